@@ -1,0 +1,39 @@
+#include "platform/foundation/Clock.h"
+
+#include "platform/foundation/Env.h"
+
+#include <chrono>
+
+namespace plat {
+
+Date SystemClock::now() const {
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+Date VirtualClock::now() const {
+    std::lock_guard lock(mutex_);
+    return now_;
+}
+
+void VirtualClock::set(Date date) {
+    std::lock_guard lock(mutex_);
+    now_ = date;
+}
+
+void VirtualClock::advance(double seconds) {
+    std::lock_guard lock(mutex_);
+    now_ += seconds;
+}
+
+Clock& clock() {
+    static SystemClock system;
+    Clock* installed = Env::current().clock.get();
+    return installed ? *installed : system;
+}
+
+Date now() { return clock().now(); }
+
+VirtualClock* virtualClock() { return dynamic_cast<VirtualClock*>(Env::current().clock.get()); }
+
+}  // namespace plat
