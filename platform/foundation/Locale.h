@@ -1,0 +1,17 @@
+#pragma once
+// Shorthand for the installed LocaleSettings, read at every call (see LocaleSettings.h).
+
+#include "platform/foundation/LocaleSettings.h"
+
+#include <string>
+#include <vector>
+
+namespace plat {
+
+class Locale {
+public:
+    static std::vector<std::string> preferredLanguages() { return LocaleSettings::current().preferredLanguages(); }
+    static std::string currentIdentifier() { return LocaleSettings::current().currentIdentifier(); }
+};
+
+}  // namespace plat

@@ -1,0 +1,39 @@
+#pragma once
+// Decimal number formatting with a locale's separators and grouping (ICU number formatting
+// underneath), rounding half-even. The locale defaults to `Locale::currentIdentifier()` read when
+// the formatter is made. Defaults: grouping on, 0 minimum and 3 maximum fraction digits.
+// The currency symbol is kept for completeness; the decimal style does not show it.
+// Make one per use; an instance is not safe to share between threads.
+
+#include <memory>
+#include <string>
+
+namespace plat {
+
+class NumberFormatter {
+public:
+    NumberFormatter();
+    ~NumberFormatter();
+    NumberFormatter(const NumberFormatter&) = delete;
+    NumberFormatter& operator=(const NumberFormatter&) = delete;
+
+    void setStyleDecimal();
+    void setUsesGrouping(bool uses);
+    void setMinimumFractionDigits(int digits);
+    void setMaximumFractionDigits(int digits);
+    void setCurrencySymbol(std::string symbol);
+    // An ICU/POSIX locale identifier ("fr_FR", "de-CH", "en_US_POSIX").
+    void setLocale(std::string identifier);
+
+    // The formatted number; "" when ICU fails (a bad locale falls back to the root locale).
+    std::string string(double value) const;
+
+private:
+    std::string locale_;
+    bool grouping_ = true;
+    int minFraction_ = 0;
+    int maxFraction_ = 3;
+    std::string currencySymbol_;
+};
+
+}  // namespace plat

@@ -1,0 +1,29 @@
+#pragma once
+// Reading property-list files (XML or binary, libplist underneath) into `Dict`.
+// Values keep their property-list type: string -> String, boolean -> Bool, integer -> Int (UInt
+// above INT64_MAX), real -> Double, array -> Array, dict -> Dict, data -> opaque `Bytes`,
+// date -> opaque `PlistDate`. So a Bool or a number never reads as a string, and a date never as a
+// number. Pure functions, safe from any thread.
+
+#include "platform/foundation/Any.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A property-list date, in seconds since 1970-01-01 00:00 UTC.
+struct PlistDate {
+    double secondsSince1970 = 0;
+};
+
+// nullopt when the file cannot be read, is not a property list, or its root is not a dictionary.
+std::optional<Dict> readPlistDictionary(const std::string& path);
+// The same from bytes already in memory.
+std::optional<Dict> readPlistDictionary(const Bytes& bytes);
+
+}  // namespace plat
