@@ -1,0 +1,251 @@
+#include "platform/dispatch/MainLoop.h"
+
+#include "platform/dispatch/MainLoopState.h"
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+#include <unordered_map>
+#include <utility>
+
+namespace plat {
+
+namespace {
+
+// Bounds the display-pass rounds of one drain: a pass that keeps queueing work is a fault.
+constexpr int kMaxDisplayRounds = 1000;
+
+struct State {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::function<void()>> blocks;
+    // Due callbacks ordered by (due time, scheduling order).
+    std::map<std::pair<Date, MainLoop::ScheduleId>, std::function<void()>> due;
+    std::unordered_map<MainLoop::ScheduleId, Date> dueById;
+    MainLoop::ScheduleId nextId = 1;
+    uint64_t scheduleGeneration = 0;  // wakes the real-time loop when a callback is scheduled
+    std::function<void()> displayHook;
+    bool stopRequested = false;
+    std::atomic<std::thread::id> mainThread{};
+    std::atomic<int> runDepth{0};
+};
+
+State& state() {
+    static State* instance = new State;  // never destroyed: worker threads may post at exit
+    return *instance;
+}
+
+// Marks the loop as running for the scope; a nested entry is a fault.
+class RunScope {
+public:
+    explicit RunScope(const char* what) {
+        if (state().runDepth.fetch_add(1) != 0) {
+            state().runDepth.fetch_sub(1);
+            throw std::logic_error(std::string("MainLoop::") + what + " called from inside the main loop");
+        }
+    }
+    ~RunScope() { state().runDepth.fetch_sub(1); }
+    RunScope(const RunScope&) = delete;
+    RunScope& operator=(const RunScope&) = delete;
+};
+
+bool runOneBlock() {
+    std::function<void()> block;
+    {
+        std::lock_guard lock(state().mutex);
+        if (state().blocks.empty()) return false;
+        block = std::move(state().blocks.front());
+        state().blocks.pop_front();
+    }
+    block();
+    return true;
+}
+
+// Runs the earliest callback due at the clock's current time; returns whether one ran.
+bool runOneDue() {
+    std::function<void()> callback;
+    Date now = plat::now();
+    {
+        std::lock_guard lock(state().mutex);
+        auto& due = state().due;
+        if (due.empty() || due.begin()->first.first > now) return false;
+        auto first = due.begin();
+        callback = std::move(first->second);
+        state().dueById.erase(first->first.second);
+        due.erase(first);
+    }
+    callback();
+    return true;
+}
+
+size_t drainUnlocked() {
+    size_t count = 0;
+    for (int round = 0; round < kMaxDisplayRounds; ++round) {
+        for (;;) {
+            while (runOneBlock()) ++count;
+            if (!runOneDue()) break;
+            ++count;
+        }
+        MainLoop::runDisplayPass();
+        std::lock_guard lock(state().mutex);
+        bool dueNow = !state().due.empty() && state().due.begin()->first.first <= plat::now();
+        if (state().blocks.empty() && !dueNow) break;
+    }
+    return count;
+}
+
+}  // namespace
+
+namespace detail {
+
+void enqueueOnMain(std::function<void()> block) {
+    {
+        std::lock_guard lock(state().mutex);
+        state().blocks.push_back(std::move(block));
+    }
+    state().wake.notify_all();
+}
+
+std::thread::id mainThreadId() { return state().mainThread.load(); }
+
+}  // namespace detail
+
+void MainLoop::attachToCurrentThread() { state().mainThread.store(std::this_thread::get_id()); }
+
+void MainLoop::detach() { state().mainThread.store(std::thread::id()); }
+
+void MainLoop::resetForTests() {
+    // Destroy the dropped blocks outside the lock: their captures may post again.
+    std::deque<std::function<void()>> blocks;
+    std::map<std::pair<Date, ScheduleId>, std::function<void()>> due;
+    {
+        std::lock_guard lock(state().mutex);
+        blocks.swap(state().blocks);
+        due.swap(state().due);
+        state().dueById.clear();
+        state().stopRequested = false;
+    }
+}
+
+size_t MainLoop::drain() {
+    RunScope scope("drain");
+    return drainUnlocked();
+}
+
+bool MainLoop::runOne() {
+    RunScope scope("runOne");
+    return runOneBlock();
+}
+
+void MainLoop::advance(double seconds) {
+    if (!std::isfinite(seconds) || seconds < 0)
+        throw std::invalid_argument("MainLoop::advance needs a finite, non-negative duration");
+    VirtualClock* clock = virtualClock();
+    if (!clock) throw std::logic_error("MainLoop::advance needs a VirtualClock in Env::clock");
+    RunScope scope("advance");
+    Date target = clock->now() + seconds;
+    drainUnlocked();
+    for (;;) {
+        std::optional<Date> next = nextDueTime();
+        if (!next || *next > target) break;
+        if (*next > clock->now()) clock->set(*next);
+        drainUnlocked();
+    }
+    clock->set(target);
+    drainUnlocked();
+}
+
+void MainLoop::run() {
+    RunScope scope("run");
+    for (;;) {
+        drainUnlocked();
+        std::unique_lock lock(state().mutex);
+        uint64_t seen = state().scheduleGeneration;
+        auto woken = [seen] {
+            return state().stopRequested || !state().blocks.empty() || state().scheduleGeneration != seen;
+        };
+        Clock& clock = plat::clock();
+        if (state().due.empty() || clock.isVirtual()) {
+            // A virtual clock moves only when someone moves it: then only queued work wakes us.
+            state().wake.wait(lock, woken);
+        } else {
+            double delay = state().due.begin()->first.first - clock.now();
+            if (delay > 0) state().wake.wait_for(lock, std::chrono::duration<double>(std::min(delay, 3600.0)), woken);
+        }
+        if (state().stopRequested) {
+            state().stopRequested = false;
+            return;
+        }
+    }
+}
+
+void MainLoop::stop() {
+    {
+        std::lock_guard lock(state().mutex);
+        state().stopRequested = true;
+    }
+    state().wake.notify_all();
+}
+
+MainLoop::ScheduleId MainLoop::schedule(Date due, std::function<void()> callback) {
+    ScheduleId id;
+    {
+        std::lock_guard lock(state().mutex);
+        id = state().nextId++;
+        state().due.emplace(std::make_pair(due, id), std::move(callback));
+        state().dueById.emplace(id, due);
+        ++state().scheduleGeneration;
+    }
+    state().wake.notify_all();
+    return id;
+}
+
+bool MainLoop::cancel(ScheduleId id) {
+    std::function<void()> dropped;  // destroyed outside the lock
+    std::lock_guard lock(state().mutex);
+    auto found = state().dueById.find(id);
+    if (found == state().dueById.end()) return false;
+    auto entry = state().due.find({found->second, id});
+    dropped = std::move(entry->second);
+    state().due.erase(entry);
+    state().dueById.erase(found);
+    return true;
+}
+
+std::optional<Date> MainLoop::nextDueTime() {
+    std::lock_guard lock(state().mutex);
+    if (state().due.empty()) return std::nullopt;
+    return state().due.begin()->first.first;
+}
+
+void MainLoop::setDisplayPassHook(std::function<void()> hook) {
+    std::lock_guard lock(state().mutex);
+    state().displayHook = std::move(hook);
+}
+
+void MainLoop::runDisplayPass() {
+    std::function<void()> hook;
+    {
+        std::lock_guard lock(state().mutex);
+        hook = state().displayHook;
+    }
+    if (hook) hook();
+}
+
+size_t MainLoop::pendingCount() {
+    std::lock_guard lock(state().mutex);
+    return state().blocks.size();
+}
+
+size_t MainLoop::scheduledCount() {
+    std::lock_guard lock(state().mutex);
+    return state().due.size();
+}
+
+}  // namespace plat

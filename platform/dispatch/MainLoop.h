@@ -1,0 +1,67 @@
+#pragma once
+// The main loop that owns the main queue, the timers and any other callbacks due at a time on the
+// installed clock (timers, UI animation completions). Tests and the demo own it:
+//  - tests attach it to the test thread and call `drain()`/`advance()` with a VirtualClock;
+//  - the demo and production hosts attach it to their main thread and call `run()`.
+// One drain runs queued blocks (also those queued while draining) until the queue is empty, then
+// the earliest due callback, then the queue again, until nothing is queued or due; it finally runs
+// the display pass (constraint and layout passes of the UI), repeating while that pass queued work.
+// Due callbacks fire in due-time order, equal times in scheduling order, and only from the loop,
+// never inside another call. Exceptions thrown by blocks or callbacks leave through drain/run.
+// Thread-safety: `schedule`, `cancel`, `stop`, the counters and `nextDueTime` may be called from
+// any thread; `drain`, `runOne`, `advance`, `run`, `runDisplayPass` only on the main thread, and
+// never from inside a block the loop is running (that throws std::logic_error).
+
+#include "platform/foundation/Clock.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace plat {
+
+class MainLoop {
+public:
+    using ScheduleId = uint64_t;
+
+    // Makes the calling thread the main thread.
+    static void attachToCurrentThread();
+    // Forgets the main thread (MainQueue::isMainThread() is then false everywhere).
+    static void detach();
+    // Drops every queued block and due callback without running them (test set-up/tear-down).
+    // The display-pass hook stays.
+    static void resetForTests();
+
+    // Runs queued blocks and due callbacks as described above; returns how many ran.
+    static size_t drain();
+    // Runs the first queued block, if any; returns whether one ran. No display pass.
+    static bool runOne();
+    // Virtual clock only: moves the clock to each due time up to now + `seconds`, draining at each
+    // step, then sets it to now + `seconds` and drains. Throws std::logic_error when the installed
+    // clock is not virtual, std::invalid_argument for a negative or non-finite duration.
+    static void advance(double seconds);
+
+    // Real-time mode: drains whenever blocks are queued or a callback falls due on the installed
+    // clock, sleeping in between, until `stop()` is called (from any thread, or from a block).
+    static void run();
+    static void stop();
+
+    // Calls `callback` on the main thread once the clock reaches `due`. The loop owns the
+    // callback (and what it captures) until it has run or was cancelled.
+    static ScheduleId schedule(Date due, std::function<void()> callback);
+    // Drops a scheduled callback that has not run; returns whether it was still scheduled.
+    static bool cancel(ScheduleId id);
+    // Earliest due time of the scheduled callbacks.
+    static std::optional<Date> nextDueTime();
+
+    // The display pass run at the end of every drain (set by the UI: constraints and layout).
+    static void setDisplayPassHook(std::function<void()> hook);
+    // Runs the display pass now (no-op without a hook).
+    static void runDisplayPass();
+
+    static size_t pendingCount();    // queued blocks
+    static size_t scheduledCount();  // due callbacks not yet run
+};
+
+}  // namespace plat

@@ -1,0 +1,17 @@
+#pragma once
+// The production queue factory: every serial queue has its own worker thread. The queue's
+// destructor lets the worker finish the blocks already queued and joins it (when the last Ref goes
+// on the worker itself, the thread is detached and ends after those blocks). An exception that
+// escapes a block is reported on stderr with the queue's label; the queue keeps running.
+// Thread-safety: any thread.
+
+#include "platform/dispatch/QueueFactory.h"
+
+namespace plat {
+
+class ThreadQueueFactory : public QueueFactory {
+public:
+    std::shared_ptr<SerialQueue> makeSerial(std::string label, Qos qos = Qos::Default) override;
+};
+
+}  // namespace plat
