@@ -1,0 +1,34 @@
+#pragma once
+// The result data handed to the app: the only argument of the success callback and the optional
+// second argument of the error callback. It keeps the JSON text of the value it was built from
+// (pretty-printed, UTF-8) and gives it back as bytes or as text. On success the value is the
+// payment server's signed answer: "qx-hash", "qx-hash-algorithm", "qx-answer-type", "qx-answer".
+// Immutable after construction: safe to read from any thread.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace plat {
+class Any;
+}
+
+namespace vemo {
+
+class VemoResponse {
+public:
+    // Built by the library from any value; a value that cannot be written as a JSON document (not
+    // an object or array, a non-finite number, an object reference…) leaves the data empty.
+    explicit VemoResponse(const plat::Any& value);
+
+    // The JSON text exactly as stored ("" when the bytes are not valid UTF-8). It is valid JSON:
+    // escapes such as \" and \/ are kept, so a signed "qx-answer" can be checked byte for byte.
+    std::string getResponseDataString() const;
+    // A copy of the stored bytes (empty when nothing could be written).
+    std::vector<std::uint8_t> getResponseData() const;
+
+private:
+    std::vector<std::uint8_t> responseData_;
+};
+
+}  // namespace vemo

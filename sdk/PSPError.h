@@ -1,0 +1,22 @@
+#pragma once
+// Payment-server error codes the library knows by name. Compile-time constants, any thread.
+
+#include <string_view>
+
+namespace vemo {
+
+struct PSPError {
+    // A payment answer with this code leaves the form open and puts the field named in the detail
+    // message in error.
+    static constexpr std::string_view kBadParameter = "PSP_002";
+    // A web-service error with this code reaches the app as "MOB_008".
+    static constexpr std::string_view kDoubleSubmit = "PSP_113";
+    // Named only.
+    static constexpr std::string_view kNotSupportedCard = "PSP_610";
+    // A web-service error with this code reaches the app as "MOB_008".
+    static constexpr std::string_view kMaxTries = "PSP_099";
+    // The payment ends: the form closes and the error reaches the app.
+    static constexpr std::string_view KPaymentFormExpired = "PSP_108";
+};
+
+}  // namespace vemo

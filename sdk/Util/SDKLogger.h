@@ -1,0 +1,22 @@
+#pragma once
+// Console log of the library: lines are written only when the SDK bundle's configuration turns
+// logging on (`Configuration::kActiveLog()`), through the platform console (plat::Console).
+// Card numbers never belong in a log line: callers log masked or card-free texts only.
+// Thread-safety: may be called from any thread; one call writes one whole line.
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace vemo {
+
+class SDKLogger {
+public:
+    // The items separated by `separator` and followed by `terminator`.
+    static void log(std::initializer_list<std::string> items, std::string_view separator = " ",
+                    std::string_view terminator = "\n");
+    // One text item: exactly that text and a line break.
+    static void log(std::string_view item);
+};
+
+}  // namespace vemo

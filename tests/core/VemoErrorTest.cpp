@@ -1,0 +1,89 @@
+#include <vemo/VemoMobError.h>
+
+#include "sdk/PSPError.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using vemo::DetailErrorType;
+using vemo::ErrorType;
+using vemo::VemoError;
+using vemo::VemoMobError;
+
+TEST(VemoError, CodeAndMessageNormalisation) {
+    struct Case {
+        std::optional<std::string> given;
+        std::string stored;
+    };
+    const std::vector<Case> cases = {
+        {std::nullopt, ""}, {"null", ""},        {"NULL", ""},          {"nUlL", ""},
+        {" null", " null"}, {"nullable", "nullable"}, {"PSP_002", "PSP_002"}, {"", ""},
+    };
+    for (const auto& c : cases) {
+        VemoError error(c.given, c.given, std::nullopt, std::nullopt, true);
+        EXPECT_EQ(error.errorCode(), c.stored) << c.given.value_or("<absent>");
+        EXPECT_EQ(error.errorMessage(), c.stored) << c.given.value_or("<absent>");
+    }
+}
+
+TEST(VemoError, DetailKeepsNullAndFillsAbsent) {
+    VemoError kept("PSP_001", "m", "null", "NULL", false);
+    EXPECT_EQ(kept.detailErrorCode(), "null");
+    EXPECT_EQ(kept.detailErrorMessage(), "NULL");
+    EXPECT_FALSE(kept.isTechnicalError());
+
+    VemoError absent("PSP_001", "m", std::nullopt, std::nullopt, true);
+    EXPECT_EQ(absent.detailErrorCode(), "");
+    EXPECT_EQ(absent.detailErrorMessage(), "");
+}
+
+TEST(VemoMobError, BuiltFromTables) {
+    VemoMobError refused(ErrorType::kPaymentRefused);
+    EXPECT_EQ(refused.errorCode(), "MOB_008");
+    EXPECT_EQ(refused.errorMessage(), "Payment refused");
+    EXPECT_FALSE(refused.isTechnicalError());
+    EXPECT_EQ(refused.detailErrorCode(), "");
+    EXPECT_EQ(refused.detailErrorMessage(), "");
+
+    VemoMobError domain(ErrorType::kUnexpectedError, DetailErrorType::kInvalidDomain);
+    EXPECT_EQ(domain.errorCode(), "MOB_999");
+    EXPECT_EQ(domain.detailErrorCode(), "MOB_DETAIL_007");
+    EXPECT_EQ(domain.detailErrorMessage(), "The domain for this platform does not exist. Please contact the support");
+    EXPECT_EQ(VemoMobError::unexpectedErrorErrorCode, "MOB_999");
+
+    VemoMobError fromTexts("Null", "nULL", "null", "x", true);
+    EXPECT_EQ(fromTexts.errorCode(), "");
+    EXPECT_EQ(fromTexts.errorMessage(), "");
+    EXPECT_EQ(fromTexts.detailErrorCode(), "null");
+}
+
+TEST(VemoMobError, OnlyRefusalAndCancellationAreNotTechnical) {
+    const ErrorType* all[] = {&ErrorType::kInvalidKey,          &ErrorType::kInitilizationRequired,
+                              &ErrorType::kInvalidFormToken,    &ErrorType::kInvalidFormTokenVersion,
+                              &ErrorType::kNoServerCommunication, &ErrorType::kNoNetwork,
+                              &ErrorType::kInvalidServerResponse, &ErrorType::kPaymentRefused,
+                              &ErrorType::kPaymentCancelled,    &ErrorType::kServerTimeoutError,
+                              &ErrorType::kUnknownAPIServerName, &ErrorType::kUnknownOrderStatus,
+                              &ErrorType::kUnexpectedError};
+    for (const ErrorType* type : all) {
+        const bool business = type->errorCode == "MOB_008" || type->errorCode == "MOB_009";
+        EXPECT_EQ(VemoMobError(*type).isTechnicalError(), !business) << type->errorCode;
+    }
+}
+
+TEST(VemoMobError, ThrownAndCaughtAsVemoError) {
+    try {
+        throw VemoMobError(ErrorType::kInvalidKey);
+    } catch (const VemoError& error) {
+        EXPECT_EQ(error.errorCode(), "MOB_001");
+        EXPECT_STREQ(error.what(), "MOB_001: Invalid public key");
+    }
+    EXPECT_EQ(vemo::PSPError::kMaxTries, "PSP_099");
+}
+
+}  // namespace
