@@ -1,0 +1,18 @@
+#pragma once
+// Accepts a value of at least `defaultLength` characters (see VemoLengthRule for the counting).
+
+#include "sdk/Engine/PaymentForm/Rule/VemoLengthRule.h"
+
+namespace vemo {
+
+class VemoMinLengthRule : public VemoLengthRule {
+public:
+    VemoMinLengthRule(std::int64_t length, std::string_view messageTemplate)
+        : VemoLengthRule(length, messageTemplate) {}
+
+    std::string className() const override { return "VemoMinLengthRule"; }
+    bool validate(std::string_view value) const override;
+    plat::Ref<BaseRule> copy() const override;
+};
+
+}  // namespace vemo
