@@ -1,0 +1,87 @@
+#include "platform/foundation/Base64.h"
+
+#include <array>
+
+namespace plat {
+
+namespace {
+
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr int8_t kPad = -2;
+constexpr int8_t kUnknown = -1;
+
+constexpr std::array<int8_t, 256> makeValues() {
+    std::array<int8_t, 256> values{};
+    for (auto& v : values) v = kUnknown;
+    for (int i = 0; i < 64; ++i) values[static_cast<uint8_t>(kAlphabet[i])] = static_cast<int8_t>(i);
+    values['='] = kPad;
+    return values;
+}
+constexpr auto kValues = makeValues();
+
+}  // namespace
+
+std::optional<Bytes> base64Decode(std::string_view text, IgnoreUnknown ignore) {
+    // Keep the alphabet and the pads, skipping (or refusing) everything else.
+    std::string kept;
+    kept.reserve(text.size());
+    for (char c : text) {
+        const int8_t value = kValues[static_cast<uint8_t>(c)];
+        if (value == kUnknown) {
+            if (ignore == IgnoreUnknown::No) return std::nullopt;
+            continue;
+        }
+        kept.push_back(c);
+    }
+    if (kept.size() % 4 != 0) return std::nullopt;
+    size_t pads = 0;
+    while (pads < kept.size() && kept[kept.size() - 1 - pads] == '=') ++pads;
+    if (pads > 2 || kept.find('=') < kept.size() - pads) return std::nullopt;
+
+    Bytes out;
+    out.reserve(kept.size() / 4 * 3);
+    uint32_t bits = 0;
+    int count = 0;
+    for (size_t i = 0; i < kept.size() - pads; ++i) {
+        bits = (bits << 6) | static_cast<uint32_t>(kValues[static_cast<uint8_t>(kept[i])]);
+        if (++count == 4) {
+            out.push_back(static_cast<uint8_t>(bits >> 16));
+            out.push_back(static_cast<uint8_t>(bits >> 8));
+            out.push_back(static_cast<uint8_t>(bits));
+            bits = 0;
+            count = 0;
+        }
+    }
+    if (count == 3) {  // one pad: two bytes
+        out.push_back(static_cast<uint8_t>(bits >> 10));
+        out.push_back(static_cast<uint8_t>(bits >> 2));
+    } else if (count == 2) {  // two pads: one byte
+        out.push_back(static_cast<uint8_t>(bits >> 4));
+    }
+    return out;
+}
+
+std::string base64Encode(std::string_view bytes) {
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    size_t i = 0;
+    auto byte = [&](size_t at) { return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at])); };
+    for (; i + 3 <= bytes.size(); i += 3) {
+        const uint32_t bits = byte(i) << 16 | byte(i + 1) << 8 | byte(i + 2);
+        for (int shift : {18, 12, 6, 0}) out.push_back(kAlphabet[(bits >> shift) & 63]);
+    }
+    if (const size_t rest = bytes.size() - i; rest > 0) {
+        const uint32_t bits = byte(i) << 16 | (rest == 2 ? byte(i + 1) << 8 : 0);
+        out.push_back(kAlphabet[(bits >> 18) & 63]);
+        out.push_back(kAlphabet[(bits >> 12) & 63]);
+        out.push_back(rest == 2 ? kAlphabet[(bits >> 6) & 63] : '=');
+        out.push_back('=');
+    }
+    return out;
+}
+
+std::string base64Encode(const Bytes& bytes) {
+    return base64Encode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+}  // namespace plat

@@ -1,0 +1,20 @@
+#pragma once
+// Character classes by Unicode general category (ICU u_charType).
+// Thread-safety: every function may be called from any thread.
+
+#include <string_view>
+
+namespace plat {
+
+// True when some character of the text is a letter or a mark (general categories L* or M*).
+bool hasLetterOrMark(std::string_view text);
+// True when some character is punctuation (P*).
+bool hasPunctuation(std::string_view text);
+// True when some character is a symbol (S*).
+bool hasSymbol(std::string_view text);
+
+// '0'…'9' only (no other Unicode digits).
+constexpr bool isAsciiDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+constexpr bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace plat

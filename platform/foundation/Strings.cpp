@@ -1,0 +1,143 @@
+#include "platform/foundation/Strings.h"
+
+#include <unicode/locid.h>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+
+namespace plat {
+
+namespace {
+
+icu::UnicodeString toUnicode(std::string_view text) {
+    return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+}
+
+std::string toUtf8(const icu::UnicodeString& text) {
+    std::string out;
+    text.toUTF8String(out);
+    return out;
+}
+
+bool inTrimSet(UChar32 c, TrimSet set) {
+    if (c < 0) return false;
+    if (set == TrimSet::WhitespacesAndNewlines) return u_isUWhiteSpace(c);
+    return c == U'\t' || u_charType(c) == U_SPACE_SEPARATOR;
+}
+
+}  // namespace
+
+std::string toUpper(std::string_view text) { return toUtf8(toUnicode(text).toUpper(icu::Locale::getRoot())); }
+
+std::string toLower(std::string_view text) { return toUtf8(toUnicode(text).toLower(icu::Locale::getRoot())); }
+
+std::string trim(std::string_view text, TrimSet set) {
+    const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+    const int32_t length = static_cast<int32_t>(text.size());
+    int32_t begin = 0;
+    while (begin < length) {
+        int32_t next = begin;
+        UChar32 c;
+        U8_NEXT(s, next, length, c);
+        if (!inTrimSet(c, set)) break;
+        begin = next;
+    }
+    int32_t end = length;
+    while (end > begin) {
+        int32_t previous = end;
+        UChar32 c;
+        U8_PREV(s, begin, previous, c);
+        if (!inTrimSet(c, set)) break;
+        end = previous;
+    }
+    return std::string(text.substr(static_cast<size_t>(begin), static_cast<size_t>(end - begin)));
+}
+
+std::vector<std::string> split(std::string_view text, std::string_view separator, bool omitEmpty,
+                               size_t maxSplits) {
+    std::vector<std::string> pieces;
+    size_t pieceStart = 0;
+    size_t splits = 0;
+    if (!separator.empty() && maxSplits > 0) {
+        for (size_t at = text.find(separator); at != std::string_view::npos; at = text.find(separator, pieceStart)) {
+            const bool keep = !(omitEmpty && at == pieceStart);
+            if (keep) pieces.emplace_back(text.substr(pieceStart, at - pieceStart));
+            pieceStart = at + separator.size();
+            if (keep && ++splits == maxSplits) break;
+        }
+    }
+    if (pieceStart < text.size() || !omitEmpty) pieces.emplace_back(text.substr(pieceStart));
+    return pieces;
+}
+
+std::string beforeFirst(std::string_view text, char c) { return std::string(text.substr(0, text.find(c))); }
+
+std::string replaceAll(std::string_view text, std::string_view from, std::string_view to) {
+    if (from.empty()) return std::string(text);
+    std::string out;
+    out.reserve(text.size());
+    size_t start = 0;
+    for (size_t at = text.find(from); at != std::string_view::npos; at = text.find(from, start)) {
+        out.append(text.substr(start, at - start)).append(to);
+        start = at + from.size();
+    }
+    out.append(text.substr(start));
+    return out;
+}
+
+bool contains(std::string_view text, std::string_view needle) { return text.find(needle) != std::string_view::npos; }
+bool hasPrefix(std::string_view text, std::string_view prefix) { return text.starts_with(prefix); }
+bool hasSuffix(std::string_view text, std::string_view suffix) { return text.ends_with(suffix); }
+
+std::optional<std::pair<size_t, size_t>> findCanonical(std::string_view text, std::string_view marker,
+                                                       size_t from) {
+    if (marker.empty() || from > text.size()) return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+    if (U_FAILURE(status)) return std::nullopt;
+    const icu::UnicodeString wanted = nfd->normalize(toUnicode(marker), status);
+    if (U_FAILURE(status) || wanted.isEmpty()) return std::nullopt;
+
+    // Cut the text (from `from` on) into chunks that start where NFD has a boundary (a character of
+    // combining class 0 that nothing before it can combine with): the NFD of the text is then the
+    // concatenation of the chunks' NFDs, and a match must start and end on chunk edges.
+    struct Chunk { size_t byteStart; int32_t nfdStart; };
+    std::vector<Chunk> chunks;
+    icu::UnicodeString normalized;
+    const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+    const int32_t length = static_cast<int32_t>(text.size());
+    int32_t chunkStart = static_cast<int32_t>(from);
+    auto closeChunk = [&](int32_t end) {
+        chunks.push_back({static_cast<size_t>(chunkStart), normalized.length()});
+        nfd->normalizeSecondAndAppend(
+            normalized, toUnicode(text.substr(static_cast<size_t>(chunkStart), static_cast<size_t>(end - chunkStart))),
+            status);
+        chunkStart = end;
+    };
+    for (int32_t i = chunkStart; i < length;) {
+        const int32_t here = i;
+        UChar32 c;
+        U8_NEXT(s, i, length, c);
+        if (here > chunkStart && (c < 0 || nfd->hasBoundaryBefore(c))) closeChunk(here);
+    }
+    if (chunkStart < length) closeChunk(length);
+    if (U_FAILURE(status)) return std::nullopt;
+    // normalizeSecondAndAppend may merge across an edge; the chunk edges were chosen so it cannot.
+    chunks.push_back({text.size(), normalized.length()});
+
+    for (size_t k = 0; k + 1 < chunks.size(); ++k) {
+        const int32_t start = chunks[k].nfdStart;
+        const int32_t end = start + wanted.length();
+        if (end > normalized.length()) break;
+        if (normalized.compare(start, wanted.length(), wanted) != 0) continue;
+        auto edge = std::lower_bound(chunks.begin() + static_cast<std::ptrdiff_t>(k) + 1, chunks.end(), end,
+                                     [](const Chunk& chunk, int32_t at) { return chunk.nfdStart < at; });
+        if (edge != chunks.end() && edge->nfdStart == end) return std::make_pair(chunks[k].byteStart, edge->byteStart);
+    }
+    return std::nullopt;
+}
+
+}  // namespace plat

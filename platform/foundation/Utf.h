@@ -1,0 +1,73 @@
+#pragma once
+// UTF-8 text and its units. Strings are UTF-8 `std::string` everywhere; the other ways of counting
+// a text are computed here on demand, never stored:
+//  - grapheme clusters (what a user sees as one character; extended clusters of UAX #29 through ICU's
+//    character BreakIterator: CR LF is one, a letter with its combining marks is one) for lengths;
+//  - UTF-16 code units for edit ranges (the NSRange convention of text-field edits);
+//  - UTF-8 bytes for byte lengths.
+// Functions that take text expect UTF-8; an ill-formed sequence met anyway is read as U+FFFD (one per
+// maximal ill-formed subpart), so nothing here fails on bad input unless it says so.
+// Thread-safety: every function may be called from any thread.
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/foundation/Bytes.h"
+
+namespace plat {
+
+// --- decoding bytes ------------------------------------------------------------------------------
+
+// True when the bytes are well-formed UTF-8 (no overlongs, no surrogates, nothing above U+10FFFF).
+bool isValidUtf8(std::string_view bytes);
+bool isValidUtf8(const Bytes& bytes);
+
+// The bytes as text when they are well-formed UTF-8; nullopt on any ill-formed sequence.
+std::optional<std::string> decodeUtf8Strict(std::string_view bytes);
+std::optional<std::string> decodeUtf8Strict(const Bytes& bytes);
+
+// The bytes as text, each maximal ill-formed subsequence replaced by U+FFFD (Unicode's "maximal
+// subpart" practice, as ICU and the WHATWG decoder do). Never fails.
+std::string decodeUtf8Lossy(std::string_view bytes);
+std::string decodeUtf8Lossy(const Bytes& bytes);
+
+// --- grapheme clusters ---------------------------------------------------------------------------
+
+// Number of extended grapheme clusters ("characters" as a user counts them).
+size_t graphemeCount(std::string_view text);
+
+// The clusters [from, to) of the text (indices in clusters; both clamped to the count; "" when
+// from >= to).
+std::string graphemeSlice(std::string_view text, size_t from, size_t to);
+
+// The last n clusters (the whole text when it has fewer).
+std::string lastGraphemes(std::string_view text, size_t n);
+
+// Calls fn with each cluster in order (a view into `text`, valid during the call).
+void forEachGrapheme(std::string_view text, const std::function<void(std::string_view cluster)>& fn);
+
+// --- UTF-16 code units ---------------------------------------------------------------------------
+
+// Length in UTF-16 code units (a character outside the BMP counts 2).
+size_t utf16Length(std::string_view text);
+
+// Replaces the UTF-16 range [location, location + length) with `replacement`, like NSString's
+// stringByReplacingCharactersInRange. nullopt when the range reaches past the end or either end of
+// the range falls between the two halves of a surrogate pair (the caller keeps its text).
+std::optional<std::string> replaceUtf16Range(std::string_view text, size_t location, size_t length,
+                                             std::string_view replacement);
+
+// --- UTF-8 bytes ---------------------------------------------------------------------------------
+
+// Length in UTF-8 bytes.
+inline size_t utf8Length(std::string_view text) { return text.size(); }
+
+// The text from byte `byteOffset` on; "" when the offset is past the end. When the offset falls
+// inside a multi-byte character, the orphaned continuation bytes each read as U+FFFD, so the result
+// is always well-formed.
+std::string utf8Suffix(std::string_view text, size_t byteOffset);
+
+}  // namespace plat
