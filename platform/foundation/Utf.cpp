@@ -43,7 +43,8 @@ std::vector<size_t> graphemeBoundaries(std::string_view text) {
         for (int32_t b = breaker.next(); b != icu::BreakIterator::DONE; b = breaker.next())
             bounds.push_back(static_cast<size_t>(b));
     }
-    breaker.setText(icu::UnicodeString());  // drop the reference to `text`
+    static const icu::UnicodeString nothing;
+    breaker.setText(nothing);  // keep no reference to `text` once we return
     utext_close(utext);
     if (bounds.back() != text.size()) bounds.push_back(text.size());
     return bounds;
