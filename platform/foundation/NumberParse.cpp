@@ -1,11 +1,11 @@
 #include "platform/foundation/NumberParse.h"
 
 #include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 #include <limits>
 
 #include "platform/foundation/CharClass.h"
+#include "platform/foundation/IcuText.h"
 
 namespace plat {
 
@@ -49,22 +49,13 @@ std::optional<uint64_t> parseUInt64(std::string_view text) {
 
 uint32_t scanHexInt32(std::string_view text, size_t start) {
     if (start >= text.size()) return 0;
-    const auto* s = reinterpret_cast<const uint8_t*>(text.data());
-    const int32_t length = static_cast<int32_t>(text.size());
-    int32_t i = static_cast<int32_t>(start);
-    while (i < length) {  // white space and line breaks
-        int32_t next = i;
-        UChar32 c;
-        U8_NEXT(s, next, length, c);
-        if (c < 0 || !u_isUWhiteSpace(c)) break;
-        i = next;
-    }
-    if (i + 1 < length && text[static_cast<size_t>(i)] == '0' &&
-        (text[static_cast<size_t>(i) + 1] == 'x' || text[static_cast<size_t>(i) + 1] == 'X'))
-        i += 2;
+    // White space and line breaks first.
+    size_t i = icutext::walkCodePoints(text, start,
+                                       [](int32_t c, size_t, size_t) { return c >= 0 && u_isUWhiteSpace(c); });
+    if (text.substr(i, 2) == "0x" || text.substr(i, 2) == "0X") i += 2;
     uint64_t value = 0;
-    for (; i < length; ++i) {
-        const char c = text[static_cast<size_t>(i)];
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
         int digit;
         if (c >= '0' && c <= '9') digit = c - '0';
         else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;

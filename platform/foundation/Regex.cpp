@@ -1,7 +1,8 @@
 #include "platform/foundation/Regex.h"
 
+#include "platform/foundation/IcuText.h"
+
 #include <unicode/regex.h>
-#include <unicode/unistr.h>
 #include <unicode/utypes.h>
 
 namespace plat {
@@ -13,16 +14,6 @@ struct Regex::Impl {
 
 namespace {
 
-icu::UnicodeString toUnicode(std::string_view text) {
-    return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-}
-
-std::string toUtf8(const icu::UnicodeString& text) {
-    std::string out;
-    text.toUTF8String(out);
-    return out;
-}
-
 // A matcher of its own over `input` (which must outlive it); null only when ICU runs out of memory.
 std::unique_ptr<icu::RegexMatcher> matcherFor(const icu::RegexPattern& pattern, const icu::UnicodeString& input) {
     UErrorCode status = U_ZERO_ERROR;
@@ -32,6 +23,9 @@ std::unique_ptr<icu::RegexMatcher> matcherFor(const icu::RegexPattern& pattern, 
 }
 
 }  // namespace
+
+using icutext::toUnicode;
+using icutext::toUtf8;
 
 std::optional<Regex> Regex::compile(std::string_view pattern, RegexFlags flags, std::string* errorDescription) {
     uint32_t icuFlags = 0;
@@ -44,7 +38,8 @@ std::optional<Regex> Regex::compile(std::string_view pattern, RegexFlags flags, 
         if (errorDescription) {
             *errorDescription = std::string(u_errorName(status)) + " in pattern \"" + std::string(pattern) + "\"";
             if (where.line > 0 || where.offset > 0)
-                *errorDescription += " at line " + std::to_string(where.line) + ", offset " + std::to_string(where.offset);
+                *errorDescription +=
+                    " at line " + std::to_string(where.line) + ", offset " + std::to_string(where.offset);
         }
         return std::nullopt;
     }

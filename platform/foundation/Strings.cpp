@@ -1,9 +1,10 @@
 #include "platform/foundation/Strings.h"
 
+#include "platform/foundation/IcuText.h"
+
 #include <unicode/locid.h>
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
-#include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
@@ -11,16 +12,6 @@
 namespace plat {
 
 namespace {
-
-icu::UnicodeString toUnicode(std::string_view text) {
-    return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-}
-
-std::string toUtf8(const icu::UnicodeString& text) {
-    std::string out;
-    text.toUTF8String(out);
-    return out;
-}
 
 bool inTrimSet(UChar32 c, TrimSet set) {
     if (c < 0) return false;
@@ -30,22 +21,19 @@ bool inTrimSet(UChar32 c, TrimSet set) {
 
 }  // namespace
 
+using icutext::toUnicode;
+using icutext::toUtf8;
+using icutext::walkCodePoints;
+
 std::string toUpper(std::string_view text) { return toUtf8(toUnicode(text).toUpper(icu::Locale::getRoot())); }
 
 std::string toLower(std::string_view text) { return toUtf8(toUnicode(text).toLower(icu::Locale::getRoot())); }
 
 std::string trim(std::string_view text, TrimSet set) {
+    const auto begin = static_cast<int32_t>(
+        walkCodePoints(text, 0, [set](int32_t c, size_t, size_t) { return inTrimSet(c, set); }));
     const auto* s = reinterpret_cast<const uint8_t*>(text.data());
-    const int32_t length = static_cast<int32_t>(text.size());
-    int32_t begin = 0;
-    while (begin < length) {
-        int32_t next = begin;
-        UChar32 c;
-        U8_NEXT(s, next, length, c);
-        if (!inTrimSet(c, set)) break;
-        begin = next;
-    }
-    int32_t end = length;
+    int32_t end = static_cast<int32_t>(text.size());
     while (end > begin) {
         int32_t previous = end;
         UChar32 c;
@@ -107,25 +95,18 @@ std::optional<std::pair<size_t, size_t>> findCanonical(std::string_view text, st
     struct Chunk { size_t byteStart; int32_t nfdStart; };
     std::vector<Chunk> chunks;
     icu::UnicodeString normalized;
-    const auto* s = reinterpret_cast<const uint8_t*>(text.data());
-    const int32_t length = static_cast<int32_t>(text.size());
-    int32_t chunkStart = static_cast<int32_t>(from);
-    auto closeChunk = [&](int32_t end) {
-        chunks.push_back({static_cast<size_t>(chunkStart), normalized.length()});
-        nfd->normalizeSecondAndAppend(
-            normalized, toUnicode(text.substr(static_cast<size_t>(chunkStart), static_cast<size_t>(end - chunkStart))),
-            status);
+    size_t chunkStart = from;
+    auto closeChunk = [&](size_t end) {
+        chunks.push_back({chunkStart, normalized.length()});
+        normalized.append(nfd->normalize(toUnicode(text.substr(chunkStart, end - chunkStart)), status));
         chunkStart = end;
     };
-    for (int32_t i = chunkStart; i < length;) {
-        const int32_t here = i;
-        UChar32 c;
-        U8_NEXT(s, i, length, c);
-        if (here > chunkStart && (c < 0 || nfd->hasBoundaryBefore(c))) closeChunk(here);
-    }
-    if (chunkStart < length) closeChunk(length);
+    walkCodePoints(text, from, [&](int32_t c, size_t start, size_t) {
+        if (start > chunkStart && (c < 0 || nfd->hasBoundaryBefore(c))) closeChunk(start);
+        return true;
+    });
+    if (chunkStart < text.size()) closeChunk(text.size());
     if (U_FAILURE(status)) return std::nullopt;
-    // normalizeSecondAndAppend may merge across an edge; the chunk edges were chosen so it cannot.
     chunks.push_back({text.size(), normalized.length()});
 
     for (size_t k = 0; k + 1 < chunks.size(); ++k) {

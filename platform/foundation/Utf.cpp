@@ -1,10 +1,10 @@
 #include "platform/foundation/Utf.h"
 
+#include "platform/foundation/IcuText.h"
+
 #include <unicode/brkiter.h>
-#include <unicode/unistr.h>
 #include <unicode/utext.h>
 #include <unicode/utf16.h>
-#include <unicode/utf8.h>
 
 #include <memory>
 #include <vector>
@@ -50,27 +50,14 @@ std::vector<size_t> graphemeBoundaries(std::string_view text) {
     return bounds;
 }
 
-icu::UnicodeString toUnicode(std::string_view text) {
-    return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-}
-
-std::string toUtf8(const icu::UnicodeString& text) {
-    std::string out;
-    text.toUTF8String(out);
-    return out;
-}
-
 }  // namespace
 
+using icutext::toUnicode;
+using icutext::toUtf8;
+using icutext::walkCodePoints;
+
 bool isValidUtf8(std::string_view bytes) {
-    const auto* s = reinterpret_cast<const uint8_t*>(bytes.data());
-    const int32_t length = static_cast<int32_t>(bytes.size());
-    for (int32_t i = 0; i < length;) {
-        UChar32 c;
-        U8_NEXT(s, i, length, c);
-        if (c < 0) return false;
-    }
-    return true;
+    return walkCodePoints(bytes, 0, [](int32_t c, size_t, size_t) { return c >= 0; }) == bytes.size();
 }
 bool isValidUtf8(const Bytes& bytes) { return isValidUtf8(view(bytes)); }
 
@@ -83,17 +70,10 @@ std::optional<std::string> decodeUtf8Strict(const Bytes& bytes) { return decodeU
 std::string decodeUtf8Lossy(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
-    const auto* s = reinterpret_cast<const uint8_t*>(bytes.data());
-    const int32_t length = static_cast<int32_t>(bytes.size());
-    for (int32_t i = 0; i < length;) {
-        const int32_t start = i;
-        UChar32 c;
-        U8_NEXT(s, i, length, c);  // on an ill-formed sequence, skips its maximal subpart
-        if (c < 0)
-            out.append(kReplacement);
-        else
-            out.append(bytes.substr(static_cast<size_t>(start), static_cast<size_t>(i - start)));
-    }
+    walkCodePoints(bytes, 0, [&](int32_t c, size_t start, size_t end) {
+        out.append(c < 0 ? kReplacement : bytes.substr(start, end - start));
+        return true;
+    });
     return out;
 }
 std::string decodeUtf8Lossy(const Bytes& bytes) { return decodeUtf8Lossy(view(bytes)); }
@@ -121,14 +101,11 @@ void forEachGrapheme(std::string_view text, const std::function<void(std::string
 }
 
 size_t utf16Length(std::string_view text) {
-    const auto* s = reinterpret_cast<const uint8_t*>(text.data());
-    const int32_t length = static_cast<int32_t>(text.size());
     size_t units = 0;
-    for (int32_t i = 0; i < length;) {
-        UChar32 c;
-        U8_NEXT(s, i, length, c);
+    walkCodePoints(text, 0, [&](int32_t c, size_t, size_t) {
         units += c > 0xFFFF ? 2 : 1;  // an ill-formed subpart reads as U+FFFD: one unit
-    }
+        return true;
+    });
     return units;
 }
 
