@@ -78,6 +78,8 @@ public:
     // or holding registered classes (`handle` null).
     static Ref<Bundle> framework(std::string path, void* handle);
     void addRegisteredClass(Ref<ClassFactory> factory);
+    // True for a framework bundle over a loaded shared object.
+    bool isLoadedFramework() const { return handle_ != nullptr; }
 
 private:
     using Table = std::map<std::string, std::string, std::less<>>;

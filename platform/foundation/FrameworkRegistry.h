@@ -53,8 +53,6 @@ public:
     static std::string pluginDirectory();
 
 private:
-    friend class Bundle;
-    struct Impl;
     std::mutex mutex_;
     std::vector<Ref<Bundle>> frameworks_;
 };

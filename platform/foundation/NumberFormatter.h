@@ -1,8 +1,10 @@
 #pragma once
 // Decimal number formatting with a locale's separators and grouping (ICU number formatting
 // underneath), rounding half-even. The locale defaults to `Locale::currentIdentifier()` read when
-// the formatter is made. Defaults: grouping on, 0 minimum and 3 maximum fraction digits.
-// The currency symbol is kept for completeness; the decimal style does not show it.
+// the formatter is made. A new formatter has no style: no grouping, no fraction digits;
+// `setStyleDecimal()` turns grouping on and allows 0–3 fraction digits. Raising the minimum fraction
+// digits above the maximum raises the maximum, lowering the maximum below the minimum lowers the
+// minimum. The currency symbol is kept for completeness; the decimal style does not show it.
 // Make one per use; an instance is not safe to share between threads.
 
 #include <memory>
@@ -30,9 +32,9 @@ public:
 
 private:
     std::string locale_;
-    bool grouping_ = true;
+    bool grouping_ = false;
     int minFraction_ = 0;
-    int maxFraction_ = 3;
+    int maxFraction_ = 0;
     std::string currencySymbol_;
 };
 

@@ -8,7 +8,9 @@
 //   copyItemNoOverwrite: copies into a temporary file, then link()s it to the target (fails when
 //                     the target exists), so a reader never sees a partial copy.
 //   setExcludedFromBackup: user extended attribute "user.excluded-from-backup" ("1"), removed when
-//                     `excluded` is false; fails when the file system refuses extended attributes.
+//                     `excluded` is false; fails when the file is missing or the attribute cannot
+//                     be written. On a file system without user attributes it is a no-op that
+//                     succeeds (there is no backup marking there to honour).
 // Thread-safe: no state besides the application id.
 
 #include "platform/foundation/FileSystem.h"

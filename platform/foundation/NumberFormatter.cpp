@@ -1,0 +1,63 @@
+#include "platform/foundation/NumberFormatter.h"
+
+#include "platform/foundation/Locale.h"
+
+#include <unicode/locid.h>
+#include <unicode/numberformatter.h>
+
+#include <algorithm>
+
+namespace plat {
+
+namespace {
+icu::Locale icuLocale(const std::string& identifier) {
+    if (identifier.find('-') != std::string::npos && identifier.find('_') == std::string::npos) {
+        UErrorCode status = U_ZERO_ERROR;
+        icu::Locale locale = icu::Locale::forLanguageTag(identifier, status);
+        if (U_SUCCESS(status)) return locale;
+    }
+    return icu::Locale(identifier.c_str());
+}
+}  // namespace
+
+NumberFormatter::NumberFormatter() : locale_(Locale::currentIdentifier()) {}
+NumberFormatter::~NumberFormatter() = default;
+
+void NumberFormatter::setStyleDecimal() {
+    grouping_ = true;
+    minFraction_ = 0;
+    maxFraction_ = 3;
+}
+
+void NumberFormatter::setUsesGrouping(bool uses) { grouping_ = uses; }
+
+void NumberFormatter::setMinimumFractionDigits(int digits) {
+    minFraction_ = std::clamp(digits, 0, 100);
+    maxFraction_ = std::max(maxFraction_, minFraction_);
+}
+
+void NumberFormatter::setMaximumFractionDigits(int digits) {
+    maxFraction_ = std::clamp(digits, 0, 100);
+    minFraction_ = std::min(minFraction_, maxFraction_);
+}
+
+void NumberFormatter::setCurrencySymbol(std::string symbol) { currencySymbol_ = std::move(symbol); }
+
+void NumberFormatter::setLocale(std::string identifier) { locale_ = std::move(identifier); }
+
+std::string NumberFormatter::string(double value) const {
+    namespace number = icu::number;
+    UErrorCode status = U_ZERO_ERROR;
+    auto formatted = number::NumberFormatter::withLocale(icuLocale(locale_))
+                         .grouping(grouping_ ? UNUM_GROUPING_AUTO : UNUM_GROUPING_OFF)
+                         .precision(number::Precision::minMaxFraction(minFraction_, maxFraction_))
+                         .roundingMode(UNUM_ROUND_HALFEVEN)
+                         .formatDouble(value, status);
+    icu::UnicodeString text = formatted.toString(status);
+    if (U_FAILURE(status)) return "";
+    std::string out;
+    text.toUTF8String(out);
+    return out;
+}
+
+}  // namespace plat
