@@ -1,0 +1,271 @@
+#include "platform/net/CurlHttpTransport.h"
+
+#include <curl/curl.h>
+
+#include <cmath>
+#include <strings.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+#include "platform/foundation/Env.h"
+
+namespace plat {
+
+namespace {
+
+void globalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct Transfer {
+    Bytes body;
+    std::vector<std::pair<std::string, std::string>> headers;
+    const std::atomic<bool>* cancel = nullptr;
+};
+
+size_t onBody(char* data, size_t size, size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    transfer->body.insert(transfer->body.end(), data, data + size * count);
+    return size * count;
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n')) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+size_t onHeader(char* data, size_t size, size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    std::string_view line(data, size * count);
+    if (line.substr(0, 5) == "HTTP/") {
+        transfer->headers.clear();  // a new answer (after 1xx or a followed redirect)
+    } else if (size_t colon = line.find(':'); colon != std::string_view::npos && colon > 0) {
+        transfer->headers.emplace_back(std::string(trimmed(line.substr(0, colon))),
+                                       std::string(trimmed(line.substr(colon + 1))));
+    }
+    return size * count;
+}
+
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto* transfer = static_cast<Transfer*>(user);
+    return transfer->cancel && transfer->cancel->load() ? 1 : 0;
+}
+
+bool validHeader(const std::string& name, const std::string& value) {
+    if (name.empty()) return false;
+    for (char c : name) {
+        if (c <= ' ' || c == ':' || c == 127 || c == ';') return false;
+    }
+    return value.find_first_of("\r\n") == std::string::npos && value.find('\0') == std::string::npos;
+}
+
+struct SlistDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+struct EasyDeleter {
+    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+
+UrlError invalidRequest(const char* reason) {
+    UrlError error;
+    error.code = UrlError::kBadUrl;
+    error.reason = reason;
+    return error;
+}
+
+}  // namespace
+
+CurlHttpTransport::CurlHttpTransport() { globalInit(); }
+
+CurlHttpTransport::~CurlHttpTransport() {
+    std::list<Worker> workers;
+    {
+        std::lock_guard lock(mutex_);
+        workers.swap(workers_);
+    }
+    for (auto& worker : workers) {
+        if (worker.thread.get_id() == std::this_thread::get_id()) {
+            worker.thread.detach();  // destroyed from its own completion: cannot join itself
+        } else if (worker.thread.joinable()) {
+            worker.thread.join();
+        }
+    }
+}
+
+void CurlHttpTransport::addTrustedCertificateAuthority(std::string pem) {
+    std::lock_guard lock(mutex_);
+    if (!extraAuthorities_.empty() && extraAuthorities_.back() != '\n') extraAuthorities_ += '\n';
+    extraAuthorities_ += pem;
+}
+
+void CurlHttpTransport::mapHostToLoopback(std::string host, int port, int loopbackPort) {
+    std::lock_guard lock(mutex_);
+    connectTo_.push_back(host + ":" + std::to_string(port) + ":127.0.0.1:" + std::to_string(loopbackPort));
+}
+
+HttpResult CurlHttpTransport::perform(const HttpRequest& request, const TransferOptions& options) {
+    HttpResult result;
+    std::string authorities;
+    std::vector<std::string> connectTo;
+    {
+        std::lock_guard lock(mutex_);
+        authorities = extraAuthorities_;
+        connectTo = connectTo_;
+    }
+
+    std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+    if (!easy) {
+        result.error = UrlError::fromCurlCode(CURLE_FAILED_INIT);
+        return result;
+    }
+    CURL* h = easy.get();
+    Transfer transfer;
+    transfer.cancel = options.cancel;
+
+    curl_easy_setopt(h, CURLOPT_URL, request.url.absoluteString().c_str());
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    // Ephemeral: a new connection each time, nothing kept between transfers.
+    curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L);
+    curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
+    // TLS: verification always on, 1.2 or later.
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(h, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+    curl_blob blob{};
+    if (!authorities.empty()) {
+        blob.data = authorities.data();
+        blob.len = authorities.size();
+        blob.flags = CURL_BLOB_NOCOPY;
+        curl_easy_setopt(h, CURLOPT_CAINFO_BLOB, &blob);
+    }
+    std::unique_ptr<curl_slist, SlistDeleter> connectList;
+    for (const auto& entry : connectTo) {
+        connectList.reset(curl_slist_append(connectList.release(), entry.c_str()));
+    }
+    if (connectList) curl_easy_setopt(h, CURLOPT_CONNECT_TO, connectList.get());
+
+    if (options.followRedirects) {
+        curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
+        curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    }
+
+    // Time-outs: `request.timeout` is the idle limit (also while connecting), the options give the total.
+    if (request.timeout > 0) {
+        long idle = std::max(1L, static_cast<long>(std::ceil(request.timeout)));
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, idle);
+        curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.timeout * 1000));
+    }
+    if (options.totalTimeout > 0) {
+        curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(options.totalTimeout * 1000)));
+    }
+    curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
+
+    // Method and body.
+    const std::string& method = request.method;
+    if (method.empty() || method.find_first_of(" \r\n\t") != std::string::npos) {
+        result.error = invalidRequest("invalid request method");
+        return result;
+    }
+    if (request.body) {
+        curl_easy_setopt(h, CURLOPT_POST, 1L);
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body->size()));
+        curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.body->empty() ? "" : reinterpret_cast<const char*>(request.body->data()));
+        if (method != "POST") curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, method.c_str());
+    } else if (method == "HEAD") {
+        curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+    } else if (method == "POST") {
+        curl_easy_setopt(h, CURLOPT_POST, 1L);
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(0));
+        curl_easy_setopt(h, CURLOPT_POSTFIELDS, "");
+    } else if (method != "GET") {
+        curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, method.c_str());
+    }
+
+    // Headers in insertion order; "Name;" is curl's way to send a header with an empty value.
+    std::unique_ptr<curl_slist, SlistDeleter> headerList;
+    bool hasExpect = false;
+    for (const auto& [name, value] : request.headers.entries()) {
+        if (!validHeader(name, value)) {
+            result.error = invalidRequest("invalid request header");
+            return result;
+        }
+        if (strcasecmp(name.c_str(), "Expect") == 0) hasExpect = true;
+        std::string line = value.empty() ? name + ";" : name + ": " + value;
+        headerList.reset(curl_slist_append(headerList.release(), line.c_str()));
+    }
+    if (!hasExpect) headerList.reset(curl_slist_append(headerList.release(), "Expect:"));
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headerList.get());
+
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &transfer);
+    if (options.cancel) {
+        curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, onProgress);
+        curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
+    }
+
+    CURLcode code = curl_easy_perform(h);
+    if (code != CURLE_OK) {
+        result.error = UrlError::fromCurlCode(code);
+        return result;
+    }
+    HttpResponse response;
+    long status = 0;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    response.status = static_cast<int>(status);
+    char* effective = nullptr;
+    curl_easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &effective);
+    response.url = effective ? Url::parse(effective) : std::nullopt;
+    if (!response.url) response.url = request.url;
+    response.headers = std::move(transfer.headers);
+    result.response = std::move(response);
+    result.body = std::move(transfer.body);
+    return result;
+}
+
+void CurlHttpTransport::reapFinishedWorkers() {
+    for (auto it = workers_.begin(); it != workers_.end();) {
+        if (it->finished->load()) {
+            it->thread.join();
+            it = workers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void CurlHttpTransport::start(HttpRequest request, TransferOptions options, Completion done) {
+    auto finished = std::make_shared<std::atomic<bool>>(false);
+    std::lock_guard lock(mutex_);
+    reapFinishedWorkers();
+    Worker worker;
+    worker.finished = finished;
+    worker.thread = std::thread([this, request = std::move(request), options, done = std::move(done), finished]() mutable {
+        HttpResult result = perform(request, options);
+        done(std::move(result));
+        done = nullptr;
+        finished->store(true);
+    });
+    workers_.push_back(std::move(worker));
+}
+
+std::shared_ptr<HttpTransport> httpTransportRef() {
+    if (auto installed = Env::current().http) return installed;
+    static std::shared_ptr<HttpTransport> shared = std::make_shared<CurlHttpTransport>();
+    return shared;
+}
+
+HttpTransport& httpTransport() { return *httpTransportRef(); }
+
+}  // namespace plat

@@ -1,0 +1,47 @@
+#pragma once
+// One HTTP request as the library builds it. Headers keep their insertion order and one value per
+// name; an empty value is allowed and sent as an empty header ("Name:"), which the payment server
+// relies on for its payment identifier header.
+// Thread-safety: value types.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/net/Url.h"
+
+namespace plat {
+
+using Bytes = std::vector<uint8_t>;
+
+class HeaderList {
+public:
+    // Sets `name` to `value`: replaces the value of an existing header of that name (compared
+    // without regard to case) in place, or appends a new header at the end.
+    void set(std::string name, std::string value);
+    // The value of `name` (case-insensitive), when present.
+    std::optional<std::string> get(std::string_view name) const;
+    void remove(std::string_view name);
+    const std::vector<std::pair<std::string, std::string>>& entries() const { return entries_; }
+    bool empty() const { return entries_.empty(); }
+
+private:
+    std::vector<std::pair<std::string, std::string>> entries_;
+};
+
+struct HttpRequest {
+    explicit HttpRequest(Url url) : url(std::move(url)) {}
+
+    Url url;
+    std::string method = "GET";
+    HeaderList headers;
+    // Absent: no body at all; present and empty: a zero-length body.
+    std::optional<Bytes> body;
+    // Idle time-out in seconds: the transfer is abandoned when no byte moved for this long.
+    double timeout = 60;
+};
+
+}  // namespace plat

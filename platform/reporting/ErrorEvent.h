@@ -1,0 +1,18 @@
+#pragma once
+// One error event as the library hands it to the error-reporting client.
+// Thread-safety: value type.
+
+#include <map>
+#include <string>
+
+namespace plat {
+
+struct ErrorEvent {
+    // 1 = error, 2 = warning, 3 = info (the library's levels; 0 = debug, 4 = fatal also accepted).
+    int level = 1;
+    std::string logger;
+    std::string message;
+    std::map<std::string, std::string> extras;
+};
+
+}  // namespace plat

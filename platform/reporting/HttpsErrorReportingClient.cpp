@@ -1,0 +1,256 @@
+#include "platform/reporting/HttpsErrorReportingClient.h"
+
+#include <openssl/rand.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Env.h"
+#include "platform/reporting/CrashReportWriter.h"
+
+namespace plat {
+
+namespace {
+
+const char* levelName(int level) {
+    switch (level) {
+    case 0: return "debug";
+    case 1: return "error";
+    case 2: return "warning";
+    case 3: return "info";
+    case 4: return "fatal";
+    default: return "error";
+    }
+}
+
+std::string isoTimestamp(double seconds) {
+    double whole = std::floor(seconds);
+    auto millis = static_cast<int>(std::lround((seconds - whole) * 1000));
+    if (millis >= 1000) {
+        whole += 1;
+        millis -= 1000;
+    }
+    time_t time = static_cast<time_t>(whole);
+    tm utc{};
+    gmtime_r(&time, &utc);
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
+                  utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, millis);
+    return buffer;
+}
+
+std::string newEventId() {
+    unsigned char bytes[16];
+    if (RAND_bytes(bytes, sizeof bytes) != 1) {
+        auto seed = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
+        for (auto& byte : bytes) {
+            seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+            byte = static_cast<unsigned char>(seed >> 56);
+        }
+    }
+    static const char* kHex = "0123456789abcdef";
+    std::string id;
+    for (unsigned char byte : bytes) {
+        id += kHex[byte >> 4];
+        id += kHex[byte & 0xF];
+    }
+    return id;
+}
+
+std::string defaultLibraryDir() {
+    if (!Env::current().libraryDir.empty()) return Env::current().libraryDir;
+    std::string base;
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/') {
+        base = data;
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        base = std::string(home) + "/.local/share";
+    } else {
+        base = "/tmp";
+    }
+    return base + "/" + program_invocation_short_name + "/Library";
+}
+
+const char* signalName(int signal) {
+    switch (signal) {
+    case SIGSEGV: return "SIGSEGV";
+    case SIGBUS: return "SIGBUS";
+    case SIGILL: return "SIGILL";
+    case SIGFPE: return "SIGFPE";
+    case SIGABRT: return "SIGABRT";
+    case SIGTRAP: return "SIGTRAP";
+    default: return "signal";
+    }
+}
+
+}  // namespace
+
+HttpsErrorReportingClient::HttpsErrorReportingClient(ReportingDsn dsn, std::string release, HttpsErrorReportingConfig config)
+    : dsn_(std::move(dsn)), release_(std::move(release)), config_(std::move(config)) {
+    if (!config_.transport) config_.transport = httpTransportRef();
+    if (config_.libraryDir.empty()) config_.libraryDir = defaultLibraryDir();
+    worker_ = std::thread([this] { run(); });
+}
+
+HttpsErrorReportingClient::~HttpsErrorReportingClient() {
+    {
+        std::lock_guard lock(queueMutex_);
+        stopping_ = true;
+        queue_.clear();
+    }
+    cancel_.store(true);
+    queueChanged_.notify_all();
+    if (worker_.joinable()) worker_.join();
+}
+
+std::string HttpsErrorReportingClient::crashReportPath() const {
+    return config_.libraryDir + "/ErrorReports/crash.report";
+}
+
+std::optional<std::string> HttpsErrorReportingClient::startCrashHandler() {
+    std::string path = crashReportPath();
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    if (error) return "cannot create the crash report folder: " + error.message();
+    chmod(std::filesystem::path(path).parent_path().c_str(), 0700);
+
+    // A report left by the previous run goes out first; its file is removed once delivered.
+    if (auto report = CrashReportWriter::read(path)) {
+        ErrorEvent event;
+        event.level = 4;
+        event.logger = "crash";
+        event.message = std::string("Crashed with ") + signalName(report->signal) + " (" + std::to_string(report->signal) + ")";
+        event.extras["signal"] = std::to_string(report->signal);
+        std::string document = eventDocument(event, extras(), static_cast<double>(report->time), newEventId());
+        // The crashed run's release, not ours.
+        auto json = nlohmann::json::parse(document);
+        json["release"] = report->release;
+        enqueue(Job{json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), path});
+    } else if (std::filesystem::exists(path, error)) {
+        std::filesystem::remove(path, error);  // unreadable leftovers
+    }
+    return CrashReportWriter::install(path, release_);
+}
+
+ReportingExtras HttpsErrorReportingClient::extras() const {
+    std::lock_guard lock(extrasMutex_);
+    return extras_;
+}
+
+void HttpsErrorReportingClient::setExtras(ReportingExtras extras) {
+    std::lock_guard lock(extrasMutex_);
+    extras_ = std::move(extras);
+}
+
+void HttpsErrorReportingClient::updateExtra(const std::string& name, const std::string& value) {
+    std::lock_guard lock(extrasMutex_);
+    extras_[name] = value;
+}
+
+std::string HttpsErrorReportingClient::eventDocument(const ErrorEvent& event, const ReportingExtras& extras,
+                                                     double timestamp, const std::string& eventId) const {
+    nlohmann::json extra = nlohmann::json::object();
+    for (const auto& [key, value] : extras) extra[key] = value;
+    for (const auto& [key, value] : event.extras) extra[key] = value;  // the event's own win
+    nlohmann::json document = {
+        {"event_id", eventId},
+        {"timestamp", isoTimestamp(timestamp)},
+        {"level", levelName(event.level)},
+        {"logger", event.logger},
+        {"message", event.message},
+        {"extra", extra},
+        {"release", release_},
+        {"platform", "native"},
+        {"sdk", {{"name", kClientName}, {"version", kClientVersion}}},
+    };
+    return document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string HttpsErrorReportingClient::authHeader() const {
+    return std::string("Sentry sentry_version=7, sentry_client=") + kClientName + "/" + kClientVersion +
+           ", sentry_key=" + dsn_.publicKey;
+}
+
+void HttpsErrorReportingClient::send(ErrorEvent event) {
+    enqueue(Job{eventDocument(event, extras(), now(), newEventId()), {}});
+}
+
+void HttpsErrorReportingClient::enqueue(Job job) {
+    {
+        std::lock_guard lock(queueMutex_);
+        if (stopping_ || queue_.size() >= config_.queueCapacity) {
+            ++dropped_;
+            return;
+        }
+        queue_.push_back(std::move(job));
+    }
+    queueChanged_.notify_all();
+}
+
+bool HttpsErrorReportingClient::waitUntilIdle(double seconds) {
+    std::unique_lock lock(queueMutex_);
+    return queueChanged_.wait_for(lock, std::chrono::duration<double>(seconds),
+                                  [this] { return queue_.empty() && !busy_; });
+}
+
+void HttpsErrorReportingClient::run() {
+    std::unique_lock lock(queueMutex_);
+    while (true) {
+        queueChanged_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        if (stopping_) return;
+        Job job = std::move(queue_.front());
+        queue_.pop_front();
+        busy_ = true;
+        lock.unlock();
+        deliver(job);
+        lock.lock();
+        busy_ = false;
+        queueChanged_.notify_all();
+    }
+}
+
+void HttpsErrorReportingClient::deliver(const Job& job) {
+    HttpRequest request{dsn_.storeUrl()};
+    request.method = "POST";
+    request.headers.set("Content-Type", "application/json");
+    request.headers.set("X-Sentry-Auth", authHeader());
+    request.headers.set("User-Agent", std::string(kClientName) + "/" + kClientVersion);
+    request.body = Bytes(job.document.begin(), job.document.end());
+    request.timeout = config_.timeout;
+    TransferOptions options;
+    options.totalTimeout = config_.timeout;
+    options.cancel = &cancel_;
+    HttpResult result = config_.transport->perform(request, options);
+    if (!result.error && result.response && result.response->status >= 200 && result.response->status < 300) {
+        ++delivered_;
+        if (!job.deleteOnSuccess.empty()) {
+            std::error_code error;
+            std::filesystem::remove(job.deleteOnSuccess, error);
+        }
+    } else {
+        ++failed_;
+    }
+}
+
+ErrorReportingCreateResult HttpsErrorReportingFactory::create(const ReportingOptions& options) {
+    ErrorReportingCreateResult result;
+    auto dsnText = options.find("dsn");
+    if (dsnText == options.end() || dsnText->second.empty()) {
+        result.error = "Invalid error-reporting DSN: missing";
+        return result;
+    }
+    auto dsn = ReportingDsn::parse(dsnText->second, &result.error);
+    if (!dsn) return result;
+    auto release = options.find("release");
+    result.client = std::make_shared<HttpsErrorReportingClient>(*dsn, release == options.end() ? "" : release->second, config_);
+    return result;
+}
+
+}  // namespace plat

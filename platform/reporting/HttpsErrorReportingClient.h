@@ -1,0 +1,113 @@
+#pragma once
+// The real error-reporting client: events become JSON documents (event id, timestamp, level,
+// logger, message, extras, release, platform "native") posted over HTTPS to the store endpoint of
+// the data-source name, with the service's authentication header (protocol version 7, our client
+// name, the public key). Delivery runs on one background thread fed by a bounded queue: when the
+// service is slow or down the queue fills and further events are dropped and counted; `send`
+// never blocks and never fails. Failed deliveries are not retried.
+// Crash reports: `startCrashHandler` installs CrashReportWriter on "<Library>/ErrorReports/crash.report"
+// and first queues the report a previous run left there; the file is deleted once the service has
+// accepted it (2xx).
+// Ownership: the client owns its worker thread; destroying the client abandons queued events,
+// cancels the running delivery and joins the thread.
+// Thread-safety: every call from any thread.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/net/HttpTransport.h"
+#include "platform/reporting/ErrorReportingClient.h"
+#include "platform/reporting/ReportingDsn.h"
+
+namespace plat {
+
+struct HttpsErrorReportingConfig {
+    // Transport for deliveries; null: the installed one at creation (`Env::http`).
+    std::shared_ptr<HttpTransport> transport;
+    // Events waiting for delivery beyond the one being sent; more are dropped.
+    size_t queueCapacity = 100;
+    // Idle and total time-out of one delivery, in seconds.
+    double timeout = 10;
+    // The app's Library folder; empty: `Env::libraryDir`, else the default under the user's data dir.
+    std::string libraryDir;
+};
+
+class HttpsErrorReportingClient : public ErrorReportingClient {
+public:
+    static constexpr const char* kClientName = "vemo-native";
+    static constexpr const char* kClientVersion = "1.0.0";
+
+    HttpsErrorReportingClient(ReportingDsn dsn, std::string release, HttpsErrorReportingConfig config);
+    ~HttpsErrorReportingClient() override;
+    HttpsErrorReportingClient(const HttpsErrorReportingClient&) = delete;
+    HttpsErrorReportingClient& operator=(const HttpsErrorReportingClient&) = delete;
+
+    std::optional<std::string> startCrashHandler() override;
+    ReportingExtras extras() const override;
+    void setExtras(ReportingExtras extras) override;
+    void updateExtra(const std::string& name, const std::string& value) override;
+    void send(ErrorEvent event) override;
+
+    // Events dropped because the queue was full.
+    size_t droppedCount() const { return dropped_.load(); }
+    // Events the service accepted (2xx) / deliveries that failed (transport error or other status).
+    size_t deliveredCount() const { return delivered_.load(); }
+    size_t failedCount() const { return failed_.load(); }
+    // Blocks until the queue is empty and no delivery runs, or `seconds` passed; true when idle.
+    bool waitUntilIdle(double seconds);
+
+    const ReportingDsn& dsn() const { return dsn_; }
+    std::string crashReportPath() const;
+
+    // The JSON document for `event` with `extras` merged under the event's own extras.
+    std::string eventDocument(const ErrorEvent& event, const ReportingExtras& extras, double timestamp,
+                              const std::string& eventId) const;
+    // The value of the authentication header.
+    std::string authHeader() const;
+
+private:
+    struct Job {
+        std::string document;
+        std::string deleteOnSuccess;  // crash report file, or empty
+    };
+    void enqueue(Job job);
+    void run();
+    void deliver(const Job& job);
+
+    ReportingDsn dsn_;
+    std::string release_;
+    HttpsErrorReportingConfig config_;
+
+    mutable std::mutex extrasMutex_;
+    ReportingExtras extras_;
+
+    std::mutex queueMutex_;
+    std::condition_variable queueChanged_;
+    std::deque<Job> queue_;
+    bool busy_ = false;
+    bool stopping_ = false;
+    std::atomic<bool> cancel_{false};
+    std::atomic<size_t> dropped_{0};
+    std::atomic<size_t> delivered_{0};
+    std::atomic<size_t> failed_{0};
+    std::thread worker_;
+};
+
+// Makes HttpsErrorReportingClient from {"dsn", "release"}; fails with a description when the DSN
+// is missing or malformed.
+class HttpsErrorReportingFactory : public ErrorReportingFactory {
+public:
+    explicit HttpsErrorReportingFactory(HttpsErrorReportingConfig config = {}) : config_(std::move(config)) {}
+    ErrorReportingCreateResult create(const ReportingOptions& options) override;
+
+private:
+    HttpsErrorReportingConfig config_;
+};
+
+}  // namespace plat
