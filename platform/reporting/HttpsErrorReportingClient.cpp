@@ -1,6 +1,7 @@
 #include "platform/reporting/HttpsErrorReportingClient.h"
 
 #include <openssl/rand.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,7 +42,7 @@ std::string isoTimestamp(double seconds) {
     time_t time = static_cast<time_t>(whole);
     tm utc{};
     gmtime_r(&time, &utc);
-    char buffer[40];
+    char buffer[96];
     std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
                   utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, millis);
     return buffer;
