@@ -1,0 +1,24 @@
+#include "sdk/Configurations/EnvironmentValidator.h"
+
+#include "platform/foundation/Utf.h"
+#include "sdk/Engine/PaymentForm/Rule/VemoRegexRule.h"
+
+#include <string>
+
+namespace vemo {
+
+namespace {
+constexpr size_t kMinimumKeyLength = 24;
+constexpr const char* kTestKeyPattern = "^\\d{8}:testpublickey_.+";
+constexpr const char* kProductionKeyPattern = "^\\d{8}:publickey_.+";
+}  // namespace
+
+bool EnvironmentValidator::isValidKey(std::string_view key) {
+    // Characters as the user sees them (grapheme clusters).
+    if (key.empty() || plat::graphemeCount(key) < kMinimumKeyLength) return false;
+    const std::string value(key);
+    if (VemoRegexRule(kTestKeyPattern).validate(value)) return true;
+    return VemoRegexRule(kProductionKeyPattern).validate(value);
+}
+
+}  // namespace vemo
