@@ -41,11 +41,13 @@ public:
     }
 
     void async(std::function<void()> block) override {
+        // The block may release this queue before we return: touch only our own reference.
+        std::shared_ptr<WorkerState> state = state_;
         {
-            std::lock_guard lock(state_->mutex);
-            state_->blocks.push_back(std::move(block));
+            std::lock_guard lock(state->mutex);
+            state->blocks.push_back(std::move(block));
         }
-        state_->wake.notify_one();
+        state->wake.notify_one();
     }
 
     void sync(std::function<void()> block) override {
