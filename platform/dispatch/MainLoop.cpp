@@ -1,6 +1,7 @@
 #include "platform/dispatch/MainLoop.h"
 
 #include "platform/dispatch/MainLoopState.h"
+#include "platform/dispatch/MainQueue.h"
 
 #include <atomic>
 #include <chrono>
@@ -134,11 +135,13 @@ void MainLoop::resetForTests() {
 }
 
 size_t MainLoop::drain() {
+    requireMainThread("MainLoop::drain");
     RunScope scope("drain");
     return drainUnlocked();
 }
 
 bool MainLoop::runOne() {
+    requireMainThread("MainLoop::runOne");
     RunScope scope("runOne");
     return runOneBlock();
 }
@@ -148,6 +151,7 @@ void MainLoop::advance(double seconds) {
         throw std::invalid_argument("MainLoop::advance needs a finite, non-negative duration");
     VirtualClock* clock = virtualClock();
     if (!clock) throw std::logic_error("MainLoop::advance needs a VirtualClock in Env::clock");
+    requireMainThread("MainLoop::advance");
     RunScope scope("advance");
     Date target = clock->now() + seconds;
     drainUnlocked();
@@ -162,6 +166,9 @@ void MainLoop::advance(double seconds) {
 }
 
 void MainLoop::run() {
+    std::thread::id none;
+    state().mainThread.compare_exchange_strong(none, std::this_thread::get_id());  // attach if nobody did
+    requireMainThread("MainLoop::run");
     RunScope scope("run");
     for (;;) {
         drainUnlocked();

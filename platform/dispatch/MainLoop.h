@@ -44,6 +44,7 @@ public:
 
     // Real-time mode: drains whenever blocks are queued or a callback falls due on the installed
     // clock, sleeping in between, until `stop()` is called (from any thread, or from a block).
+    // Attaches the calling thread first when no thread is attached yet.
     static void run();
     static void stop();
 

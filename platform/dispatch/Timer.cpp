@@ -1,5 +1,7 @@
 #include "platform/dispatch/Timer.h"
 
+#include "platform/dispatch/MainQueue.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -18,6 +20,7 @@ Timer::Timer(double interval, Ref<Object> target, std::function<void()> fire, bo
       fire_(std::move(fire)) {}
 
 Ref<Timer> Timer::scheduled(double interval, Ref<Object> target, std::function<void()> fire, bool repeats) {
+    requireMainThread("Timer::scheduled");
     auto timer = std::make_shared<Timer>(interval, std::move(target), std::move(fire), repeats);
     timer->arm(plat::now() + timer->interval_);
     return timer;
@@ -51,6 +54,7 @@ void Timer::fire() {
 }
 
 void Timer::invalidate() {
+    requireMainThread("Timer::invalidate");
     if (!valid_) return;
     valid_ = false;
     // The loop's entry may hold the last reference to this timer: keep it until we are done.

@@ -171,4 +171,15 @@ TEST_F(MainQueueTest, RealTimeRunReturnsAfterStopFromABlock) {
     EXPECT_EQ(log, (std::vector<std::string>{"posted"}));
 }
 
+TEST_F(MainQueueTest, RealTimeRunFiresCallbacksOnceTheClockReachesThem) {
+    MainLoop::schedule(plat::now() + 1, [&] {
+        log.push_back("due");
+        MainLoop::stop();
+    });
+    std::thread poster([&] { MainQueue::async([&] { env.clock().advance(1); }); });
+    MainLoop::run();
+    poster.join();
+    EXPECT_EQ(log, (std::vector<std::string>{"due"}));
+}
+
 }  // namespace
