@@ -27,6 +27,9 @@ TEST(ConcurrentQueue, BarrierReturnsTheBodysValueAndRethrows) {
     ConcurrentQueue queue("com.vemo-network.sdk");
     EXPECT_EQ(queue.label(), "com.vemo-network.sdk");
     EXPECT_EQ(queue.syncBarrier([] { return 42; }), 42);
+    EXPECT_EQ(queue.syncBarrier<std::string>([] { return "typed"; }), "typed");
+    std::function<int()> stored = [] { return 5; };
+    EXPECT_EQ(queue.syncBarrier(stored), 5);
     EXPECT_THROW(queue.syncBarrier([]() -> int { throw std::runtime_error("refused"); }), std::runtime_error);
     // The lock was released by the throw: the next barrier runs.
     bool ran = false;
