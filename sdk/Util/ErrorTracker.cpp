@@ -1,0 +1,116 @@
+#include "sdk/Util/ErrorTracker.h"
+
+#include "platform/foundation/Base64.h"
+#include "platform/foundation/Once.h"
+#include "platform/foundation/Utf.h"
+#include "platform/reporting/ErrorReportingClient.h"
+#include "sdk/Configurations/Configuration.h"
+#include "sdk/Util/SDKLogger.h"
+
+#include <vemo/Vemo.h>
+
+#include <memory>
+#include <mutex>
+#include <set>
+
+namespace vemo {
+
+namespace {
+
+// The one tracker state of the process. The client, once stored, is never replaced; the lock
+// guards its publication and the set of failures already logged.
+struct TrackerState {
+    std::mutex mutex;
+    std::shared_ptr<plat::ErrorReportingClient> client;
+    std::set<std::string> loggedFailures;
+};
+
+TrackerState& shared() {
+    static plat::Once<std::shared_ptr<TrackerState>> state([] { return std::make_shared<TrackerState>(); });
+    return *state.get();
+}
+
+void logFailureOnce(TrackerState& state, const std::string& description) {
+    if (!state.loggedFailures.insert(description).second) return;
+    SDKLogger::log(description);
+}
+
+}  // namespace
+
+void ErrorTracker::initErrorTracker(const std::string& publicKey) {
+    TrackerState& state = shared();
+    std::shared_ptr<plat::ErrorReportingClient> client;
+    {
+        std::lock_guard lock(state.mutex);
+        if (state.client) return;
+
+        const std::string& key = Configuration::kErrorReportingKey();
+        if (key == Configuration::kInvalidErrorReportingKey) return;  // no key configured: reporting stays off
+        auto bytes = plat::base64Decode(key, plat::IgnoreUnknown::Yes);
+        if (!bytes) {
+            logFailureOnce(state, "Error reporting is off: the error-reporting key is not valid base64");
+            return;
+        }
+        auto dsn = plat::decodeUtf8Strict(*bytes);
+        if (!dsn) {
+            logFailureOnce(state, "Error reporting is off: the error-reporting key is not UTF-8 text");
+            return;
+        }
+        auto created = plat::ErrorReportingClient::create({{"dsn", *dsn}, {"release", Vemo::getSDKVersion()}});
+        if (!created) {
+            logFailureOnce(state, created.error);
+            return;
+        }
+        state.client = created.client;
+        if (auto failure = state.client->startCrashHandler()) {
+            logFailureOnce(state, *failure);
+            return;  // the client stays in use, without the "publicKey" extra
+        }
+        client = state.client;
+    }
+    addExtra("publicKey", publicKey);
+}
+
+void ErrorTracker::addExtra(const std::string& name, const std::optional<std::string>& value) {
+    if (name.empty() || !value || value->empty()) return;
+    std::shared_ptr<plat::ErrorReportingClient> client;
+    {
+        TrackerState& state = shared();
+        std::lock_guard lock(state.mutex);
+        client = state.client;
+    }
+    if (client) client->updateExtra(name, *value);
+}
+
+void ErrorTracker::send(const std::string& logger, const std::string& message, int eventLevel,
+                        const Extras& extras, const std::optional<VemoError>& error) {
+    plat::ErrorEvent event;
+    event.level = eventLevel;
+    event.logger = logger;
+    event.message = checkAndMaskMessage(message);
+    event.extras = checkAndMaskMessageInDictionary(extras);
+    if (error) {
+        event.extras[std::string(VemoError::kPayResponseErrorCodeKey)] = error->errorCode();
+        event.extras[std::string(VemoError::kPayResponseErrorMsgKey)] = checkAndMaskMessage(error->errorMessage());
+        event.extras[std::string(VemoError::kPayResponseDetailCodeKey)] = error->detailErrorCode();
+        event.extras[std::string(VemoError::kPayResponseDetailMsgKey)] =
+            checkAndMaskMessage(error->detailErrorMessage());
+    }
+    SDKLogger::log(event.message);
+
+    std::shared_ptr<plat::ErrorReportingClient> client;
+    {
+        TrackerState& state = shared();
+        std::lock_guard lock(state.mutex);
+        client = state.client;
+    }
+    if (client) client->send(std::move(event));
+}
+
+bool ErrorTracker::hasClientForTests() {
+    TrackerState& state = shared();
+    std::lock_guard lock(state.mutex);
+    return state.client != nullptr;
+}
+
+}  // namespace vemo

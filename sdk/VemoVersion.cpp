@@ -1,0 +1,37 @@
+// The version calls of the entry class.
+#include <vemo/Vemo.h>
+
+#include "platform/foundation/Any.h"
+#include "platform/foundation/Bundle.h"
+#include "sdk/Configurations/Configuration.h"
+#include "sdk/Util/BundleUtil.h"
+
+namespace vemo {
+
+namespace {
+
+// The formToken (DNA) version the library decodes.
+constexpr int kSupportedFormTokenVersion = 3;
+
+std::string infoStringOrEmpty(const plat::Dict* info, const char* key) {
+    if (!info) return {};
+    auto found = info->find(key);
+    if (found == info->end()) return {};
+    return found->second.asString().value_or("");
+}
+
+}  // namespace
+
+std::string Vemo::getSDKVersion() {
+    auto bundle = BundleUtil::getBundle();
+    const plat::Dict* info = bundle ? bundle->infoDictionary() : nullptr;
+    const std::string version = infoStringOrEmpty(info, "CFBundleShortVersionString");
+    if (Configuration::kSDKMode() == Configuration::kSdkInteMode) {
+        return version + "_RC_" + infoStringOrEmpty(info, "CFBundleVersion");
+    }
+    return version;
+}
+
+int Vemo::getFormTokenVersion() { return kSupportedFormTokenVersion; }
+
+}  // namespace vemo

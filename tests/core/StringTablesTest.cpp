@@ -1,0 +1,103 @@
+// The shipped string tables: every key the library reads has a text in English, Spanish and
+// French, and the three languages hold the same keys with the same format arguments.
+#include "sdk/Manager/DNA/DNAParserConstant.h"
+#include "sdk/Resources/Internationalization/Localizable.h"
+
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Regex.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Table = std::map<std::string, std::string>;
+
+const std::vector<std::string> kLanguages = {"en", "es", "fr"};
+
+Table readTable(const std::string& name) {
+    std::ifstream file(std::string(VEMO_BUNDLE_SOURCE_DIR) + "/Strings/" + name + ".json", std::ios::binary);
+    std::stringstream content;
+    content << file.rdbuf();
+    auto parsed = plat::parseJson(content.str());
+    Table table;
+    if (!parsed || !parsed->asDict()) {
+        ADD_FAILURE() << name << " is not a JSON object";
+        return table;
+    }
+    for (const auto& [key, value] : *parsed->asDict()) {
+        auto text = value.asString();
+        EXPECT_TRUE(text && !text->empty()) << name << ": " << key;
+        if (text) table[key] = *text;
+    }
+    return table;
+}
+
+std::set<std::string> keysOf(const Table& table) {
+    std::set<std::string> keys;
+    for (const auto& [key, text] : table) keys.insert(key);
+    return keys;
+}
+
+std::multiset<std::string> conversions(const std::string& text) {
+    static const auto regex = plat::Regex::compile("%([0-9]+\\$)?[@d]");
+    auto found = regex->allMatches(text);
+    return {found.begin(), found.end()};
+}
+
+TEST(StringTables, SameKeysAndConversionsInEveryLanguage) {
+    for (const std::string prefix : {"", "error_"}) {
+        const Table en = readTable(prefix + "en_Localizable");
+        for (const auto& language : kLanguages) {
+            const Table other = readTable(prefix + language + "_Localizable");
+            EXPECT_EQ(keysOf(other), keysOf(en)) << prefix << language;
+            for (const auto& [key, text] : en) {
+                auto found = other.find(key);
+                if (found == other.end()) continue;
+                EXPECT_EQ(conversions(found->second), conversions(text)) << language << ": " << key;
+            }
+        }
+    }
+}
+
+TEST(StringTables, EveryTextKeyTheLibraryReads) {
+    std::vector<std::string> required(vemo::kLangKeys().begin(), vemo::kLangKeys().end());
+    EXPECT_EQ(required.size(), 38u);
+    for (const auto& field : vemo::DNAParserConstant::kSupportedFields) required.push_back("kLangField_" + field + "_Key");
+    for (const auto& category : vemo::DNAParserConstant::kSupportedCategoryList)
+        required.push_back("kLangValue_" + category + "_Key");
+    for (const char* count : {"1", "1More"})
+        for (const char* amount : {"Yes", "No"})
+            for (const char* flag : {"No", "1", "0"})
+                required.push_back(std::string("kLangFieldInstallmentNumberOccurrences") + count + amount + flag +
+                                   "ItemLabelKey");
+    for (const auto& language : kLanguages) {
+        const Table table = readTable(language + "_Localizable");
+        for (const auto& key : required) EXPECT_TRUE(table.count(key)) << language << ": " << key;
+        // The expiry mask: a month placeholder, one "/", a year placeholder.
+        const std::string mask = table.count("kLangExpiryDateMaskKey") ? table.at("kLangExpiryDateMaskKey") : "";
+        const auto slash = mask.find('/');
+        EXPECT_TRUE(slash != std::string::npos && slash > 0 && slash + 1 < mask.size() &&
+                    mask.find('/', slash + 1) == std::string::npos)
+            << language << ": " << mask;
+    }
+}
+
+TEST(StringTables, EveryErrorCode) {
+    std::vector<std::string> codes = {"MOB_001", "MOB_002", "MOB_003", "MOB_004", "MOB_005", "MOB_006", "MOB_007",
+                                      "MOB_008", "MOB_009", "MOB_010", "MOB_011", "MOB_012", "MOB_999", "PSP_002",
+                                      "PSP_099", "PSP_108", "PSP_113", "PSP_610"};
+    for (const auto& language : kLanguages) {
+        const Table table = readTable("error_" + language + "_Localizable");
+        for (const auto& code : codes) EXPECT_TRUE(table.count("kError_" + code)) << language << ": " << code;
+        for (const auto& [key, text] : table) EXPECT_EQ(key.rfind("kError_", 0), 0u) << key;
+    }
+}
+
+}  // namespace
