@@ -100,4 +100,26 @@ TEST(StringTables, EveryErrorCode) {
     }
 }
 
+TEST(StringTables, EveryTestCardDescription) {
+    std::ifstream file(std::string(VEMO_BUNDLE_SOURCE_DIR) + "/TestCardsFile.json", std::ios::binary);
+    if (!file) GTEST_SKIP() << "the bundle has no test-card file";
+    std::stringstream content;
+    content << file.rdbuf();
+    auto parsed = plat::parseJson(content.str());
+    ASSERT_TRUE(parsed && parsed->find("cards") && parsed->find("cards")->asArray());
+    std::set<std::string> details;
+    for (const auto& brand : *parsed->find("cards")->asArray()) {
+        const plat::Any* cards = brand.find("cards");
+        if (!cards || !cards->asArray()) continue;
+        for (const auto& card : *cards->asArray()) {
+            if (const plat::Any* detail = card.find("detail"); detail && detail->asString()) details.insert(*detail->asString());
+        }
+    }
+    EXPECT_FALSE(details.empty());
+    for (const auto& language : kLanguages) {
+        const Table table = readTable(language + "_Localizable");
+        for (const auto& key : details) EXPECT_TRUE(table.count(key)) << language << ": " << key;
+    }
+}
+
 }  // namespace

@@ -75,6 +75,16 @@ TEXTS = {
     "kLangRetryMsgTextKey": (
         "Please try again.", "Por favor, inténtelo de nuevo.", "Veuillez réessayer."),
 
+    # Descriptions of the test cards (the "detail" keys of TestCardsFile.json).
+    "kLangTestCardAcceptedKey": ("Accepted payment", "Pago aceptado", "Paiement accepté"),
+    "kLangTestCardRefusedKey": ("Refused payment", "Pago rechazado", "Paiement refusé"),
+    "kLangTestCardAccepted3DSKey": (
+        "Accepted payment with 3-D Secure authentication", "Pago aceptado con autenticación 3-D Secure",
+        "Paiement accepté avec authentification 3-D Secure"),
+    "kLangTestCardRefused3DSKey": (
+        "Refused payment with 3-D Secure authentication", "Pago rechazado con autenticación 3-D Secure",
+        "Paiement refusé avec authentification 3-D Secure"),
+
     # Field labels.
     "kLangField_pan_Key": ("Card number", "Número de tarjeta", "Numéro de carte"),
     "kLangField_expiryDate_Key": ("Expiry date", "Fecha de caducidad", "Date d'expiration"),
