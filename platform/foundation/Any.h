@@ -29,6 +29,12 @@
 namespace plat {
 
 class Any;
+
+namespace detail {
+template <class T> struct IsObjectRef : std::false_type {};
+template <class U> struct IsObjectRef<std::shared_ptr<U>> : std::is_base_of<Object, U> {};
+}  // namespace detail
+
 using Array = std::vector<Any>;
 using Dict = std::map<std::string, Any>;
 
@@ -134,9 +140,7 @@ template <class T> std::optional<T> Any::as() const {
     } else if constexpr (std::is_same_v<T, Ref<Object>>) {
         if (auto o = asObject()) return o;
         return std::nullopt;
-    } else if constexpr (requires { typename T::element_type; } &&
-                         std::is_same_v<T, Ref<typename T::element_type>> &&
-                         std::is_base_of_v<Object, typename T::element_type>) {
+    } else if constexpr (detail::IsObjectRef<T>::value) {
         if (auto o = std::dynamic_pointer_cast<typename T::element_type>(asObject())) return o;
         return std::nullopt;
     } else {

@@ -5,14 +5,13 @@
 #include "platform/foundation/FrameworkRegistry.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Once.h"
+#include "platform/foundation/PosixFileSystem.h"
 #include "platform/foundation/PropertyList.h"
 
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <iterator>
 
 namespace plat {
 
@@ -113,10 +112,9 @@ const Bundle::Table* Bundle::table(std::string_view name) const {
     if (found == tables_.end()) {
         std::optional<Table> table;
         if (isSafeComponent(name, false)) {
-            std::ifstream in(directory_ + "/Strings/" + std::string(name) + ".json", std::ios::binary);
-            if (in) {
-                std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-                if (auto parsed = parseJson(text); parsed && parsed->asDict()) {
+            auto bytes = PosixFileSystem::shared().readBytes(directory_ + "/Strings/" + std::string(name) + ".json");
+            if (bytes) {
+                if (auto parsed = parseJson(*bytes); parsed && parsed->asDict()) {
                     table.emplace();
                     for (auto& [key, value] : *parsed->asDict())
                         if (auto s = value.asString()) table->emplace(key, std::move(*s));

@@ -1,10 +1,10 @@
 #include "platform/foundation/PropertyList.h"
 
+#include "platform/foundation/PosixFileSystem.h"
+
 #include <plist/plist.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <limits>
 
 namespace plat {
@@ -101,11 +101,9 @@ std::optional<Dict> readPlistDictionary(const Bytes& bytes) {
 }
 
 std::optional<Dict> readPlistDictionary(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return readPlistDictionary(bytes);
+    auto bytes = PosixFileSystem::shared().readBytes(path);
+    if (!bytes) return std::nullopt;
+    return readPlistDictionary(*bytes);
 }
 
 }  // namespace plat
