@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Locale.h"
 
+#include <unicode/dcfmtsym.h>
 #include <unicode/locid.h>
 #include <unicode/numberformatter.h>
 
@@ -18,7 +19,23 @@ icu::Locale icuLocale(const std::string& identifier) {
     }
     return icu::Locale(identifier.c_str());
 }
+std::string symbol(const std::string& identifier, icu::DecimalFormatSymbols::ENumberFormatSymbol which) {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::DecimalFormatSymbols symbols(icuLocale(identifier), status);
+    if (U_FAILURE(status)) return "";
+    std::string out;
+    symbols.getSymbol(which).toUTF8String(out);
+    return out;
+}
 }  // namespace
+
+std::string NumberFormatter::decimalSeparator(const std::string& identifier) {
+    return symbol(identifier, icu::DecimalFormatSymbols::kDecimalSeparatorSymbol);
+}
+
+std::string NumberFormatter::groupingSeparator(const std::string& identifier) {
+    return symbol(identifier, icu::DecimalFormatSymbols::kGroupingSeparatorSymbol);
+}
 
 NumberFormatter::NumberFormatter() : locale_(Locale::currentIdentifier()) {}
 NumberFormatter::~NumberFormatter() = default;

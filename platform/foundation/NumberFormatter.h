@@ -30,6 +30,10 @@ public:
     // The formatted number; "" when ICU fails (a bad locale falls back to the root locale).
     std::string string(double value) const;
 
+    // The locale's own decimal and grouping separators, as ICU knows them (UTF-8).
+    static std::string decimalSeparator(const std::string& identifier);
+    static std::string groupingSeparator(const std::string& identifier);
+
 private:
     std::string locale_;
     bool grouping_ = false;
