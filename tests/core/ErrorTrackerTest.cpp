@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -159,6 +160,29 @@ TEST_F(ErrorTrackerTest, FailedCrashHandlerKeepsTheClientWithoutKey) {
     // The client stays: a later set-up changes nothing.
     ErrorTracker::initErrorTracker("12345678:testpublickey_k");
     EXPECT_EQ(reporting->createCalls().size(), 1u);
+}
+
+TEST_F(ErrorTrackerTest, EventsAndExtrasFromSeveralThreads) {
+    useBundle(plat::base64Encode(kDsn), "false");
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([t] {
+            ErrorTracker::initErrorTracker("12345678:testpublickey_" + std::to_string(t));
+            for (int i = 0; i < 50; ++i) {
+                ErrorTracker::addExtra("thread" + std::to_string(t), std::to_string(i));
+                ErrorTracker::send("L", "event 4970100000000003");
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(reporting->createCalls().size(), 1u);
+    auto client = reporting->lastClient();
+    ASSERT_TRUE(client);
+    // Each thread's set-up returns once a client exists, so every event arrives, masked.
+    EXPECT_EQ(client->events().size(), 200u);
+    for (const auto& event : client->events()) EXPECT_EQ(event.message, "event 4970" + M + "0003");
+    EXPECT_EQ(client->extras().at("thread0"), "49");
+    EXPECT_EQ(client->extras().at("thread3"), "49");
 }
 
 TEST_F(ErrorTrackerTest, LoggerWritesItemsWhenOn) {
