@@ -5,14 +5,14 @@
 // Paths are absolute UTF-8 strings. Operations report failure by their result; none throws.
 // Implementations are safe to call from any thread.
 
+#include "platform/foundation/Bytes.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace plat {
-
-using Bytes = std::vector<std::uint8_t>;
 
 class FileSystem {
 public:

@@ -19,6 +19,7 @@
 // All functions are pure and safe to call from any thread.
 
 #include "platform/foundation/Any.h"
+#include "platform/foundation/Bytes.h"
 
 #include <cstdint>
 #include <optional>
@@ -27,8 +28,6 @@
 #include <vector>
 
 namespace plat {
-
-using Bytes = std::vector<std::uint8_t>;
 
 inline constexpr int kJsonMaxDepth = 512;
 

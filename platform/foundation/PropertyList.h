@@ -6,6 +6,7 @@
 // number. Pure functions, safe from any thread.
 
 #include "platform/foundation/Any.h"
+#include "platform/foundation/Bytes.h"
 
 #include <cstdint>
 #include <optional>
@@ -13,8 +14,6 @@
 #include <vector>
 
 namespace plat {
-
-using Bytes = std::vector<std::uint8_t>;
 
 // A property-list date, in seconds since 1970-01-01 00:00 UTC.
 struct PlistDate {

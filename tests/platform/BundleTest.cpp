@@ -3,6 +3,7 @@
 #include "platform/foundation/Env.h"
 #include "platform/foundation/FrameworkRegistry.h"
 #include "platform/foundation/Once.h"
+#include "platform/net/Url.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,16 @@ TEST_F(BundleTest, PathsAcceptExtensionsWithOrWithoutDot) {
     EXPECT_EQ(bundle_->resourceFile("Images", "visa", "png"), (dir_ / "Images/visa.png").string());
     EXPECT_FALSE(bundle_->resourceFile("..", "outside", "json"));
     EXPECT_FALSE(bundle_->resourceFile("Images", "mastercard", "png"));
+}
+
+TEST_F(BundleTest, FileUrls) {
+    auto page = bundle_->url("3ds", ".html");
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->isFileUrl());
+    EXPECT_EQ(page->path(), (dir_ / "3ds.html").string());
+    EXPECT_FALSE(bundle_->url("missing", "html"));
+    EXPECT_TRUE(bundle_->bundleUrl().isFileUrl());
+    EXPECT_EQ(bundle_->bundleUrl().path().rfind(dir_.string(), 0), 0u);
 }
 
 TEST_F(BundleTest, InfoDictionaryIsOptional) {
