@@ -1,0 +1,33 @@
+#include "platform/ui/Appearance.h"
+
+#include "platform/ui/MainThread.h"
+
+namespace plat::ui {
+
+namespace {
+std::vector<AppearanceRegistry::Proxy*>& proxies() {
+    static std::vector<AppearanceRegistry::Proxy*> list;
+    return list;
+}
+}  // namespace
+
+void AppearanceRegistry::add(Proxy* proxy) { proxies().push_back(proxy); }
+
+void AppearanceRegistry::replay(View& view) {
+    PLAT_UI_MAIN();
+    for (auto* proxy : proxies()) proxy->apply(view);
+}
+
+void AppearanceRegistry::resetAllForTests() {
+    for (auto* proxy : proxies()) proxy->reset();
+}
+
+void AppearanceRegistry::applyOne(View& view, const std::string& property, const std::function<void()>& call) {
+    if (view.wasSetExplicitly(property)) return;
+    bool was = view.replayingAppearance_;
+    view.replayingAppearance_ = true;
+    call();
+    view.replayingAppearance_ = was;
+}
+
+}  // namespace plat::ui

@@ -1,0 +1,61 @@
+#include "platform/ui/Application.h"
+
+#include <algorithm>
+
+#include "platform/dispatch/MainLoop.h"
+#include "platform/ui/MainThread.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+namespace plat::ui {
+
+const std::string Application::openSettingsURLString = "app-settings:";
+
+Application& Application::shared() {
+    static Application app;
+    return app;
+}
+
+std::vector<Ref<Window>> Application::windows() const {
+    std::vector<Ref<Window>> sorted = windows_;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Ref<Window>& a, const Ref<Window>& b) { return a->level() < b->level(); });
+    return sorted;
+}
+
+Window* Application::keyWindow() const { return key_; }
+
+unsigned Application::supportedInterfaceOrientations(Window*) const { return supportedOrientations_; }
+
+bool Application::canOpenURL(const std::string& url) const {
+    return url.rfind("app-settings:", 0) == 0 || url.rfind("https:", 0) == 0;
+}
+
+void Application::open(const std::string& url) {
+    PLAT_UI_MAIN();
+    opened_.push_back(url);
+}
+
+void Application::addWindow(Ref<Window> window) {
+    PLAT_UI_MAIN();
+    // The main loop's display pass serves the windows' layout and constraint requests.
+    MainLoop::setDisplayPassHook([] { View::runDisplayPass(); });
+    if (std::find(windows_.begin(), windows_.end(), window) == windows_.end()) windows_.push_back(std::move(window));
+}
+
+void Application::makeKey(Window* window) {
+    PLAT_UI_MAIN();
+    key_ = window;
+}
+
+void Application::resetForTests() {
+    auto windows = std::move(windows_);
+    windows_.clear();
+    key_ = nullptr;
+    delegate.reset();
+    supportedOrientations_ = kOrientationAllButUpsideDown;
+    opened_.clear();
+    windows.clear();  // view trees (and their controllers) go now
+}
+
+}  // namespace plat::ui

@@ -1,0 +1,65 @@
+#pragma once
+// The running application: its windows (back to front), the key window, the delegate, the app's
+// supported orientations and the URLs it was asked to open (recorded, never opened).
+// Application-state notifications are posted by the driver. Main thread only.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Object.h"
+#include "platform/ui/Device.h"
+
+namespace plat::ui {
+
+class Window;
+class Application;
+
+class ApplicationDelegate {
+public:
+    virtual ~ApplicationDelegate() = default;
+    // The app's main window, or null.
+    virtual Ref<Window> window() { return nullptr; }
+    // Nothing = not implemented: callers fall back to the application's own answer.
+    virtual std::optional<unsigned> supportedInterfaceOrientationsFor(Application&, Window*) { return std::nullopt; }
+};
+
+inline const std::string kApplicationWillResignActiveNotification = "UIApplicationWillResignActiveNotification";
+inline const std::string kApplicationDidBecomeActiveNotification = "UIApplicationDidBecomeActiveNotification";
+
+class Application {
+public:
+    static Application& shared();
+
+    Weak<ApplicationDelegate> delegate;
+
+    // Back to front: by level, then in order of creation.
+    std::vector<Ref<Window>> windows() const;
+    // The key window, or null.
+    Window* keyWindow() const;
+    // The app's supported orientations (the Info list; settable, default all but upside down).
+    unsigned supportedInterfaceOrientations(Window* window) const;
+    void setSupportedInterfaceOrientations(unsigned mask) { supportedOrientations_ = mask; }
+
+    // URLs: `canOpenURL` answers from a settable set of schemes ("app-settings" and "https" by
+    // default); `open` records the URL text.
+    bool canOpenURL(const std::string& url) const;
+    void open(const std::string& url);
+    const std::vector<std::string>& openedUrls() const { return opened_; }
+    static const std::string openSettingsURLString;
+
+    // Drops windows (and with them their view trees), key window, delegate, records, settings.
+    void resetForTests();
+
+    // Internal (Window): registration and key status.
+    void addWindow(Ref<Window> window);
+    void makeKey(Window* window);
+
+private:
+    std::vector<Ref<Window>> windows_;
+    Window* key_ = nullptr;
+    unsigned supportedOrientations_ = kOrientationAllButUpsideDown;
+    std::vector<std::string> opened_;
+};
+
+}  // namespace plat::ui

@@ -1,0 +1,22 @@
+#include "platform/ui/Device.h"
+
+#include "platform/dispatch/NotificationCenter.h"
+#include "platform/ui/MainThread.h"
+
+namespace plat::ui {
+
+Device& Device::current() {
+    static Device device;
+    return device;
+}
+
+void Device::setOrientation(DeviceOrientation orientation) {
+    PLAT_UI_MAIN();
+    if (orientation == orientation_) return;
+    orientation_ = orientation;
+    NotificationCenter::defaultCenter().post(kDeviceOrientationDidChangeNotification);
+}
+
+void Device::resetForTests() { *this = Device(); }
+
+}  // namespace plat::ui

@@ -1,0 +1,112 @@
+#include "platform/ui/Nib.h"
+
+#include <cassert>
+#include <cstdio>
+#include <map>
+
+#include "platform/ui/MainThread.h"
+#include "platform/ui/NibOwner.h"
+#include "platform/ui/View.h"
+
+namespace plat::ui {
+
+namespace {
+struct RegistryState {
+    std::map<std::string, NibBuilder> builders;
+    std::vector<std::string> errors;
+};
+RegistryState& registry() {
+    static RegistryState s;
+    return s;
+}
+
+NibOwner* ownerOf(Object* target) { return dynamic_cast<NibOwner*>(target); }
+
+void collectViews(View& view, std::vector<Ref<View>>& out) {
+    out.push_back(view.ref());
+    for (auto& sub : view.subviews()) collectViews(*sub, out);
+}
+}  // namespace
+
+// --- registry ------------------------------------------------------------------------------------
+
+void NibRegistry::registerNib(const std::string& name, NibBuilder builder) {
+    PLAT_UI_MAIN();
+    registry().builders[name] = std::move(builder);
+}
+bool NibRegistry::has(const std::string& name) { return registry().builders.count(name) != 0; }
+NibBuilder NibRegistry::builder(const std::string& name) {
+    auto it = registry().builders.find(name);
+    return it == registry().builders.end() ? NibBuilder{} : it->second;
+}
+const std::vector<std::string>& NibRegistry::missingNibErrors() { return registry().errors; }
+void NibRegistry::resetErrorsForTests() { registry().errors.clear(); }
+void NibRegistry::unregisterForTests(const std::string& name) { registry().builders.erase(name); }
+
+// --- context -------------------------------------------------------------------------------------
+
+NibContext::NibContext(Object* owner, Ref<Bundle> bundle) : owner_(owner), bundle_(std::move(bundle)) {}
+
+void NibContext::connectOutlet(const std::string& name, Ref<Object> object) {
+    assert(owner_ && "outlet of a nib loaded without owner");
+    if (owner_) connectOutlet(*owner_, name, std::move(object));
+}
+void NibContext::connectOutlet(Object& target, const std::string& name, Ref<Object> object) {
+    outlets_.push_back({&target, name, std::move(object)});
+}
+void NibContext::connectAction(Control& control, ControlEvents events, const std::string& selector) {
+    assert(owner_ && "action of a nib loaded without owner");
+    if (owner_) connectAction(*owner_, control, events, selector);
+}
+void NibContext::connectAction(Object& target, Control& control, ControlEvents events, const std::string& selector) {
+    actions_.push_back({&target, std::static_pointer_cast<Control>(control.ref()), events, selector});
+}
+
+// --- nib -----------------------------------------------------------------------------------------
+
+Nib::Nib(std::string name, Ref<Bundle> bundle, NibBuilder builder)
+    : name_(std::move(name)), bundle_(std::move(bundle)), builder_(std::move(builder)) {}
+
+Ref<Nib> Nib::named(const std::string& name, Ref<Bundle> bundle) {
+    PLAT_UI_MAIN();
+    NibBuilder builder = NibRegistry::builder(name);
+    if (!builder) {
+        registry().errors.push_back(name);
+        return nullptr;
+    }
+    return std::make_shared<Nib>(name, std::move(bundle), std::move(builder));
+}
+
+std::vector<Ref<Object>> Nib::instantiate(Object* owner) {
+    PLAT_UI_MAIN();
+    NibContext context(owner, bundle_);
+    std::vector<Ref<Object>> roots = builder_(context);
+    for (auto& outlet : context.outlets_) {
+        NibOwner* target = ownerOf(outlet.target);
+        bool known = target && target->setOutlet(outlet.name, outlet.object);
+        if (!known) std::fprintf(stderr, "nib %s: unknown outlet \"%s\"\n", name_.c_str(), outlet.name.c_str());
+        assert(known && "unknown outlet name in a nib builder");
+    }
+    for (auto& link : context.actions_) {
+        NibOwner* target = ownerOf(link.target);
+        Action action = target ? target->actionFor(link.selector) : Action{};
+        if (!action) std::fprintf(stderr, "nib %s: unknown action \"%s\"\n", name_.c_str(), link.selector.c_str());
+        assert(action && "unknown action selector in a nib builder");
+        if (!action) continue;
+        Weak<Object> weakTarget = link.target->weak_from_this();
+        link.control->addTarget(weakTarget, std::move(action), link.selector, link.events);
+    }
+    std::vector<Ref<View>> created;
+    for (auto& root : roots)
+        if (auto* view = kindOf<View>(root.get())) collectViews(*view, created);
+    for (auto& view : created)
+        if (static_cast<Object*>(view.get()) != owner) view->awakeFromNib();
+    return roots;
+}
+
+std::vector<Ref<Object>> loadNib(const Ref<Bundle>& bundle, const std::string& name, Object* owner) {
+    auto nib = Nib::named(name, bundle);
+    return nib ? nib->instantiate(owner) : std::vector<Ref<Object>>{};
+}
+
+}  // namespace plat::ui

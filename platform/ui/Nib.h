@@ -1,0 +1,91 @@
+#pragma once
+// Nibs without files: a nib is a builder function registered under the nib's name
+// (NibRegistry). Instantiating one runs the builder, which creates the views, sets their frames
+// and names outlets and actions through the NibContext; the loader then connects the outlets
+// (owner's `setOutlet`; an unknown name asserts: it catches builder typos), the actions (owner's
+// `actionFor`, target held weakly), and calls `awakeFromNib()` on every view the builder created
+// (not on the owner). It returns the top-level objects, first one first; the caller keeps them.
+// A missing nib returns nothing and records an error (a packaging fault). Main thread only.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Object.h"
+#include "platform/ui/Control.h"
+
+namespace plat {
+class Bundle;
+}
+
+namespace plat::ui {
+
+class NibContext {
+public:
+    NibContext(Object* owner, Ref<Bundle> bundle);
+    // The owner passed to instantiate (may be null).
+    Object* owner() const { return owner_; }
+    // The bundle the nib was looked up in (may be null when none was given).
+    Bundle* bundle() const { return bundle_.get(); }
+
+    // Outlet `name` of the owner.
+    void connectOutlet(const std::string& name, Ref<Object> object);
+    // Outlet `name` of another object of the nib (cells and tiles that are their own owners).
+    void connectOutlet(Object& target, const std::string& name, Ref<Object> object);
+    // Action `selector` of the owner for `events` of `control`.
+    void connectAction(Control& control, ControlEvents events, const std::string& selector);
+    void connectAction(Object& target, Control& control, ControlEvents events, const std::string& selector);
+
+private:
+    friend class Nib;
+    struct Outlet {
+        Object* target;
+        std::string name;
+        Ref<Object> object;
+    };
+    struct ActionLink {
+        Object* target;
+        Ref<Control> control;
+        ControlEvents events;
+        std::string selector;
+    };
+    Object* owner_;
+    Ref<Bundle> bundle_;
+    std::vector<Outlet> outlets_;
+    std::vector<ActionLink> actions_;
+};
+
+using NibBuilder = std::function<std::vector<Ref<Object>>(NibContext&)>;
+
+class Nib : public Object {
+public:
+    std::string className() const override { return "Nib"; }
+    // The registered nib of that name, or null (recorded as an error).
+    static Ref<Nib> named(const std::string& name, Ref<Bundle> bundle);
+    const std::string& name() const { return name_; }
+    std::vector<Ref<Object>> instantiate(Object* owner);
+
+    Nib(std::string name, Ref<Bundle> bundle, NibBuilder builder);
+
+private:
+    std::string name_;
+    Ref<Bundle> bundle_;
+    NibBuilder builder_;
+};
+
+// Loads nib `name` with `owner` (the platform's Bundle.loadNibNamed): nothing when it is missing.
+std::vector<Ref<Object>> loadNib(const Ref<Bundle>& bundle, const std::string& name, Object* owner);
+
+class NibRegistry {
+public:
+    static void registerNib(const std::string& name, NibBuilder builder);
+    static bool has(const std::string& name);
+    static NibBuilder builder(const std::string& name);
+    // Names asked for but not registered, in order.
+    static const std::vector<std::string>& missingNibErrors();
+    // Forgets the errors only; registrations stay (they are made once by the library).
+    static void resetErrorsForTests();
+    static void unregisterForTests(const std::string& name);
+};
+
+}  // namespace plat::ui

@@ -1,0 +1,24 @@
+#pragma once
+// Deterministic text metrics (no font files): every grapheme, a space too, advances
+// 0.5 × pointSize; a line is 1.2 × pointSize high. Lines break at "\n"; within `constraint.width`
+// (when > 0) words wrap greedily at spaces, and a word longer than the width breaks between
+// graphemes. The result's width is the widest line, its height lines × line height; empty text
+// measures 0×0. Usable on any thread.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ui/Font.h"
+#include "platform/ui/Geometry.h"
+
+namespace plat::ui {
+
+enum StringDrawingOptions : unsigned { kUsesLineFragmentOrigin = 1u << 0 };
+
+Rect boundingRect(std::string_view text, Size constraint, const Font& font, unsigned options = kUsesLineFragmentOrigin);
+
+// The lines the text is broken into for `maxWidth` (<= 0: no wrapping), as measured above.
+std::vector<std::string> wrapLines(std::string_view text, double maxWidth, const Font& font);
+
+}  // namespace plat::ui

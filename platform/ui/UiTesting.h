@@ -1,0 +1,11 @@
+#pragma once
+// Resets every class-wide state of the screen stand-in: windows (and their view trees), first
+// responder, presentation records, appearance proxies, animations, screen and device settings,
+// installed fonts, keyboard state, the text-field action hook and nib errors (registrations stay).
+// Pairs with plat::resetAllStaticsForTests(). Main thread, between tests.
+
+namespace plat::ui {
+
+void resetUiForTests();
+
+}  // namespace plat::ui

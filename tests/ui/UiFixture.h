@@ -1,0 +1,29 @@
+#pragma once
+// Common set-up of the screen tests: the fake environment (virtual clock, manual queues, the main
+// loop attached to the test thread) and every class-wide UI state reset before and after each test.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "platform/dispatch/MainLoop.h"
+#include "platform/dispatch/NotificationCenter.h"
+#include "platform/testing/TestEnv.h"
+#include "platform/ui/UiTesting.h"
+
+class UiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        env.emplace();
+        plat::ui::resetUiForTests();
+    }
+    void TearDown() override {
+        plat::ui::resetUiForTests();
+        plat::NotificationCenter::defaultCenter().removeAll();
+        env.reset();
+    }
+    plat::VirtualClock& clock() { return env->clock(); }
+    size_t drain() { return env->drain(); }
+
+    std::optional<plat::TestEnv> env;
+};
