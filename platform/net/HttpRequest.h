@@ -11,11 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/foundation/Bytes.h"
 #include "platform/net/Url.h"
 
 namespace plat {
-
-using Bytes = std::vector<uint8_t>;
 
 class HeaderList {
 public:
