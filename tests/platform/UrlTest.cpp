@@ -14,50 +14,49 @@ struct ParseCase {
     const char* path = "";
 };
 
-class UrlParseTest : public ::testing::TestWithParam<ParseCase> {};
+const ParseCase kParseCases[] = {
+    ParseCase{"https://api.example.test/api-payment/V4/Charge/Pay", true, "https", "api.example.test", "/api-payment/V4/Charge/Pay"},
+    ParseCase{"HTTPS://API.Example.test/", true, "HTTPS", "API.Example.test", "/"},
+    ParseCase{"https://api.example.test//", true, "https", "api.example.test", "//"},
+    ParseCase{"https://api.example.test", true, "https", "api.example.test", ""},
+    ParseCase{"https://user:pw@h.test:8443/a%20b?x=1&y=%2F#frag", true, "https", "h.test", "/a b"},
+    ParseCase{"https://[::1]:443/x", true, "https", "::1", "/x"},
+    ParseCase{"file:///tmp/a%20b.json", true, "file", "", "/tmp/a b.json"},
+    ParseCase{"mailto:someone@example.test", true, "mailto", "", "someone@example.test"},
+    ParseCase{"relative/path", true, "", "", "relative/path"},
+    ParseCase{"/absolute/path?q", true, "", "", "/absolute/path"},
+    ParseCase{"", false},
+    ParseCase{"https://api.example.test/with space", false},
+    ParseCase{" https://api.example.test", false},
+    ParseCase{"https://api.example.test/a\"b", false},
+    ParseCase{"https://api.example.test/a<b>", false},
+    ParseCase{"https://api.example.test/100%", false},
+    ParseCase{"https://api.example.test/%zz", false},
+    ParseCase{"https://api.example.test/caf\xc3\xa9", false},
+    ParseCase{"https://api.example.test/a#b#c", false},
+    ParseCase{"https://api.exa mple.test/", false},
+    ParseCase{"https://h.test:80a/", false},
+    ParseCase{"https://h.test:65536/", false},
+    ParseCase{"https://[::1/", false},
+    ParseCase{"1http://h.test/", false},
+    ParseCase{"ht tp://h.test/", false},
+    ParseCase{"https://h.test/{json}", false},
+    ParseCase{"https://h.test/a|b", false},
+    ParseCase{"https://h.test/a\\b", false},
+};
 
-TEST_P(UrlParseTest, ParsesStrictlyAndKeepsTheText) {
-    const ParseCase& c = GetParam();
-    auto url = Url::parse(c.text);
-    ASSERT_EQ(url.has_value(), c.valid) << c.text;
-    if (!url) return;
-    EXPECT_EQ(url->absoluteString(), c.text);
-    EXPECT_EQ(url->scheme(), c.scheme);
-    EXPECT_EQ(url->host(), c.host);
-    EXPECT_EQ(url->path(), c.path);
+TEST(UrlTest, ParsesStrictlyAndKeepsTheText) {
+    for (const ParseCase& c : kParseCases) {
+        SCOPED_TRACE(c.text);
+        auto url = Url::parse(c.text);
+        ASSERT_EQ(url.has_value(), c.valid);
+        if (!url) continue;
+        EXPECT_EQ(url->absoluteString(), c.text);
+        EXPECT_EQ(url->scheme(), c.scheme);
+        EXPECT_EQ(url->host(), c.host);
+        EXPECT_EQ(url->path(), c.path);
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, UrlParseTest,
-    ::testing::Values(
-        ParseCase{"https://api.example.test/api-payment/V4/Charge/Pay", true, "https", "api.example.test", "/api-payment/V4/Charge/Pay"},
-        ParseCase{"HTTPS://API.Example.test/", true, "HTTPS", "API.Example.test", "/"},
-        ParseCase{"https://api.example.test//", true, "https", "api.example.test", "//"},
-        ParseCase{"https://api.example.test", true, "https", "api.example.test", ""},
-        ParseCase{"https://user:pw@h.test:8443/a%20b?x=1&y=%2F#frag", true, "https", "h.test", "/a b"},
-        ParseCase{"https://[::1]:443/x", true, "https", "::1", "/x"},
-        ParseCase{"file:///tmp/a%20b.json", true, "file", "", "/tmp/a b.json"},
-        ParseCase{"mailto:someone@example.test", true, "mailto", "", "someone@example.test"},
-        ParseCase{"relative/path", true, "", "", "relative/path"},
-        ParseCase{"/absolute/path?q", true, "", "", "/absolute/path"},
-        ParseCase{"", false},
-        ParseCase{"https://api.example.test/with space", false},
-        ParseCase{" https://api.example.test", false},
-        ParseCase{"https://api.example.test/a\"b", false},
-        ParseCase{"https://api.example.test/a<b>", false},
-        ParseCase{"https://api.example.test/100%", false},
-        ParseCase{"https://api.example.test/%zz", false},
-        ParseCase{"https://api.example.test/caf\xc3\xa9", false},
-        ParseCase{"https://api.example.test/a#b#c", false},
-        ParseCase{"https://api.exa mple.test/", false},
-        ParseCase{"https://h.test:80a/", false},
-        ParseCase{"https://h.test:65536/", false},
-        ParseCase{"https://[::1/", false},
-        ParseCase{"1http://h.test/", false},
-        ParseCase{"ht tp://h.test/", false},
-        ParseCase{"https://h.test/{json}", false},
-        ParseCase{"https://h.test/a|b", false},
-        ParseCase{"https://h.test/a\\b", false}));
 
 TEST(UrlTest, PortUserQueryAndFragment) {
     auto url = Url::parse("https://key%21@h.test:8443/p?x=1#top");
