@@ -18,6 +18,15 @@ struct Notification {
     // The user-info entry for `key`, or null (also when there is no user info).
     const Any* value(const std::string& key) const;
     const Dict& userInfoOrEmpty() const;
+
+    // The entry for `key` read strictly as a T (`Any::as<T>`): absent when missing, when there is
+    // no user info, or when the value is of another kind (a Bool is not an Int, "302" is not 302).
+    // Object references read with a kind-of test: `get<Ref<TextField>>(kActiveField)`.
+    template <class T> std::optional<T> get(const std::string& key) const {
+        const Any* entry = value(key);
+        if (!entry) return std::nullopt;
+        return entry->as<T>();
+    }
 };
 
 }  // namespace plat

@@ -16,5 +16,7 @@ bool hasSymbol(std::string_view text);
 // '0'…'9' only (no other Unicode digits).
 constexpr bool isAsciiDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 constexpr bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+// Code points held in an int (ICU's UChar32), unsigned char and other small integer types.
+constexpr bool isAsciiDigit(int c) { return c >= '0' && c <= '9'; }
 
 }  // namespace plat

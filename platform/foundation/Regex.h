@@ -3,8 +3,11 @@
 // inside; inputs and results are UTF-8):
 //  - `.` matches any character except the line terminators U+000A–000D, U+0085, U+2028, U+2029;
 //  - `\b` is the simple word boundary over `\w`, `\W` is "not a word character", `\d` is any Unicode
-//    decimal digit, `[a-zA-Z]` is ASCII letters only (also with CaseInsensitive);
-//  - `^`/`$` anchor at the ends of the whole input (no multi-line mode).
+//    decimal digit, `[a-zA-Z]` is ASCII letters only; with CaseInsensitive, ICU's case closure adds
+//    the Kelvin sign U+212A and the long s U+017F to it;
+//  - no multi-line mode: `^` anchors at the start of the input, `$` at its end and also just before
+//    a line terminator that ends the input (so `find` of "^[0-9]+$" succeeds on "123\n");
+//    `fullMatch` is not affected: it must consume the whole input, terminator included.
 // Compile a pattern once and keep the Regex (e.g. in a `plat::Once`) when it is used repeatedly:
 // compiling is the expensive part; a Regex is a cheap, copyable handle to the compiled pattern.
 // Thread-safety: a compiled Regex is immutable and may be used from several threads at once; each

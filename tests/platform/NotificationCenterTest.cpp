@@ -155,6 +155,25 @@ TEST_F(NotificationCenterTest, PassesSenderAndUserInfo) {
     EXPECT_EQ(got[1].value("kRenderTagValue"), nullptr);
 }
 
+TEST(Notification, TypedUserInfoReadsAreStrict) {
+    auto field = std::make_shared<Observer>();
+    const Notification n{"X", nullptr,
+                         plat::Dict{{"tag", plat::Any(302)},
+                                    {"text", plat::Any(std::string("302"))},
+                                    {"busy", plat::Any(true)},
+                                    {"field", plat::Any(Ref<plat::Object>(field))}}};
+    EXPECT_EQ(n.get<int64_t>("tag"), 302);
+    EXPECT_EQ(n.get<int64_t>("text"), std::nullopt);  // a text is not a number
+    EXPECT_EQ(n.get<std::string>("text"), "302");
+    EXPECT_EQ(n.get<bool>("busy"), true);
+    EXPECT_EQ(n.get<int64_t>("busy"), std::nullopt);  // a Bool is not a number
+    EXPECT_EQ(n.get<bool>("tag"), std::nullopt);
+    EXPECT_EQ(n.get<Ref<Observer>>("field"), field);
+    EXPECT_EQ(n.get<bool>("missing"), std::nullopt);
+    const Notification bare{"X", nullptr, std::nullopt};  // no user info reads like an empty one
+    EXPECT_EQ(bare.get<bool>("busy"), std::nullopt);
+}
+
 TEST_F(NotificationCenterTest, BookkeepingIsThreadSafe) {
     std::atomic<int> delivered{0};
     std::vector<std::thread> threads;

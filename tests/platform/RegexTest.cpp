@@ -67,6 +67,20 @@ TEST(Regex, AsciiLetterClassAndCaseInsensitivity) {
     EXPECT_FALSE(letters.find("5"));
     EXPECT_TRUE(compiled("visa", RegexFlags::CaseInsensitive).fullMatch("VISA"));
     EXPECT_FALSE(compiled("visa").fullMatch("VISA"));
+    // ICU's case closure: ignoring case, [a-zA-Z] also takes the Kelvin sign and the long s.
+    const auto anyCase = compiled("[a-zA-Z]", RegexFlags::CaseInsensitive);
+    EXPECT_TRUE(anyCase.find("\xE2\x84\xAA"));
+    EXPECT_TRUE(anyCase.find("\xC5\xBF"));
+    EXPECT_FALSE(letters.find("\xE2\x84\xAA"));
+    EXPECT_FALSE(anyCase.find("\xC3\xA9"));
+}
+
+TEST(Regex, DollarAlsoMatchesBeforeAFinalLineTerminator) {
+    const auto digits = compiled("^[0-9]+$");
+    EXPECT_TRUE(digits.find("123\n"));
+    EXPECT_FALSE(digits.find("123\nx"));
+    EXPECT_FALSE(digits.fullMatch("123\n"));  // a full match consumes the terminator too
+    EXPECT_TRUE(digits.fullMatch("123"));
 }
 
 TEST(Regex, MaskingTemplateKeepsFirstAndLastFourDigits) {

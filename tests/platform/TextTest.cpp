@@ -204,6 +204,12 @@ TEST(TextCharClass, GeneralCategories) {
     EXPECT_TRUE(isAsciiDigit('7'));
     EXPECT_FALSE(isAsciiDigit('a'));
     EXPECT_FALSE(isAsciiDigit(U'\u0663'));  // Arabic-Indic three
+    // Bytes and code points held in other integer types (ICU's UChar32 is an int32_t).
+    EXPECT_TRUE(isAsciiDigit(static_cast<uint8_t>('0')));
+    EXPECT_FALSE(isAsciiDigit(static_cast<uint8_t>(0xD9)));
+    EXPECT_TRUE(isAsciiDigit(int32_t{'9'}));
+    EXPECT_FALSE(isAsciiDigit(int32_t{0x0663}));
+    EXPECT_FALSE(isAsciiDigit(-1));
 }
 
 TEST(TextNumbers, ParseIntIsWholeTextAsciiDigits) {
