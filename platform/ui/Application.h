@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/foundation/Object.h"
+#include "platform/net/Url.h"
 #include "platform/ui/Device.h"
 
 namespace plat::ui {
@@ -45,6 +46,8 @@ public:
     // default); `open` records the URL text.
     bool canOpenURL(const std::string& url) const;
     void open(const std::string& url);
+    bool canOpenURL(const Url& url) const { return canOpenURL(url.absoluteString()); }
+    void open(const Url& url) { open(url.absoluteString()); }
     const std::vector<std::string>& openedUrls() const { return opened_; }
     static const std::string openSettingsURLString;
 

@@ -1,5 +1,6 @@
 #include "platform/ui/UiTesting.h"
 
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Application.h"
@@ -26,6 +27,7 @@ void resetUiForTests() {
     TextField::setCanPerformActionHook({});
     ViewController::resetRecordsForTests();
     NibRegistry::resetErrorsForTests();
+    Accessibility::resetForTests();
 }
 
 }  // namespace plat::ui

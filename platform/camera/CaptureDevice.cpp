@@ -1,0 +1,57 @@
+#include "platform/camera/CaptureDevice.h"
+
+#include <mutex>
+#include <vector>
+
+namespace plat::camera {
+
+namespace {
+struct State {
+    std::mutex mutex;
+    AuthorizationStatus status = AuthorizationStatus::notDetermined;
+    std::vector<std::function<void(bool)>> pending;
+};
+State& state() {
+    static State s;
+    return s;
+}
+}  // namespace
+
+AuthorizationStatus CaptureDevice::authorizationStatus(MediaType) {
+    std::lock_guard lock(state().mutex);
+    return state().status;
+}
+
+void CaptureDevice::requestAccess(MediaType, std::function<void(bool)> completion) {
+    std::lock_guard lock(state().mutex);
+    state().pending.push_back(std::move(completion));
+}
+
+void CaptureDevice::setAuthorizationStatus(AuthorizationStatus status) {
+    std::lock_guard lock(state().mutex);
+    state().status = status;
+}
+
+size_t CaptureDevice::pendingRequests() {
+    std::lock_guard lock(state().mutex);
+    return state().pending.size();
+}
+
+void CaptureDevice::answer(bool granted, const std::function<void(std::function<void()>)>& run) {
+    std::vector<std::function<void(bool)>> pending;
+    {
+        std::lock_guard lock(state().mutex);
+        state().status = granted ? AuthorizationStatus::authorized : AuthorizationStatus::denied;
+        pending.swap(state().pending);
+    }
+    for (auto& completion : pending)
+        if (completion) run([completion, granted] { completion(granted); });
+}
+
+void CaptureDevice::resetForTests() {
+    std::lock_guard lock(state().mutex);
+    state().status = AuthorizationStatus::notDetermined;
+    state().pending.clear();
+}
+
+}  // namespace plat::camera

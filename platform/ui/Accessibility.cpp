@@ -1,0 +1,21 @@
+#include "platform/ui/Accessibility.h"
+
+#include "platform/ui/MainThread.h"
+
+namespace plat::ui {
+
+namespace {
+std::vector<AccessibilityPost>& records() {
+    static std::vector<AccessibilityPost> r;
+    return r;
+}
+}  // namespace
+
+void Accessibility::post(AccessibilityNotification notification, Ref<Object> argument) {
+    PLAT_UI_MAIN();
+    records().push_back({notification, std::move(argument)});
+}
+const std::vector<AccessibilityPost>& Accessibility::posts() { return records(); }
+void Accessibility::resetForTests() { records().clear(); }
+
+}  // namespace plat::ui

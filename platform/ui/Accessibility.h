@@ -1,0 +1,25 @@
+#pragma once
+// Accessibility announcements, recorded (nothing is spoken). Identifiers, traits and the modal
+// flag live on View. Main thread only.
+
+#include <vector>
+
+#include "platform/foundation/Object.h"
+
+namespace plat::ui {
+
+enum class AccessibilityNotification { screenChanged, layoutChanged, announcement };
+
+struct AccessibilityPost {
+    AccessibilityNotification notification;
+    Ref<Object> argument;
+};
+
+class Accessibility {
+public:
+    static void post(AccessibilityNotification notification, Ref<Object> argument = nullptr);
+    static const std::vector<AccessibilityPost>& posts();
+    static void resetForTests();
+};
+
+}  // namespace plat::ui

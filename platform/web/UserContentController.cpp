@@ -1,0 +1,35 @@
+#include "platform/web/UserContentController.h"
+
+#include <cassert>
+#include <stdexcept>
+
+#include "platform/ui/MainThread.h"
+
+namespace plat::web {
+
+Ref<UserContentController> UserContentController::make() { return std::make_shared<UserContentController>(); }
+
+void UserContentController::add(Ref<ScriptMessageHandler> handler, const std::string& name) {
+    PLAT_UI_MAIN();
+    bool duplicate = handlers_.count(name) != 0;
+    assert(!duplicate && "a script message handler of that name is already registered");
+    if (duplicate) throw std::logic_error("script message handler already registered: " + name);
+    handlers_[name] = std::move(handler);
+}
+
+void UserContentController::removeScriptMessageHandler(const std::string& name) {
+    PLAT_UI_MAIN();
+    handlers_.erase(name);
+}
+
+bool UserContentController::deliver(const ScriptMessage& message) {
+    PLAT_UI_MAIN();
+    auto it = handlers_.find(message.name);
+    if (it == handlers_.end()) return false;
+    Ref<ScriptMessageHandler> handler = it->second;  // may remove itself while handling
+    Ref<Object> keep = shared_from_this();
+    handler->didReceive(*this, message);
+    return true;
+}
+
+}  // namespace plat::web

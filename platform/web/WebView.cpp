@@ -1,0 +1,75 @@
+#include "platform/web/WebView.h"
+
+#include "platform/dispatch/MainQueue.h"
+#include "platform/ui/MainThread.h"
+
+namespace plat::web {
+
+const std::string WebView::kDefaultUserAgent =
+    "Mozilla/5.0 (Linux; Headless) AppleWebKit/605.1.15 (KHTML, like Gecko) Mobile/15E148";
+
+namespace {
+struct Answer {
+    std::optional<Any> result;
+    std::optional<ScriptError> error;
+};
+struct State {
+    std::string userAgent = WebView::kDefaultUserAgent;
+    std::map<std::string, Answer> answers;
+};
+State& state() {
+    static State s;
+    return s;
+}
+}  // namespace
+
+WebView::WebView(ui::Rect frame, WebViewConfiguration configuration)
+    : View(frame), configuration_(std::move(configuration)), scrollView_(ui::ScrollView::make(ui::Rect({0, 0}, frame.size))) {
+    if (!configuration_.userContentController) configuration_.userContentController = UserContentController::make();
+    addSubview(scrollView_);
+}
+
+Ref<WebView> WebView::make(ui::Rect frame, WebViewConfiguration configuration) {
+    return std::make_shared<WebView>(frame, std::move(configuration));
+}
+
+void WebView::loadHTMLString(std::string html, std::optional<Url> baseUrl) {
+    PLAT_UI_MAIN();
+    html_ = std::move(html);
+    baseUrl_ = std::move(baseUrl);
+    ++loads_;
+}
+
+void WebView::evaluateJavaScript(std::string script, ScriptCompletion completion) {
+    PLAT_UI_MAIN();
+    scripts_.push_back(script);
+    Answer answer;
+    if (script == "navigator.userAgent") {
+        answer.result = Any(state().userAgent);
+    } else if (auto it = state().answers.find(script); it != state().answers.end()) {
+        answer = it->second;
+    } else {
+        answer.result = Any();
+    }
+    if (!completion) return;
+    MainQueue::async([completion = std::move(completion), answer] { completion(answer.result, answer.error); });
+}
+
+bool WebView::deliverScriptMessage(const std::string& name, Any body, FrameInfo frame) {
+    PLAT_UI_MAIN();
+    ScriptMessage message{name, std::move(body), std::move(frame),
+                          std::static_pointer_cast<WebView>(ref())};
+    Ref<UserContentController> controller = configuration_.userContentController;
+    return controller && controller->deliver(message);
+}
+
+void WebView::setUserAgent(std::string userAgent) { state().userAgent = std::move(userAgent); }
+const std::string& WebView::userAgent() { return state().userAgent; }
+
+void WebView::setScriptResult(const std::string& script, std::optional<Any> result, std::optional<ScriptError> error) {
+    state().answers[script] = Answer{std::move(result), std::move(error)};
+}
+
+void WebView::resetForTests() { state() = State(); }
+
+}  // namespace plat::web

@@ -1,0 +1,72 @@
+#pragma once
+// A web view without an engine. It records the HTML and base address it was asked to load (a later
+// load replaces them), answers `evaluateJavaScript` later from the main queue ("navigator.userAgent"
+// → the user-agent text; other scripts → the result or error set for them, else a null result),
+// and lets tests deliver script messages with their frame information. No navigation or UI
+// delegate. A real engine may come later behind the same class. Main thread only.
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Any.h"
+#include "platform/net/Url.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/web/UserContentController.h"
+
+namespace plat::web {
+
+struct WebViewConfiguration {
+    Ref<UserContentController> userContentController = UserContentController::make();
+};
+
+// An error a script evaluation reports.
+struct ScriptError {
+    std::string domain = "WKErrorDomain";
+    int code = 4;
+    std::string description;
+};
+
+class WebView : public ui::View {
+public:
+    WebView(ui::Rect frame, WebViewConfiguration configuration);
+    static Ref<WebView> make(ui::Rect frame, WebViewConfiguration configuration = {});
+    std::string className() const override { return "WebView"; }
+
+    const WebViewConfiguration& configuration() const { return configuration_; }
+    ui::ScrollView& scrollView() { return *scrollView_; }
+    bool allowsBackForwardNavigationGestures() const { return backForward_; }
+    void setAllowsBackForwardNavigationGestures(bool allows) { backForward_ = allows; }
+
+    void loadHTMLString(std::string html, std::optional<Url> baseUrl);
+    using ScriptCompletion = std::function<void(std::optional<Any>, std::optional<ScriptError>)>;
+    void evaluateJavaScript(std::string script, ScriptCompletion completion);
+
+    // --- test hooks -------------------------------------------------------------------------
+    const std::optional<std::string>& lastLoadedHtml() const { return html_; }
+    const std::optional<Url>& lastBaseUrl() const { return baseUrl_; }
+    int loadCount() const { return loads_; }
+    const std::vector<std::string>& evaluatedScripts() const { return scripts_; }
+    // Delivers on the main thread to the handler registered under `name` (dropped when none).
+    bool deliverScriptMessage(const std::string& name, Any body, FrameInfo frame);
+    // Class-wide: the user-agent text every web view reports (default: a fixed generic text).
+    static void setUserAgent(std::string userAgent);
+    static const std::string& userAgent();
+    static const std::string kDefaultUserAgent;
+    // Answer for a script on every web view (matched by the exact script text).
+    static void setScriptResult(const std::string& script, std::optional<Any> result, std::optional<ScriptError> error = {});
+    static void resetForTests();
+
+private:
+    WebViewConfiguration configuration_;
+    Ref<ui::ScrollView> scrollView_;
+    bool backForward_ = false;
+    std::optional<std::string> html_;
+    std::optional<Url> baseUrl_;
+    int loads_ = 0;
+    std::vector<std::string> scripts_;
+};
+
+}  // namespace plat::web
