@@ -15,6 +15,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Env.h"
+#include "platform/foundation/PosixFileSystem.h"
 #include "platform/reporting/CrashReportWriter.h"
 
 namespace plat {
@@ -66,18 +67,9 @@ std::string newEventId() {
     return id;
 }
 
-std::string defaultLibraryDir() {
-    if (!Env::current().libraryDir.empty()) return Env::current().libraryDir;
-    std::string base;
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/') {
-        base = data;
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-        base = std::string(home) + "/.local/share";
-    } else {
-        base = "/tmp";
-    }
-    return base + "/" + program_invocation_short_name + "/Library";
-}
+// The real Library folder (the crash handler writes with plain POSIX calls, so never a fake file
+// system): Env::libraryDir when set, else the default under the user's data directory.
+std::string defaultLibraryDir() { return PosixFileSystem::shared().libraryDirectory(); }
 
 const char* signalName(int signal) {
     switch (signal) {
