@@ -1,6 +1,5 @@
 #include "platform/web/UserContentController.h"
 
-#include <cassert>
 #include <stdexcept>
 
 #include "platform/ui/MainThread.h"
@@ -12,7 +11,6 @@ Ref<UserContentController> UserContentController::make() { return std::make_shar
 void UserContentController::add(Ref<ScriptMessageHandler> handler, const std::string& name) {
     PLAT_UI_MAIN();
     bool duplicate = handlers_.count(name) != 0;
-    assert(!duplicate && "a script message handler of that name is already registered");
     if (duplicate) throw std::logic_error("script message handler already registered: " + name);
     handlers_[name] = std::move(handler);
 }

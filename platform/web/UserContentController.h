@@ -1,8 +1,8 @@
 #pragma once
 // The script-message handlers of a web view, by name. Handlers are held strongly until removed
 // (as the platform does: a screen that forgets to remove its handler stays alive). Adding a name
-// that is already registered is a programming error: it asserts, and in release builds throws
-// std::logic_error. Messages for unregistered names are dropped. Main thread only.
+// that is already registered is a programming error: it throws std::logic_error, as the platform
+// raises. Messages for unregistered names are dropped. Main thread only.
 
 #include <map>
 #include <string>
