@@ -78,30 +78,27 @@ TEST_F(SavedCardsTest, EntryTable) {
         const char* name;
         std::string entry;
         bool built;
-        Messages parserMessages;
-        Messages brandMessages;
+        Messages parserMessages;  // the catalogue's own report of an unknown brand is its business
     };
     const std::vector<Case> cases = {
-        {"no brand", R"({"token": "t", "fields": {"pan": {"value": "1"}}})", false, {"Brand value not found in json"}, {}},
+        {"no brand", R"({"token": "t", "fields": {"pan": {"value": "1"}}})", false, {"Brand value not found in json"}},
         {"brand not text", R"({"brand": 1, "token": "t", "fields": {"pan": {"value": "1"}}})", false,
-         {"Brand value not found in json"}, {}},
-        {"DEFAULT brand", R"({"brand": "DEFAULT", "token": "t", "fields": {"pan": {"value": "1"}}})", false, {}, {}},
-        {"lower-case brand", R"({"brand": "visa", "token": "t", "fields": {"pan": {"value": "1"}}})", false, {},
-         {"Brand not recognized by SDK:visa"}},
-        {"unknown brand without token", R"({"brand": "NOPE", "fields": {"pan": {"value": "1"}}})", false, {},
-         {"Brand not recognized by SDK:NOPE"}},
+         {"Brand value not found in json"}},
+        {"DEFAULT brand", R"({"brand": "DEFAULT", "token": "t", "fields": {"pan": {"value": "1"}}})", false, {}},
+        {"lower-case brand", R"({"brand": "visa", "token": "t", "fields": {"pan": {"value": "1"}}})", false, {}},
+        {"unknown brand without token", R"({"brand": "NOPE", "fields": {"pan": {"value": "1"}}})", false, {}},
         {"no token", R"({"brand": "VISA", "fields": {"pan": {"value": "1"}}})", false,
-         {"Token identify value not found in json"}, {}},
-        {"no fields", R"({"brand": "VISA", "token": "t", "fields": []})", false, {"Field value not found in json"}, {}},
-        {"empty fields", R"({"brand": "VISA", "token": "t", "fields": {}})", false, {"PAN field not found in json Token"}, {}},
+         {"Token identify value not found in json"}},
+        {"no fields", R"({"brand": "VISA", "token": "t", "fields": []})", false, {"Field value not found in json"}},
+        {"empty fields", R"({"brand": "VISA", "token": "t", "fields": {}})", false, {"PAN field not found in json Token"}},
         {"pan without value", R"({"brand": "VISA", "token": "t", "fields": {"pan": {"value": null}}})", false,
-         {"Value not found in pan field"}, {}},
+         {"Value not found in pan field"}},
         {"expiry without value", R"({"brand": "VISA", "token": "t", "fields": {"pan": {"value": "1"}, "expiryDate": {}}})",
-         false, {"Value not found in expiryDate field"}, {}},
-        {"pan not an object", R"({"brand": "VISA", "token": "t", "fields": {"pan": "4970"}})", true, {}, {}},
-        {"pan value a number", R"({"brand": "VISA", "token": "t", "fields": {"pan": {"value": 4970}}})", true, {}, {}},
-        {"empty pan value", R"({"brand": "VISA", "token": "", "fields": {"pan": {"value": ""}}})", true, {}, {}},
-        {"card known to the DNA only", R"({"brand": "CB", "token": "t", "fields": {"pan": {"value": "1"}}})", true, {}, {}},
+         false, {"Value not found in expiryDate field"}},
+        {"pan not an object", R"({"brand": "VISA", "token": "t", "fields": {"pan": "4970"}})", true, {}},
+        {"pan value a number", R"({"brand": "VISA", "token": "t", "fields": {"pan": {"value": 4970}}})", true, {}},
+        {"empty pan value", R"({"brand": "VISA", "token": "", "fields": {"pan": {"value": ""}}})", true, {}},
+        {"card known to the DNA only", R"({"brand": "CB", "token": "t", "fields": {"pan": {"value": "1"}}})", true, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -109,7 +106,6 @@ TEST_F(SavedCardsTest, EntryTable) {
         const auto token = build(c.entry);
         EXPECT_EQ(token != nullptr, c.built);
         EXPECT_EQ(events.messages("DNAParser"), c.parserMessages);
-        EXPECT_EQ(events.messages("Brand"), c.brandMessages);
     }
 }
 
@@ -167,6 +163,16 @@ TEST_F(SavedCardsTest, TokenListWalk) {
     EXPECT_FALSE(DNAParser::constructToken(testing::parseDict(R"({"brand": "CB", "token": "t", "fields": {"pan": {}}})"),
                                            onlyVisa));
     EXPECT_EQ(events.messages(), Messages{"Associated brand to token not found in DNA card list"});
+
+    // A brand the DNA defines but the catalogue does not know is taken as it is.
+    events.clear();
+    std::vector<plat::Ref<Card>> ownBrand = {std::make_shared<Card>("MY_OWN_BRAND", std::vector<plat::Ref<Field>>{}),
+                                             dna->getCardByName("DEFAULT")};
+    auto token = DNAParser::constructToken(
+        testing::parseDict(R"({"brand": "MY_OWN_BRAND", "token": "t", "fields": {"pan": {"value": "1"}}})"), ownBrand);
+    ASSERT_TRUE(token);
+    EXPECT_EQ(token->card->brandName, "MY_OWN_BRAND");
+    EXPECT_TRUE(events.events().empty());
 }
 
 TEST_F(SavedCardsTest, ForcedSavedCard) {
