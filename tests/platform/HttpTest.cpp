@@ -283,6 +283,29 @@ TEST_F(HttpTest, UntrustedCertificateIsRefused) {
     EXPECT_EQ(server_.requestCount(), 0u);
 }
 
+TEST_F(HttpTest, CancelledTaskCompletesOnceWithCode999) {
+    auto gate = std::make_shared<Gate>();
+    server_.handle("GET", "/stall", [gate](const httplib::Request&, httplib::Response&) { gate->wait(); });
+    auto session = plat::HttpSession::ephemeral();
+    std::promise<std::optional<plat::UrlError>> done;
+    int calls = 0;
+    auto task = session->dataTask(request("/stall"), [&](auto, auto, auto error) {
+        ++calls;
+        done.set_value(error);
+    });
+    task->resume();
+    ASSERT_TRUE(server_.waitForRequests(1));
+    task->cancel();
+    auto future = done.get_future();
+    ASSERT_EQ(future.wait_for(kGenerous), std::future_status::ready);
+    auto error = future.get();
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code, plat::UrlError::kCancelled);
+    gate->open();
+    session->callbackQueue()->sync([] {});  // nothing else runs after the one completion
+    EXPECT_EQ(calls, 1);
+}
+
 TEST_F(HttpTest, RedirectsAreNotFollowedBySessions) {
     server_.handle("POST", "/moved", [](const httplib::Request&, httplib::Response& res) {
         res.status = 302;
@@ -390,6 +413,28 @@ TEST(HttpSessionFakeTest, CompletesOnceOnTheSessionQueueAndKeepsTheCompletionAli
     EXPECT_EQ(recorded[0].request.body, (Bytes{'a', 'b'}));
     EXPECT_EQ(recorded[0].options.totalTimeout, 150);
     EXPECT_FALSE(recorded[0].options.followRedirects);
+}
+
+TEST(FakeHttpTransportTest, RulesMatchInOrderAndUnmatchedRequestsCannotConnect) {
+    plat::FakeHttpTransport fake;
+    plat::FakeHttpTransport::Rule getOnly;
+    getOnly.method = "GET";
+    getOnly.url = "https://h.test/file.json";
+    getOnly.body = Bytes{'{', '}'};
+    getOnly.times = 1;
+    fake.addRule(getOnly);
+    fake.respond("https://h.test/", 500, "fallback");
+    HttpRequest get(*Url::parse("https://h.test/file.json"));
+    HttpRequest post = get;
+    post.method = "POST";
+    EXPECT_EQ(text(fake.perform(get, {}).body), "{}");
+    EXPECT_EQ(text(fake.perform(get, {}).body), "fallback");  // the first rule is used up
+    EXPECT_EQ(fake.perform(post, {}).response->status, 500);
+    auto unmatched = fake.perform(HttpRequest(*Url::parse("https://other.test/")), {});
+    ASSERT_TRUE(unmatched.error);
+    EXPECT_EQ(unmatched.error->code, plat::UrlError::kCannotConnectToHost);
+    EXPECT_EQ(fake.requestCount(), 4u);
+    EXPECT_EQ(fake.pendingCount(), 0u);  // perform answers at once
 }
 
 TEST(HttpValueTest, HeaderListKeepsOrderAndReplacesInPlace) {
