@@ -1,0 +1,35 @@
+#include "platform/ui/ErrorTextField.h"
+
+#include "platform/ui/MainThread.h"
+
+namespace plat::ui {
+
+ErrorTextField::ErrorTextField(Rect frame)
+    : TextField(frame), placeholderLabel_(Label::make()), errorLabel_(Label::make()), divider_(View::make()) {
+    errorLabel_->setHidden(true);
+    errorLabel_->setNumberOfLines(0);
+    addSubview(placeholderLabel_);
+    addSubview(divider_);
+    addSubview(errorLabel_);
+}
+
+Ref<ErrorTextField> ErrorTextField::make(Rect frame) { return std::make_shared<ErrorTextField>(frame); }
+
+void ErrorTextField::layoutSubviews() {
+    PLAT_UI_MAIN();
+    TextField::layoutSubviews();
+    bool editing = isEditing();
+    Size size = frame().size;
+    placeholderLabel_->setText(placeholder());
+    placeholderLabel_->setTextColor(editing ? firstEditingColor : firstStateColor);
+    bool floating = editing || !textOrEmpty().empty();
+    placeholderLabel_->setFrame(Rect(0, floating ? -placeholderOffset : 0, size.width, floating ? placeholderOffset : size.height));
+    divider_->setBackgroundColor(editing ? secondEditingColor : secondStateColor);
+    divider_->setFrame(Rect(0, size.height - dividerThickness, size.width, dividerThickness));
+    errorLabel_->setText(errorText);
+    errorLabel_->setTextColor(errorColor);
+    errorLabel_->setHidden(!isErrorRevealed);
+    errorLabel_->setFrame(Rect(0, size.height, size.width, errorLabel_->intrinsicContentSize().height));
+}
+
+}  // namespace plat::ui

@@ -1,0 +1,57 @@
+#pragma once
+// The text-field kit's field: a text field with a floating placeholder label, a divider line under
+// the text and an error label below the line. `layoutSubviews` (which screens also call directly)
+// derives the looks: the placeholder label shows the placeholder, in the first editing colour while
+// the field is being edited and the first state colour otherwise; the divider takes the second
+// editing/state colour and the divider thickness; the error label shows the error text in the error
+// colour while the error is revealed and is hidden otherwise. The labels are subviews, so
+// constraints can be tied to them. Main thread only.
+
+#include <optional>
+#include <string>
+
+#include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
+
+namespace plat::ui {
+
+class ErrorTextField : public TextField {
+public:
+    explicit ErrorTextField(Rect frame = {});
+    static Ref<ErrorTextField> make(Rect frame = {});
+    std::string className() const override { return "ErrorTextField"; }
+
+    Label& placeholderLabel() { return *placeholderLabel_; }
+    Label& errorLabel() { return *errorLabel_; }
+    View& dividerView() { return *divider_; }
+    const Ref<Label>& errorLabelRef() const { return errorLabel_; }
+
+    std::optional<Color> firstStateColor, firstEditingColor;    // placeholder label
+    std::optional<Color> secondStateColor, secondEditingColor;  // divider
+    double dividerThickness = 1;
+    double placeholderOffset = 10;
+    std::optional<Color> errorColor;
+    std::optional<std::string> errorText;
+    bool isErrorRevealed = false;
+    // The kit's spare on/off option (the library switches it off).
+    bool isPlaceholderAnimated = true;
+
+    void layoutSubviews() override;
+
+private:
+    Ref<Label> placeholderLabel_;
+    Ref<Label> errorLabel_;
+    Ref<View> divider_;
+};
+
+// A slice of `items` from `start` up to and including `endInclusive` (the end when absent), clamped
+// to the vector; empty when start is past the end.
+template <class T>
+std::vector<T> slice(const std::vector<T>& items, size_t start, std::optional<size_t> endInclusive = std::nullopt) {
+    if (start >= items.size()) return {};
+    size_t end = endInclusive ? std::min(*endInclusive + 1, items.size()) : items.size();
+    if (end <= start) return {};
+    return std::vector<T>(items.begin() + static_cast<std::ptrdiff_t>(start), items.begin() + static_cast<std::ptrdiff_t>(end));
+}
+
+}  // namespace plat::ui

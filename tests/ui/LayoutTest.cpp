@@ -1,0 +1,81 @@
+#include "UiFixture.h"
+
+#include "platform/ui/ErrorTextField.h"
+#include "platform/ui/Layout.h"
+
+using namespace plat::ui;
+using plat::Ref;
+
+using LayoutTest = UiTest;
+
+TEST_F(LayoutTest, BuilderRecordsConstraintsAndHandlesDeactivateThem) {
+    auto parent = View::make({0, 0, 300, 300});
+    auto field = View::make();
+    auto label = View::make();
+    parent->addSubview(field);
+    parent->addSubview(label);
+    auto handles = Layout::make(*label, [&](Maker& m) {
+        m.top().equalTo(*field, Attribute::bottom).offset(15);
+        m.left().equalTo(20);
+        m.height().greaterThanOrEqualTo(*field);
+        m.width().equalTo(100);
+    });
+    EXPECT_FALSE(label->translatesAutoresizingMaskIntoConstraints());
+    ASSERT_EQ(handles.size(), 4u);
+    auto& top = handles[0]->constraint();
+    EXPECT_EQ(top.secondItem.lock().get(), static_cast<plat::Object*>(field.get()));
+    EXPECT_EQ(top.secondAttr, Attribute::bottom);
+    EXPECT_EQ(top.constant, 15);
+    EXPECT_EQ(handles[1]->constraint().secondItem.lock().get(), static_cast<plat::Object*>(parent.get()));
+    EXPECT_EQ(handles[1]->constraint().constant, 20);
+    EXPECT_EQ(handles[2]->constraint().relation, Relation::greaterThanOrEqual);
+    EXPECT_TRUE(handles[3]->constraint().secondItem.expired());  // a plain size
+    EXPECT_EQ(label->frame(), Rect());  // no solver: nothing moves
+
+    handles[0]->deactivate();
+    EXPECT_FALSE(handles[0]->isActive());
+    EXPECT_EQ(Layout::constraintsFor(*label).size(), 3u);
+    Layout::removeAll(*label);
+    EXPECT_TRUE(Layout::constraintsFor(*label).empty());
+    EXPECT_FALSE(handles[1]->isActive());
+}
+
+TEST_F(LayoutTest, VisualFormatPinsBothEdges) {
+    auto parent = View::make();
+    auto child = View::make();
+    parent->addSubview(child);
+    addUniversalConstraints(*parent, {child});
+    ASSERT_EQ(parent->constraints().size(), 4u);
+    EXPECT_EQ(parent->constraints()[0]->firstAttr, Attribute::leading);
+    EXPECT_EQ(parent->constraints()[3]->firstAttr, Attribute::bottom);
+    EXPECT_FALSE(child->translatesAutoresizingMaskIntoConstraints());
+}
+
+TEST_F(LayoutTest, ErrorTextFieldDerivesItsLooksInLayout) {
+    auto field = ErrorTextField::make({0, 0, 200, 40});
+    field->firstStateColor = Color::white(0.5);
+    field->firstEditingColor = Color::rgb(0, 0, 1);
+    field->errorColor = Color::rgb(1, 0, 0);
+    field->errorText = "Invalid";
+    field->setPlaceholder("Card number");
+    field->layoutSubviews();
+    EXPECT_EQ(field->placeholderLabel().text(), "Card number");
+    EXPECT_EQ(field->placeholderLabel().textColor(), Color::white(0.5));
+    EXPECT_TRUE(field->errorLabel().isHidden());
+    field->isErrorRevealed = true;
+    field->becomeFirstResponder();
+    field->layoutSubviews();
+    EXPECT_EQ(field->placeholderLabel().textColor(), Color::rgb(0, 0, 1));
+    EXPECT_FALSE(field->errorLabel().isHidden());
+    EXPECT_EQ(field->errorLabel().text(), "Invalid");
+    EXPECT_EQ(field->errorLabel().textColor(), Color::rgb(1, 0, 0));
+}
+
+TEST_F(LayoutTest, SliceClampsToTheVector) {
+    std::vector<int> v{0, 1, 2, 3, 4};
+    EXPECT_EQ(slice(v, 1, 2), (std::vector<int>{1, 2}));
+    EXPECT_EQ(slice(v, 3), (std::vector<int>{3, 4}));
+    EXPECT_EQ(slice(v, 2, 99), (std::vector<int>{2, 3, 4}));
+    EXPECT_TRUE(slice(v, 7).empty());
+    EXPECT_TRUE(slice(v, 3, 1).empty());
+}
