@@ -1,0 +1,24 @@
+#include "sdk/Model/TestCard/TestCard.h"
+
+namespace vemo {
+
+TestCard::TestCard(std::string pan, std::optional<TestCardStatusInfo> status, std::string detail,
+                   std::vector<std::string> brands)
+    : pan(std::move(pan)), status(std::move(status)), detail(std::move(detail)), brands(std::move(brands)) {}
+
+plat::Ref<TestCard> TestCard::decode(const plat::Any& value) {
+    if (!value.asDict()) return nullptr;
+    const auto* pan = value.find("pan");
+    const auto* detail = value.find("detail");
+    const auto* brands = value.find("brands");
+    if (!pan || !pan->asString() || !detail || !detail->asString() || !brands || !brands->asArray()) return nullptr;
+    std::vector<std::string> names;
+    for (const auto& name : *brands->asArray()) {
+        auto text = name.asString();
+        if (!text) return nullptr;
+        names.push_back(std::move(*text));
+    }
+    return std::make_shared<TestCard>(*pan->asString(), std::nullopt, *detail->asString(), std::move(names));
+}
+
+}  // namespace vemo
