@@ -1,0 +1,136 @@
+// Detection over small hand-written trees: the walk's dead ends, the DNA filter and its ordering,
+// and files whose "values" or leaves are out of shape.
+#include "sdk/Engine/PaymentForm/Detector/BinRangeFileBrandDetector.h"
+#include "sdk/Model/Brand.h"
+
+#include <gtest/gtest.h>
+
+namespace vemo {
+namespace {
+
+using Names = std::vector<std::string>;
+
+// Leaves 497 -> 12 (CB|VISA) and 45 -> 3 (VISA).
+const char* const kIllustration = R"({
+  "ranges": {"4": {"9": {"7": {"t": 12}}, "5": {"t": 3}}},
+  "values": {"12": "CB|VISA", "3": "VISA"}
+})";
+
+BinRangeFileBrandDetector detectorFor(std::string_view json) {
+    auto tree = BinRangeTree::fromJsonText(json);
+    EXPECT_TRUE(tree.has_value()) << json;
+    return BinRangeFileBrandDetector(tree ? std::move(*tree) : BinRangeTree());
+}
+
+Names names(const std::vector<BrandEntry>& entries) {
+    Names out;
+    for (const auto& e : entries) out.push_back(e.brandName);
+    return out;
+}
+
+TEST(BinRangeDetector, WalkDeadEndsGiveDefault) {
+    const auto detector = detectorFor(kIllustration);
+    struct Case { std::string number; Names expected; };
+    const Case cases[] = {
+        {"", {"DEFAULT"}},
+        {"4", {"DEFAULT"}},
+        {"49", {"DEFAULT"}},          // ends before the leaf
+        {"411", {"DEFAULT"}},         // no member 1
+        {"4 970", {"DEFAULT"}},       // a space finds no member
+        {"4a97", {"DEFAULT"}},
+        {"45", {"VISA"}},
+        {"497", {"CB", "VISA"}},
+        {"4970", {"CB", "VISA"}},
+        {"4970123456789012", {"CB", "VISA"}},  // digits past the leaf play no part
+        {"5555555555554444", {"DEFAULT"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(names(detector.detect(c.number, {})), c.expected) << "'" << c.number << "'";
+    EXPECT_EQ(detector.detect("", {}).front(), Brand::kDefaultBrand);
+}
+
+TEST(BinRangeDetector, DnaListFiltersAndOrders) {
+    const auto detector = detectorFor(kIllustration);
+    struct Case { Names dna; Names expected; };
+    const Case cases[] = {
+        {{"VISA", "CB"}, {"VISA", "CB"}},
+        {{"CB", "VISA"}, {"CB", "VISA"}},
+        {{}, {"CB", "VISA"}},                      // file order
+        {{"MASTERCARD"}, {"CB"}},                  // nothing kept: the entry's first name
+        {{"AMEX", "VISA"}, {"VISA"}},
+        {{"DEFAULT", "VISA", "AMEX", "CB", "MASTERCARD"}, {"VISA", "CB"}},
+        {{"VISA", "CB", "VISA"}, {"VISA", "CB"}},  // first position counts
+        {{"visa", "cb"}, {"CB"}},                  // exact comparison
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(names(detector.detect("4970", c.dna)), c.expected) << testing::PrintToString(c.dna);
+    }
+    // Full entries come from the catalogue.
+    EXPECT_EQ(detector.detect("45", {"VISA"}), std::vector<BrandEntry>{Brand::kVisaBrand});
+}
+
+TEST(BinRangeDetector, DetectIntoReusesTheCallersVector) {
+    const auto detector = detectorFor(kIllustration);
+    std::vector<BrandEntry> out = {Brand::kAmexBrand, Brand::kJcbBrand, Brand::kEloBrand};
+    detector.detectInto("4970", {"VISA", "CB"}, out);
+    EXPECT_EQ(out, (std::vector<BrandEntry>{Brand::kVisaBrand, Brand::kCarteBancaireBrand}));
+    detector.detectInto("1", {}, out);
+    EXPECT_EQ(out, std::vector<BrandEntry>{Brand::kDefaultBrand});
+}
+
+TEST(BinRangeDetector, LeavesAndValuesOutOfShape) {
+    struct Case { const char* json; const char* number; Names dna; Names expected; };
+    const Case cases[] = {
+        // a leaf whose id "values" does not list
+        {R"({"ranges": {"4": {"t": 7}}, "values": {"3": "VISA"}})", "41", {}, {"DEFAULT"}},
+        // t written as a string, as a fraction, as a Bool, as null
+        {R"({"ranges": {"4": {"t": "3"}}, "values": {"3": "VISA"}})", "41", {}, {"DEFAULT"}},
+        {R"({"ranges": {"4": {"t": 3.5}}, "values": {"3": "VISA"}})", "41", {}, {"DEFAULT"}},
+        {R"({"ranges": {"4": {"t": true}}, "values": {"1": "VISA"}})", "41", {}, {"DEFAULT"}},
+        {R"({"ranges": {"4": {"t": null}}, "values": {"3": "VISA"}})", "41", {}, {"DEFAULT"}},
+        // the identifier -1 stands for no brand set, whatever "values" holds
+        {R"({"ranges": {"4": {"t": -1}}, "values": {"-1": "VISA"}})", "41", {}, {"DEFAULT"}},
+        // duplicates stay; an ending separator gives an empty, unknown name
+        {R"({"ranges": {"4": {"t": 3}}, "values": {"3": "VISA|VISA"}})", "41", {}, {"VISA", "VISA"}},
+        {R"({"ranges": {"4": {"t": 3}}, "values": {"3": "VISA|"}})", "41", {}, {"VISA", "DEFAULT"}},
+        {R"({"ranges": {"4": {"t": 3}}, "values": {"3": "VISA|"}})", "41", {"VISA"}, {"VISA"}},
+        {R"({"ranges": {"4": {"t": 3}}, "values": {"3": ""}})", "41", {}, {"DEFAULT"}},
+        // a name the catalogue does not list becomes DEFAULT in its place
+        {R"({"ranges": {"4": {"t": 3}}, "values": {"3": "MIR|VISA"}})", "41", {}, {"DEFAULT", "VISA"}},
+        // ... and, when the DNA list holds it, sorts at the position of "DEFAULT" or last
+        {R"({"ranges": {"4": {"t": 3}}, "values": {"3": "MIR|VISA"}})", "41", {"MIR", "VISA"}, {"VISA", "DEFAULT"}},
+        {R"({"ranges": {"4": {"t": 3}}, "values": {"3": "VISA|MIR"}})", "41", {"MIR", "DEFAULT", "VISA"}, {"DEFAULT", "VISA"}},
+        // one value that is not a string empties the whole table
+        {R"({"ranges": {"4": {"t": 3}, "5": {"t": 4}}, "values": {"3": "VISA", "4": 5}})", "41", {}, {"DEFAULT"}},
+        // "values" or "ranges" missing or of another type
+        {R"({"ranges": {"4": {"t": 3}}})", "41", {}, {"DEFAULT"}},
+        {R"({"ranges": {"4": {"t": 3}}, "values": ["VISA"]})", "41", {}, {"DEFAULT"}},
+        {R"({"ranges": [], "values": {"3": "VISA"}})", "41", {}, {"DEFAULT"}},
+        {R"([{"ranges": {"4": {"t": 3}}, "values": {"3": "VISA"}}])", "41", {}, {"DEFAULT"}},
+        // names longer than one digit and non-object members are never reached
+        {R"({"ranges": {"41": {"t": 3}, "4": 3}, "values": {"3": "VISA"}})", "41", {}, {"DEFAULT"}},
+        // a node holding "t" and digits is read as a leaf
+        {R"({"ranges": {"4": {"1": {"t": 4}, "t": 3}}, "values": {"3": "VISA", "4": "JCB"}})", "41", {}, {"VISA"}},
+        // other top-level members are ignored
+        {R"({"version": 2, "ranges": {"4": {"t": 3}}, "values": {"3": "VISA"}})", "41", {}, {"VISA"}},
+    };
+    for (const auto& c : cases) {
+        const auto detector = detectorFor(c.json);
+        EXPECT_EQ(names(detector.detect(c.number, c.dna)), c.expected) << c.json << " dna " << testing::PrintToString(c.dna);
+    }
+}
+
+TEST(BinRangeDetector, TextThatIsNotJsonIsRejected) {
+    for (const char* text : {"", "not json", "42", "\"VISA\"", "{\"ranges\": {", "\xff\xfe{}"})
+        EXPECT_FALSE(BinRangeTree::fromJsonText(text).has_value()) << text;
+    EXPECT_TRUE(BinRangeTree::fromJsonText("[]").has_value());
+    EXPECT_TRUE(BinRangeTree::fromJsonText("{}").has_value());
+}
+
+TEST(BinRangeDetector, EmptyTreeGivesDefaultForEveryNumber) {
+    const BinRangeFileBrandDetector detector{BinRangeTree()};
+    EXPECT_EQ(detector.detect("4970123456789012", {"VISA"}), std::vector<BrandEntry>{Brand::kDefaultBrand});
+    EXPECT_EQ(detector.tree().brandSetCount(), 0u);
+}
+
+}  // namespace
+}  // namespace vemo

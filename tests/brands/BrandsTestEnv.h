@@ -1,0 +1,55 @@
+#pragma once
+// A fake environment for the brand tests: virtual clock and manual queues (TestEnv), an in-memory
+// Library folder that also reads the SDK bundle's files, a scripted HTTP transport, and error
+// reporting into a recorder whose events the tests read.
+
+#include "platform/foundation/Env.h"
+#include "platform/foundation/MemoryFileSystem.h"
+#include "platform/foundation/Once.h"
+#include "platform/net/FakeHttpTransport.h"
+#include "platform/reporting/RecordingErrorReporting.h"
+#include "platform/testing/TestEnv.h"
+#include "sdk/Scheduler/BinRangeScheduler.h"
+#include "sdk/Util/ErrorTracker.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vemo::testing_brands {
+
+class BrandsTestEnv {
+public:
+    explicit BrandsTestEnv(std::string bundleDir = VEMO_BUNDLE_SOURCE_DIR) {
+        fs = std::make_shared<plat::MemoryFileSystem>("/Library");
+        fs->mirror(bundleDir);
+        fs->createDirectories("/Library");
+        http = std::make_shared<plat::FakeHttpTransport>();
+        reporting = std::make_shared<plat::RecordingErrorReportingFactory>();
+        auto& e = env.env();
+        e.sdkBundleDir = bundleDir;
+        e.fileSystem = fs;
+        e.http = http;
+        e.errorReporting = reporting;
+        BinRangeScheduler::resetForTests();
+        ErrorTracker::initErrorTracker(kPublicKey);
+    }
+    ~BrandsTestEnv() { BinRangeScheduler::resetForTests(); }
+
+    // Every event sent since the environment was made.
+    std::vector<plat::ErrorEvent> events() const {
+        auto client = reporting->lastClient();
+        return client ? client->events() : std::vector<plat::ErrorEvent>{};
+    }
+
+    std::string libraryFile() const { return "/Library/BINRangeFile.json"; }
+
+    static constexpr const char* kPublicKey = "12345678:testpublickey_brands0123456789";
+
+    plat::TestEnv env;
+    std::shared_ptr<plat::MemoryFileSystem> fs;
+    std::shared_ptr<plat::FakeHttpTransport> http;
+    std::shared_ptr<plat::RecordingErrorReportingFactory> reporting;
+};
+
+}  // namespace vemo::testing_brands
