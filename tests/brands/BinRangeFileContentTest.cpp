@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <set>
 
 namespace vemo {
 namespace {
@@ -81,7 +82,9 @@ TEST_F(ShippedBinRangeFile, EveryTableEntryIsDetectedAtBothEndsOfItsRange) {
         }
         // The entry's own prefix alone is too short for any leaf below it, but never wrong.
         const auto shortResult = namesOf(detector->detect(e.first, {}));
-        if (shortResult != std::vector<std::string>{"DEFAULT"}) EXPECT_EQ(shortResult, expected(e.first));
+        if (shortResult != std::vector<std::string>{"DEFAULT"}) {
+            EXPECT_EQ(shortResult, expected(e.first));
+        }
     }
 }
 

@@ -20,17 +20,8 @@ namespace vemo::testing_brands {
 
 class BrandsTestEnv {
 public:
-    explicit BrandsTestEnv(std::string bundleDir = VEMO_BUNDLE_SOURCE_DIR) {
-        fs = std::make_shared<plat::MemoryFileSystem>("/Library");
-        fs->mirror(bundleDir);
-        fs->createDirectories("/Library");
-        http = std::make_shared<plat::FakeHttpTransport>();
-        reporting = std::make_shared<plat::RecordingErrorReportingFactory>();
-        auto& e = env.env();
-        e.sdkBundleDir = bundleDir;
-        e.fileSystem = fs;
-        e.http = http;
-        e.errorReporting = reporting;
+    explicit BrandsTestEnv(std::string bundleDir = VEMO_BUNDLE_SOURCE_DIR)
+        : env(options(std::move(bundleDir))), fs(&env.fileSystem()), http(&env.http()), reporting(&env.errorReporting()) {
         BinRangeScheduler::resetForTests();
         ErrorTracker::initErrorTracker(kPublicKey);
     }
@@ -40,6 +31,24 @@ public:
     std::vector<plat::ErrorEvent> events() const {
         auto client = reporting->lastClient();
         return client ? client->events() : std::vector<plat::ErrorEvent>{};
+    }
+
+    std::string libraryFile() const { return "/Library/BINRangeFile.json"; }
+
+    static constexpr const char* kPublicKey = "12345678:testpublickey_brands0123456789";
+
+    plat::TestEnv env;
+    plat::MemoryFileSystem* fs;
+    plat::FakeHttpTransport* http;
+    plat::RecordingErrorReportingFactory* reporting;
+
+private:
+    static plat::TestEnv::Options options(std::string bundleDir) {
+        plat::TestEnv::Options o;
+        o.sdkBundleDir = std::move(bundleDir);
+        return o;
+    }
+};
     }
 
     std::string libraryFile() const { return "/Library/BINRangeFile.json"; }

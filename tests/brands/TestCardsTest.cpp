@@ -62,7 +62,7 @@ protected:
 };
 
 TEST_F(TestCardsFileReading, UnreadableFilesGiveAnEmptyListAndOneEvent) {
-    for (const std::string text : {std::string("{\"cards\": ["), std::string("not json"), std::string("\"cards\""),
+    for (const std::string& text : {std::string("{\"cards\": ["), std::string("not json"), std::string("\"cards\""),
                                    std::string("{\"cards\": [{\"brand\": \"VIS\xff\", \"cards\": []}]}")}) {
         const auto before = env.events().size();
         auto manager = read(text);

@@ -62,9 +62,10 @@ void BinRangeFileBrandDetector::load() {
     }
     if (!loaded) {
         // The default copy is install data of the SDK bundle, read from disk like every bundle file.
-        if (auto path = BinRangeScheduler::getDefaultBinRangeFileURL())
+        if (auto path = BinRangeScheduler::getDefaultBinRangeFileURL()) {
             loaded = readFile(plat::PosixFileSystem::shared(), *path);
-        if (!loaded && !reported) ErrorTracker::send(logger, kInvalidFormatMessage, 1);
+            if (!loaded && !reported) ErrorTracker::send(logger, kInvalidFormatMessage, 1);
+        }
     }
     if (loaded) tree_ = std::move(*loaded);
 }
