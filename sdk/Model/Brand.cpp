@@ -1,5 +1,7 @@
 #include "sdk/Model/Brand.h"
 
+#include "sdk/Util/ErrorTracker.h"
+
 #include <algorithm>
 #include <cctype>
 #include <utility>
@@ -214,8 +216,7 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 }  // namespace
 
 void Brand::reportUnknownBrand(std::string_view brandName) {
-    // Sent to error reporting once the SDK core's tracker is in place.
-    (void)brandName;
+    ErrorTracker::send("Brand", "Brand not recognized by SDK:" + std::string(brandName), 2);
 }
 
 const BrandEntry* Brand::findBrand(std::string_view brandName) {

@@ -53,6 +53,7 @@ protected:
 };
 
 TEST_F(BinRangeRefresh, QueuesOneBackgroundTaskPerCallWithTheServersFile) {
+    env.fs->setDefaultCreationDate(now());  // new files get a birth time
     env.http->respond("https://", 200, kDownloaded);
     BinRangeScheduler::checkAndUpdateBinRangeFile(std::nullopt);
     BinRangeScheduler::checkAndUpdateBinRangeFile("https://api.world.vemo-payments.example.com");

@@ -49,16 +49,5 @@ private:
         return o;
     }
 };
-    }
-
-    std::string libraryFile() const { return "/Library/BINRangeFile.json"; }
-
-    static constexpr const char* kPublicKey = "12345678:testpublickey_brands0123456789";
-
-    plat::TestEnv env;
-    std::shared_ptr<plat::MemoryFileSystem> fs;
-    std::shared_ptr<plat::FakeHttpTransport> http;
-    std::shared_ptr<plat::RecordingErrorReportingFactory> reporting;
 };
 
-}  // namespace vemo::testing_brands
