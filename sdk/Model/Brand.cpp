@@ -1,5 +1,8 @@
 #include "sdk/Model/Brand.h"
 
+#include "platform/foundation/Bundle.h"
+#include "platform/ui/Image.h"
+#include "sdk/Util/BundleUtil.h"
 #include "sdk/Util/ErrorTracker.h"
 
 #include <algorithm>
@@ -237,6 +240,11 @@ const std::string& Brand::getImageNameForCard(std::string_view brandName) {
         if (equalsIgnoringCase(entry.brandName, brandName)) return entry.imageName;
     }
     return kDefaultBrand.imageName;
+}
+
+plat::Ref<plat::ui::Image> Brand::getImageForCard(std::string_view brandName) {
+    if (auto image = plat::ui::Image::named(getImageNameForCard(brandName), *BundleUtil::getBundle())) return image;
+    return plat::ui::Image::empty();
 }
 
 Brand::FormattingPattern Brand::getFormattingPattern(const BrandEntry& brand) {

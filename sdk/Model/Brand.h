@@ -7,12 +7,17 @@
 // may be called from any thread (getImageForCard loads images, which screen code does on the main
 // thread).
 
+#include "platform/foundation/Object.h"
 #include "sdk/Model/BrandEntry.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace plat::ui {
+class Image;
+}
 
 namespace vemo {
 
@@ -116,6 +121,10 @@ struct Brand {
     static BrandEntry getBrand(std::string_view brandName);
     // The same without a copy and without the event: the catalogue's own entry, or null.
     static const BrandEntry* findBrand(std::string_view brandName);
+
+    // The logo of the brand whose brandName equals `brandName` ignoring case (else DEFAULT's), from
+    // the SDK bundle; an empty image when the bundle lacks it. Never reports.
+    static plat::Ref<plat::ui::Image> getImageForCard(std::string_view brandName);
 
     // The image name of the brand whose brandName equals `brandName` ignoring case, else the
     // DEFAULT entry's image name. Never reports.

@@ -1,6 +1,7 @@
 // Lookups by name and by image, display patterns and reference brands.
 #include "BrandsTestEnv.h"
 
+#include "platform/ui/Image.h"
 #include "sdk/Model/Brand.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,26 @@ TEST(BrandLookup, ImageNameIgnoresCase) {
         {"CONFORMA", "ImgDefaultCard"}, {"UNKNOWN", "ImgDefaultCard"}, {"", "ImgDefaultCard"},
     };
     for (const auto& c : cases) EXPECT_EQ(Brand::getImageNameForCard(c.name), c.image) << c.name;
+}
+
+TEST(BrandLookup, ImagesComeFromTheBundleForEveryImageName) {
+    BrandsTestEnv env;
+    for (const auto& entry : Brand::allBrands()) {
+        auto image = Brand::getImageForCard(entry.brandName);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->name(), entry.imageName);
+        EXPECT_GT(image->size().width, 0) << entry.imageName;
+    }
+    EXPECT_EQ(Brand::getImageForCard("visa")->name(), "ImgVisaCard");
+    EXPECT_EQ(Brand::getImageForCard("unknown")->name(), "ImgDefaultCard");
+    EXPECT_TRUE(env.events().empty());
+}
+
+TEST(BrandLookup, MissingImageGivesAnEmptyImage) {
+    BrandsTestEnv env{std::string(VEMO_TEST_FIXTURES_DIR) + "/brands/empty-bundle"};
+    auto image = Brand::getImageForCard("VISA");
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(image->name().empty());
 }
 
 TEST(BrandLookup, FormattingPatterns) {
