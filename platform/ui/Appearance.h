@@ -65,8 +65,10 @@ public:
         auto* v = dynamic_cast<V*>(&view);
         if (!v) return;
         auto entries = entries_;  // a setter may record again
-        for (auto& [property, call] : entries)
-            AppearanceRegistry::applyOne(view, property, [&] { call(*v); });
+        for (auto& entry : entries) {
+            auto& call = entry.second;
+            AppearanceRegistry::applyOne(view, entry.first, [&] { call(*v); });
+        }
     }
     void reset() override { resetForTests(); }
 
