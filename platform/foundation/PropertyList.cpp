@@ -34,11 +34,9 @@ std::optional<Any> convert(plist_t node, int depth) {
         return Any(value);
     }
     case PLIST_STRING: {
-        char* value = nullptr;
-        plist_get_string_val(node, &value);
-        Any out(std::string(value ? value : ""));
-        std::free(value);
-        return out;
+        uint64_t length = 0;
+        const char* value = plist_get_string_ptr(node, &length);
+        return Any(std::string(value ? value : "", value ? length : 0));
     }
     case PLIST_DATA: {
         uint64_t length = 0;
@@ -85,12 +83,29 @@ std::optional<Any> convert(plist_t node, int depth) {
     }
 }
 
+// This libplist aborts the process (an assertion) when asked for a dictionary key that holds a NUL
+// character, which a damaged file can produce. Writing the tree out as XML and reading that back
+// gives keys without NUL (the XML writer stops at it), so only the clean tree is walked.
+plist_t parseClean(const Bytes& bytes) {
+    plist_t first = nullptr;
+    plist_from_memory(reinterpret_cast<const char*>(bytes.data()), static_cast<uint32_t>(bytes.size()), &first);
+    if (!first) return nullptr;
+    char* xml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(first, &xml, &length);
+    plist_free(first);
+    if (!xml) return nullptr;
+    plist_t clean = nullptr;
+    plist_from_xml(xml, length, &clean);
+    plist_to_xml_free(xml);
+    return clean;
+}
+
 }  // namespace
 
 std::optional<Dict> readPlistDictionary(const Bytes& bytes) {
     if (bytes.empty() || bytes.size() > std::numeric_limits<uint32_t>::max()) return std::nullopt;
-    plist_t root = nullptr;
-    plist_from_memory(reinterpret_cast<const char*>(bytes.data()), static_cast<uint32_t>(bytes.size()), &root);
+    plist_t root = parseClean(bytes);
     if (!root) return std::nullopt;
     std::optional<Dict> out;
     if (plist_get_node_type(root) == PLIST_DICT) {

@@ -47,3 +47,26 @@ TEST(PropertyList, AbsentWhenNotADictionaryFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PropertyList, DamagedKeysDoNotStopTheApp) {
+    // A binary file whose dictionary key holds a NUL character.
+    auto dict = plat::readPlistDictionary(kDir + "nul-key.bplist");
+    if (dict) {
+        for (auto& [key, value] : *dict) EXPECT_EQ(key.find('\0'), std::string::npos);
+    }
+}
+
+TEST(PropertyList, NumbersKeepTheirPrecision) {
+    auto dict = plat::readPlistDictionary(kDir + "numbers.bplist");
+    ASSERT_TRUE(dict);
+    EXPECT_EQ(dict->at("r").asDouble(), 0.1234567890123456789);
+    EXPECT_EQ(dict->at("big").asDouble(), 1e300);
+    EXPECT_EQ(dict->at("neg").asDouble(), -2.5e-10);
+    EXPECT_EQ(dict->at("min").asInt(), INT64_MIN);
+    EXPECT_EQ(dict->at("max").asInt(), INT64_MAX);
+    EXPECT_EQ(dict->at("s").asString(), "tab\there <&>");
+}
+
+}  // namespace
