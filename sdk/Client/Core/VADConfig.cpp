@@ -1,0 +1,91 @@
+#include "sdk/Client/Core/VADConfig.h"
+
+#include "platform/foundation/Strings.h"
+#include "platform/foundation/Utf.h"
+#include "sdk/Configurations/Configuration.h"
+#include "sdk/Util/ErrorTracker.h"
+
+#include <vemo/VemoMobError.h>
+
+namespace vemo {
+
+namespace {
+
+// The platform identifier: the formToken's first two characters when it has more than two.
+std::optional<std::string> extractPlatformId(const std::string& formToken) {
+    if (plat::graphemeCount(formToken) <= 2) return std::nullopt;
+    return plat::graphemeSlice(formToken, 0, 2);
+}
+
+}  // namespace
+
+VADConfig::VADConfig(std::string publicKey, std::string apiVersion, std::string formToken, std::string shopName,
+                     PaymentMode mode, bool isCardScanEnabled)
+    : mode_(mode), isCardScanEnabled_(isCardScanEnabled) {
+    ErrorTracker::addExtra("formToken", formToken);
+    publicKey_ = std::move(publicKey);
+    apiVersion_ = std::move(apiVersion);
+    formToken_ = std::move(formToken);
+    shopName_ = std::move(shopName);
+    serverUrl_ = getServerUrl(formToken_, apiVersion_);
+}
+
+plat::Url VADConfig::getServerUrl(const std::string& formToken, const std::string& apiVersion) {
+    const auto platformId = extractPlatformId(formToken);
+    if (!platformId) throw VemoMobError(ErrorType::kUnexpectedError);
+
+    const std::string domain = Configuration::getDomainByIdentify(*platformId);
+    if (domain == Configuration::kInvalidPlatformMapping) {
+        throw VemoMobError(ErrorType::kUnexpectedError, DetailErrorType::kInvalidDomain);
+    }
+    if (!plat::hasPrefix(plat::toLower(domain), "https://")) {
+        VemoMobError error(ErrorType::kUnexpectedError, DetailErrorType::kDomainNotSecure);
+        ErrorTracker::send("VADConfig", "Domain not secure", 1,
+                           {{std::string(Configuration::kInvalidPlatformMapping), domain}}, error);
+        throw error;
+    }
+    // The version is one path segment: percent-encoded, it can add no segment, query or fragment.
+    if (apiVersion.empty()) throw VemoMobError(ErrorType::kUnexpectedError);
+    const std::string path = plat::replaceAll(endpoint, kAPIVersionMarker, plat::percentEncodePathSegment(apiVersion));
+    const auto url = plat::Url::parse(domain + "/" + path);
+    if (!url) throw VemoMobError(ErrorType::kUnexpectedError);
+    ErrorTracker::addExtra("serverUrl", url->absoluteString());
+    return *url;
+}
+
+std::optional<plat::Dict> VADConfig::deviceInfo() const {
+    std::lock_guard lock(mutex_);
+    return deviceInfo_;
+}
+
+void VADConfig::setDeviceInfo(std::optional<plat::Dict> value) {
+    std::lock_guard lock(mutex_);
+    deviceInfo_ = std::move(value);
+}
+
+std::optional<plat::Dict> VADConfig::instructionResult() const {
+    std::lock_guard lock(mutex_);
+    return instructionResult_;
+}
+
+void VADConfig::setInstructionResult(std::optional<plat::Dict> value) {
+    std::lock_guard lock(mutex_);
+    instructionResult_ = std::move(value);
+}
+
+std::optional<std::string> VADConfig::ecsPaymentId() const {
+    std::lock_guard lock(mutex_);
+    return ecsPaymentId_;
+}
+
+void VADConfig::setEcsPaymentId(std::optional<std::string> value) {
+    std::lock_guard lock(mutex_);
+    ecsPaymentId_ = std::move(value);
+}
+
+void VADConfig::clean() {
+    setInstructionResult(std::nullopt);
+    setEcsPaymentId(std::nullopt);
+}
+
+}  // namespace vemo

@@ -1,0 +1,78 @@
+#pragma once
+// What the payment-server client needs to know about one payment besides the payment data: the
+// merchant's public key, the formToken, the shop name, the DNA's API version and payment mode, the
+// card-scanning option, and the address of the process-payment service, derived once at
+// construction from the platform identifier at the head of the formToken. It also carries three
+// values that change while the payment runs: the browser data for 3-D Secure (`deviceInfo`), the
+// result of the 3-D Secure page (`instructionResult`) and the payment identifier the server sends
+// with an authentication request (`ecsPaymentId`).
+//
+// Ownership: the engine handler makes one per payment (held by plat::Ref) and shares it with the
+// form generators of that payment; the client reads it per request and keeps it no longer than
+// the answer of that request.
+// Thread-safety: the construction values are fixed after construction and may be read from any
+// thread; the three changing values are guarded, since the form generator writes them on the main
+// queue while requests are built and answers handled on networking callback queues.
+
+#include "platform/foundation/Any.h"
+#include "platform/net/Url.h"
+#include "sdk/Model/DNA/PaymentMode.h"
+
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace vemo {
+
+class VADConfig {
+public:
+    static constexpr std::string_view kAPIVersionMarker = "###API_VERSION###";
+    static constexpr std::string_view endpoint = "api-payment/###API_VERSION###/Charge/Public/ProcessPayment/2";
+
+    // Throws VemoMobError "MOB_999" when the server address cannot be derived: no platform
+    // identifier (formToken of two characters or fewer), an unknown platform ("MOB_DETAIL_007"),
+    // a domain that is not HTTPS ("MOB_DETAIL_008", after one "Domain not secure" event), or an
+    // address that is not a valid URL (an empty API version counts as one). Sets the error-report
+    // extras "formToken" (always, first) and "serverUrl" (on success).
+    VADConfig(std::string publicKey, std::string apiVersion, std::string formToken, std::string shopName,
+              PaymentMode mode, bool isCardScanEnabled);
+
+    VADConfig(const VADConfig&) = delete;
+    VADConfig& operator=(const VADConfig&) = delete;
+
+    const std::string& publicKey() const { return publicKey_; }
+    const std::string& apiVersion() const { return apiVersion_; }
+    const std::string& formToken() const { return formToken_; }
+    const std::string& shopName() const { return shopName_; }
+    PaymentMode mode() const { return mode_; }
+    const plat::Url& serverUrl() const { return *serverUrl_; }
+    bool isCardScanEnabled() const { return isCardScanEnabled_; }
+
+    std::optional<plat::Dict> deviceInfo() const;
+    void setDeviceInfo(std::optional<plat::Dict> value);
+    std::optional<plat::Dict> instructionResult() const;
+    void setInstructionResult(std::optional<plat::Dict> value);
+    std::optional<std::string> ecsPaymentId() const;
+    void setEcsPaymentId(std::optional<std::string> value);
+
+    // Clears `instructionResult`, then `ecsPaymentId`; `deviceInfo` stays.
+    void clean();
+
+private:
+    static plat::Url getServerUrl(const std::string& formToken, const std::string& apiVersion);
+
+    std::string publicKey_;
+    std::string apiVersion_;
+    std::string formToken_;
+    std::string shopName_;
+    PaymentMode mode_;
+    std::optional<plat::Url> serverUrl_;  // always set once construction has succeeded
+    bool isCardScanEnabled_;
+
+    mutable std::mutex mutex_;
+    std::optional<plat::Dict> deviceInfo_;
+    std::optional<plat::Dict> instructionResult_;
+    std::optional<std::string> ecsPaymentId_;
+};
+
+}  // namespace vemo

@@ -1,0 +1,163 @@
+#pragma once
+// The payment-server client. Sends the payment of a form to the process-payment service, retries
+// at once on its own transport and answer errors (at most `kDefaultMaxRetry` attempts per call),
+// and turns every answer or transport failure into exactly one of three callbacks: success with
+// the signed answer map, authentication required with the server's answer, or error.
+//
+// Ownership: a form generator makes one with `create()` and keeps it for the life of its form. A
+// call in flight keeps the client alive through its retry step until its last attempt has ended;
+// each attempt's answer handler holds the client only weakly. The client holds no reference to
+// its generator, payment or configuration.
+// Threads: `processPaymentRequest` may be called from any thread. A failure found before sending
+// (no network, request not built) calls back at once on the calling thread; everything else calls
+// back on the attempt's private networking callback queue (never the main queue). Callbacks are
+// never moved to another queue here. `previousAnswer` is guarded and may be read from any thread.
+
+#include "platform/foundation/Any.h"
+#include "platform/foundation/Object.h"
+#include "platform/net/HttpRequest.h"
+#include "platform/net/HttpResponse.h"
+#include "platform/net/UrlError.h"
+#include "sdk/Client/Core/VADConfig.h"
+#include "sdk/Model/Payment.h"
+
+#include <vemo/VemoError.h>
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vemo {
+
+class VADClient : public plat::Object {
+public:
+    using SignedAnswer = std::map<std::string, std::string>;
+    // Success: the signed answer map (as a Dict of strings).
+    using SuccessCallback = std::function<void(const std::optional<plat::Any>& value)>;
+    // Error: the error and, when it comes from a server answer, that answer (an answer object or a
+    // signed answer map).
+    using ErrorCallback = std::function<void(const VemoError& error, const std::optional<plat::Any>& answer)>;
+    // Authentication required: the server's answer object.
+    using AuthenticationCallback = std::function<void(const plat::Dict& answer)>;
+
+    static constexpr int kDefaultMaxRetry = 5;
+
+    // The names and values the client sends and reads.
+    static constexpr std::string_view kUserAgentHeader = "User-Agent";
+    static constexpr std::string_view kErrorServerLabel = "serverUrl";
+    static constexpr std::string_view kErrorShopNameLabel = "shopName";
+    static constexpr std::string_view kResponseAnswerKey = "answer";
+    static constexpr std::string_view kResponseAnswerTypeKey = "_type";
+    static constexpr std::string_view kResponseAnswerErrorType = "WebServiceError";
+    static constexpr std::string_view kResponseAnswerTypeAuthentication = "AuthenticationResponseData";
+    static constexpr std::string_view kResponseAnswerTypeProcessPayment = "ProcessPaymentAnswer";
+    static constexpr std::string_view kResponseAnswerHashKey = "hash";
+    static constexpr std::string_view kHashKeyforReplace = "qx-hash";
+    static constexpr std::string_view kResponseAnswerAlgorithmKey = "hashAlgorithm";
+    static constexpr std::string_view kAlgorithmKeyforReplace = "qx-hash-algorithm";
+    static constexpr std::string_view kAnswerTypeKeyForReplace = "qx-answer-type";
+    static constexpr std::string_view kAnswerKeyForReplace = "qx-answer";
+    static constexpr std::string_view kResponseClientAnswerKey = "clientAnswer";
+    static constexpr std::string_view kResponseClientTransactionKey = "transactions";
+    static constexpr std::string_view kResponseErrorCodeKey = "errorCode";
+    static constexpr std::string_view kResponseErrorMsgKey = "errorMessage";
+    static constexpr std::string_view kResponseDetailErrorCodeKey = "detailedErrorCode";
+    static constexpr std::string_view kResponseDetailErrorMsgKey = "detailedErrorMessage";
+    static constexpr std::string_view kOrderStatusKey = "orderStatus";
+    static constexpr std::string_view kOrderStatusUnpaid = "UNPAID";
+    static inline const std::vector<std::string> kAcceptedPaymentStatus = {"PAID", "RUNNING", "PARTIALLY_PAID"};
+    static constexpr std::string_view kECSPaymentIdHeaderKey = "ecsPaymentId";
+    static constexpr int kServerTimeoutError = 504;
+    // Whole-transfer limit of each attempt's session, in seconds; the request keeps the default
+    // idle limit of 60 seconds.
+    static constexpr double requestServerTimeout = 150.0;
+    static constexpr double kDefaultRequestTimeout = 60.0;
+
+    // Markers around the exact client-answer text in an answer body.
+    static constexpr std::string_view kClientAnswerStartMarker = "\"clientAnswer\":";
+    static constexpr std::string_view kClientAnswerEndMarker = ",\"hash\"";
+
+    static plat::Ref<VADClient> create();
+
+    std::string className() const override { return "VADClient"; }
+
+    // The answer object kept from one attempt for a later one (empty at first): replaced by every
+    // web-service error other than PSP_099/PSP_113 and by every refused payment with a usable
+    // transaction. Setting it from outside forgets the client-answer text that came with it.
+    plat::Dict previousAnswer() const;
+    void setPreviousAnswer(plat::Dict answer);
+
+    // Sends the payment: one or more attempts, each after a reachability check, retried at once
+    // on MOB_006, MOB_007, MOB_999 and MOB_005 while `retryNumber` is above 1. Exactly one of the
+    // callbacks runs, once.
+    void processPaymentRequest(int retryNumber, plat::Ref<Payment> payment, plat::Ref<VADConfig> vadConfig,
+                               SuccessCallback onSuccess, ErrorCallback onError,
+                               AuthenticationCallback onAuthenticationRequired);
+    void processPaymentRequest(plat::Ref<Payment> payment, plat::Ref<VADConfig> vadConfig, SuccessCallback onSuccess,
+                               ErrorCallback onError, AuthenticationCallback onAuthenticationRequired);
+
+    // One attempt (no retry).
+    void processPayment(plat::Ref<Payment> payment, plat::Ref<VADConfig> vadConfig, SuccessCallback onSuccess,
+                        ErrorCallback onError, AuthenticationCallback onAuthenticationRequired);
+
+    // The device description sent as User-Agent: {"deviceName", "os", "osVersion", "isMobile"}
+    // as JSON; "" when it cannot be written.
+    std::string constructUserAgent() const;
+
+    // The process-payment request for the payment and configuration as they are now, or none when
+    // the body cannot be written. Changes neither of them.
+    std::optional<plat::HttpRequest> buildProcessPaymentRequest(const Payment& payment,
+                                                                const VADConfig& vadConfig) const;
+
+    // The signed answer map of `answer` with `clientAnswer` as its client-answer text:
+    // "qx-hash", "qx-hash-algorithm" (when strings), "qx-answer-type" and "qx-answer" (when the
+    // answer has a client answer object).
+    SignedAnswer modifyAnswer(const plat::Dict& answer, const std::string& clientAnswer) const;
+
+    // What an attempt's answer handler works with, fixed when the attempt starts.
+    struct AnswerContext {
+        plat::Weak<VADClient> client;
+        std::string requestUrl;  // absolute text of the request's URL
+        plat::Ref<VADConfig> vadConfig;
+        SuccessCallback onSuccess;
+        ErrorCallback onError;
+        AuthenticationCallback onAuthenticationRequired;
+    };
+
+    // The completion of every attempt: interprets the transfer's outcome and calls exactly one of
+    // the context's callbacks, on the calling thread. Public so the interpretation can be driven
+    // directly (fuzzing, tests); the library calls it only from its data tasks.
+    static void handleProcessPaymentAnswer(const AnswerContext& context, const std::optional<plat::Bytes>& body,
+                                           const std::optional<plat::HttpResponse>& response,
+                                           const std::optional<plat::UrlError>& error);
+
+    // Card-number digit runs (12 or more digits, possibly in groups joined by single spaces or
+    // dashes, whatever stands around them) with their middle digits masked. Applied to every
+    // server text before it goes into an error event.
+    static std::string maskCardNumbers(std::string_view text);
+
+protected:
+    VADClient() = default;
+
+private:
+    std::optional<plat::Bytes> constructProcessPaymentParams(const Payment& payment, const VADConfig& vadConfig) const;
+    static std::map<std::string, std::string> cleanPaymentObjectForProcessPayment(
+        const std::map<std::string, std::string>& values);
+    static std::string convertToString(const plat::Any& value);
+    void traceError(const VemoError& error, const std::string& serverUrl, const std::optional<std::string>& shopName,
+                    const std::optional<std::string>& serverAnswer = std::nullopt) const;
+
+    // The previous answer together with its own client-answer text (read from the same body), so
+    // a signed map built from it after a repeated submission pairs a hash with its own text.
+    void rememberAnswer(plat::Dict answer, std::string clientAnswerText);
+    std::pair<plat::Dict, std::string> previousAnswerWithText() const;
+
+    mutable std::mutex mutex_;
+    plat::Dict previousAnswer_;
+    std::string previousClientAnswer_;
+};
+
+}  // namespace vemo

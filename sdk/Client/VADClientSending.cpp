@@ -1,0 +1,86 @@
+// Sending: one attempt per reachability check and fresh ephemeral session, and the retry step.
+#include "sdk/Client/VADClient.h"
+
+#include "platform/net/HttpSession.h"
+#include "sdk/Client/Core/Reachability.h"
+
+#include <vemo/VemoMobError.h>
+
+namespace vemo {
+
+namespace {
+
+bool isRetried(const std::string& code) {
+    for (const ErrorType* type : {&ErrorType::kNoNetwork, &ErrorType::kInvalidServerResponse,
+                                  &ErrorType::kUnexpectedError, &ErrorType::kNoServerCommunication}) {
+        if (code == type->errorCode) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void VADClient::processPaymentRequest(plat::Ref<Payment> payment, plat::Ref<VADConfig> vadConfig,
+                                      SuccessCallback onSuccess, ErrorCallback onError,
+                                      AuthenticationCallback onAuthenticationRequired) {
+    processPaymentRequest(kDefaultMaxRetry, std::move(payment), std::move(vadConfig), std::move(onSuccess),
+                          std::move(onError), std::move(onAuthenticationRequired));
+}
+
+void VADClient::processPaymentRequest(int retryNumber, plat::Ref<Payment> payment, plat::Ref<VADConfig> vadConfig,
+                                      SuccessCallback onSuccess, ErrorCallback onError,
+                                      AuthenticationCallback onAuthenticationRequired) {
+    auto self = std::static_pointer_cast<VADClient>(shared_from_this());
+    // The retry step holds the client, the payment, the configuration and the caller's callbacks
+    // until the call's last attempt has ended.
+    ErrorCallback retry = [self, retryNumber, payment, vadConfig, onSuccess, onError, onAuthenticationRequired](
+                              const VemoError& error, const std::optional<plat::Any>& answer) {
+        if (retryNumber > 1 && isRetried(error.errorCode())) {
+            self->processPaymentRequest(retryNumber - 1, payment, vadConfig, onSuccess, onError,
+                                        onAuthenticationRequired);
+            return;
+        }
+        onError(error, answer);
+    };
+    SuccessCallback passThrough = [onSuccess](const std::optional<plat::Any>& value) { onSuccess(value); };
+    processPayment(std::move(payment), std::move(vadConfig), std::move(passThrough), std::move(retry),
+                   std::move(onAuthenticationRequired));
+}
+
+void VADClient::processPayment(plat::Ref<Payment> payment, plat::Ref<VADConfig> vadConfig, SuccessCallback onSuccess,
+                               ErrorCallback onError, AuthenticationCallback onAuthenticationRequired) {
+    if (!Reachability::isConnectedToNetwork()) {
+        onError(VemoMobError(ErrorType::kNoNetwork), std::nullopt);
+        return;
+    }
+    std::optional<plat::HttpRequest> request;
+    try {
+        request = buildProcessPaymentRequest(*payment, *vadConfig);
+    } catch (const VemoError& error) {
+        onError(error, std::nullopt);
+        return;
+    } catch (...) {
+        onError(VemoMobError(ErrorType::kUnexpectedError), std::nullopt);
+        return;
+    }
+    if (!request) {
+        onError(VemoMobError(ErrorType::kUnexpectedError), std::nullopt);
+        return;
+    }
+
+    plat::SessionConfig config;
+    config.requestTimeout = requestServerTimeout;
+    auto session = plat::HttpSession::ephemeral(config);
+    AnswerContext context{std::static_pointer_cast<VADClient>(shared_from_this()), request->url.absoluteString(),
+                          std::move(vadConfig), std::move(onSuccess), std::move(onError),
+                          std::move(onAuthenticationRequired)};
+    auto task = session->dataTask(std::move(*request),
+                                  [context = std::move(context)](std::optional<plat::Bytes> body,
+                                                                 std::optional<plat::HttpResponse> response,
+                                                                 std::optional<plat::UrlError> error) {
+                                      handleProcessPaymentAnswer(context, body, response, error);
+                                  });
+    task->resume();
+}
+
+}  // namespace vemo
