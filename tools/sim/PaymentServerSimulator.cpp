@@ -1,0 +1,221 @@
+#include "tools/sim/PaymentServerSimulator.h"
+
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Strings.h"
+#include "tests/support/FormTokenBuilder.h"
+#include "tools/sim/SimAnswers.h"
+#include "tools/sim/SimServer.h"
+
+#include <httplib.h>
+
+#include <chrono>
+
+namespace vemo::sim {
+
+namespace {
+
+constexpr std::string_view kCreatePaymentSuffix = "/Charge/CreatePayment";
+constexpr std::string_view kProcessPaymentSuffix = "/Charge/Public/ProcessPayment/2";
+constexpr std::string_view kApiPrefix = "/api-payment/";
+// A stalled answer gives up on its own after this long, so a forgotten stall cannot hang a run.
+constexpr auto kMaxStall = std::chrono::seconds(30);
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) { return plat::toLower(a) == plat::toLower(b); }
+
+}  // namespace
+
+struct PaymentServerSimulator::Server {
+    std::unique_ptr<SimServer> https;
+};
+
+std::optional<std::string> RecordedRequest::header(std::string_view name) const {
+    for (const auto& [key, value] : headers) {
+        if (equalsIgnoringCase(key, name)) return value;
+    }
+    return std::nullopt;
+}
+
+PaymentServerSimulator::PaymentServerSimulator() : PaymentServerSimulator(Options{}) {}
+
+PaymentServerSimulator::PaymentServerSimulator(Options options) : options_(std::move(options)) {
+    server_ = std::make_unique<Server>();
+    server_->https = std::make_unique<SimServer>(options_.host);
+    httplib::Server& http = server_->https->http();
+    http.Post(R"(/api-payment/[^/]+/Charge/CreatePayment)",
+              [this](const httplib::Request& request, httplib::Response& response) {
+                  record(request);
+                  handleCreatePayment(request, response);
+              });
+    http.Post(R"(/api-payment/[^/]+/Charge/Public/ProcessPayment/2)",
+              [this](const httplib::Request& request, httplib::Response& response) {
+                  record(request);
+                  handleProcessPayment(request, response);
+              });
+    if (!options_.staticDirectory.empty()) {
+        http.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
+            if (plat::hasPrefix(request.path, options_.staticPrefix)) record(request);
+            return httplib::Server::HandlerResponse::Unhandled;
+        });
+        http.set_mount_point(options_.staticPrefix, options_.staticDirectory);
+    }
+    server_->https->start();
+}
+
+PaymentServerSimulator::~PaymentServerSimulator() { stop(); }
+
+int PaymentServerSimulator::port() const { return server_->https->port(); }
+
+std::string PaymentServerSimulator::certificateAuthorityPem() const { return server_->https->authorityPem(); }
+
+std::string PaymentServerSimulator::processPaymentUrl(std::string_view apiVersion) const {
+    return domain() + std::string(kApiPrefix) + std::string(apiVersion) + std::string(kProcessPaymentSuffix);
+}
+
+std::string PaymentServerSimulator::mintFormToken(std::string_view dnaJson) {
+    std::lock_guard lock(mutex_);
+    // The middle part differs per token, so two tokens of the same DNA are distinct.
+    std::string middle = std::to_string(++minted_);
+    middle = std::string(25 - middle.size(), '0') + middle;
+    std::string token = testing::FormTokenBuilder::build(dnaJson, options_.platformId, middle);
+    scripts_[token];
+    return token;
+}
+
+std::string PaymentServerSimulator::createPayment(std::string_view dnaJson) {
+    return testing::FormTokenBuilder::createPaymentAnswer(mintFormToken(dnaJson));
+}
+
+void PaymentServerSimulator::script(const std::string& formToken, std::vector<SimOutcome> outcomes) {
+    std::lock_guard lock(mutex_);
+    auto& queue = scripts_[formToken];
+    for (auto& outcome : outcomes) queue.push_back(std::move(outcome));
+}
+
+void PaymentServerSimulator::setDefaultOutcome(SimOutcome outcome) {
+    std::lock_guard lock(mutex_);
+    defaultOutcome_ = std::move(outcome);
+}
+
+std::string PaymentServerSimulator::sign(std::string_view clientAnswerText) const {
+    return hmacSha256Hex(options_.hmacKey, clientAnswerText);
+}
+
+std::vector<RecordedRequest> PaymentServerSimulator::requests() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+std::vector<RecordedRequest> PaymentServerSimulator::processPaymentRequests() const {
+    std::vector<RecordedRequest> found;
+    for (auto& request : requests()) {
+        if (plat::hasSuffix(request.path, kProcessPaymentSuffix)) found.push_back(std::move(request));
+    }
+    return found;
+}
+
+void PaymentServerSimulator::clearRequests() {
+    std::lock_guard lock(mutex_);
+    requests_.clear();
+}
+
+void PaymentServerSimulator::stop() {
+    releaseStalls();
+    if (server_ && server_->https) server_->https->stop();
+}
+
+void PaymentServerSimulator::releaseStalls() {
+    {
+        std::lock_guard lock(mutex_);
+        stallsReleased_ = true;
+    }
+    stallReleased_.notify_all();
+}
+
+void PaymentServerSimulator::waitForRelease() {
+    std::unique_lock lock(mutex_);
+    stallReleased_.wait_for(lock, kMaxStall, [this] { return stallsReleased_; });
+}
+
+void PaymentServerSimulator::record(const httplib::Request& request) {
+    RecordedRequest recorded{request.method, request.path, {}, request.body};
+    for (const auto& [name, value] : request.headers) {
+        // httplib adds these itself; they were not sent by the client.
+        if (name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT") continue;
+        recorded.headers.emplace_back(name, value);
+    }
+    std::lock_guard lock(mutex_);
+    requests_.push_back(std::move(recorded));
+}
+
+void PaymentServerSimulator::handleCreatePayment(const httplib::Request& request, httplib::Response& response) {
+    if (!plat::parseJson(request.body)) {
+        SimOutcome error = SimOutcome::webServiceError("INT_009", "invalid DNA", "", "the body is not a JSON DNA");
+        response.set_content(webServiceErrorBody(error), "application/json");
+        return;
+    }
+    response.set_content(createPayment(request.body), "application/json");
+}
+
+SimOutcome PaymentServerSimulator::nextOutcome(const std::string& formToken, bool& known) {
+    std::lock_guard lock(mutex_);
+    const auto it = scripts_.find(formToken);
+    known = it != scripts_.end();
+    if (!known) return SimOutcome::webServiceError("PSP_001", "invalid formToken");
+    if (it->second.empty()) return defaultOutcome_;
+    SimOutcome outcome = std::move(it->second.front());
+    it->second.pop_front();
+    return outcome;
+}
+
+void PaymentServerSimulator::handleProcessPayment(const httplib::Request& request, httplib::Response& response) {
+    std::string formToken;
+    if (auto body = plat::parseJson(request.body)) {
+        if (const auto* member = body->find("formToken")) formToken = member->asString().value_or("");
+    }
+    bool known = false;
+    const SimOutcome outcome = nextOutcome(formToken, known);
+    play(outcome, formToken, response);
+}
+
+void PaymentServerSimulator::play(const SimOutcome& outcome, const std::string& formToken,
+                                  httplib::Response& response) {
+    response.status = outcome.httpStatus;
+    switch (outcome.kind) {
+        case SimOutcome::Kind::Payment: {
+            const std::string orderId = "order-" + formToken.substr(0, std::min<size_t>(formToken.size(), 8));
+            response.set_content(paymentAnswerBody(outcome, orderId, options_.hmacKey), "application/json");
+            break;
+        }
+        case SimOutcome::Kind::WebServiceError:
+            response.set_content(webServiceErrorBody(outcome), "application/json");
+            break;
+        case SimOutcome::Kind::Authentication:
+            response.set_header(outcome.paymentIdHeaderName, outcome.paymentId);
+            response.set_content(authenticationBody(outcome), "application/json");
+            break;
+        case SimOutcome::Kind::Raw:
+            for (const auto& [name, value] : outcome.headers) response.set_header(name, value);
+            response.set_content(outcome.rawBody, "application/json");
+            break;
+        case SimOutcome::Kind::ResetMidBody: {
+            const std::string full = paymentAnswerBody(SimOutcome::paid(), "order-reset", options_.hmacKey);
+            const std::string part = full.substr(0, full.size() / 2);
+            response.set_content_provider(full.size(), "application/json",
+                                          [part](size_t offset, size_t, httplib::DataSink& sink) {
+                                              if (offset == 0) {
+                                                  sink.write(part.data(), part.size());
+                                                  return true;
+                                              }
+                                              return false;  // drops the connection mid-body
+                                          });
+            break;
+        }
+        case SimOutcome::Kind::Stall:
+            waitForRelease();
+            response.status = 500;
+            response.set_content("", "application/json");
+            break;
+    }
+}
+
+}  // namespace vemo::sim

@@ -1,0 +1,122 @@
+#pragma once
+// A payment server on loopback HTTPS for tests, benchmarks and the demo. It mints formTokens
+// (createPayment, from a DNA the caller gives), answers process-payment requests for the tokens it
+// minted as the real server does (signed results, refusals, web-service errors, 3-D Secure
+// requests with the payment id header, then the result once the authentication result comes
+// back), plays scripted faults, serves static files, and records every request it received.
+//
+// Endpoints (any API version segment is accepted):
+//   POST /api-payment/<v>/Charge/CreatePayment                 body: the DNA JSON text
+//   POST /api-payment/<v>/Charge/Public/ProcessPayment/2       the library's request
+//   GET  <staticPrefix>/...                                    files of `staticDirectory`
+//
+// Answers to one formToken come from its script, in order; once the script is used up the default
+// outcome (a PAID result unless changed) answers. A formToken the simulator did not mint gets a
+// web-service error "PSP_001".
+// Threads: the server runs its own threads; every member may be called from any thread.
+
+#include "tools/sim/SimOutcome.h"
+
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace httplib {
+struct Request;
+struct Response;
+class Server;
+}  // namespace httplib
+
+namespace vemo::sim {
+
+struct RecordedRequest {
+    std::string method;
+    std::string path;
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+
+    // The first header of that name (compared without regard to case).
+    std::optional<std::string> header(std::string_view name) const;
+};
+
+class PaymentServerSimulator {
+public:
+    struct Options {
+        // The host name the server's certificate is made for (clients map it to 127.0.0.1).
+        std::string host = "api.vemo-sim.test";
+        // Platform identifier put at the head of minted formTokens.
+        std::string platformId = "T1";
+        // Key of the answers' HMAC-SHA256 signature.
+        std::string hmacKey = "vemo-sim-hmac-key";
+        // Served under `staticPrefix` when not empty.
+        std::string staticDirectory;
+        std::string staticPrefix = "/static";
+    };
+
+    // Starts listening on 127.0.0.1 on a port the system picks; throws std::runtime_error when it
+    // cannot.
+    explicit PaymentServerSimulator(Options options);
+    PaymentServerSimulator();
+    ~PaymentServerSimulator();
+    PaymentServerSimulator(const PaymentServerSimulator&) = delete;
+    PaymentServerSimulator& operator=(const PaymentServerSimulator&) = delete;
+
+    const Options& options() const { return options_; }
+    int port() const;
+    // PEM of the certificate authority that issued the server's certificate.
+    std::string certificateAuthorityPem() const;
+    // "https://<host>" — the domain to list in the platform mapping.
+    std::string domain() const { return "https://" + options_.host; }
+    // "https://<host>/api-payment/V4/Charge/Public/ProcessPayment/2".
+    std::string processPaymentUrl(std::string_view apiVersion = "V4") const;
+
+    // A formToken for `dnaJson`, registered for process-payment requests.
+    std::string mintFormToken(std::string_view dnaJson);
+    // The createPayment answer {"answer":{"formToken":…}} for a new formToken of `dnaJson`.
+    std::string createPayment(std::string_view dnaJson);
+
+    // Appends answers to the script of `formToken`.
+    void script(const std::string& formToken, std::vector<SimOutcome> outcomes);
+    void setDefaultOutcome(SimOutcome outcome);
+
+    // The signature the simulator puts on `clientAnswerText`.
+    std::string sign(std::string_view clientAnswerText) const;
+
+    std::vector<RecordedRequest> requests() const;
+    std::vector<RecordedRequest> processPaymentRequests() const;
+    void clearRequests();
+
+    // Stops listening: later connections are refused. Stalled answers are released.
+    void stop();
+    // Lets every stalled answer go (they then drop their connection).
+    void releaseStalls();
+
+private:
+    struct Server;
+
+    void handleCreatePayment(const httplib::Request& request, httplib::Response& response);
+    void handleProcessPayment(const httplib::Request& request, httplib::Response& response);
+    void record(const httplib::Request& request);
+    SimOutcome nextOutcome(const std::string& formToken, bool& known);
+    void play(const SimOutcome& outcome, const std::string& formToken, httplib::Response& response);
+    void waitForRelease();
+
+    Options options_;
+    mutable std::mutex mutex_;
+    std::condition_variable stallReleased_;
+    bool stallsReleased_ = false;
+    std::vector<RecordedRequest> requests_;
+    std::map<std::string, std::deque<SimOutcome>> scripts_;
+    SimOutcome defaultOutcome_ = SimOutcome::paid();
+    int minted_ = 0;
+    std::unique_ptr<Server> server_;
+};
+
+}  // namespace vemo::sim

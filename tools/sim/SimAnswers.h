@@ -1,0 +1,27 @@
+#pragma once
+// The simulator's answer bodies, written as the payment server lays them out: the client answer's
+// exact text stands directly before "hash", and the hash is HMAC-SHA256 (lower-case hex) of that
+// text with the simulator's key.
+// Pure functions; any thread.
+
+#include "tools/sim/SimOutcome.h"
+
+#include <string>
+#include <string_view>
+
+namespace vemo::sim {
+
+// Lower-case hexadecimal HMAC-SHA256 of `text` under `key`.
+std::string hmacSha256Hex(std::string_view key, std::string_view text);
+
+// The client answer of a payment result (compact JSON; the card number appears masked only).
+std::string clientAnswerText(const SimOutcome& outcome, std::string_view orderId);
+
+// A whole payment-result body, signed.
+std::string paymentAnswerBody(const SimOutcome& outcome, std::string_view orderId, std::string_view hmacKey);
+// A web-service error body (no client answer, no hash).
+std::string webServiceErrorBody(const SimOutcome& outcome);
+// An authentication request body with `value.target` (an iframe form posting to the ACS).
+std::string authenticationBody(const SimOutcome& outcome);
+
+}  // namespace vemo::sim
