@@ -1,0 +1,97 @@
+#include "platform/foundation/Base64.h"
+#include "tests/client/ClientFixture.h"
+
+#include <vemo/VemoMobError.h>
+
+namespace vemo::clienttest {
+namespace {
+
+class VADConfigTest : public ClientFixture {};
+
+struct AddressCase {
+    const char* name;
+    std::string formToken;
+    std::string apiVersion;
+    std::optional<std::string> address;  // absent: construction fails
+    std::string detailCode;              // of the failure
+    bool domainEvent = false;            // one "Domain not secure" event
+};
+
+TEST_F(VADConfigTest, DerivesTheProcessPaymentAddress) {
+    const std::string tail = "0123456789";
+    const AddressCase cases[] = {
+        {"plain https", "T1" + tail, "V4", "https://api.vemo-sim.test/api-payment/V4/Charge/Public/ProcessPayment/2"},
+        {"HTTPS in capitals keeps the domain's case", "U1" + tail, "V4",
+         "HTTPS://API.Vemo-Sim.test/api-payment/V4/Charge/Public/ProcessPayment/2"},
+        {"trailing slash gives two slashes", "S1" + tail, "V4",
+         "https://api.vemo-sim.test//api-payment/V4/Charge/Public/ProcessPayment/2"},
+        {"domain path kept", "P1" + tail, "V4",
+         "https://api.vemo-sim.test/base/api-payment/V4/Charge/Public/ProcessPayment/2"},
+        {"version is one encoded segment", "T1" + tail, "V4/../x?y#z",
+         "https://api.vemo-sim.test/api-payment/V4%2F..%2Fx%3Fy%23z/Charge/Public/ProcessPayment/2"},
+        {"plain http is not secure", "H1" + tail, "V4", std::nullopt, "MOB_DETAIL_008", true},
+        {"space before the scheme is not secure", "W1" + tail, "V4", std::nullopt, "MOB_DETAIL_008", true},
+        {"space further on is no URL", "X1" + tail, "V4", std::nullopt, ""},
+        {"unknown platform", "ZZ" + tail, "V4", std::nullopt, "MOB_DETAIL_007"},
+        {"entry without api", "N1" + tail, "V4", std::nullopt, "MOB_DETAIL_007"},
+        {"two characters give no platform", "T1", "V4", std::nullopt, ""},
+        {"empty formToken", "", "V4", std::nullopt, ""},
+        {"empty version fails like a bad address", "T1" + tail, "", std::nullopt, ""},
+    };
+    for (const auto& c : cases) {
+        const size_t eventsBefore = events().size();
+        if (c.address) {
+            const auto config = makeConfig(c.formToken, c.apiVersion);
+            EXPECT_EQ(config->serverUrl().absoluteString(), *c.address) << c.name;
+            EXPECT_EQ(events().size(), eventsBefore) << c.name;
+            continue;
+        }
+        try {
+            makeConfig(c.formToken, c.apiVersion);
+            ADD_FAILURE() << c.name << ": constructed";
+        } catch (const VemoMobError& error) {
+            EXPECT_EQ(error.errorCode(), "MOB_999") << c.name;
+            EXPECT_EQ(error.errorMessage(), "Unexpected error") << c.name;
+            EXPECT_TRUE(error.isTechnicalError()) << c.name;
+            EXPECT_EQ(error.detailErrorCode(), c.detailCode) << c.name;
+        }
+        const auto all = events();
+        ASSERT_EQ(all.size(), eventsBefore + (c.domainEvent ? 1 : 0)) << c.name;
+        if (c.domainEvent) {
+            const auto& event = all.back();
+            EXPECT_EQ(event.logger, "VADConfig");
+            EXPECT_EQ(event.message, "Domain not secure");
+            EXPECT_EQ(event.extras.at("detailedErrorCode"), "MOB_DETAIL_008");
+            EXPECT_TRUE(event.extras.count("InvalidPlatformMapping")) << c.name;
+        }
+    }
+}
+
+TEST_F(VADConfigTest, SetsReportExtrasAndCleansOnlyTheRunningValues) {
+    const std::string token = mintToken();
+    auto config = makeConfig(token);
+    const auto extras = reporting_->lastClient()->extras();
+    EXPECT_EQ(extras.at("formToken"), token);
+    EXPECT_EQ(extras.at("serverUrl"), "https://api.vemo-sim.test/api-payment/V4/Charge/Public/ProcessPayment/2");
+    EXPECT_FALSE(config->deviceInfo());
+    EXPECT_FALSE(config->instructionResult());
+    EXPECT_FALSE(config->ecsPaymentId());
+
+    config->setDeviceInfo(plat::Dict{{"colorDepth", 24}});
+    config->setInstructionResult(plat::Dict{{"id", "x"}});
+    config->setEcsPaymentId("pid");
+    config->clean();
+    config->clean();
+    EXPECT_EQ(config->deviceInfo(), (plat::Dict{{"colorDepth", 24}}));
+    EXPECT_FALSE(config->instructionResult());
+    EXPECT_FALSE(config->ecsPaymentId());
+    EXPECT_EQ(config->formToken(), token);
+    EXPECT_EQ(config->shopName(), "Sim Shop");
+
+    // A failing construction has set the formToken extra already.
+    EXPECT_THROW(makeConfig("ZZ-unknown-platform"), VemoMobError);
+    EXPECT_EQ(reporting_->lastClient()->extras().at("formToken"), "ZZ-unknown-platform");
+}
+
+}  // namespace
+}  // namespace vemo::clienttest
