@@ -13,30 +13,30 @@ struct AddressCase {
     std::string formToken;
     std::string apiVersion;
     std::optional<std::string> address;  // absent: construction fails
-    std::string detailCode;              // of the failure
-    bool domainEvent = false;            // one "Domain not secure" event
+    std::string detailCode;  // of the failure
+    bool domainEvent;            // one "Domain not secure" event
 };
 
 TEST_F(VADConfigTest, DerivesTheProcessPaymentAddress) {
     const std::string tail = "0123456789";
     const AddressCase cases[] = {
-        {"plain https", "T1" + tail, "V4", "https://api.vemo-sim.test/api-payment/V4/Charge/Public/ProcessPayment/2"},
+        {"plain https", "T1" + tail, "V4", "https://api.vemo-sim.test/api-payment/V4/Charge/Public/ProcessPayment/2", "", false},
         {"HTTPS in capitals keeps the domain's case", "U1" + tail, "V4",
-         "HTTPS://API.Vemo-Sim.test/api-payment/V4/Charge/Public/ProcessPayment/2"},
+         "HTTPS://API.Vemo-Sim.test/api-payment/V4/Charge/Public/ProcessPayment/2", "", false},
         {"trailing slash gives two slashes", "S1" + tail, "V4",
-         "https://api.vemo-sim.test//api-payment/V4/Charge/Public/ProcessPayment/2"},
+         "https://api.vemo-sim.test//api-payment/V4/Charge/Public/ProcessPayment/2", "", false},
         {"domain path kept", "P1" + tail, "V4",
-         "https://api.vemo-sim.test/base/api-payment/V4/Charge/Public/ProcessPayment/2"},
+         "https://api.vemo-sim.test/base/api-payment/V4/Charge/Public/ProcessPayment/2", "", false},
         {"version is one encoded segment", "T1" + tail, "V4/../x?y#z",
-         "https://api.vemo-sim.test/api-payment/V4%2F..%2Fx%3Fy%23z/Charge/Public/ProcessPayment/2"},
+         "https://api.vemo-sim.test/api-payment/V4%2F..%2Fx%3Fy%23z/Charge/Public/ProcessPayment/2", "", false},
         {"plain http is not secure", "H1" + tail, "V4", std::nullopt, "MOB_DETAIL_008", true},
         {"space before the scheme is not secure", "W1" + tail, "V4", std::nullopt, "MOB_DETAIL_008", true},
-        {"space further on is no URL", "X1" + tail, "V4", std::nullopt, ""},
-        {"unknown platform", "ZZ" + tail, "V4", std::nullopt, "MOB_DETAIL_007"},
-        {"entry without api", "N1" + tail, "V4", std::nullopt, "MOB_DETAIL_007"},
-        {"two characters give no platform", "T1", "V4", std::nullopt, ""},
-        {"empty formToken", "", "V4", std::nullopt, ""},
-        {"empty version fails like a bad address", "T1" + tail, "", std::nullopt, ""},
+        {"space further on is no URL", "X1" + tail, "V4", std::nullopt, "", false},
+        {"unknown platform", "ZZ" + tail, "V4", std::nullopt, "MOB_DETAIL_007", false},
+        {"entry without api", "N1" + tail, "V4", std::nullopt, "MOB_DETAIL_007", false},
+        {"two characters give no platform", "T1", "V4", std::nullopt, "", false},
+        {"empty formToken", "", "V4", std::nullopt, "", false},
+        {"empty version fails like a bad address", "T1" + tail, "", std::nullopt, "", false},
     };
     for (const auto& c : cases) {
         const size_t eventsBefore = events().size();

@@ -1,0 +1,100 @@
+#include "tests/client/ClientFixture.h"
+
+namespace vemo::clienttest {
+namespace {
+
+using sim::SimOutcome;
+
+class RetryTest : public ClientFixture {};
+
+TEST_F(RetryTest, InvalidAnswerThenSuccessGivesOneSuccess) {
+    const std::string token = mintToken();
+    sim_->script(token, {SimOutcome::raw(200, "{\"answer\":"), SimOutcome::paid()});
+    const CallResult result = pay(makeConfig(token));
+    EXPECT_EQ(result.successCalls, 1);
+    EXPECT_EQ(result.errorCalls, 0);
+    EXPECT_EQ(sim_->processPaymentRequests().size(), 2u);
+    EXPECT_NE(result.callbackThread, std::this_thread::get_id());
+}
+
+TEST_F(RetryTest, NoNetworkFailsSynchronouslyAfterFiveChecks) {
+    reachability_->setFlags(plat::Reachability::kReachable | plat::Reachability::kConnectionRequired);
+    const CallResult result = pay(makeConfig(mintToken()));
+    EXPECT_EQ(result.errorCode(), "MOB_006");
+    EXPECT_EQ(result.error->errorMessage(), "Network is not available");
+    EXPECT_FALSE(result.errorAnswer);
+    EXPECT_TRUE(result.calledBackInsideCall);
+    EXPECT_EQ(result.callbackThread, std::this_thread::get_id());
+    EXPECT_EQ(reachability_->callCount(), 5);
+    EXPECT_TRUE(sim_->processPaymentRequests().empty());
+}
+
+TEST_F(RetryTest, TransportFailureIsTriedFiveTimes) {
+    const std::string token = mintToken();
+    sim_->setDefaultOutcome(SimOutcome::resetMidBody());
+    const CallResult result = pay(makeConfig(token));
+    EXPECT_EQ(result.errorCode(), "MOB_005");
+    EXPECT_FALSE(result.errorAnswer);
+    EXPECT_EQ(sim_->processPaymentRequests().size(), 5u);
+    // One event per failed attempt.
+    EXPECT_EQ(events().size(), 5u);
+}
+
+TEST_F(RetryTest, CountOfOneOrLessMakesOneAttempt) {
+    for (int count : {1, 0, -3}) {
+        const std::string token = mintToken();
+        sim_->script(token, {SimOutcome::raw(200, "not json"), SimOutcome::paid()});
+        sim_->clearRequests();
+        const CallResult result = pay(makeConfig(token), count);
+        EXPECT_EQ(result.errorCode(), "MOB_007") << count;
+        EXPECT_EQ(sim_->processPaymentRequests().size(), 1u) << count;
+    }
+}
+
+TEST_F(RetryTest, FinalCodesAreNotRetried) {
+    const std::pair<SimOutcome, const char*> cases[] = {
+        {SimOutcome::paid("PAID", 504), "MOB_010"},
+        {SimOutcome::webServiceError("PSP_099", "too many attempts"), "MOB_008"},
+        {SimOutcome::paid("ABANDONED"), "MOB_012"},
+        {SimOutcome::webServiceError("PSP_002", "bad parameter"), "PSP_002"},
+        {SimOutcome::refused("149", "refused by the bank"), "149"},
+        {SimOutcome::webServiceError("mob_007", "lower case is another code"), "mob_007"},
+    };
+    for (const auto& [outcome, code] : cases) {
+        const std::string token = mintToken();
+        sim_->script(token, {outcome, SimOutcome::paid()});
+        sim_->clearRequests();
+        const CallResult result = pay(makeConfig(token));
+        EXPECT_EQ(result.errorCode(), code);
+        EXPECT_EQ(sim_->processPaymentRequests().size(), 1u) << code;
+    }
+}
+
+TEST_F(RetryTest, AuthenticationEndsTheCallAndIsNotAFailure) {
+    const std::string token = mintToken();
+    sim_->script(token, {SimOutcome::authentication()});
+    const CallResult result = pay(makeConfig(token));
+    EXPECT_EQ(result.authenticationCalls, 1);
+    EXPECT_EQ(result.totalCalls(), 1);
+    EXPECT_EQ(sim_->processPaymentRequests().size(), 1u);
+}
+
+TEST_F(RetryTest, UntrustedCertificateIsRefused) {
+    // A transport that maps the host but does not trust the simulator's authority.
+    auto transport = std::make_shared<plat::CurlHttpTransport>();
+    transport->mapHostToLoopback(sim_->options().host, 443, sim_->port());
+    testEnv_->env().http = transport;
+    const CallResult result = pay(makeConfig(mintToken()));
+    EXPECT_EQ(result.errorCode(), "MOB_005");
+    EXPECT_TRUE(sim_->processPaymentRequests().empty());
+}
+
+TEST_F(RetryTest, ConnectionRefusedIsACommunicationFailure) {
+    auto config = makeConfig(mintToken());
+    sim_->stop();
+    const CallResult result = pay(config, 2);
+    EXPECT_EQ(result.errorCode(), "MOB_005");
+}
+
+}  // namespace
+}  // namespace vemo::clienttest
