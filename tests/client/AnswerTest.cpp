@@ -218,8 +218,9 @@ TEST_F(AnswerTest, ErrorEventsCarryShopUrlAndMaskedAnswer) {
         "\"pan\":\"4970100000000003\",\"note\":\"pan4970100000000003\"}}}";
     const CallResult result = answer({SimOutcome::raw(200, body)});
     EXPECT_EQ(result.errorCode(), "MOB_012");
-    ASSERT_EQ(events().size(), 1u);
-    const auto& event = events()[0];
+    const auto all = events();
+    ASSERT_EQ(all.size(), 1u);
+    const auto& event = all[0];
     EXPECT_EQ(event.logger, "VemoPaymentSDK.VADClient");
     EXPECT_EQ(event.message, "Unknown Order Status");
     EXPECT_EQ(event.extras.at("shopName"), "Sim Shop");

@@ -54,7 +54,6 @@ TEST_F(RequestTest, SendsDeviceDataThreeDSResultAndEmptyPaymentId) {
     ASSERT_EQ(pay(config, 5, payment).successCalls, 1);
 
     const auto request = sim_->processPaymentRequests().at(0);
-    EXPECT_EQ(request.header("ecsPaymentId"), "");
     const auto body = plat::parseJson(request.body);
     ASSERT_TRUE(body && body->asDict());
     EXPECT_EQ(body->asDict()->size(), 8u);
@@ -78,6 +77,13 @@ TEST_F(RequestTest, BuilderChangesNothingAndAnEmptyPaymentStillGoesOut) {
     EXPECT_EQ(*body->find("paymentForm"), plat::Any(plat::Dict{}));
     EXPECT_EQ(payment.paymentInfoDict.size(), 2u);
     EXPECT_EQ(request->headers.entries().size(), 2u);
+
+    // A payment id that is set, even to the empty text, goes out as a header.
+    config->setEcsPaymentId("");
+    const auto withId = client_->buildProcessPaymentRequest(payment, *config);
+    ASSERT_TRUE(withId);
+    EXPECT_EQ(withId->headers.get("ecsPaymentId"), "");
+    EXPECT_EQ(withId->headers.entries().size(), 3u);
 }
 
 TEST_F(RequestTest, UnwritableDeviceDataFailsWithUnexpectedErrorAfterEveryAttempt) {
