@@ -54,8 +54,7 @@ void ClientFixture::TearDown() {
 
 std::shared_ptr<plat::CurlHttpTransport> ClientFixture::trustingTransport() const {
     auto transport = std::make_shared<plat::CurlHttpTransport>();
-    transport->addTrustedCertificateAuthority(sim_->certificateAuthorityPem());
-    transport->mapHostToLoopback(sim_->options().host, 443, sim_->port());
+    sim_->trustIn(*transport);
     return transport;
 }
 

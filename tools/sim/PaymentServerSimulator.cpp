@@ -4,11 +4,13 @@
 #include "platform/foundation/Strings.h"
 #include "tests/support/FormTokenBuilder.h"
 #include "tools/sim/SimAnswers.h"
-#include "tools/sim/SimServer.h"
+#include "tests/support/LoopbackHttpsServer.h"
 
 #include <httplib.h>
 
 #include <chrono>
+#include <fstream>
+#include <sstream>
 
 namespace vemo::sim {
 
@@ -24,10 +26,6 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) { return plat::t
 
 }  // namespace
 
-struct PaymentServerSimulator::Server {
-    std::unique_ptr<SimServer> https;
-};
-
 std::optional<std::string> RecordedRequest::header(std::string_view name) const {
     for (const auto& [key, value] : headers) {
         if (equalsIgnoringCase(key, name)) return value;
@@ -38,34 +36,30 @@ std::optional<std::string> RecordedRequest::header(std::string_view name) const 
 PaymentServerSimulator::PaymentServerSimulator() : PaymentServerSimulator(Options{}) {}
 
 PaymentServerSimulator::PaymentServerSimulator(Options options) : options_(std::move(options)) {
-    server_ = std::make_unique<Server>();
-    server_->https = std::make_unique<SimServer>(options_.host);
-    httplib::Server& http = server_->https->http();
-    http.Post(R"(/api-payment/[^/]+/Charge/CreatePayment)",
-              [this](const httplib::Request& request, httplib::Response& response) {
-                  record(request);
-                  handleCreatePayment(request, response);
-              });
-    http.Post(R"(/api-payment/[^/]+/Charge/Public/ProcessPayment/2)",
-              [this](const httplib::Request& request, httplib::Response& response) {
-                  record(request);
-                  handleProcessPayment(request, response);
-              });
+    server_ = std::make_unique<test::LoopbackHttpsServer>(std::vector<std::string>{options_.host});
+    server_->handle("POST", R"(/api-payment/[^/]+/Charge/CreatePayment)",
+                    [this](const httplib::Request& request, httplib::Response& response) {
+                        handleCreatePayment(request, response);
+                    });
+    server_->handle("POST", R"(/api-payment/[^/]+/Charge/Public/ProcessPayment/2)",
+                    [this](const httplib::Request& request, httplib::Response& response) {
+                        handleProcessPayment(request, response);
+                    });
     if (!options_.staticDirectory.empty()) {
-        http.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
-            if (plat::hasPrefix(request.path, options_.staticPrefix)) record(request);
-            return httplib::Server::HandlerResponse::Unhandled;
-        });
-        http.set_mount_point(options_.staticPrefix, options_.staticDirectory);
+        server_->handle("GET", options_.staticPrefix + "/.*",
+                        [this](const httplib::Request& request, httplib::Response& response) {
+                            handleStaticFile(request, response);
+                        });
     }
-    server_->https->start();
 }
 
 PaymentServerSimulator::~PaymentServerSimulator() { stop(); }
 
-int PaymentServerSimulator::port() const { return server_->https->port(); }
+int PaymentServerSimulator::port() const { return server_->port(); }
 
-std::string PaymentServerSimulator::certificateAuthorityPem() const { return server_->https->authorityPem(); }
+std::string PaymentServerSimulator::certificateAuthorityPem() const { return server_->caPem(); }
+
+void PaymentServerSimulator::trustIn(plat::CurlHttpTransport& transport) const { server_->trustIn(transport); }
 
 std::string PaymentServerSimulator::processPaymentUrl(std::string_view apiVersion) const {
     return domain() + std::string(kApiPrefix) + std::string(apiVersion) + std::string(kProcessPaymentSuffix);
@@ -101,8 +95,17 @@ std::string PaymentServerSimulator::sign(std::string_view clientAnswerText) cons
 }
 
 std::vector<RecordedRequest> PaymentServerSimulator::requests() const {
-    std::lock_guard lock(mutex_);
-    return requests_;
+    size_t first = 0;
+    {
+        std::lock_guard lock(mutex_);
+        first = firstKept_;
+    }
+    std::vector<RecordedRequest> all;
+    const auto received = server_->requests();
+    for (size_t i = first; i < received.size(); ++i) {
+        all.push_back({received[i].method, received[i].path, received[i].headers, received[i].body});
+    }
+    return all;
 }
 
 std::vector<RecordedRequest> PaymentServerSimulator::processPaymentRequests() const {
@@ -115,12 +118,12 @@ std::vector<RecordedRequest> PaymentServerSimulator::processPaymentRequests() co
 
 void PaymentServerSimulator::clearRequests() {
     std::lock_guard lock(mutex_);
-    requests_.clear();
+    firstKept_ = server_->requestCount();
 }
 
 void PaymentServerSimulator::stop() {
     releaseStalls();
-    if (server_ && server_->https) server_->https->stop();
+    if (server_) server_->stop();
 }
 
 void PaymentServerSimulator::releaseStalls() {
@@ -136,15 +139,21 @@ void PaymentServerSimulator::waitForRelease() {
     stallReleased_.wait_for(lock, kMaxStall, [this] { return stallsReleased_; });
 }
 
-void PaymentServerSimulator::record(const httplib::Request& request) {
-    RecordedRequest recorded{request.method, request.path, {}, request.body};
-    for (const auto& [name, value] : request.headers) {
-        // httplib adds these itself; they were not sent by the client.
-        if (name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT") continue;
-        recorded.headers.emplace_back(name, value);
+void PaymentServerSimulator::handleStaticFile(const httplib::Request& request, httplib::Response& response) {
+    const std::string relative = request.path.substr(options_.staticPrefix.size());
+    // Only plain files below the directory: no way up or out of it.
+    if (relative.find("..") != std::string::npos || relative.find('\\') != std::string::npos) {
+        response.status = 404;
+        return;
     }
-    std::lock_guard lock(mutex_);
-    requests_.push_back(std::move(recorded));
+    std::ifstream in(options_.staticDirectory + relative, std::ios::binary);
+    if (!in) {
+        response.status = 404;
+        return;
+    }
+    std::stringstream content;
+    content << in.rdbuf();
+    response.set_content(content.str(), plat::hasSuffix(relative, ".json") ? "application/json" : "application/octet-stream");
 }
 
 void PaymentServerSimulator::handleCreatePayment(const httplib::Request& request, httplib::Response& response) {

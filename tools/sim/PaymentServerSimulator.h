@@ -31,8 +31,15 @@
 namespace httplib {
 struct Request;
 struct Response;
-class Server;
 }  // namespace httplib
+
+namespace plat {
+class CurlHttpTransport;
+}
+
+namespace vemo::test {
+class LoopbackHttpsServer;
+}
 
 namespace vemo::sim {
 
@@ -72,6 +79,8 @@ public:
     int port() const;
     // PEM of the certificate authority that issued the server's certificate.
     std::string certificateAuthorityPem() const;
+    // Makes `transport` trust the simulator's authority and send its host name to it.
+    void trustIn(plat::CurlHttpTransport& transport) const;
     // "https://<host>" — the domain to list in the platform mapping.
     std::string domain() const { return "https://" + options_.host; }
     // "https://<host>/api-payment/V4/Charge/Public/ProcessPayment/2".
@@ -99,11 +108,9 @@ public:
     void releaseStalls();
 
 private:
-    struct Server;
-
+    void handleStaticFile(const httplib::Request& request, httplib::Response& response);
     void handleCreatePayment(const httplib::Request& request, httplib::Response& response);
     void handleProcessPayment(const httplib::Request& request, httplib::Response& response);
-    void record(const httplib::Request& request);
     SimOutcome nextOutcome(const std::string& formToken, bool& known);
     void play(const SimOutcome& outcome, const std::string& formToken, httplib::Response& response);
     void waitForRelease();
@@ -112,11 +119,11 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable stallReleased_;
     bool stallsReleased_ = false;
-    std::vector<RecordedRequest> requests_;
     std::map<std::string, std::deque<SimOutcome>> scripts_;
     SimOutcome defaultOutcome_ = SimOutcome::paid();
     int minted_ = 0;
-    std::unique_ptr<Server> server_;
+    size_t firstKept_ = 0;  // requests before this one were cleared
+    std::unique_ptr<test::LoopbackHttpsServer> server_;
 };
 
 }  // namespace vemo::sim
