@@ -1,7 +1,8 @@
 // The simulator's own endpoints: createPayment, static files, unknown formTokens.
 #include "platform/foundation/Json.h"
 #include "platform/net/HttpSession.h"
-#include "sdk/Manager/DNA/DNAGenerator.h"
+#include "platform/foundation/Base64.h"
+#include "tools/sim/SimFormToken.h"
 #include "tests/client/ClientFixture.h"
 
 #include <fstream>
@@ -26,10 +27,17 @@ TEST_F(SimulatorTest, CreatePaymentMintsADecodableFormTokenThatPays) {
     ASSERT_TRUE(result.body && result.response) << (result.error ? result.error->description() : "");
     EXPECT_EQ(result.response->status, 200);
 
-    auto generator = std::make_shared<DNAGenerator>();
-    const std::string token = generator->extractFormToken(std::string(result.body->begin(), result.body->end()));
-    EXPECT_EQ(generator->extractPlatformId(token), "T1");
-    EXPECT_NO_THROW(generator->generate(token));
+    const auto answer = plat::parseJson(*result.body);
+    ASSERT_TRUE(answer && answer->find("answer") && answer->find("answer")->find("formToken"));
+    const std::string token = answer->find("answer")->find("formToken")->asString().value_or("");
+    ASSERT_GT(token.size(), 31u);
+    EXPECT_EQ(token.substr(0, 2), "T1");
+    const std::string covered = token.substr(0, token.size() - 4);
+    EXPECT_EQ(token.substr(token.size() - 4, 2), sim::formTokenChecksum(covered));
+    EXPECT_EQ(sim::formTokenChecksum("123456789"), "D8");
+    const auto payload = plat::base64Decode(covered.substr(27));
+    ASSERT_TRUE(payload);
+    EXPECT_EQ(std::string(payload->begin(), payload->end()), text);
     EXPECT_EQ(pay(makeConfig(token)).successCalls, 1);
 }
 

@@ -2,8 +2,8 @@
 
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Strings.h"
-#include "tests/support/FormTokenBuilder.h"
 #include "tools/sim/SimAnswers.h"
+#include "tools/sim/SimFormToken.h"
 #include "tests/support/LoopbackHttpsServer.h"
 
 #include <httplib.h>
@@ -70,13 +70,15 @@ std::string PaymentServerSimulator::mintFormToken(std::string_view dnaJson) {
     // The middle part differs per token, so two tokens of the same DNA are distinct.
     std::string middle = std::to_string(++minted_);
     middle = std::string(25 - middle.size(), '0') + middle;
-    std::string token = testing::FormTokenBuilder::build(dnaJson, options_.platformId, middle);
+    std::string token = sim::mintFormToken(dnaJson, options_.platformId, middle);
     scripts_[token];
     return token;
 }
 
 std::string PaymentServerSimulator::createPayment(std::string_view dnaJson) {
-    return testing::FormTokenBuilder::createPaymentAnswer(mintFormToken(dnaJson));
+    plat::Dict answer{{"formToken", mintFormToken(dnaJson)}};
+    plat::Dict body{{"webService", "Charge/CreatePayment"}, {"status", "SUCCESS"}, {"answer", std::move(answer)}};
+    return plat::writeJsonString(plat::Any(std::move(body))).value_or("{}");
 }
 
 void PaymentServerSimulator::script(const std::string& formToken, std::vector<SimOutcome> outcomes) {
