@@ -1,23 +1,13 @@
 #include "sdk/Client/Core/VADConfig.h"
 
 #include "platform/foundation/Strings.h"
-#include "platform/foundation/Utf.h"
 #include "sdk/Configurations/Configuration.h"
+#include "sdk/Manager/DNA/DNAGenerator.h"
 #include "sdk/Util/ErrorTracker.h"
 
 #include <vemo/VemoMobError.h>
 
 namespace vemo {
-
-namespace {
-
-// The platform identifier: the formToken's first two characters when it has more than two.
-std::optional<std::string> extractPlatformId(const std::string& formToken) {
-    if (plat::graphemeCount(formToken) <= 2) return std::nullopt;
-    return plat::graphemeSlice(formToken, 0, 2);
-}
-
-}  // namespace
 
 VADConfig::VADConfig(std::string publicKey, std::string apiVersion, std::string formToken, std::string shopName,
                      PaymentMode mode, bool isCardScanEnabled)
@@ -31,7 +21,7 @@ VADConfig::VADConfig(std::string publicKey, std::string apiVersion, std::string 
 }
 
 plat::Url VADConfig::getServerUrl(const std::string& formToken, const std::string& apiVersion) {
-    const auto platformId = extractPlatformId(formToken);
+    const auto platformId = std::make_shared<DNAGenerator>()->extractPlatformId(formToken);
     if (!platformId) throw VemoMobError(ErrorType::kUnexpectedError);
 
     const std::string domain = Configuration::getDomainByIdentify(*platformId);
