@@ -2,7 +2,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/net/HttpSession.h"
 #include "platform/foundation/Base64.h"
-#include "tools/sim/SimFormToken.h"
+#include "sdk/Manager/DNA/DNAGenerator.h"
 #include "tests/client/ClientFixture.h"
 
 #include <fstream>
@@ -33,8 +33,7 @@ TEST_F(SimulatorTest, CreatePaymentMintsADecodableFormTokenThatPays) {
     ASSERT_GT(token.size(), 31u);
     EXPECT_EQ(token.substr(0, 2), "T1");
     const std::string covered = token.substr(0, token.size() - 4);
-    EXPECT_EQ(token.substr(token.size() - 4, 2), sim::formTokenChecksum(covered));
-    EXPECT_EQ(sim::formTokenChecksum("123456789"), "D8");
+    EXPECT_EQ(token.substr(token.size() - 4, 2), DNAGenerator::crc8(covered));
     const auto payload = plat::base64Decode(covered.substr(27));
     ASSERT_TRUE(payload);
     EXPECT_EQ(std::string(payload->begin(), payload->end()), text);

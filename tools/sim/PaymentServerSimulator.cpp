@@ -3,7 +3,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Strings.h"
 #include "tools/sim/SimAnswers.h"
-#include "tools/sim/SimFormToken.h"
+#include "tests/support/FormTokenBuilder.h"
 #include "tests/support/LoopbackHttpsServer.h"
 
 #include <httplib.h>
@@ -70,7 +70,7 @@ std::string PaymentServerSimulator::mintFormToken(std::string_view dnaJson) {
     // The middle part differs per token, so two tokens of the same DNA are distinct.
     std::string middle = std::to_string(++minted_);
     middle = std::string(25 - middle.size(), '0') + middle;
-    std::string token = sim::mintFormToken(dnaJson, options_.platformId, middle);
+    std::string token = testing::FormTokenBuilder::build(dnaJson, options_.platformId, middle);
     scripts_[token];
     return token;
 }
