@@ -32,22 +32,25 @@ Calendar Calendar::current() { return Calendar(LocaleSettings::current().calenda
 
 Calendar Calendar::named(std::string identifier, TimeZone zone) { return Calendar(std::move(identifier), std::move(zone)); }
 
-int Calendar::year(double date) const {
-    auto calendar = makeCalendar(identifier_, zone_);
-    if (!calendar) return 0;
+namespace {
+// One calendar field of a date; nullopt when ICU cannot give it.
+std::optional<int32_t> calendarField(const std::string& identifier, const TimeZone& zone, double date,
+                                     UCalendarDateFields field) {
+    auto calendar = makeCalendar(identifier, zone);
+    if (!calendar) return std::nullopt;
     UErrorCode status = U_ZERO_ERROR;
     calendar->setTime(date * 1000.0, status);
-    int32_t year = calendar->get(UCAL_YEAR, status);
-    return U_SUCCESS(status) ? year : 0;
+    int32_t value = calendar->get(field, status);
+    if (U_FAILURE(status)) return std::nullopt;
+    return value;
 }
+}  // namespace
+
+int Calendar::year(double date) const { return calendarField(identifier_, zone_, date, UCAL_YEAR).value_or(0); }
 
 int Calendar::month(double date) const {
-    auto calendar = makeCalendar(identifier_, zone_);
-    if (!calendar) return 0;
-    UErrorCode status = U_ZERO_ERROR;
-    calendar->setTime(date * 1000.0, status);
-    int32_t month = calendar->get(UCAL_MONTH, status);
-    return U_SUCCESS(status) ? month + 1 : 0;
+    auto month = calendarField(identifier_, zone_, date, UCAL_MONTH);  // ICU months count from 0
+    return month ? *month + 1 : 0;
 }
 
 std::optional<int> Calendar::wholeDaysBetween(double from, double to) const {
