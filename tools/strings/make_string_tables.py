@@ -3,7 +3,11 @@
 
 Usage: tools/strings/make_string_tables.py [bundle-dir]
 Every key has an English, Spanish and French text; the script refuses to write otherwise.
+The texts of each screen area live in their own module beside this script (texts_<area>.py, a dict
+TEXTS of key -> (en, es, fr)); they are merged with the texts below, and a key defined twice is refused.
 """
+import glob
+import importlib.util
 import json
 import os
 import sys
@@ -202,13 +206,30 @@ def write(path, table):
         out.write("\n")
 
 
+def area_texts():
+    """TEXTS of every texts_<area>.py beside this script, merged with the common ones."""
+    merged = dict(TEXTS)
+    for path in sorted(glob.glob(os.path.join(os.path.dirname(os.path.abspath(__file__)), "texts_*.py"))):
+        spec = importlib.util.spec_from_file_location(os.path.basename(path)[:-3], path)
+        module = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(module)
+        for key, values in module.TEXTS.items():
+            if key in merged:
+                sys.exit(f"{os.path.basename(path)}: key {key} is defined twice")
+            if len(values) != len(LANGUAGES):
+                sys.exit(f"{os.path.basename(path)}: key {key} needs {len(LANGUAGES)} texts")
+            merged[key] = values
+    return merged
+
+
 def main():
+    all_texts = area_texts()
     bundle = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
         os.path.dirname(__file__), "..", "..", "resources", "VemoPaymentSDK.bundle")
     strings = os.path.join(bundle, "Strings")
     os.makedirs(strings, exist_ok=True)
     for index, lang in enumerate(LANGUAGES):
-        texts = {key: values[index] for key, values in TEXTS.items()}
+        texts = {key: values[index] for key, values in all_texts.items()}
         errors = {"kError_" + code: values[index] for code, values in ERRORS.items()}
         for table in (texts, errors):
             for key, text in table.items():
