@@ -24,8 +24,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     env->sdkBundleDir = std::string(VEMO_TEST_FIXTURES_DIR) + "/client/VemoPaymentSDK.bundle";
     plat::Env::install(env);
     gClient = vemo::VADClient::create();
-    gConfig = std::make_shared<vemo::VADConfig>("key", "V4", "T1-fuzz-formToken", "Fuzz Shop",
-                                                vemo::PaymentMode::test, false);
+    gConfig = std::make_shared<vemo::VADConfig>("key", "V4", "T1-fuzz-formToken", "Fuzz Shop", vemo::PaymentMode::test,
+                                                false);
     return 0;
 }
 
@@ -58,11 +58,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!(mode & 8)) maybeResponse = response;
 
     int calls = 0;
-    vemo::VADClient::AnswerContext context{
-        gClient, gConfig->serverUrl().absoluteString(), gConfig,
-        [&](const std::optional<plat::Any>&) { ++calls; },
-        [&](const vemo::VemoError&, const std::optional<plat::Any>&) { ++calls; },
-        [&](const plat::Dict&) { ++calls; }};
+    vemo::VADClient::AnswerContext context{gClient,
+                                           gConfig->serverUrl().absoluteString(),
+                                           gConfig,
+                                           [&](const std::optional<plat::Any>&) { ++calls; },
+                                           [&](const vemo::VemoError&, const std::optional<plat::Any>&) { ++calls; },
+                                           [&](const plat::Dict&) { ++calls; }};
     vemo::VADClient::handleProcessPaymentAnswer(context, body, maybeResponse, error);
     if (calls != 1) std::abort();
     return 0;

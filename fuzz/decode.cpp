@@ -38,17 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string rest(reinterpret_cast<const char*>(data) + 1, size - 1);
     try {
         switch (data[0] % 3) {
-            case 0:
-                decode(rest);
-                break;
-            case 1: {
-                std::string body = "00" + std::string(25, 'F') + plat::base64Encode(rest);
-                decode(body + vemo::DNAGenerator::crc8(body) + "00");
-                break;
-            }
-            default:
-                (void)vemo::DNAParser::parserDNA(rest);
-                break;
+        case 0: decode(rest); break;
+        case 1: {
+            std::string body = "00" + std::string(25, 'F') + plat::base64Encode(rest);
+            decode(body + vemo::DNAGenerator::crc8(body) + "00");
+            break;
+        }
+        default: (void)vemo::DNAParser::parserDNA(rest); break;
         }
     } catch (const vemo::VemoError&) {
         // The expected outcome of bad input.

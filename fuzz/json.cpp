@@ -15,8 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (auto& [key, member] : *value->asDict()) {
             try {
                 (void)decoder.decodeIfPresent<std::uint64_t>(key);
-            } catch (const plat::DecodeError&) {
-            }
+            } catch (const plat::DecodeError&) {}
         }
     }
     for (auto options : {plat::JsonWrite::None, plat::JsonWrite::Pretty | plat::JsonWrite::HtmlSafe}) {

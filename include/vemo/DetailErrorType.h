@@ -25,7 +25,7 @@ inline constexpr DetailErrorType DetailErrorType::kFormTokenMalFormed{"MOB_DETAI
 inline constexpr DetailErrorType DetailErrorType::kDNABase64{"MOB_DETAIL_003", "DNA base64 decoding failed"};
 inline constexpr DetailErrorType DetailErrorType::kInvalidJSON{"MOB_DETAIL_004", "Invalid JSON"};
 inline constexpr DetailErrorType DetailErrorType::kInvalidCreatePaymentResponse{"MOB_DETAIL_005",
-                                                                               "Invalid CreatePaymentResponse"};
+                                                                                "Invalid CreatePaymentResponse"};
 inline constexpr DetailErrorType DetailErrorType::kInvalidFormTokenVersion{
     "MOB_DETAIL_006", "Please use the version get with getFormToken version in createPayment WS"};
 inline constexpr DetailErrorType DetailErrorType::kInvalidDomain{

@@ -31,8 +31,7 @@ inline constexpr ErrorType ErrorType::kInitilizationRequired{
     "MOB_002", "SDK initialization is required before calling process", true};
 inline constexpr ErrorType ErrorType::kInvalidFormToken{"MOB_003", "Invalid formToken", true};
 inline constexpr ErrorType ErrorType::kInvalidFormTokenVersion{"MOB_004", "Invalid formToken version", true};
-inline constexpr ErrorType ErrorType::kNoServerCommunication{"MOB_005", "Impossible to communicate with server",
-                                                             true};
+inline constexpr ErrorType ErrorType::kNoServerCommunication{"MOB_005", "Impossible to communicate with server", true};
 inline constexpr ErrorType ErrorType::kNoNetwork{"MOB_006", "Network is not available", true};
 inline constexpr ErrorType ErrorType::kInvalidServerResponse{"MOB_007", "Invalid response of Vemo Rest API", true};
 inline constexpr ErrorType ErrorType::kPaymentRefused{"MOB_008", "Payment refused", false};

@@ -11,8 +11,8 @@ namespace vemo {
 class Vemo {
 public:
     // Option keys of the options dictionary given to initialize; each key's value is its own name.
-    static constexpr std::string_view themeFileName = "themeFileName";            // string
-    static constexpr std::string_view apiServerName = "apiServerName";            // string
+    static constexpr std::string_view themeFileName = "themeFileName";  // string
+    static constexpr std::string_view apiServerName = "apiServerName";  // string
     static constexpr std::string_view cardScanningEnabled = "cardScanningEnabled";  // Boolean
 
     // The library's version, e.g. "2.1.0", or "2.1.0_RC_57" in an integration build.

@@ -27,9 +27,7 @@ public:
     const std::string& label() const { return label_; }
 
     // Explicit result type: `queue.syncBarrier<int>([] { return 1; })`.
-    template <class R> R syncBarrier(std::type_identity_t<std::function<R()>> body) {
-        return syncBarrier(body);
-    }
+    template <class R> R syncBarrier(std::type_identity_t<std::function<R()>> body) { return syncBarrier(body); }
 
     template <class F> std::invoke_result_t<F&> syncBarrier(F&& body) {
         if (owner_.load() == std::this_thread::get_id())

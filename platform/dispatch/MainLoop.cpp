@@ -3,11 +3,11 @@
 #include "platform/dispatch/MainLoopState.h"
 #include "platform/dispatch/MainQueue.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
-#include <algorithm>
 #include <deque>
 #include <map>
 #include <mutex>

@@ -61,7 +61,7 @@ public:
     // Runs the display pass now (no-op without a hook).
     static void runDisplayPass();
 
-    static size_t pendingCount();    // queued blocks
+    static size_t pendingCount();  // queued blocks
     static size_t scheduledCount();  // due callbacks not yet run
 };
 

@@ -12,7 +12,7 @@ struct NotificationCenter::Registration {
     const void* observer;
     Weak<Object> alive;
     bool watchesAlive;  // false when registered with an empty `alive`: lives until removed
-    std::string name;   // empty: every name
+    std::string name;  // empty: every name
     const Object* sender;
     std::function<void(const Notification&)> handler;
     std::atomic<bool> removed{false};

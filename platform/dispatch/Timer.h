@@ -17,8 +17,7 @@ namespace plat {
 
 class Timer : public Object {
 public:
-    static Ref<Timer> scheduled(double interval, Ref<Object> target, std::function<void()> fire,
-                                bool repeats = false);
+    static Ref<Timer> scheduled(double interval, Ref<Object> target, std::function<void()> fire, bool repeats = false);
 
     // Stops the timer for good and releases its target and callback. Safe from the timer's own
     // callback; a no-op on a fired or invalidated timer.

@@ -106,8 +106,10 @@ void Any::describe(std::string& out, bool top) const {
         break;
     }
     case Kind::String:
-        if (top) out += std::get<std::string>(value_);
-        else quote(out, std::get<std::string>(value_));
+        if (top)
+            out += std::get<std::string>(value_);
+        else
+            quote(out, std::get<std::string>(value_));
         break;
     case Kind::Array: {
         out += '[';

@@ -100,13 +100,15 @@ public:
 
 private:
     void setUnsigned(unsigned long long value) {
-        if (value <= static_cast<unsigned long long>(INT64_MAX)) value_ = static_cast<std::int64_t>(value);
-        else value_ = static_cast<std::uint64_t>(value);
+        if (value <= static_cast<unsigned long long>(INT64_MAX))
+            value_ = static_cast<std::int64_t>(value);
+        else
+            value_ = static_cast<std::uint64_t>(value);
     }
     void describe(std::string& out, bool top) const;
 
-    std::variant<std::monostate, bool, std::int64_t, std::uint64_t, double, std::string, Array, Dict,
-                 Ref<Object>, std::shared_ptr<const std::any>>
+    std::variant<std::monostate, bool, std::int64_t, std::uint64_t, double, std::string, Array, Dict, Ref<Object>,
+                 std::shared_ptr<const std::any>>
         value_;
 };
 

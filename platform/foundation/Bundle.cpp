@@ -12,7 +12,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-
 namespace plat {
 
 namespace {
@@ -45,7 +44,7 @@ bool isSafeComponent(std::string_view part, bool allowSlash) {
 }
 
 std::string libraryObjectDirectory() {
-    Dl_info info {};
+    Dl_info info{};
     if (::dladdr(reinterpret_cast<void*>(&libraryObjectDirectory), &info) && info.dli_fname)
         return parentDirectory(info.dli_fname);
     return ".";

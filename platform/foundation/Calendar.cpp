@@ -24,13 +24,16 @@ std::unique_ptr<icu::Calendar> makeCalendar(const std::string& identifier, const
 }
 }  // namespace
 
-Calendar::Calendar(std::string identifier, TimeZone zone) : identifier_(std::move(identifier)), zone_(std::move(zone)) {}
+Calendar::Calendar(std::string identifier, TimeZone zone)
+    : identifier_(std::move(identifier)), zone_(std::move(zone)) {}
 
 Calendar Calendar::gregorian(TimeZone zone) { return Calendar("gregorian", std::move(zone)); }
 
 Calendar Calendar::current() { return Calendar(LocaleSettings::current().calendarIdentifier(), TimeZone::current()); }
 
-Calendar Calendar::named(std::string identifier, TimeZone zone) { return Calendar(std::move(identifier), std::move(zone)); }
+Calendar Calendar::named(std::string identifier, TimeZone zone) {
+    return Calendar(std::move(identifier), std::move(zone));
+}
 
 namespace {
 // One calendar field of a date; nullopt when ICU cannot give it.

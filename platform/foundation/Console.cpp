@@ -10,7 +10,7 @@ namespace plat {
 
 namespace {
 struct ConsoleState {
-    std::mutex mutex;                    // one line at a time, whatever the sink
+    std::mutex mutex;  // one line at a time, whatever the sink
     std::optional<std::string> capture;  // set between beginCapture and endCapture
 };
 ConsoleState& state() {
@@ -39,8 +39,7 @@ std::string CapturingConsoleSink::take() {
     return std::exchange(text_, {});
 }
 
-void Console::print(std::initializer_list<std::string> items, std::string_view separator,
-                    std::string_view terminator) {
+void Console::print(std::initializer_list<std::string> items, std::string_view separator, std::string_view terminator) {
     std::string line;
     bool first = true;
     for (const auto& item : items) {

@@ -11,16 +11,16 @@
 
 namespace plat {
 
-class Clock;                  // foundation/Clock.h: now(), virtual clock for tests
-class LocaleSettings;         // foundation/Locale.h: preferred languages, current locale, time zone
-class FileSystem;             // foundation/FileSystem.h: real and in-memory
-class HttpTransport;          // net/HttpTransport.h: libcurl and scripted fake
-class Reachability;           // net/Reachability.h: interface flags and fake
-class DeviceInfo;             // net/DeviceInfo.h: uname and fake
-class QueueFactory;           // dispatch/QueueFactory.h: worker threads and manual queues
-class ConsoleSink;            // foundation/Console.h: stdout and capture
+class Clock;  // foundation/Clock.h: now(), virtual clock for tests
+class LocaleSettings;  // foundation/Locale.h: preferred languages, current locale, time zone
+class FileSystem;  // foundation/FileSystem.h: real and in-memory
+class HttpTransport;  // net/HttpTransport.h: libcurl and scripted fake
+class Reachability;  // net/Reachability.h: interface flags and fake
+class DeviceInfo;  // net/DeviceInfo.h: uname and fake
+class QueueFactory;  // dispatch/QueueFactory.h: worker threads and manual queues
+class ConsoleSink;  // foundation/Console.h: stdout and capture
 class ErrorReportingFactory;  // reporting/ErrorReportingClient.h: HTTPS client and recorder
-class FrameworkRegistry;      // foundation/FrameworkRegistry.h: optional frameworks found by name
+class FrameworkRegistry;  // foundation/FrameworkRegistry.h: optional frameworks found by name
 
 struct Env {
     std::shared_ptr<Clock> clock;
@@ -35,9 +35,9 @@ struct Env {
     std::shared_ptr<FrameworkRegistry> frameworks;
 
     // Directories the host application sets; empty means the default of the piece that reads it.
-    std::string sdkBundleDir;   // the SDK bundle (default: next to the library's shared object)
+    std::string sdkBundleDir;  // the SDK bundle (default: next to the library's shared object)
     std::string mainBundleDir;  // the host application's resources
-    std::string libraryDir;     // the app's Library folder (default under the user's data directory)
+    std::string libraryDir;  // the app's Library folder (default under the user's data directory)
 
     // The installed environment (an empty Env until one is installed).
     static Env& current();

@@ -23,7 +23,7 @@ std::string& directorySetting() {
 }
 
 std::string defaultPluginDirectory() {
-    Dl_info info {};
+    Dl_info info{};
     if (::dladdr(reinterpret_cast<void*>(&defaultPluginDirectory), &info) && info.dli_fname) {
         std::string path = info.dli_fname;
         auto slash = path.find_last_of('/');

@@ -19,9 +19,7 @@ public:
     bool null() override { return put(Any()); }
     bool boolean(bool value) override { return put(Any(value)); }
     bool number_integer(number_integer_t value) override { return put(Any(static_cast<long long>(value))); }
-    bool number_unsigned(number_unsigned_t value) override {
-        return put(Any(static_cast<unsigned long long>(value)));
-    }
+    bool number_unsigned(number_unsigned_t value) override { return put(Any(static_cast<unsigned long long>(value))); }
     bool number_float(number_float_t value, const string_t&) override { return put(Any(static_cast<double>(value))); }
     bool string(string_t& value) override { return put(Any(std::move(value))); }
     bool binary(binary_t&) override { return false; }

@@ -40,8 +40,12 @@ constexpr JsonRead operator|(JsonRead a, JsonRead b) {
 constexpr JsonWrite operator|(JsonWrite a, JsonWrite b) {
     return static_cast<JsonWrite>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
 }
-constexpr bool has(JsonRead set, JsonRead flag) { return (static_cast<unsigned>(set) & static_cast<unsigned>(flag)) != 0; }
-constexpr bool has(JsonWrite set, JsonWrite flag) { return (static_cast<unsigned>(set) & static_cast<unsigned>(flag)) != 0; }
+constexpr bool has(JsonRead set, JsonRead flag) {
+    return (static_cast<unsigned>(set) & static_cast<unsigned>(flag)) != 0;
+}
+constexpr bool has(JsonWrite set, JsonWrite flag) {
+    return (static_cast<unsigned>(set) & static_cast<unsigned>(flag)) != 0;
+}
 
 std::optional<Any> parseJson(const Bytes& bytes, JsonRead options = JsonRead::None);
 std::optional<Any> parseJson(std::string_view text, JsonRead options = JsonRead::None);

@@ -6,7 +6,9 @@
 namespace plat {
 
 DecodeError::DecodeError(std::string key_, std::string reason_)
-    : std::runtime_error("cannot decode \"" + key_ + "\": " + reason_), key(std::move(key_)), reason(std::move(reason_)) {}
+    : std::runtime_error("cannot decode \"" + key_ + "\": " + reason_),
+      key(std::move(key_)),
+      reason(std::move(reason_)) {}
 
 namespace {
 
@@ -33,7 +35,8 @@ const char* kindName(const Any& value) {
 }
 
 [[noreturn]] void mismatch(std::string_view key, const char* expected, const Any& found) {
-    throw DecodeError(std::string(key), std::string("type mismatch: expected ") + expected + ", found " + kindName(found));
+    throw DecodeError(std::string(key),
+                      std::string("type mismatch: expected ") + expected + ", found " + kindName(found));
 }
 
 }  // namespace
@@ -80,7 +83,8 @@ std::int64_t JsonDecoder::convert(const Any& value, std::string_view key, std::i
 
 int JsonDecoder::convert(const Any& value, std::string_view key, int*) const {
     auto i = integerValue(value, options_);
-    if (i && *i >= std::numeric_limits<int>::min() && *i <= std::numeric_limits<int>::max()) return static_cast<int>(*i);
+    if (i && *i >= std::numeric_limits<int>::min() && *i <= std::numeric_limits<int>::max())
+        return static_cast<int>(*i);
     mismatch(key, "a 32-bit integer", value);
 }
 

@@ -36,7 +36,7 @@ namespace plat {
 
 struct DecodeError : std::runtime_error {
     DecodeError(std::string key, std::string reason);
-    std::string key;     // the member that failed ("" when the decoded value is not an object)
+    std::string key;  // the member that failed ("" when the decoded value is not an object)
     std::string reason;  // "missing", "null", "type mismatch: expected …", …
 };
 
@@ -80,7 +80,8 @@ private:
     bool convert(const Any&, std::string_view key, bool*) const;
     std::string convert(const Any&, std::string_view key, std::string*) const;
     std::vector<std::string> convert(const Any&, std::string_view key, std::vector<std::string>*) const;
-    std::map<std::string, std::string> convert(const Any&, std::string_view key, std::map<std::string, std::string>*) const;
+    std::map<std::string, std::string> convert(const Any&, std::string_view key,
+                                               std::map<std::string, std::string>*) const;
     Any convert(const Any&, std::string_view key, Any*) const;
     Dict convert(const Any&, std::string_view key, Dict*) const;
     Array convert(const Any&, std::string_view key, Array*) const;

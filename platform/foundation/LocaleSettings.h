@@ -28,8 +28,8 @@ public:
     // Nothing set: every value comes from the host.
     LocaleSettings();
     // Everything set: nothing comes from the host.
-    LocaleSettings(std::vector<std::string> preferredLanguages, std::string currentIdentifier,
-                   std::string timeZoneId, std::string calendarIdentifier = "gregorian");
+    LocaleSettings(std::vector<std::string> preferredLanguages, std::string currentIdentifier, std::string timeZoneId,
+                   std::string calendarIdentifier = "gregorian");
     virtual ~LocaleSettings();
 
     // Env::current().locale, else the process-wide host-reading instance.

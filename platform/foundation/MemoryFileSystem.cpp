@@ -30,8 +30,7 @@ MemoryFileSystem::MemoryFileSystem(std::string libraryDirectory) : library_(norm
 }
 
 void MemoryFileSystem::addParents(const std::string& path) {
-    for (std::string dir = parentOf(path); directories_.insert(dir).second && dir != "/"; dir = parentOf(dir)) {
-    }
+    for (std::string dir = parentOf(path); directories_.insert(dir).second && dir != "/"; dir = parentOf(dir)) {}
 }
 
 bool MemoryFileSystem::parentExists(const std::string& path) const { return directories_.count(parentOf(path)) > 0; }
@@ -82,12 +81,30 @@ void MemoryFileSystem::mirror(std::string realDirectory) {
     mirrors_.push_back(normalized(std::move(realDirectory)));
 }
 
-void MemoryFileSystem::failNextWrite() { std::lock_guard lock(mutex_); failWrite_ = true; }
-void MemoryFileSystem::failNextCopy() { std::lock_guard lock(mutex_); failCopy_ = true; }
-void MemoryFileSystem::failNextRead() { std::lock_guard lock(mutex_); failRead_ = true; }
-void MemoryFileSystem::failNextAttributeRead() { std::lock_guard lock(mutex_); failAttrRead_ = true; }
-void MemoryFileSystem::failNextAttributeWrite() { std::lock_guard lock(mutex_); failAttrWrite_ = true; }
-void MemoryFileSystem::tearNextWrite(size_t keepBytes) { std::lock_guard lock(mutex_); tear_ = keepBytes; }
+void MemoryFileSystem::failNextWrite() {
+    std::lock_guard lock(mutex_);
+    failWrite_ = true;
+}
+void MemoryFileSystem::failNextCopy() {
+    std::lock_guard lock(mutex_);
+    failCopy_ = true;
+}
+void MemoryFileSystem::failNextRead() {
+    std::lock_guard lock(mutex_);
+    failRead_ = true;
+}
+void MemoryFileSystem::failNextAttributeRead() {
+    std::lock_guard lock(mutex_);
+    failAttrRead_ = true;
+}
+void MemoryFileSystem::failNextAttributeWrite() {
+    std::lock_guard lock(mutex_);
+    failAttrWrite_ = true;
+}
+void MemoryFileSystem::tearNextWrite(size_t keepBytes) {
+    std::lock_guard lock(mutex_);
+    tear_ = keepBytes;
+}
 
 size_t MemoryFileSystem::writeCount() const {
     std::lock_guard lock(mutex_);
@@ -169,8 +186,10 @@ bool MemoryFileSystem::copyItemNoOverwrite(const std::string& rawFrom, const std
         if (takeFlag(failCopy_)) return false;
         if (files_.count(to) || directories_.count(to) || !parentExists(to)) return false;
         auto it = files_.find(from);
-        if (it != files_.end()) source = it->second.bytes;
-        else if (!mirrored(from)) return false;
+        if (it != files_.end())
+            source = it->second.bytes;
+        else if (!mirrored(from))
+            return false;
     }
     if (!source) source = PosixFileSystem::shared().readBytes(from);
     if (!source) return false;

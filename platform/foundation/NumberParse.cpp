@@ -50,17 +50,21 @@ std::optional<uint64_t> parseUInt64(std::string_view text) {
 uint32_t scanHexInt32(std::string_view text, size_t start) {
     if (start >= text.size()) return 0;
     // White space and line breaks first.
-    size_t i = icutext::walkCodePoints(text, start,
-                                       [](int32_t c, size_t, size_t) { return c >= 0 && u_isUWhiteSpace(c); });
+    size_t i =
+        icutext::walkCodePoints(text, start, [](int32_t c, size_t, size_t) { return c >= 0 && u_isUWhiteSpace(c); });
     if (text.substr(i, 2) == "0x" || text.substr(i, 2) == "0X") i += 2;
     uint64_t value = 0;
     for (; i < text.size(); ++i) {
         const char c = text[i];
         int digit;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-        else break;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            break;
         value = value * 16 + static_cast<uint64_t>(digit);
         if (value > 0xFFFFFFFFu) value = 0xFFFFFFFFu;  // saturate, keep consuming digits
     }

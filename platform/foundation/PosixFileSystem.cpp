@@ -91,9 +91,12 @@ std::string PosixFileSystem::libraryDirectory() {
         }
         const char* xdg = std::getenv("XDG_DATA_HOME");
         std::string base;
-        if (xdg && xdg[0] == '/') base = xdg;
-        else if (const char* home = std::getenv("HOME"); home && home[0] == '/') base = std::string(home) + "/.local/share";
-        else base = "/tmp";
+        if (xdg && xdg[0] == '/')
+            base = xdg;
+        else if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+            base = std::string(home) + "/.local/share";
+        else
+            base = "/tmp";
         directory = base + "/" + appId + "/Library";
     }
     createDirectories(directory);
@@ -198,9 +201,7 @@ bool PosixFileSystem::createDirectories(const std::string& path) {
     return isDirectory(path);
 }
 
-bool PosixFileSystem::removeItem(const std::string& path) {
-    return ::unlink(path.c_str()) == 0 || errno == ENOENT;
-}
+bool PosixFileSystem::removeItem(const std::string& path) { return ::unlink(path.c_str()) == 0 || errno == ENOENT; }
 
 std::vector<std::string> PosixFileSystem::listDirectory(const std::string& path) {
     std::vector<std::string> names;

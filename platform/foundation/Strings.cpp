@@ -30,8 +30,8 @@ std::string toUpper(std::string_view text) { return toUtf8(toUnicode(text).toUpp
 std::string toLower(std::string_view text) { return toUtf8(toUnicode(text).toLower(icu::Locale::getRoot())); }
 
 std::string trim(std::string_view text, TrimSet set) {
-    const auto begin = static_cast<int32_t>(
-        walkCodePoints(text, 0, [set](int32_t c, size_t, size_t) { return inTrimSet(c, set); }));
+    const auto begin =
+        static_cast<int32_t>(walkCodePoints(text, 0, [set](int32_t c, size_t, size_t) { return inTrimSet(c, set); }));
     const auto* s = reinterpret_cast<const uint8_t*>(text.data());
     int32_t end = static_cast<int32_t>(text.size());
     while (end > begin) {
@@ -44,8 +44,7 @@ std::string trim(std::string_view text, TrimSet set) {
     return std::string(text.substr(static_cast<size_t>(begin), static_cast<size_t>(end - begin)));
 }
 
-std::vector<std::string> split(std::string_view text, std::string_view separator, bool omitEmpty,
-                               size_t maxSplits) {
+std::vector<std::string> split(std::string_view text, std::string_view separator, bool omitEmpty, size_t maxSplits) {
     std::vector<std::string> pieces;
     size_t pieceStart = 0;
     size_t splits = 0;
@@ -80,8 +79,7 @@ bool contains(std::string_view text, std::string_view needle) { return text.find
 bool hasPrefix(std::string_view text, std::string_view prefix) { return text.starts_with(prefix); }
 bool hasSuffix(std::string_view text, std::string_view suffix) { return text.ends_with(suffix); }
 
-std::optional<std::pair<size_t, size_t>> findCanonical(std::string_view text, std::string_view marker,
-                                                       size_t from) {
+std::optional<std::pair<size_t, size_t>> findCanonical(std::string_view text, std::string_view marker, size_t from) {
     if (marker.empty() || from > text.size()) return std::nullopt;
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
@@ -92,7 +90,10 @@ std::optional<std::pair<size_t, size_t>> findCanonical(std::string_view text, st
     // Cut the text (from `from` on) into chunks that start where NFD has a boundary (a character of
     // combining class 0 that nothing before it can combine with): the NFD of the text is then the
     // concatenation of the chunks' NFDs, and a match must start and end on chunk edges.
-    struct Chunk { size_t byteStart; int32_t nfdStart; };
+    struct Chunk {
+        size_t byteStart;
+        int32_t nfdStart;
+    };
     std::vector<Chunk> chunks;
     icu::UnicodeString normalized;
     size_t chunkStart = from;

@@ -18,7 +18,7 @@ std::string toLower(std::string_view text);
 
 enum class TrimSet {
     WhitespacesAndNewlines,  // Unicode White_Space, line breaks included (U+0009–000D, U+0085, U+2028…)
-    Whitespaces,             // spaces (general category Zs) and the tab; line breaks are kept
+    Whitespaces,  // spaces (general category Zs) and the tab; line breaks are kept
 };
 
 // The text without leading and trailing characters of the set.
@@ -48,7 +48,6 @@ bool hasSuffix(std::string_view text, std::string_view suffix);
 // equivalent sequences equal (a precomposed "é" matches "e" + U+0301). A match covers whole
 // characters with their combining marks. Returns the byte range [first, second) of the match in
 // `text`; nullopt when not found, when `marker` is empty or when `from` is past the end.
-std::optional<std::pair<size_t, size_t>> findCanonical(std::string_view text, std::string_view marker,
-                                                       size_t from = 0);
+std::optional<std::pair<size_t, size_t>> findCanonical(std::string_view text, std::string_view marker, size_t from = 0);
 
 }  // namespace plat

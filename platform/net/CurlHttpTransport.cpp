@@ -2,8 +2,8 @@
 
 #include <curl/curl.h>
 
-#include <cmath>
 #include <strings.h>
+#include <cmath>
 
 #include <algorithm>
 #include <cstring>
@@ -178,7 +178,8 @@ HttpResult CurlHttpTransport::perform(const HttpRequest& request, const Transfer
     if (request.body) {
         curl_easy_setopt(h, CURLOPT_POST, 1L);
         curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body->size()));
-        curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.body->empty() ? "" : reinterpret_cast<const char*>(request.body->data()));
+        curl_easy_setopt(h, CURLOPT_POSTFIELDS,
+                         request.body->empty() ? "" : reinterpret_cast<const char*>(request.body->data()));
         if (method != "POST") curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, method.c_str());
     } else if (method == "HEAD") {
         curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
@@ -251,12 +252,13 @@ void CurlHttpTransport::start(HttpRequest request, TransferOptions options, Comp
     reapFinishedWorkers();
     Worker worker;
     worker.finished = finished;
-    worker.thread = std::thread([this, request = std::move(request), options, done = std::move(done), finished]() mutable {
-        HttpResult result = perform(request, options);
-        done(std::move(result));
-        done = nullptr;
-        finished->store(true);
-    });
+    worker.thread =
+        std::thread([this, request = std::move(request), options, done = std::move(done), finished]() mutable {
+            HttpResult result = perform(request, options);
+            done(std::move(result));
+            done = nullptr;
+            finished->store(true);
+        });
     workers_.push_back(std::move(worker));
 }
 

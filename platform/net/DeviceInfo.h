@@ -17,9 +17,9 @@ public:
     using Machine = std::array<char, 256>;
 
     virtual ~DeviceInfo() = default;
-    virtual std::string systemName() = 0;     // "Linux"
+    virtual std::string systemName() = 0;  // "Linux"
     virtual std::string systemVersion() = 0;  // "6.1.0-13-amd64", sent unchanged
-    virtual Machine unameMachine() = 0;       // "x86_64" followed by zero bytes
+    virtual Machine unameMachine() = 0;  // "x86_64" followed by zero bytes
 };
 
 // Linux: `uname()` sysname, release and machine.

@@ -17,7 +17,8 @@ std::shared_ptr<HttpSession> HttpSession::ephemeral(SessionConfig config, std::s
     return std::shared_ptr<HttpSession>(new HttpSession(config, std::move(transport), std::move(queue)));
 }
 
-HttpSession::HttpSession(SessionConfig config, std::shared_ptr<HttpTransport> transport, std::shared_ptr<SerialQueue> queue)
+HttpSession::HttpSession(SessionConfig config, std::shared_ptr<HttpTransport> transport,
+                         std::shared_ptr<SerialQueue> queue)
     : config_(config), transport_(std::move(transport)), queue_(std::move(queue)) {}
 
 std::shared_ptr<DataTask> HttpSession::dataTask(HttpRequest request, DataTask::Completion completion) {

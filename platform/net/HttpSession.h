@@ -33,8 +33,7 @@ class HttpSession;
 
 class DataTask : public std::enable_shared_from_this<DataTask> {
 public:
-    using Completion =
-        std::function<void(std::optional<Bytes>, std::optional<HttpResponse>, std::optional<UrlError>)>;
+    using Completion = std::function<void(std::optional<Bytes>, std::optional<HttpResponse>, std::optional<UrlError>)>;
 
     // Starts the transfer and returns at once; later calls do nothing.
     void resume();

@@ -33,7 +33,8 @@ std::optional<std::string> decodeStrictUtf8(const Bytes& bytes) {
     UErrorCode status = U_ZERO_ERROR;
     int32_t length = 0;
     // Validating by converting to UTF-16 with no substitution: any ill-formed byte fails.
-    u_strFromUTF8(nullptr, 0, &length, reinterpret_cast<const char*>(bytes.data()), static_cast<int32_t>(bytes.size()), &status);
+    u_strFromUTF8(nullptr, 0, &length, reinterpret_cast<const char*>(bytes.data()), static_cast<int32_t>(bytes.size()),
+                  &status);
     if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status)) return std::nullopt;
     return std::string(bytes.begin(), bytes.end());
 }
@@ -45,8 +46,9 @@ std::optional<std::string> decodeCharset(const Bytes& bytes, const std::string& 
     ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
     if (U_FAILURE(status)) return std::nullopt;
     std::u16string utf16(bytes.size() * 2 + 4, u'\0');
-    int32_t length = ucnv_toUChars(converter.get(), utf16.data(), static_cast<int32_t>(utf16.size()),
-                                   reinterpret_cast<const char*>(bytes.data()), static_cast<int32_t>(bytes.size()), &status);
+    int32_t length =
+        ucnv_toUChars(converter.get(), utf16.data(), static_cast<int32_t>(utf16.size()),
+                      reinterpret_cast<const char*>(bytes.data()), static_cast<int32_t>(bytes.size()), &status);
     if (U_FAILURE(status)) return std::nullopt;
     std::string utf8(static_cast<size_t>(length) * 3 + 1, '\0');
     int32_t utf8Length = 0;

@@ -139,7 +139,8 @@ Url Url::fileUrl(std::string path) {
     size_t start = 0;
     while (start <= path.size()) {
         size_t slash = path.find('/', start);
-        std::string_view segment = std::string_view(path).substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        std::string_view segment =
+            std::string_view(path).substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         encoded += percentEncodePathSegment(segment);
         if (slash == std::string::npos) break;
         encoded += '/';
@@ -176,7 +177,8 @@ Url Url::appending(std::string_view component) const {
     size_t start = 0;
     while (start <= component.size()) {
         size_t slash = component.find('/', start);
-        encoded += percentEncodePathSegment(component.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
+        encoded += percentEncodePathSegment(
+            component.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
         if (slash == std::string_view::npos) break;
         encoded += '/';
         start = slash + 1;

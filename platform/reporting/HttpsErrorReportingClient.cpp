@@ -85,7 +85,8 @@ const char* signalName(int signal) {
 
 }  // namespace
 
-HttpsErrorReportingClient::HttpsErrorReportingClient(ReportingDsn dsn, std::string release, HttpsErrorReportingConfig config)
+HttpsErrorReportingClient::HttpsErrorReportingClient(ReportingDsn dsn, std::string release,
+                                                     HttpsErrorReportingConfig config)
     : dsn_(std::move(dsn)), release_(std::move(release)), config_(std::move(config)) {
     if (!config_.transport) config_.transport = httpTransportRef();
     if (config_.libraryDir.empty()) config_.libraryDir = defaultLibraryDir();
@@ -119,7 +120,8 @@ std::optional<std::string> HttpsErrorReportingClient::startCrashHandler() {
         ErrorEvent event;
         event.level = 4;
         event.logger = "crash";
-        event.message = std::string("Crashed with ") + signalName(report->signal) + " (" + std::to_string(report->signal) + ")";
+        event.message =
+            std::string("Crashed with ") + signalName(report->signal) + " (" + std::to_string(report->signal) + ")";
         event.extras["signal"] = std::to_string(report->signal);
         std::string document = eventDocument(event, extras(), static_cast<double>(report->time), newEventId());
         // The crashed run's release, not ours.
@@ -242,7 +244,8 @@ ErrorReportingCreateResult HttpsErrorReportingFactory::create(const ReportingOpt
     auto dsn = ReportingDsn::parse(dsnText->second, &result.error);
     if (!dsn) return result;
     auto release = options.find("release");
-    result.client = std::make_shared<HttpsErrorReportingClient>(*dsn, release == options.end() ? "" : release->second, config_);
+    result.client =
+        std::make_shared<HttpsErrorReportingClient>(*dsn, release == options.end() ? "" : release->second, config_);
     return result;
 }
 

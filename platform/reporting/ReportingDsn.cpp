@@ -42,7 +42,8 @@ Url ReportingDsn::storeUrl() const {
     if (port) text += ":" + std::to_string(*port);
     for (size_t start = 0; start < pathPrefix.size();) {
         size_t slash = pathPrefix.find('/', start + 1);
-        std::string segment = pathPrefix.substr(start + 1, slash == std::string::npos ? std::string::npos : slash - start - 1);
+        std::string segment =
+            pathPrefix.substr(start + 1, slash == std::string::npos ? std::string::npos : slash - start - 1);
         text += "/" + percentEncodePathSegment(segment);
         if (slash == std::string::npos) break;
         start = slash;

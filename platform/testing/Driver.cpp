@@ -47,7 +47,8 @@ std::string describe(View& v) {
     if (v.alpha() != 1) out << " alpha=" << v.alpha();
     if (auto* label = dynamic_cast<Label*>(&v); label && label->text()) out << " text=\"" << *label->text() << "\"";
     if (auto* field = dynamic_cast<TextField*>(&v)) {
-        if (field->text()) out << " text=\"" << (field->isSecureTextEntry() ? std::string("•••") : *field->text()) << "\"";
+        if (field->text())
+            out << " text=\"" << (field->isSecureTextEntry() ? std::string("•••") : *field->text()) << "\"";
         if (field->isEditing()) out << " editing";
     }
     if (auto* button = dynamic_cast<Button*>(&v)) {

@@ -6,7 +6,10 @@ namespace plat::ui {
 
 Ref<ActivityIndicator> ActivityIndicator::make(Rect frame) { return std::make_shared<ActivityIndicator>(frame); }
 
-void ActivityIndicator::setColor(std::optional<Color> color) { PLAT_UI_MAIN(); color_ = color; }
+void ActivityIndicator::setColor(std::optional<Color> color) {
+    PLAT_UI_MAIN();
+    color_ = color;
+}
 
 void ActivityIndicator::startAnimating() {
     PLAT_UI_MAIN();

@@ -38,7 +38,8 @@ private:
 
 class AlertController : public ViewController {
 public:
-    AlertController(std::optional<std::string> title, std::optional<std::string> message, AlertStyle style = AlertStyle::alert);
+    AlertController(std::optional<std::string> title, std::optional<std::string> message,
+                    AlertStyle style = AlertStyle::alert);
     static Ref<AlertController> make(std::optional<std::string> title, std::optional<std::string> message,
                                      AlertStyle style = AlertStyle::alert);
     std::string className() const override { return "AlertController"; }

@@ -22,7 +22,7 @@ struct AnimationRecord {
     double duration = 0;
     double delay = 0;
     unsigned options = 0;
-    double damping = 0;   // springs only
+    double damping = 0;  // springs only
     double velocity = 0;  // springs only
     bool hasCompletion = false;
 };

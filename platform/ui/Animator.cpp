@@ -56,7 +56,10 @@ void queueCompletion(uint64_t id) {
 
 }  // namespace
 
-void Animator::setMode(Mode mode) { PLAT_UI_MAIN(); state().mode = mode; }
+void Animator::setMode(Mode mode) {
+    PLAT_UI_MAIN();
+    state().mode = mode;
+}
 Animator::Mode Animator::mode() { return state().mode; }
 size_t Animator::pendingCount() { return state().pending.size(); }
 const std::vector<AnimationRecord>& Animator::records() { return state().records; }

@@ -6,10 +6,14 @@
 namespace plat::ui {
 
 BarButtonItem::BarButtonItem(std::string title, BarButtonItemStyle style, Weak<Object> target, Action action)
-    : title_(std::move(title)), style_(style), target_(std::move(target)), hasTarget_(!target_.expired()),
+    : title_(std::move(title)),
+      style_(style),
+      target_(std::move(target)),
+      hasTarget_(!target_.expired()),
       action_(std::move(action)) {}
 
-Ref<BarButtonItem> BarButtonItem::make(std::string title, BarButtonItemStyle style, Weak<Object> target, Action action) {
+Ref<BarButtonItem> BarButtonItem::make(std::string title, BarButtonItemStyle style, Weak<Object> target,
+                                       Action action) {
     return std::make_shared<BarButtonItem>(std::move(title), style, std::move(target), std::move(action));
 }
 

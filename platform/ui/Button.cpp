@@ -9,9 +9,7 @@ Button::Button(ButtonType type, Rect frame) : Control(frame), type_(type), title
     titleLabel_->setFont(Font::system(type == ButtonType::system ? 15 : 18));
 }
 
-Ref<Button> Button::make(ButtonType type, Rect frame) {
-    return std::make_shared<Button>(type, frame);
-}
+Ref<Button> Button::make(ButtonType type, Rect frame) { return std::make_shared<Button>(type, frame); }
 
 void Button::setTitle(std::optional<std::string> title, unsigned state) {
     PLAT_UI_MAIN();

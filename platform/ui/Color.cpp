@@ -17,7 +17,9 @@ std::optional<Color> Color::fromHex(const std::string& text) {
         int value = 0;
         for (size_t j = i; j < i + 2; ++j) {
             char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[j])));
-            int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : -1;
+            int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+                        : (c >= 'a' && c <= 'f')                    ? c - 'a' + 10
+                                                                    : -1;
             if (digit < 0) return std::nullopt;
             value = value * 16 + digit;
         }

@@ -6,9 +6,18 @@
 
 namespace plat::ui {
 
-void Control::setEnabled(bool enabled) { PLAT_UI_MAIN(); enabled_ = enabled; }
-void Control::setHighlighted(bool highlighted) { PLAT_UI_MAIN(); highlighted_ = highlighted; }
-void Control::setSelected(bool selected) { PLAT_UI_MAIN(); selected_ = selected; }
+void Control::setEnabled(bool enabled) {
+    PLAT_UI_MAIN();
+    enabled_ = enabled;
+}
+void Control::setHighlighted(bool highlighted) {
+    PLAT_UI_MAIN();
+    highlighted_ = highlighted;
+}
+void Control::setSelected(bool selected) {
+    PLAT_UI_MAIN();
+    selected_ = selected;
+}
 
 unsigned Control::state() const {
     if (!enabled_) return kStateDisabled;

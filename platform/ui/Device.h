@@ -9,7 +9,13 @@
 namespace plat::ui {
 
 enum class DeviceOrientation {
-    unknown = 0, portrait = 1, portraitUpsideDown = 2, landscapeLeft = 3, landscapeRight = 4, faceUp = 5, faceDown = 6
+    unknown = 0,
+    portrait = 1,
+    portraitUpsideDown = 2,
+    landscapeLeft = 3,
+    landscapeRight = 4,
+    faceUp = 5,
+    faceDown = 6
 };
 enum class UserInterfaceIdiom { phone, pad };
 

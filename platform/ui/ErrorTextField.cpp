@@ -23,7 +23,8 @@ void ErrorTextField::layoutSubviews() {
     placeholderLabel_->setText(placeholder());
     placeholderLabel_->setTextColor(editing ? firstEditingColor : firstStateColor);
     bool floating = editing || !textOrEmpty().empty();
-    placeholderLabel_->setFrame(Rect(0, floating ? -placeholderOffset : 0, size.width, floating ? placeholderOffset : size.height));
+    placeholderLabel_->setFrame(
+        Rect(0, floating ? -placeholderOffset : 0, size.width, floating ? placeholderOffset : size.height));
     divider_->setBackgroundColor(editing ? secondEditingColor : secondStateColor);
     divider_->setFrame(Rect(0, size.height - dividerThickness, size.width, dividerThickness));
     errorLabel_->setText(errorText);

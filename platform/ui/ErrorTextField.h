@@ -26,7 +26,7 @@ public:
     View& dividerView() { return *divider_; }
     const Ref<Label>& errorLabelRef() const { return errorLabel_; }
 
-    std::optional<Color> firstStateColor, firstEditingColor;    // placeholder label
+    std::optional<Color> firstStateColor, firstEditingColor;  // placeholder label
     std::optional<Color> secondStateColor, secondEditingColor;  // divider
     double dividerThickness = 1;
     double placeholderOffset = 10;
@@ -51,7 +51,8 @@ std::vector<T> slice(const std::vector<T>& items, size_t start, std::optional<si
     if (start >= items.size()) return {};
     size_t end = endInclusive ? std::min(*endInclusive + 1, items.size()) : items.size();
     if (end <= start) return {};
-    return std::vector<T>(items.begin() + static_cast<std::ptrdiff_t>(start), items.begin() + static_cast<std::ptrdiff_t>(end));
+    return std::vector<T>(items.begin() + static_cast<std::ptrdiff_t>(start),
+                          items.begin() + static_cast<std::ptrdiff_t>(end));
 }
 
 }  // namespace plat::ui

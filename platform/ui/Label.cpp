@@ -27,11 +27,26 @@ void Label::setFont(std::optional<Font> font) {
     font_ = std::move(font);
     setNeedsLayout();
 }
-void Label::setTextAlignment(TextAlignment alignment) { PLAT_UI_MAIN(); alignment_ = alignment; }
-void Label::setNumberOfLines(int lines) { PLAT_UI_MAIN(); numberOfLines_ = std::max(0, lines); }
-void Label::setLineBreakMode(LineBreakMode mode) { PLAT_UI_MAIN(); lineBreakMode_ = mode; }
-void Label::setAdjustsFontSizeToFitWidth(bool adjusts) { PLAT_UI_MAIN(); adjustsFontSize_ = adjusts; }
-void Label::setMinimumScaleFactor(double factor) { PLAT_UI_MAIN(); minimumScaleFactor_ = factor; }
+void Label::setTextAlignment(TextAlignment alignment) {
+    PLAT_UI_MAIN();
+    alignment_ = alignment;
+}
+void Label::setNumberOfLines(int lines) {
+    PLAT_UI_MAIN();
+    numberOfLines_ = std::max(0, lines);
+}
+void Label::setLineBreakMode(LineBreakMode mode) {
+    PLAT_UI_MAIN();
+    lineBreakMode_ = mode;
+}
+void Label::setAdjustsFontSizeToFitWidth(bool adjusts) {
+    PLAT_UI_MAIN();
+    adjustsFontSize_ = adjusts;
+}
+void Label::setMinimumScaleFactor(double factor) {
+    PLAT_UI_MAIN();
+    minimumScaleFactor_ = factor;
+}
 
 Size Label::intrinsicContentSize() const {
     if (!text_ || text_->empty()) return {0, 0};
@@ -39,7 +54,8 @@ Size Label::intrinsicContentSize() const {
     double maxWidth = numberOfLines_ == 1 ? 0 : frame().size.width;
     auto lines = wrapLines(*text_, maxWidth, font);
     if (numberOfLines_ == 1) lines = {*text_};
-    if (numberOfLines_ > 0 && lines.size() > static_cast<size_t>(numberOfLines_)) lines.resize(static_cast<size_t>(numberOfLines_));
+    if (numberOfLines_ > 0 && lines.size() > static_cast<size_t>(numberOfLines_))
+        lines.resize(static_cast<size_t>(numberOfLines_));
     double widest = 0;
     for (auto& line : lines) widest = std::max(widest, boundingRect(line, {}, font).size.width);
     return {widest, double(lines.size()) * 1.2 * font.pointSize};

@@ -12,7 +12,14 @@
 namespace plat::ui {
 
 enum class TextAlignment { left = 0, center = 1, right = 2, justified = 3, natural = 4 };
-enum class LineBreakMode { byWordWrapping = 0, byCharWrapping, byClipping, byTruncatingHead, byTruncatingTail, byTruncatingMiddle };
+enum class LineBreakMode {
+    byWordWrapping = 0,
+    byCharWrapping,
+    byClipping,
+    byTruncatingHead,
+    byTruncatingTail,
+    byTruncatingMiddle
+};
 
 class Label : public View {
 public:

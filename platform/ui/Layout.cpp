@@ -22,7 +22,8 @@ Maker::Anchor& Maker::add(Attribute attribute) {
     return *anchors_.back();
 }
 
-Maker::Anchor& Maker::Anchor::relate(Relation relation, View* other, std::optional<Attribute> attribute, double constant) {
+Maker::Anchor& Maker::Anchor::relate(Relation relation, View* other, std::optional<Attribute> attribute,
+                                     double constant) {
     relation_ = relation;
     related_ = true;
     constant_ = constant;
@@ -39,7 +40,9 @@ Maker::Anchor& Maker::Anchor::relate(Relation relation, View* other, std::option
 Maker::Anchor& Maker::Anchor::equalTo(View& other, std::optional<Attribute> attribute) {
     return relate(Relation::equal, &other, attribute, 0);
 }
-Maker::Anchor& Maker::Anchor::equalTo(double constant) { return relate(Relation::equal, nullptr, std::nullopt, constant); }
+Maker::Anchor& Maker::Anchor::equalTo(double constant) {
+    return relate(Relation::equal, nullptr, std::nullopt, constant);
+}
 Maker::Anchor& Maker::Anchor::greaterThanOrEqualTo(View& other, std::optional<Attribute> attribute) {
     return relate(Relation::greaterThanOrEqual, &other, attribute, 0);
 }

@@ -10,8 +10,21 @@
 namespace plat::ui {
 
 enum class Attribute {
-    left, right, top, bottom, leading, trailing, width, height, centerX, centerY,
-    topMargin, bottomMargin, leftMargin, rightMargin, notAnAttribute
+    left,
+    right,
+    top,
+    bottom,
+    leading,
+    trailing,
+    width,
+    height,
+    centerX,
+    centerY,
+    topMargin,
+    bottomMargin,
+    leftMargin,
+    rightMargin,
+    notAnAttribute
 };
 enum class Relation { lessThanOrEqual = -1, equal = 0, greaterThanOrEqual = 1 };
 

@@ -10,7 +10,16 @@
 namespace plat::ui {
 
 enum class LayoutAxis { horizontal = 0, vertical = 1 };
-enum class StackAlignment { fill, leading, top = leading, firstBaseline, center, trailing, bottom = trailing, lastBaseline };
+enum class StackAlignment {
+    fill,
+    leading,
+    top = leading,
+    firstBaseline,
+    center,
+    trailing,
+    bottom = trailing,
+    lastBaseline
+};
 enum class StackDistribution { fill, fillEqually, fillProportionally, equalSpacing, equalCentering };
 
 class StackView : public View {

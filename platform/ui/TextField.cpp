@@ -166,18 +166,13 @@ bool TextField::canPerformAction(EditAction action, Object* sender) {
     size_t length = endOfDocument().offset;
     bool hasSelection = selection_ && !selection_->isEmpty();
     switch (action) {
-        case EditAction::cut:
-        case EditAction::copy:
-            return hasSelection && !secure_;
-        case EditAction::paste:
-            return true;
-        case EditAction::select:
-        case EditAction::selectAll:
-            return length > 0;
-        case EditAction::delete_:
-            return hasSelection;
-        default:
-            return false;
+    case EditAction::cut:
+    case EditAction::copy: return hasSelection && !secure_;
+    case EditAction::paste: return true;
+    case EditAction::select:
+    case EditAction::selectAll: return length > 0;
+    case EditAction::delete_: return hasSelection;
+    default: return false;
     }
 }
 

@@ -25,7 +25,15 @@ struct TextRange {
     bool operator==(const TextRange&) const = default;
 };
 
-enum class KeyboardType { default_ = 0, asciiCapable = 1, numbersAndPunctuation = 2, numberPad = 4, phonePad = 5, emailAddress = 7, decimalPad = 8 };
+enum class KeyboardType {
+    default_ = 0,
+    asciiCapable = 1,
+    numbersAndPunctuation = 2,
+    numberPad = 4,
+    phonePad = 5,
+    emailAddress = 7,
+    decimalPad = 8
+};
 enum class TextBorderStyle { none = 0, line, bezel, roundedRect };
 enum class AutocorrectionType { default_ = 0, no, yes };
 enum class SpellCheckingType { default_ = 0, no, yes };

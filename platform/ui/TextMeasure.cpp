@@ -12,7 +12,8 @@ namespace {
 // Byte offsets of the grapheme boundaries of `s` (0 … size).
 std::vector<size_t> graphemeBoundaries(std::string_view s) {
     std::vector<size_t> out{0};
-    forEachGrapheme(s, [&](std::string_view cluster) { out.push_back(size_t(cluster.data() - s.data()) + cluster.size()); });
+    forEachGrapheme(
+        s, [&](std::string_view cluster) { out.push_back(size_t(cluster.data() - s.data()) + cluster.size()); });
     return out;
 }
 

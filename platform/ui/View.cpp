@@ -59,7 +59,10 @@ void View::setTransform(AffineTransform t) {
 // --- state ---------------------------------------------------------------------------------------
 
 int View::tag() const { return tag_; }
-void View::setTag(int tag) { PLAT_UI_MAIN(); tag_ = tag; }
+void View::setTag(int tag) {
+    PLAT_UI_MAIN();
+    tag_ = tag;
+}
 bool View::isHidden() const { return layer_.isHidden; }
 void View::setHidden(bool hidden) {
     PLAT_UI_MAIN();
@@ -86,18 +89,39 @@ void View::setTintColor(std::optional<Color> color) {
     tintColor_ = color;
 }
 bool View::isUserInteractionEnabled() const { return userInteraction_; }
-void View::setUserInteractionEnabled(bool enabled) { PLAT_UI_MAIN(); userInteraction_ = enabled; }
+void View::setUserInteractionEnabled(bool enabled) {
+    PLAT_UI_MAIN();
+    userInteraction_ = enabled;
+}
 bool View::clipsToBounds() const { return layer_.masksToBounds; }
-void View::setClipsToBounds(bool clips) { PLAT_UI_MAIN(); layer_.masksToBounds = clips; }
+void View::setClipsToBounds(bool clips) {
+    PLAT_UI_MAIN();
+    layer_.masksToBounds = clips;
+}
 bool View::isOpaque() const { return opaque_; }
-void View::setOpaque(bool opaque) { PLAT_UI_MAIN(); opaque_ = opaque; }
+void View::setOpaque(bool opaque) {
+    PLAT_UI_MAIN();
+    opaque_ = opaque;
+}
 ContentMode View::contentMode() const { return contentMode_; }
-void View::setContentMode(ContentMode mode) { PLAT_UI_MAIN(); contentMode_ = mode; }
+void View::setContentMode(ContentMode mode) {
+    PLAT_UI_MAIN();
+    contentMode_ = mode;
+}
 EdgeInsets View::layoutMargins() const { return layoutMargins_; }
-void View::setLayoutMargins(EdgeInsets margins) { PLAT_UI_MAIN(); layoutMargins_ = margins; }
+void View::setLayoutMargins(EdgeInsets margins) {
+    PLAT_UI_MAIN();
+    layoutMargins_ = margins;
+}
 bool View::translatesAutoresizingMaskIntoConstraints() const { return translatesAutoresizing_; }
-void View::setTranslatesAutoresizingMaskIntoConstraints(bool t) { PLAT_UI_MAIN(); translatesAutoresizing_ = t; }
-Layer& View::layer() { PLAT_UI_MAIN(); return layer_; }
+void View::setTranslatesAutoresizingMaskIntoConstraints(bool t) {
+    PLAT_UI_MAIN();
+    translatesAutoresizing_ = t;
+}
+Layer& View::layer() {
+    PLAT_UI_MAIN();
+    return layer_;
+}
 const Layer& View::layer() const { return layer_; }
 
 // --- tree ----------------------------------------------------------------------------------------
@@ -120,8 +144,9 @@ bool View::isDescendant(const View& ancestor) const {
 void View::detachFromSuperview() {
     if (!superview_) return;
     auto& siblings = superview_->subviews_;
-    siblings.erase(std::remove_if(siblings.begin(), siblings.end(), [this](const Ref<View>& v) { return v.get() == this; }),
-                   siblings.end());
+    siblings.erase(
+        std::remove_if(siblings.begin(), siblings.end(), [this](const Ref<View>& v) { return v.get() == this; }),
+        siblings.end());
     superview_ = nullptr;
 }
 
@@ -370,19 +395,33 @@ const std::vector<Ref<TapGestureRecognizer>>& View::gestureRecognizers() const {
 // --- accessibility -------------------------------------------------------------------------------
 
 const std::string& View::accessibilityIdentifier() const { return accessibilityIdentifier_; }
-void View::setAccessibilityIdentifier(std::string identifier) { PLAT_UI_MAIN(); accessibilityIdentifier_ = std::move(identifier); }
+void View::setAccessibilityIdentifier(std::string identifier) {
+    PLAT_UI_MAIN();
+    accessibilityIdentifier_ = std::move(identifier);
+}
 std::optional<std::string> View::accessibilityLabel() const { return accessibilityLabel_; }
-void View::setAccessibilityLabel(std::optional<std::string> label) { PLAT_UI_MAIN(); accessibilityLabel_ = std::move(label); }
+void View::setAccessibilityLabel(std::optional<std::string> label) {
+    PLAT_UI_MAIN();
+    accessibilityLabel_ = std::move(label);
+}
 uint64_t View::accessibilityTraits() const { return accessibilityTraits_; }
-void View::setAccessibilityTraits(uint64_t traits) { PLAT_UI_MAIN(); accessibilityTraits_ = traits; }
+void View::setAccessibilityTraits(uint64_t traits) {
+    PLAT_UI_MAIN();
+    accessibilityTraits_ = traits;
+}
 bool View::accessibilityViewIsModal() const { return accessibilityViewIsModal_; }
-void View::setAccessibilityViewIsModal(bool modal) { PLAT_UI_MAIN(); accessibilityViewIsModal_ = modal; }
+void View::setAccessibilityViewIsModal(bool modal) {
+    PLAT_UI_MAIN();
+    accessibilityViewIsModal_ = modal;
+}
 
 // --- appearance ----------------------------------------------------------------------------------
 
 void View::notePropertySet(std::string_view property) {
     if (!replayingAppearance_) explicitlySet_.emplace(property);
 }
-bool View::wasSetExplicitly(std::string_view property) const { return explicitlySet_.find(property) != explicitlySet_.end(); }
+bool View::wasSetExplicitly(std::string_view property) const {
+    return explicitlySet_.find(property) != explicitlySet_.end();
+}
 
 }  // namespace plat::ui

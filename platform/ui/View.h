@@ -179,8 +179,7 @@ public:
     ViewController* owningViewController() const { return controller_; }
 
     // --- animations (Animator.h): the block runs at once, the completion later ------------
-    static void animate(double duration, std::function<void()> animations,
-                        std::function<void(bool)> completion = {});
+    static void animate(double duration, std::function<void()> animations, std::function<void(bool)> completion = {});
     static void animate(double duration, double delay, unsigned options, std::function<void()> animations,
                         std::function<void(bool)> completion);
     static void animateSpring(double duration, double delay, double damping, double velocity, unsigned options,

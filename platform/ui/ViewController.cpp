@@ -78,8 +78,7 @@ void ViewController::present(Ref<ViewController> controller, bool animated, std:
         return;
     }
     if (controller->presenting_ || controller.get() == this) {
-        records().warnings.push_back("Attempt to present " + controller->description() +
-                                     " which is already presented");
+        records().warnings.push_back("Attempt to present " + controller->description() + " which is already presented");
         return;
     }
     Ref<ViewController> self = std::static_pointer_cast<ViewController>(shared_from_this());

@@ -24,7 +24,9 @@ State& state() {
 }  // namespace
 
 WebView::WebView(ui::Rect frame, WebViewConfiguration configuration)
-    : View(frame), configuration_(std::move(configuration)), scrollView_(ui::ScrollView::make(ui::Rect({0, 0}, frame.size))) {
+    : View(frame),
+      configuration_(std::move(configuration)),
+      scrollView_(ui::ScrollView::make(ui::Rect({0, 0}, frame.size))) {
     if (!configuration_.userContentController) configuration_.userContentController = UserContentController::make();
     addSubview(scrollView_);
 }
@@ -57,8 +59,7 @@ void WebView::evaluateJavaScript(std::string script, ScriptCompletion completion
 
 bool WebView::deliverScriptMessage(const std::string& name, Any body, FrameInfo frame) {
     PLAT_UI_MAIN();
-    ScriptMessage message{name, std::move(body), std::move(frame),
-                          std::static_pointer_cast<WebView>(ref())};
+    ScriptMessage message{name, std::move(body), std::move(frame), std::static_pointer_cast<WebView>(ref())};
     Ref<UserContentController> controller = configuration_.userContentController;
     return controller && controller->deliver(message);
 }

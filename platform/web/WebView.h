@@ -56,7 +56,8 @@ public:
     static const std::string& userAgent();
     static const std::string kDefaultUserAgent;
     // Answer for a script on every web view (matched by the exact script text).
-    static void setScriptResult(const std::string& script, std::optional<Any> result, std::optional<ScriptError> error = {});
+    static void setScriptResult(const std::string& script, std::optional<Any> result,
+                                std::optional<ScriptError> error = {});
     static void resetForTests();
 
 private:

@@ -118,8 +118,10 @@ void VADClient::handleProcessPaymentAnswer(const AnswerContext& context, const s
             auto [previous, previousText] = client->previousAnswerWithText();
             const SignedAnswer map = client->modifyAnswer(previous, previousText);
             const VemoMobError refused(ErrorType::kPaymentRefused);
-            if (!map.empty()) context.onError(refused, signedAnswerValue(map));
-            else context.onError(refused, plat::Any(std::move(previous)));
+            if (!map.empty())
+                context.onError(refused, signedAnswerValue(map));
+            else
+                context.onError(refused, plat::Any(std::move(previous)));
             return;
         }
         const VemoError failure = serverError(answer);
@@ -143,8 +145,7 @@ void VADClient::handleProcessPaymentAnswer(const AnswerContext& context, const s
         }
         if (status == kOrderStatusUnpaid) {
             const plat::Array* transactions = arrayMember(*clientAnswer, kResponseClientTransactionKey);
-            const plat::Dict* first =
-                transactions && !transactions->empty() ? transactions->front().asDict() : nullptr;
+            const plat::Dict* first = transactions && !transactions->empty() ? transactions->front().asDict() : nullptr;
             if (!first) {
                 reportInvalidServerResponse();
                 return;

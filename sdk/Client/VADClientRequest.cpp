@@ -30,12 +30,9 @@ std::optional<plat::Bytes> VADClient::constructProcessPaymentParams(const Paymen
         paymentForm.emplace(key, value);
     }
     plat::Dict body{
-        {"paymentForm", std::move(paymentForm)},
-        {"clientVersion", "iOS - SDK -" + Vemo::getSDKVersion()},
-        {"language", LanguageUtil::getLanguage()},
-        {"publicKey", vadConfig.publicKey()},
-        {"formToken", vadConfig.formToken()},
-        {"wsUser", "iOS - SDK"},
+        {"paymentForm", std::move(paymentForm)},   {"clientVersion", "iOS - SDK -" + Vemo::getSDKVersion()},
+        {"language", LanguageUtil::getLanguage()}, {"publicKey", vadConfig.publicKey()},
+        {"formToken", vadConfig.formToken()},      {"wsUser", "iOS - SDK"},
     };
     if (auto device = vadConfig.deviceInfo()) body.emplace("device", std::move(*device));
     if (auto result = vadConfig.instructionResult()) body.emplace("instructionResult", std::move(*result));

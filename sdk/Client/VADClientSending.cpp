@@ -71,15 +71,18 @@ void VADClient::processPayment(plat::Ref<Payment> payment, plat::Ref<VADConfig> 
     plat::SessionConfig config;
     config.requestTimeout = requestServerTimeout;
     auto session = plat::HttpSession::ephemeral(config);
-    AnswerContext context{std::static_pointer_cast<VADClient>(shared_from_this()), request->url.absoluteString(),
-                          std::move(vadConfig), std::move(onSuccess), std::move(onError),
+    AnswerContext context{std::static_pointer_cast<VADClient>(shared_from_this()),
+                          request->url.absoluteString(),
+                          std::move(vadConfig),
+                          std::move(onSuccess),
+                          std::move(onError),
                           std::move(onAuthenticationRequired)};
-    auto task = session->dataTask(std::move(*request),
-                                  [context = std::move(context)](std::optional<plat::Bytes> body,
-                                                                 std::optional<plat::HttpResponse> response,
-                                                                 std::optional<plat::UrlError> error) {
-                                      handleProcessPaymentAnswer(context, body, response, error);
-                                  });
+    auto task = session->dataTask(
+        std::move(*request),
+        [context = std::move(context)](std::optional<plat::Bytes> body, std::optional<plat::HttpResponse> response,
+                                       std::optional<plat::UrlError> error) {
+            handleProcessPaymentAnswer(context, body, response, error);
+        });
     task->resume();
 }
 

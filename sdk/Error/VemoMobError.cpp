@@ -5,8 +5,8 @@
 namespace vemo {
 
 VemoMobError::VemoMobError(const ErrorType& errorType)
-    : VemoError(std::string(errorType.errorCode), std::string(errorType.errorMessage), std::string(),
-                std::string(), errorType.isTechnicalError) {}
+    : VemoError(std::string(errorType.errorCode), std::string(errorType.errorMessage), std::string(), std::string(),
+                errorType.isTechnicalError) {}
 
 VemoMobError::VemoMobError(const ErrorType& errorType, const DetailErrorType& detailErrorType)
     : VemoError(std::string(errorType.errorCode), std::string(errorType.errorMessage),

@@ -9,8 +9,10 @@ Payment::Payment() { paymentInfoDict[DNAParserConstant::kBrand] = Brand::kDefaul
 
 void Payment::clearPaymentData() {
     for (auto it = paymentInfoDict.begin(); it != paymentInfoDict.end();) {
-        if (it->first == DNAParserConstant::kFieldPanKey || it->first == DNAParserConstant::kBrand) ++it;
-        else it = paymentInfoDict.erase(it);
+        if (it->first == DNAParserConstant::kFieldPanKey || it->first == DNAParserConstant::kBrand)
+            ++it;
+        else
+            it = paymentInfoDict.erase(it);
     }
 }
 

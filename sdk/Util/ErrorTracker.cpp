@@ -82,8 +82,8 @@ void ErrorTracker::addExtra(const std::string& name, const std::optional<std::st
     if (client) client->updateExtra(name, *value);
 }
 
-void ErrorTracker::send(const std::string& logger, const std::string& message, int eventLevel,
-                        const Extras& extras, const std::optional<VemoError>& error) {
+void ErrorTracker::send(const std::string& logger, const std::string& message, int eventLevel, const Extras& extras,
+                        const std::optional<VemoError>& error) {
     plat::ErrorEvent event;
     event.level = eventLevel;
     event.logger = logger;

@@ -5,8 +5,7 @@
 
 namespace vemo {
 
-void SDKLogger::log(std::initializer_list<std::string> items, std::string_view separator,
-                    std::string_view terminator) {
+void SDKLogger::log(std::initializer_list<std::string> items, std::string_view separator, std::string_view terminator) {
     if (!Configuration::kActiveLog()) return;
     plat::Console::print(items, separator, terminator);
 }

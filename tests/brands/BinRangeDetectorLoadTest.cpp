@@ -43,7 +43,11 @@ TEST(BinRangeDetectorLoading, NoStoredCopyReadsTheDefaultCopyAfterAWarning) {
 }
 
 TEST(BinRangeDetectorLoading, DamagedStoredCopyFallsBackToTheDefaultCopyReportedOnce) {
-    struct Case { const char* what; std::string contents; bool failRead; };
+    struct Case {
+        const char* what;
+        std::string contents;
+        bool failRead;
+    };
     const Case cases[] = {
         {"not JSON", "<html>oops</html>", false},
         {"truncated", std::string(kStoredAmexOnly).substr(0, 25), false},
@@ -71,7 +75,8 @@ TEST(BinRangeDetectorLoading, StoredCopyOfAnotherShapeGivesDefaultSilently) {
         BrandsTestEnv env;
         env.fs->addFile(env.libraryFile(), std::string(contents));
         BinRangeFileBrandDetector detector;
-        EXPECT_EQ(detector.detect("4000120000000016", {"VISA"}), std::vector<BrandEntry>{Brand::kDefaultBrand}) << contents;
+        EXPECT_EQ(detector.detect("4000120000000016", {"VISA"}), std::vector<BrandEntry>{Brand::kDefaultBrand})
+            << contents;
         EXPECT_TRUE(env.events().empty()) << contents;
     }
 }

@@ -30,13 +30,16 @@ Names names(const std::vector<BrandEntry>& entries) {
 
 TEST(BinRangeDetector, WalkDeadEndsGiveDefault) {
     const auto detector = detectorFor(kIllustration);
-    struct Case { std::string number; Names expected; };
+    struct Case {
+        std::string number;
+        Names expected;
+    };
     const Case cases[] = {
         {"", {"DEFAULT"}},
         {"4", {"DEFAULT"}},
-        {"49", {"DEFAULT"}},          // ends before the leaf
-        {"411", {"DEFAULT"}},         // no member 1
-        {"4 970", {"DEFAULT"}},       // a space finds no member
+        {"49", {"DEFAULT"}},  // ends before the leaf
+        {"411", {"DEFAULT"}},  // no member 1
+        {"4 970", {"DEFAULT"}},  // a space finds no member
         {"4a97", {"DEFAULT"}},
         {"45", {"VISA"}},
         {"497", {"CB", "VISA"}},
@@ -50,16 +53,19 @@ TEST(BinRangeDetector, WalkDeadEndsGiveDefault) {
 
 TEST(BinRangeDetector, DnaListFiltersAndOrders) {
     const auto detector = detectorFor(kIllustration);
-    struct Case { Names dna; Names expected; };
+    struct Case {
+        Names dna;
+        Names expected;
+    };
     const Case cases[] = {
         {{"VISA", "CB"}, {"VISA", "CB"}},
         {{"CB", "VISA"}, {"CB", "VISA"}},
-        {{}, {"CB", "VISA"}},                      // file order
-        {{"MASTERCARD"}, {"CB"}},                  // nothing kept: the entry's first name
+        {{}, {"CB", "VISA"}},  // file order
+        {{"MASTERCARD"}, {"CB"}},  // nothing kept: the entry's first name
         {{"AMEX", "VISA"}, {"VISA"}},
         {{"DEFAULT", "VISA", "AMEX", "CB", "MASTERCARD"}, {"VISA", "CB"}},
         {{"VISA", "CB", "VISA"}, {"VISA", "CB"}},  // first position counts
-        {{"visa", "cb"}, {"CB"}},                  // exact comparison
+        {{"visa", "cb"}, {"CB"}},  // exact comparison
     };
     for (const auto& c : cases) {
         EXPECT_EQ(names(detector.detect("4970", c.dna)), c.expected) << testing::PrintToString(c.dna);
@@ -78,7 +84,12 @@ TEST(BinRangeDetector, DetectIntoReusesTheCallersVector) {
 }
 
 TEST(BinRangeDetector, LeavesAndValuesOutOfShape) {
-    struct Case { const char* json; const char* number; Names dna; Names expected; };
+    struct Case {
+        const char* json;
+        const char* number;
+        Names dna;
+        Names expected;
+    };
     const Case cases[] = {
         // a leaf whose id "values" does not list
         {R"({"ranges": {"4": {"t": 7}}, "values": {"3": "VISA"}})", "41", {}, {"DEFAULT"}},
@@ -98,7 +109,10 @@ TEST(BinRangeDetector, LeavesAndValuesOutOfShape) {
         {R"({"ranges": {"4": {"t": 3}}, "values": {"3": "MIR|VISA"}})", "41", {}, {"DEFAULT", "VISA"}},
         // ... and, when the DNA list holds it, sorts at the position of "DEFAULT" or last
         {R"({"ranges": {"4": {"t": 3}}, "values": {"3": "MIR|VISA"}})", "41", {"MIR", "VISA"}, {"VISA", "DEFAULT"}},
-        {R"({"ranges": {"4": {"t": 3}}, "values": {"3": "VISA|MIR"}})", "41", {"MIR", "DEFAULT", "VISA"}, {"DEFAULT", "VISA"}},
+        {R"({"ranges": {"4": {"t": 3}}, "values": {"3": "VISA|MIR"}})",
+         "41",
+         {"MIR", "DEFAULT", "VISA"},
+         {"DEFAULT", "VISA"}},
         // one value that is not a string empties the whole table
         {R"({"ranges": {"4": {"t": 3}, "5": {"t": 4}}, "values": {"3": "VISA", "4": 5}})", "41", {}, {"DEFAULT"}},
         // "values" or "ranges" missing or of another type
@@ -115,7 +129,8 @@ TEST(BinRangeDetector, LeavesAndValuesOutOfShape) {
     };
     for (const auto& c : cases) {
         const auto detector = detectorFor(c.json);
-        EXPECT_EQ(names(detector.detect(c.number, c.dna)), c.expected) << c.json << " dna " << testing::PrintToString(c.dna);
+        EXPECT_EQ(names(detector.detect(c.number, c.dna)), c.expected)
+            << c.json << " dna " << testing::PrintToString(c.dna);
     }
 }
 

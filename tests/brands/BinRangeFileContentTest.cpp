@@ -68,15 +68,16 @@ TEST_F(ShippedBinRangeFile, IsUpToDateWithTheRangesTable) {
 
 TEST_F(ShippedBinRangeFile, NamesOnlyCatalogueBrands) {
     for (const auto& e : entries)
-        for (const auto& name : split(e.brands)) EXPECT_NE(Brand::findBrand(name), nullptr) << "line " << e.line << ": " << name;
+        for (const auto& name : split(e.brands))
+            EXPECT_NE(Brand::findBrand(name), nullptr) << "line " << e.line << ": " << name;
 }
 
 TEST_F(ShippedBinRangeFile, EveryTableEntryIsDetectedAtBothEndsOfItsRange) {
     ASSERT_GT(entries.size(), 50u);
     for (const auto& e : entries) {
-        for (const std::string& number : {e.first + std::string(16 - e.first.size(), '0'),
-                                          e.last + std::string(16 - e.last.size(), '9'),
-                                          e.first + std::string(19 - e.first.size(), '5')}) {
+        for (const std::string& number :
+             {e.first + std::string(16 - e.first.size(), '0'), e.last + std::string(16 - e.last.size(), '9'),
+              e.first + std::string(19 - e.first.size(), '5')}) {
             const auto want = expected(number);
             EXPECT_EQ(namesOf(detector->detect(number, {})), want) << "line " << e.line << " number " << number;
         }
@@ -99,9 +100,12 @@ TEST_F(ShippedBinRangeFile, AgreesWithTheTableOnManyNumbers) {
 }
 
 TEST_F(ShippedBinRangeFile, FilterPicksTheAcceptedBrandOfCoBadgedCards) {
-    EXPECT_EQ(namesOf(detector->detect("4970123456789012", {"VISA", "CB", "DEFAULT"})), (std::vector<std::string>{"VISA", "CB"}));
-    EXPECT_EQ(namesOf(detector->detect("4970123456789012", {"CB", "VISA", "DEFAULT"})), (std::vector<std::string>{"CB", "VISA"}));
-    EXPECT_EQ(namesOf(detector->detect("6703123456789012", {"MAESTRO", "DEFAULT"})), std::vector<std::string>{"MAESTRO"});
+    EXPECT_EQ(namesOf(detector->detect("4970123456789012", {"VISA", "CB", "DEFAULT"})),
+              (std::vector<std::string>{"VISA", "CB"}));
+    EXPECT_EQ(namesOf(detector->detect("4970123456789012", {"CB", "VISA", "DEFAULT"})),
+              (std::vector<std::string>{"CB", "VISA"}));
+    EXPECT_EQ(namesOf(detector->detect("6703123456789012", {"MAESTRO", "DEFAULT"})),
+              std::vector<std::string>{"MAESTRO"});
     EXPECT_EQ(namesOf(detector->detect("4011781234567890", {"VISA", "DEFAULT"})), std::vector<std::string>{"ELO"});
 }
 
@@ -136,13 +140,13 @@ TEST_F(ShippedBinRangeFile, ShippedTestCardsAreLuhnValidAndDetectedAsTheirBrands
 
 TEST(BinRangeGenerator, RejectsBadTables) {
     const char* bad[] = {
-        "4\n",                      // no brands
-        "4x VISA\n",                // not digits
-        "40-5 VISA\n",              // unequal lengths
-        "45-41 VISA\n",             // first > last
-        "4 VISA\n4 MASTERCARD\n",   // claimed twice
+        "4\n",  // no brands
+        "4x VISA\n",  // not digits
+        "40-5 VISA\n",  // unequal lengths
+        "45-41 VISA\n",  // first > last
+        "4 VISA\n4 MASTERCARD\n",  // claimed twice
         "40-49 VISA\n45 AMEX\n45 JCB\n",
-        "4 VISA| \n",               // empty name
+        "4 VISA| \n",  // empty name
         "4 VISA extra\n",
     };
     for (const char* table : bad) EXPECT_THROW(binrange::generateText(table), std::runtime_error) << table;
@@ -151,10 +155,13 @@ TEST(BinRangeGenerator, RejectsBadTables) {
 TEST(BinRangeGenerator, LongerPrefixesOverrideAndRangesSplit) {
     const auto entries = binrange::parseRangesTable("4 VISA\n4970-4979 CB|VISA # note\n2221-2720 MASTERCARD\n");
     BinRangeFileBrandDetector detector(*BinRangeTree::fromJsonText(binrange::generate(entries).dump()));
-    struct Case { const char* number; std::vector<std::string> brands; };
+    struct Case {
+        const char* number;
+        std::vector<std::string> brands;
+    };
     const Case cases[] = {
-        {"4111", {"VISA"}}, {"4969", {"VISA"}}, {"4970", {"CB", "VISA"}}, {"4979", {"CB", "VISA"}},
-        {"4980", {"VISA"}}, {"2220", {"DEFAULT"}}, {"2221", {"MASTERCARD"}}, {"2599", {"MASTERCARD"}},
+        {"4111", {"VISA"}},       {"4969", {"VISA"}},    {"4970", {"CB", "VISA"}}, {"4979", {"CB", "VISA"}},
+        {"4980", {"VISA"}},       {"2220", {"DEFAULT"}}, {"2221", {"MASTERCARD"}}, {"2599", {"MASTERCARD"}},
         {"2720", {"MASTERCARD"}}, {"2721", {"DEFAULT"}}, {"5", {"DEFAULT"}},
     };
     for (const auto& c : cases) EXPECT_EQ(namesOf(detector.detect(c.number, {})), c.brands) << c.number;

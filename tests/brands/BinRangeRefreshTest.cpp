@@ -92,7 +92,11 @@ TEST_F(BinRangeRefresh, UnlistedServerNameThrowsBeforeAnythingIsQueued) {
 }
 
 TEST(BinRangeRefreshTable, FreshnessByCreationDate) {
-    struct Case { const char* what; std::optional<double> age; bool downloads; };
+    struct Case {
+        const char* what;
+        std::optional<double> age;
+        bool downloads;
+    };
     const Case cases[] = {
         {"six days and 23 hours", 6 * kDay + 23 * 3600, false},
         {"one second short of seven days", 7 * kDay - 1, false},
@@ -127,7 +131,7 @@ struct Outcome {
     const char* what;
     std::function<void(plat::FakeHttpTransport&)> script;
     std::vector<std::string> events;  // beyond any of these, none
-    bool stored;                      // the download became the stored copy
+    bool stored;  // the download became the stored copy
 };
 
 std::vector<Outcome> outcomes() {
@@ -138,18 +142,36 @@ std::vector<Outcome> outcomes() {
         {"any 2xx", [](auto& http) { http.respond("https://", 203, kDownloaded); }, {}, true},
         {"no network", [](auto& http) { http.fail("https://", -1009); }, {noRead}, false},
         {"time-out", [](auto& http) { http.fail("https://", -1001); }, {noRead}, false},
-        {"bad status with a valid file", [](auto& http) { http.respond("https://", 500, kDownloaded); }, {noRead}, false},
+        {"bad status with a valid file",
+         [](auto& http) { http.respond("https://", 500, kDownloaded); },
+         {noRead},
+         false},
         {"not found", [](auto& http) { http.respond("https://", 404, "<html>Not found</html>"); }, {noRead}, false},
-        {"html page", [](auto& http) { http.respond("https://", 200, "<html><body>maintenance</body></html>"); }, {wrongFormat}, false},
+        {"html page",
+         [](auto& http) { http.respond("https://", 200, "<html><body>maintenance</body></html>"); },
+         {wrongFormat},
+         false},
         {"empty body", [](auto& http) { http.respond("https://", 200, ""); }, {wrongFormat}, false},
         {"bare number", [](auto& http) { http.respond("https://", 200, "42"); }, {wrongFormat}, false},
         {"bare string", [](auto& http) { http.respond("https://", 200, "\"ranges\""); }, {wrongFormat}, false},
         {"empty array", [](auto& http) { http.respond("https://", 200, "[]"); }, {wrongFormat}, false},
         {"empty object", [](auto& http) { http.respond("https://", 200, "{}"); }, {wrongFormat}, false},
-        {"ranges not an object", [](auto& http) { http.respond("https://", 200, R"({"ranges": [], "values": {}})"); }, {wrongFormat}, false},
-        {"values not strings", [](auto& http) { http.respond("https://", 200, R"({"ranges": {}, "values": {"1": 1}})"); }, {wrongFormat}, false},
-        {"truncated", [](auto& http) { http.respond("https://", 200, std::string(kDownloaded).substr(0, 20)); }, {wrongFormat}, false},
-        {"not UTF-8", [](auto& http) { http.respond("https://", 200, "{\"ranges\": {}, \"values\": {\"1\": \"VIS\xc3\"}}"); }, {wrongFormat}, false},
+        {"ranges not an object",
+         [](auto& http) { http.respond("https://", 200, R"({"ranges": [], "values": {}})"); },
+         {wrongFormat},
+         false},
+        {"values not strings",
+         [](auto& http) { http.respond("https://", 200, R"({"ranges": {}, "values": {"1": 1}})"); },
+         {wrongFormat},
+         false},
+        {"truncated",
+         [](auto& http) { http.respond("https://", 200, std::string(kDownloaded).substr(0, 20)); },
+         {wrongFormat},
+         false},
+        {"not UTF-8",
+         [](auto& http) { http.respond("https://", 200, "{\"ranges\": {}, \"values\": {\"1\": \"VIS\xc3\"}}"); },
+         {wrongFormat},
+         false},
     };
 }
 
@@ -218,7 +240,8 @@ TEST_F(BinRangeRefresh, BackupExclusionFailureIsReportedWithoutExtras) {
 TEST_F(BinRangeRefresh, CopiesLiveInTheLibraryAndTheBundle) {
     EXPECT_EQ(BinRangeScheduler::getBinRangeStorageFolderUrl(), "/Library");
     EXPECT_EQ(BinRangeScheduler::getBinRangeFilePath(), "/Library/BINRangeFile.json");
-    EXPECT_EQ(BinRangeScheduler::getDefaultBinRangeFileURL(), std::string(VEMO_BUNDLE_SOURCE_DIR) + "/BINRangeFile.json");
+    EXPECT_EQ(BinRangeScheduler::getDefaultBinRangeFileURL(),
+              std::string(VEMO_BUNDLE_SOURCE_DIR) + "/BINRangeFile.json");
     EXPECT_FALSE(BinRangeScheduler::isBinRangeFileExist());
     EXPECT_TRUE(BinRangeScheduler::saveDefaultBinRangeFile());
     EXPECT_TRUE(BinRangeScheduler::isBinRangeFileExist());

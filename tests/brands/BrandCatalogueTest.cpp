@@ -43,7 +43,11 @@ TEST(BrandCatalogue, NotableEntries) {
 }
 
 TEST(BrandCatalogue, AssociatedListsAreDisjointAndExcludeTheirReference) {
-    struct Case { const char* key; std::size_t size; std::vector<std::string> firsts; };
+    struct Case {
+        const char* key;
+        std::size_t size;
+        std::vector<std::string> firsts;
+    };
     const Case cases[] = {
         {"VISA", 24, {"VISA_ELECTRON", "VISA_DEBIT", "VPAY", "VISA_BBVA"}},
         {"MASTERCARD", 17, {"MAESTRO", "MASTERCARD_DEBIT", "MC_BBVA"}},
@@ -70,7 +74,9 @@ TEST(BrandCatalogue, AssociatedListsAreDisjointAndExcludeTheirReference) {
 
 TEST(BrandCatalogue, FirstReadsFromTwoThreadsAgree) {
     BrandEntry a, b;
-    std::thread t1([&] { a = Brand::getFormattingPattern(Brand::kAmexBrand).pattern.empty() ? BrandEntry{} : Brand::allBrands()[4]; });
+    std::thread t1([&] {
+        a = Brand::getFormattingPattern(Brand::kAmexBrand).pattern.empty() ? BrandEntry{} : Brand::allBrands()[4];
+    });
     std::thread t2([&] { b = Brand::allBrands()[4]; });
     t1.join();
     t2.join();

@@ -18,7 +18,10 @@ TEST(BrandLookup, GetBrandIsExactAndReportsUnknownNames) {
     EXPECT_EQ(Brand::getBrand("E-CARTEBLEUE"), Brand::kECarteBleueBrand);
     EXPECT_TRUE(env.events().empty());
 
-    struct Case { std::string name; std::string message; };
+    struct Case {
+        std::string name;
+        std::string message;
+    };
     const Case unknown[] = {
         {"visa", "Brand not recognized by SDK:visa"},
         {"", "Brand not recognized by SDK:"},
@@ -37,11 +40,19 @@ TEST(BrandLookup, GetBrandIsExactAndReportsUnknownNames) {
 }
 
 TEST(BrandLookup, ImageNameIgnoresCase) {
-    struct Case { const char* name; const char* image; };
+    struct Case {
+        const char* name;
+        const char* image;
+    };
     const Case cases[] = {
-        {"VISA", "ImgVisaCard"}, {"visa", "ImgVisaCard"}, {"ViSa", "ImgVisaCard"},
-        {"AMEX_HSBC", "ImgAmexCard"}, {"e-cartebleue", "ImgE-CarteBleueCard"},
-        {"CONFORMA", "ImgDefaultCard"}, {"UNKNOWN", "ImgDefaultCard"}, {"", "ImgDefaultCard"},
+        {"VISA", "ImgVisaCard"},
+        {"visa", "ImgVisaCard"},
+        {"ViSa", "ImgVisaCard"},
+        {"AMEX_HSBC", "ImgAmexCard"},
+        {"e-cartebleue", "ImgE-CarteBleueCard"},
+        {"CONFORMA", "ImgDefaultCard"},
+        {"UNKNOWN", "ImgDefaultCard"},
+        {"", "ImgDefaultCard"},
     };
     for (const auto& c : cases) EXPECT_EQ(Brand::getImageNameForCard(c.name), c.image) << c.name;
 }
@@ -87,14 +98,25 @@ TEST(BrandLookup, FormattingPatterns) {
 
 TEST(BrandLookup, ReferenceBrands) {
     BrandsTestEnv env;
-    struct Case { const char* name; std::optional<BrandEntry> reference; };
+    struct Case {
+        const char* name;
+        std::optional<BrandEntry> reference;
+    };
     const Case cases[] = {
-        {"VISA_ELECTRON", Brand::kVisaBrand}, {"VISA_DEBIT", Brand::kVisaBrand}, {"VPAY", Brand::kVisaBrand},
-        {"VISA_SANTANDER", Brand::kVisaBrand}, {"MAESTRO", Brand::kMastercardBrand},
-        {"MASTERCARD_DEBIT", Brand::kMastercardBrand}, {"MC_BBVA", Brand::kMastercardBrand},
+        {"VISA_ELECTRON", Brand::kVisaBrand},
+        {"VISA_DEBIT", Brand::kVisaBrand},
+        {"VPAY", Brand::kVisaBrand},
+        {"VISA_SANTANDER", Brand::kVisaBrand},
+        {"MAESTRO", Brand::kMastercardBrand},
+        {"MASTERCARD_DEBIT", Brand::kMastercardBrand},
+        {"MC_BBVA", Brand::kMastercardBrand},
         {"AMEX_NARANJA", Brand::kAmexBrand},
-        {"MC_CORDOBESA", std::nullopt}, {"CB", std::nullopt}, {"VISA", std::nullopt}, {"AMEX", std::nullopt},
-        {"visa_electron", std::nullopt}, {"", std::nullopt},
+        {"MC_CORDOBESA", std::nullopt},
+        {"CB", std::nullopt},
+        {"VISA", std::nullopt},
+        {"AMEX", std::nullopt},
+        {"visa_electron", std::nullopt},
+        {"", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(Brand::getReferenceBrand(c.name), c.reference) << c.name;
     EXPECT_TRUE(env.events().empty());

@@ -21,7 +21,10 @@ namespace vemo::testing_brands {
 class BrandsTestEnv {
 public:
     explicit BrandsTestEnv(std::string bundleDir = VEMO_BUNDLE_SOURCE_DIR)
-        : env(options(std::move(bundleDir))), fs(&env.fileSystem()), http(&env.http()), reporting(&env.errorReporting()) {
+        : env(options(std::move(bundleDir))),
+          fs(&env.fileSystem()),
+          http(&env.http()),
+          reporting(&env.errorReporting()) {
         BinRangeScheduler::resetForTests();
         ErrorTracker::initErrorTracker(kPublicKey);
     }
@@ -50,4 +53,3 @@ private:
     }
 };
 };
-

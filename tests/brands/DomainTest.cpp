@@ -24,16 +24,21 @@ TEST(DomainTable, ShapeOfTheTable) {
             EXPECT_EQ(key.substr(key.find('/', 8)), "/api-payment") << key;
             ++withPath;
         }
-        if (value == Domain::kPlatformFranceUrl) ++france;
-        else if (value == Domain::kPlatformWorldUrl) ++world;
-        else ADD_FAILURE() << key << " -> " << value;
+        if (value == Domain::kPlatformFranceUrl)
+            ++france;
+        else if (value == Domain::kPlatformWorldUrl)
+            ++world;
+        else
+            ADD_FAILURE() << key << " -> " << value;
     }
     EXPECT_EQ(france, 15);
     EXPECT_EQ(world, 7);
     EXPECT_EQ(withPath, 3);
     EXPECT_EQ(Domain::kPlatformFranceUrl.rfind("https://", 0), 0u);
-    EXPECT_NE(Domain::kPlatformFranceUrl.find(".example.com/static/commons/brandchoice/typeCarte-tree.json"), std::string::npos);
-    EXPECT_NE(Domain::kPlatformWorldUrl.find(".example.com/static/commons-br/brandchoice/typeCarte-tree.json"), std::string::npos);
+    EXPECT_NE(Domain::kPlatformFranceUrl.find(".example.com/static/commons/brandchoice/typeCarte-tree.json"),
+              std::string::npos);
+    EXPECT_NE(Domain::kPlatformWorldUrl.find(".example.com/static/commons-br/brandchoice/typeCarte-tree.json"),
+              std::string::npos);
 }
 
 TEST(DomainTable, EveryListedNameGivesItsFileWithoutEvents) {

@@ -63,7 +63,7 @@ protected:
 
 TEST_F(TestCardsFileReading, UnreadableFilesGiveAnEmptyListAndOneEvent) {
     for (const std::string& text : {std::string("{\"cards\": ["), std::string("not json"), std::string("\"cards\""),
-                                   std::string("{\"cards\": [{\"brand\": \"VIS\xff\", \"cards\": []}]}")}) {
+                                    std::string("{\"cards\": [{\"brand\": \"VIS\xff\", \"cards\": []}]}")}) {
         const auto before = env.events().size();
         auto manager = read(text);
         ASSERT_TRUE(manager->testBrandList.has_value());
@@ -140,7 +140,10 @@ TEST_F(TestCardsFileReading, UnknownBrandBecomesDefault) {
 TEST_F(TestCardsFileReading, FilterKeepsFileOrder) {
     auto manager = read(R"({"cards": [{"brand": "VISA", "cards": []}, {"brand": "MASTERCARD", "cards": []},
                                      {"brand": "VISA", "cards": []}]})");
-    struct Case { Names filter; Names expected; };
+    struct Case {
+        Names filter;
+        Names expected;
+    };
     const Case cases[] = {
         {{"MASTERCARD", "VISA"}, {"VISA", "MASTERCARD", "VISA"}},
         {{"VISA", "VISA"}, {"VISA", "VISA"}},  // both VISA brands, each once
@@ -174,7 +177,7 @@ TEST(TestCardModels, StatusLookupAndEquality) {
                                         std::make_shared<TestCard>("4242", std::nullopt, "d", Names{}),
                                         std::make_shared<TestCard>("4111", std::nullopt, "d", Names{"CB"})});
     EXPECT_EQ(cards.getAssociatedBrandsByPAN("4111"), Names{"VISA"});  // first match
-    EXPECT_EQ(cards.getAssociatedBrandsByPAN("4242"), Names{});        // empty, not nothing
+    EXPECT_EQ(cards.getAssociatedBrandsByPAN("4242"), Names{});  // empty, not nothing
     EXPECT_EQ(cards.getAssociatedBrandsByPAN("4 111"), std::nullopt);
     EXPECT_EQ(cards.getAssociatedBrandsByPAN("411"), std::nullopt);
 }
@@ -202,16 +205,20 @@ protected:
 };
 
 TEST_F(TestCardDetection, FiltersByTheDnaListKeepingTheCardsOrder) {
-    struct Case { std::string pan; Names dna; Names expected; };
+    struct Case {
+        std::string pan;
+        Names dna;
+        Names expected;
+    };
     const Case cases[] = {
         {"4970100000000063", {}, {"CB", "VISA"}},
         {"4970100000000063", {"VISA", "CB"}, {"CB", "VISA"}},  // not sorted
         {"4970100000000063", {"VISA"}, {"VISA"}},
-        {"4970100000000063", {"AMEX"}, {"CB"}},                // nothing kept: the first brand
-        {"4111111111111111", {"MASTERCARD"}, {"VISA"}},        // a single brand whatever the list
-        {"4000000000000002", {}, {"CB", "VISA"}},              // the first test brand of the file decides
+        {"4970100000000063", {"AMEX"}, {"CB"}},  // nothing kept: the first brand
+        {"4111111111111111", {"MASTERCARD"}, {"VISA"}},  // a single brand whatever the list
+        {"4000000000000002", {}, {"CB", "VISA"}},  // the first test brand of the file decides
         {"4242424242424242", {"DEFAULT", "VISA"}, {"DEFAULT", "VISA"}},
-        {"4012888888881881", {}, {}},                          // a card without brands is no test card
+        {"4012888888881881", {}, {}},  // a card without brands is no test card
         {"4970100000000064", {}, {}},
         {"497010000000006", {}, {}},
         {"49701000000000630", {}, {}},

@@ -28,9 +28,9 @@ protected:
 struct OutcomeCase {
     const char* name;
     SimOutcome outcome;
-    const char* kind;   // "success", "error" or "auth"
-    const char* code;   // error code
-    bool withAnswer;    // an answer object goes with the error
+    const char* kind;  // "success", "error" or "auth"
+    const char* code;  // error code
+    bool withAnswer;  // an answer object goes with the error
 };
 
 TEST_F(AnswerTest, OutcomeTable) {
@@ -43,8 +43,9 @@ TEST_F(AnswerTest, OutcomeTable) {
         {"lower-case paid", SimOutcome::paid("paid"), "error", "MOB_012", true},
         {"other status", SimOutcome::paid("ABANDONED"), "error", "MOB_012", true},
         {"UNPAID", SimOutcome::refused("149", "Refused", "05", "do not honor"), "error", "149", true},
-        {"web-service error", SimOutcome::webServiceError("PSP_002", "Invalid parameter", "PSP_002",
-                                                          "Invalid value: cardHolderName (too long)"),
+        {"web-service error",
+         SimOutcome::webServiceError("PSP_002", "Invalid parameter", "PSP_002",
+                                     "Invalid value: cardHolderName (too long)"),
          "error", "PSP_002", true},
         {"504", SimOutcome::paid("PAID", 504), "error", "MOB_010", false},
         {"empty body", SimOutcome::raw(200, ""), "error", "MOB_007", false},
@@ -53,16 +54,17 @@ TEST_F(AnswerTest, OutcomeTable) {
         {"top-level array", SimOutcome::raw(200, "[1,2]"), "error", "MOB_007", false},
         {"answer is a string", SimOutcome::raw(200, "{\"answer\":\"x\"}"), "error", "MOB_007", false},
         {"numeric type", SimOutcome::raw(200, "{\"answer\":{\"_type\":3}}"), "error", "MOB_007", true},
-        {"unknown type", SimOutcome::raw(200, "{\"answer\":{\"_type\":\"V4/WebServiceErrorX\"}}"), "error",
-         "MOB_007", true},
+        {"unknown type", SimOutcome::raw(200, "{\"answer\":{\"_type\":\"V4/WebServiceErrorX\"}}"), "error", "MOB_007",
+         true},
         {"no client answer", SimOutcome::raw(200, "{\"answer\":{\"_type\":\"V4/Charge/ProcessPaymentAnswer\"}}"),
          "error", "MOB_007", true},
         {"client answer of wrong type",
          SimOutcome::raw(200, "{\"answer\":{\"_type\":\"V4/Charge/ProcessPaymentAnswer\",\"clientAnswer\":[]}}"),
          "error", "MOB_007", true},
         {"UNPAID without transactions",
-         SimOutcome::raw(200, "{\"answer\":{\"_type\":\"ProcessPaymentAnswer\",\"clientAnswer\":"
-                              "{\"orderStatus\":\"UNPAID\",\"transactions\":[]}}}"),
+         SimOutcome::raw(200,
+                         "{\"answer\":{\"_type\":\"ProcessPaymentAnswer\",\"clientAnswer\":"
+                         "{\"orderStatus\":\"UNPAID\",\"transactions\":[]}}}"),
          "error", "MOB_007", true},
         {"numeric order status",
          SimOutcome::raw(200, "{\"answer\":{\"_type\":\"ProcessPaymentAnswer\",\"clientAnswer\":{\"orderStatus\":1}}}"),
@@ -105,7 +107,7 @@ TEST_F(AnswerTest, ServerErrorsCarryTheServersTexts) {
     EXPECT_TRUE(refused.error->isTechnicalError());
 
     const CallResult badField = answer({SimOutcome::webServiceError("PSP_002", "Invalid parameter", "PSP_002",
-                                                                     "Invalid value: cardHolderName (too long)")});
+                                                                    "Invalid value: cardHolderName (too long)")});
     EXPECT_EQ(badField.error->detailErrorMessage(), "Invalid value: cardHolderName (too long)");
     EXPECT_EQ(member(badField.errorAnswer, "_type"), "V4/WebServiceError");
     EXPECT_TRUE(events().empty());
@@ -146,8 +148,7 @@ TEST_F(AnswerTest, AuthenticationWithoutHeaderClearsThePaymentId) {
 
 TEST_F(AnswerTest, RepeatedSubmissionHandsOnThePreviousAnswersOwnSignedStrings) {
     const std::string token = mintToken();
-    sim_->script(token, {SimOutcome::refused("149", "Refused"),
-                         SimOutcome::webServiceError("PSP_113", "double submit"),
+    sim_->script(token, {SimOutcome::refused("149", "Refused"), SimOutcome::webServiceError("PSP_113", "double submit"),
                          SimOutcome::webServiceError("PSP_099", "too many attempts")});
     auto config = makeConfig(token);
     const CallResult refused = pay(config);

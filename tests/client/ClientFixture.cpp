@@ -27,8 +27,8 @@ void ClientFixture::SetUp() {
     plat::Env& env = testEnv_->env();
     env.queues = std::make_shared<plat::ThreadQueueFactory>();
     env.sdkBundleDir = std::string(VEMO_TEST_FIXTURES_DIR) + "/client/VemoPaymentSDK.bundle";
-    env.locale = std::make_shared<plat::LocaleSettings>(std::vector<std::string>{"fr-FR", "en-US"}, "fr_FR",
-                                                        "Europe/Paris");
+    env.locale =
+        std::make_shared<plat::LocaleSettings>(std::vector<std::string>{"fr-FR", "en-US"}, "fr_FR", "Europe/Paris");
     reporting_ = std::make_shared<plat::RecordingErrorReportingFactory>();
     env.errorReporting = reporting_;
     reachability_ = std::make_shared<plat::FakeReachability>();
@@ -59,20 +59,16 @@ std::shared_ptr<plat::CurlHttpTransport> ClientFixture::trustingTransport() cons
 }
 
 plat::Ref<VADConfig> ClientFixture::makeConfig(const std::string& formToken, const std::string& apiVersion) {
-    return std::make_shared<VADConfig>("69876357:testpublickey_DEMOPUBLICKEY95me92597fd28tGD4r5", apiVersion,
-                                       formToken, "Sim Shop", PaymentMode::test, false);
+    return std::make_shared<VADConfig>("69876357:testpublickey_DEMOPUBLICKEY95me92597fd28tGD4r5", apiVersion, formToken,
+                                       "Sim Shop", PaymentMode::test, false);
 }
 
 std::string ClientFixture::mintToken() { return sim_->mintFormToken(readFixture("dna.json")); }
 
 plat::Ref<Payment> ClientFixture::makePayment() {
     auto payment = std::make_shared<Payment>();
-    payment->paymentInfoDict = {{"brand", "VISA"},
-                                {"pan", "4970100000000003"},
-                                {"expiryDate", "12/2030"},
-                                {"securityCode", "123"},
-                                {"installmentNumber", "-1"},
-                                {"cardHolderName", ""}};
+    payment->paymentInfoDict = {{"brand", "VISA"},       {"pan", "4970100000000003"}, {"expiryDate", "12/2030"},
+                                {"securityCode", "123"}, {"installmentNumber", "-1"}, {"cardHolderName", ""}};
     return payment;
 }
 

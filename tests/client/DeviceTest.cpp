@@ -13,15 +13,18 @@ namespace {
 
 TEST(DeviceModelName, MapsMachineIdentifiers) {
     const std::pair<const char*, const char*> cases[] = {
-        {"iPhone10,3", "iPhone X"},   {"iPhone10,6", "iPhone X"},     {"iPad6,3", "iPad Pro"},
-        {"iPad6,4", "iPad Pro"},      {"iPad6,7", "iPad Pro"},        {"iPad6,8", "iPad Pro"},
-        {"iPhone7,2", "iPhone 6"},    {"iPhone7,1", "iPhone 6 Plus"}, {"i386", "Simulator"},
-        {"x86_64", "Simulator"},      {"iPod5,1", "iPod Touch 5"},    {"iPad5,2", "iPad Mini 4"},
+        {"iPhone10,3", "iPhone X"},     {"iPhone10,6", "iPhone X"},
+        {"iPad6,3", "iPad Pro"},        {"iPad6,4", "iPad Pro"},
+        {"iPad6,7", "iPad Pro"},        {"iPad6,8", "iPad Pro"},
+        {"iPhone7,2", "iPhone 6"},      {"iPhone7,1", "iPhone 6 Plus"},
+        {"i386", "Simulator"},          {"x86_64", "Simulator"},
+        {"iPod5,1", "iPod Touch 5"},    {"iPad5,2", "iPad Mini 4"},
         {"iPhone12,1", "iPhone12,1"},  // unknown model: the identifier itself
         {"iphone10,3", "iphone10,3"},  // case counts
         {"iPhone10,3 ", "iPhone10,3 "}, {"", ""},
     };
-    for (const auto& [identifier, name] : cases) EXPECT_EQ(UIDevice::modelNameForIdentifier(identifier), name) << identifier;
+    for (const auto& [identifier, name] : cases)
+        EXPECT_EQ(UIDevice::modelNameForIdentifier(identifier), name) << identifier;
 }
 
 TEST(DeviceModelName, WalksTheWholeMachineField) {
@@ -45,10 +48,8 @@ TEST(DeviceModelName, ReadsTheInstalledDevice) {
 
     auto agent = plat::parseJson(VADClient::create()->constructUserAgent());
     ASSERT_TRUE(agent);
-    const plat::Any expected(plat::Dict{{"deviceName", "iPad Mini 3"},
-                                        {"os", "iOS"},
-                                        {"osVersion", plat::Array{"13", "3"}},
-                                        {"isMobile", true}});
+    const plat::Any expected(plat::Dict{
+        {"deviceName", "iPad Mini 3"}, {"os", "iOS"}, {"osVersion", plat::Array{"13", "3"}}, {"isMobile", true}});
     EXPECT_EQ(*agent, expected);
     device->setSystemVersion("14");
     agent = plat::parseJson(VADClient::create()->constructUserAgent());
@@ -61,7 +62,7 @@ TEST(Reachability, ConnectedOnlyWhenReachableWithoutConnectionRequired) {
     auto fake = std::make_shared<plat::FakeReachability>();
     env.env().reachability = fake;
     const std::pair<std::optional<uint32_t>, bool> cases[] = {
-        {0x2, true}, {0x2 | 0x4, false}, {0x4, false}, {0x0, false},
+        {0x2, true},       {0x2 | 0x4, false},    {0x4, false},          {0x0, false},
         {0x2 | 0x1, true}, {0x2 | 0x10000, true}, {std::nullopt, false},
     };
     for (const auto& [flags, connected] : cases) {

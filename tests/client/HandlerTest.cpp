@@ -11,22 +11,22 @@ protected:
                       std::optional<plat::UrlError> error = std::nullopt, plat::Weak<VADClient> client = {}) {
         if (!config_) config_ = makeConfig(mintToken());
         auto result = std::make_shared<CallResult>();
-        VADClient::AnswerContext context{
-            useClient_ ? plat::Weak<VADClient>(client_) : client,
-            config_->serverUrl().absoluteString(), config_,
-            [result](const std::optional<plat::Any>& value) {
-                ++result->successCalls;
-                result->success = value;
-            },
-            [result](const VemoError& e, const std::optional<plat::Any>& answer) {
-                ++result->errorCalls;
-                result->error = e;
-                result->errorAnswer = answer;
-            },
-            [result](const plat::Dict& answer) {
-                ++result->authenticationCalls;
-                result->authentication = answer;
-            }};
+        VADClient::AnswerContext context{useClient_ ? plat::Weak<VADClient>(client_) : client,
+                                         config_->serverUrl().absoluteString(),
+                                         config_,
+                                         [result](const std::optional<plat::Any>& value) {
+                                             ++result->successCalls;
+                                             result->success = value;
+                                         },
+                                         [result](const VemoError& e, const std::optional<plat::Any>& answer) {
+                                             ++result->errorCalls;
+                                             result->error = e;
+                                             result->errorAnswer = answer;
+                                         },
+                                         [result](const plat::Dict& answer) {
+                                             ++result->authenticationCalls;
+                                             result->authentication = answer;
+                                         }};
         std::optional<plat::Bytes> bytes;
         if (body) bytes = plat::Bytes(body->begin(), body->end());
         VADClient::handleProcessPaymentAnswer(context, bytes, response, error);

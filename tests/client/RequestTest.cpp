@@ -31,10 +31,9 @@ TEST_F(RequestTest, PostsHeadersAndBodyOverHttps) {
     ASSERT_TRUE(body);
     // "-1" installments and empty values are not sent; everything else goes out untouched.
     const plat::Any expected(plat::Dict{
-        {"paymentForm", plat::Dict{{"brand", "VISA"},
-                                   {"pan", "4970100000000003"},
-                                   {"expiryDate", "12/2030"},
-                                   {"securityCode", "123"}}},
+        {"paymentForm",
+         plat::Dict{
+             {"brand", "VISA"}, {"pan", "4970100000000003"}, {"expiryDate", "12/2030"}, {"securityCode", "123"}}},
         {"clientVersion", "iOS - SDK -9.8.7"},
         {"language", "fr"},
         {"publicKey", "69876357:testpublickey_DEMOPUBLICKEY95me92597fd28tGD4r5"},

@@ -1,7 +1,7 @@
 // The simulator's own endpoints: createPayment, static files, unknown formTokens.
+#include "platform/foundation/Base64.h"
 #include "platform/foundation/Json.h"
 #include "platform/net/HttpSession.h"
-#include "platform/foundation/Base64.h"
 #include "sdk/Manager/DNA/DNAGenerator.h"
 #include "tests/client/ClientFixture.h"
 

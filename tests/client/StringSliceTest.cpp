@@ -30,8 +30,8 @@ TEST(StringSlice, CutsBetweenMarkers) {
         {"canonical equivalence", "caf\u00e9[x]", "cafe\u0301[", "]", "x"},
         {"client answer layout", "{\"clientAnswer\":{\"k\":\"v\"},\"hash\":\"h\"}", "\"clientAnswer\":", ",\"hash\"",
          "{\"k\":\"v\"}"},
-        {"space after comma is not the marker", "{\"clientAnswer\":{}, \"hash\":\"h\"}", "\"clientAnswer\":",
-         ",\"hash\"", std::nullopt},
+        {"space after comma is not the marker", "{\"clientAnswer\":{}, \"hash\":\"h\"}",
+         "\"clientAnswer\":", ",\"hash\"", std::nullopt},
         {"field name of a bad-parameter detail", "invalid value: cardHolderName (max 64)", ": ", " (",
          "cardHolderName"},
     };

@@ -14,13 +14,14 @@ struct AddressCase {
     std::string apiVersion;
     std::optional<std::string> address;  // absent: construction fails
     std::string detailCode;  // of the failure
-    bool domainEvent;            // one "Domain not secure" event
+    bool domainEvent;  // one "Domain not secure" event
 };
 
 TEST_F(VADConfigTest, DerivesTheProcessPaymentAddress) {
     const std::string tail = "0123456789";
     const AddressCase cases[] = {
-        {"plain https", "T1" + tail, "V4", "https://api.vemo-sim.test/api-payment/V4/Charge/Public/ProcessPayment/2", "", false},
+        {"plain https", "T1" + tail, "V4", "https://api.vemo-sim.test/api-payment/V4/Charge/Public/ProcessPayment/2",
+         "", false},
         {"HTTPS in capitals keeps the domain's case", "U1" + tail, "V4",
          "HTTPS://API.Vemo-Sim.test/api-payment/V4/Charge/Public/ProcessPayment/2", "", false},
         {"trailing slash gives two slashes", "S1" + tail, "V4",

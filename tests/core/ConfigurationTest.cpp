@@ -50,10 +50,11 @@ TEST_F(ConfigurationTest, ActiveLogTable) {
         bool active;
     };
     const std::vector<Case> cases = {
-        {std::nullopt, false},        {std::string("true"), true}, {std::string("TRUE"), true},
-        {std::string("True"), true},  {std::string("yes"), false}, {std::string("1"), false},
-        {std::string(""), false},     {true, false},               {std::int64_t{1}, false},
-        {std::string(" true"), false},
+        {std::nullopt, false},       {std::string("true"), true},
+        {std::string("TRUE"), true}, {std::string("True"), true},
+        {std::string("yes"), false}, {std::string("1"), false},
+        {std::string(""), false},    {true, false},
+        {std::int64_t{1}, false},    {std::string(" true"), false},
     };
     for (const auto& c : cases) {
         InfoEntries info;
@@ -92,18 +93,22 @@ TEST_F(ConfigurationTest, VersionTable) {
     };
     const std::vector<Case> cases = {
         {{{"CFBundleShortVersionString", std::string("2.1.0")}, {"CFBundleVersion", std::string("57")}}, "2.1.0"},
-        {{{"SDKMode", std::string("PROD")}, {"CFBundleShortVersionString", std::string("2.1.0")},
+        {{{"SDKMode", std::string("PROD")},
+          {"CFBundleShortVersionString", std::string("2.1.0")},
           {"CFBundleVersion", std::string("57")}},
          "2.1.0"},
-        {{{"SDKMode", std::string("INTE")}, {"CFBundleShortVersionString", std::string("2.1.0")},
+        {{{"SDKMode", std::string("INTE")},
+          {"CFBundleShortVersionString", std::string("2.1.0")},
           {"CFBundleVersion", std::string("57")}},
          "2.1.0_RC_57"},
         {{{"SDKMode", std::string("INTE")}, {"CFBundleShortVersionString", std::string("2.1.0")}}, "2.1.0_RC_"},
-        {{{"SDKMode", std::string("inte")}, {"CFBundleShortVersionString", std::string("2.1.0")},
+        {{{"SDKMode", std::string("inte")},
+          {"CFBundleShortVersionString", std::string("2.1.0")},
           {"CFBundleVersion", std::string("57")}},
          "2.1.0"},
         {{{"SDKMode", std::string("INTE")}, {"CFBundleVersion", std::string("57")}}, "_RC_57"},
-        {{{"SDKMode", std::string("INTE")}, {"CFBundleShortVersionString", std::int64_t{2}},
+        {{{"SDKMode", std::string("INTE")},
+          {"CFBundleShortVersionString", std::int64_t{2}},
           {"CFBundleVersion", std::int64_t{57}}},
          "_RC_"},
     };
@@ -120,16 +125,16 @@ TEST_F(ConfigurationTest, DomainByIdentifyTable) {
         std::string identifier;
         std::string domain;
     };
-    const std::string table = mapping(
-        R"({"items":[{"prefix":"01","endpoint":{"api":"https://one.vemo.example"}},)"
-        R"({"prefix":"AB","endpoint":{"api":"https://ab.vemo.example","other":1}},)"
-        R"(7,{"prefix":3,"endpoint":{"api":"https://number.vemo.example"}},)"
-        R"({"prefix":"02","endpoint":"https://string-endpoint.vemo.example"},)"
-        R"({"prefix":"02","endpoint":{"api":"https://two.vemo.example"}},)"
-        R"({"prefix":"03","endpoint":{}},)"
-        R"({"prefix":"03","endpoint":{"api":"https://three-later.vemo.example"}},)"
-        R"({"prefix":"04","endpoint":{"api":42}},)"
-        R"({"prefix":"05","endpoint":{"api":"http://plain.vemo.example"}}],"ignored":true})");
+    const std::string table =
+        mapping(R"({"items":[{"prefix":"01","endpoint":{"api":"https://one.vemo.example"}},)"
+                R"({"prefix":"AB","endpoint":{"api":"https://ab.vemo.example","other":1}},)"
+                R"(7,{"prefix":3,"endpoint":{"api":"https://number.vemo.example"}},)"
+                R"({"prefix":"02","endpoint":"https://string-endpoint.vemo.example"},)"
+                R"({"prefix":"02","endpoint":{"api":"https://two.vemo.example"}},)"
+                R"({"prefix":"03","endpoint":{}},)"
+                R"({"prefix":"03","endpoint":{"api":"https://three-later.vemo.example"}},)"
+                R"({"prefix":"04","endpoint":{"api":42}},)"
+                R"({"prefix":"05","endpoint":{"api":"http://plain.vemo.example"}}],"ignored":true})");
     const std::string invalid = "InvalidPlatformMapping";
     // The same table with line breaks and spaces inside the base64 text.
     std::string wrapped;
@@ -138,14 +143,14 @@ TEST_F(ConfigurationTest, DomainByIdentifyTable) {
     const std::vector<Case> cases = {
         {table, "01", "https://one.vemo.example"},
         {table, "AB", "https://ab.vemo.example"},
-        {table, "ab", invalid},       // letter case differs
-        {table, "0", invalid},        // only the beginning of a prefix
+        {table, "ab", invalid},  // letter case differs
+        {table, "0", invalid},  // only the beginning of a prefix
         {table, "01 ", invalid},
         {table, "", invalid},
-        {table, "3", invalid},        // a number prefix is skipped
+        {table, "3", invalid},  // a number prefix is skipped
         {table, "02", "https://two.vemo.example"},  // a string endpoint is skipped
-        {table, "03", invalid},       // the first match decides, even without "api"
-        {table, "04", invalid},       // "api" of another type
+        {table, "03", invalid},  // the first match decides, even without "api"
+        {table, "04", invalid},  // "api" of another type
         {table, "05", "http://plain.vemo.example"},  // the scheme is the caller's business
         {table, "99", invalid},
         {wrapped, "02", "https://two.vemo.example"},

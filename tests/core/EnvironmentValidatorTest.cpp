@@ -18,18 +18,18 @@ TEST(EnvironmentValidator, KeyFormatTable) {
     };
     const std::vector<Case> cases = {
         {"", false},
-        {"12345678:testpublickey_", false},            // 23 characters, nothing after the prefix
-        {"12345678:testpublickey_x", true},            // 24 characters
-        {"12345678:publickey_abcd", false},            // 23 characters
-        {"12345678:publickey_abcde", true},            // 24 characters
+        {"12345678:testpublickey_", false},  // 23 characters, nothing after the prefix
+        {"12345678:testpublickey_x", true},  // 24 characters
+        {"12345678:publickey_abcd", false},  // 23 characters
+        {"12345678:publickey_abcde", true},  // 24 characters
         {"12345678:publickey_", false},
-        {"1234567:testpublickey_abcdef", false},       // seven digits
-        {"123456789:testpublickey_abcdef", false},     // nine digits
-        {" 12345678:testpublickey_abcdef", false},     // leading space
-        {"12345678:testpublickey_abcdef\n", false},    // trailing line break
-        {"12345678:testpublickey_\nabcdef", false},    // only a line break after the prefix
-        {"12345678:TESTPUBLICKEY_abcdef", false},      // case matters
-        {"12345678:testpublickey_abc def", true},      // any characters after the prefix
+        {"1234567:testpublickey_abcdef", false},  // seven digits
+        {"123456789:testpublickey_abcdef", false},  // nine digits
+        {" 12345678:testpublickey_abcdef", false},  // leading space
+        {"12345678:testpublickey_abcdef\n", false},  // trailing line break
+        {"12345678:testpublickey_\nabcdef", false},  // only a line break after the prefix
+        {"12345678:TESTPUBLICKEY_abcdef", false},  // case matters
+        {"12345678:testpublickey_abc def", true},  // any characters after the prefix
         {"abcdefgh:testpublickey_abcdef", false},
         {"12345678-testpublickey_abcdef", false},
         {"69876357:testpublickey_DEMOPUBLICKEY95me92597fd28tGD4r5", true},

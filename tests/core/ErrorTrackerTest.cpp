@@ -65,8 +65,8 @@ TEST_F(ErrorTrackerTest, SetUpOnceWithTheFirstKey) {
     ErrorTracker::addExtra("serverUrl", "https://api.vemo.example/4970100000000003");
     // Client-wide extras are not masked.
     EXPECT_EQ(client->extras(), (plat::ReportingExtras{{"publicKey", "12345678:testpublickey_first"},
-                                                      {"formToken", "01AbC"},
-                                                      {"serverUrl", "https://api.vemo.example/4970100000000003"}}));
+                                                       {"formToken", "01AbC"},
+                                                       {"serverUrl", "https://api.vemo.example/4970100000000003"}}));
     EXPECT_EQ(console->take(), "");
 }
 

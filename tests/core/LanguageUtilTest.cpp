@@ -20,10 +20,9 @@ TEST_F(LanguageUtilTest, LanguageTable) {
         std::string language;
     };
     const std::vector<Case> cases = {
-        {{"en-US"}, "en"}, {{"fr-CA"}, "fr"},      {{"es-419"}, "es"}, {{"de-DE"}, "en"},
-        {{"zh-Hans-CN"}, "en"}, {{"pt"}, "en"},    {{"EN-GB"}, "en"},  {{"FR"}, "fr"},
-        {{"Es-MX"}, "es"}, {{"fr_FR"}, "en"},      {{"fr", "en"}, "fr"}, {{"de", "fr"}, "en"},
-        {{}, "en"},        {{""}, "en"},           {{"-fr"}, "en"},
+        {{"en-US"}, "en"},    {{"fr-CA"}, "fr"},    {{"es-419"}, "es"}, {{"de-DE"}, "en"}, {{"zh-Hans-CN"}, "en"},
+        {{"pt"}, "en"},       {{"EN-GB"}, "en"},    {{"FR"}, "fr"},     {{"Es-MX"}, "es"}, {{"fr_FR"}, "en"},
+        {{"fr", "en"}, "fr"}, {{"de", "fr"}, "en"}, {{}, "en"},         {{""}, "en"},      {{"-fr"}, "en"},
     };
     for (const auto& c : cases) {
         setLanguages(c.preferred);

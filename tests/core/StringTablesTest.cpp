@@ -69,7 +69,8 @@ TEST(StringTables, SameKeysAndConversionsInEveryLanguage) {
 TEST(StringTables, EveryTextKeyTheLibraryReads) {
     std::vector<std::string> required(vemo::kLangKeys().begin(), vemo::kLangKeys().end());
     EXPECT_EQ(required.size(), 38u);
-    for (const auto& field : vemo::DNAParserConstant::kSupportedFields) required.push_back("kLangField_" + field + "_Key");
+    for (const auto& field : vemo::DNAParserConstant::kSupportedFields)
+        required.push_back("kLangField_" + field + "_Key");
     for (const auto& category : vemo::DNAParserConstant::kSupportedCategoryList)
         required.push_back("kLangValue_" + category + "_Key");
     for (const char* count : {"1", "1More"})
@@ -90,9 +91,9 @@ TEST(StringTables, EveryTextKeyTheLibraryReads) {
 }
 
 TEST(StringTables, EveryErrorCode) {
-    std::vector<std::string> codes = {"MOB_001", "MOB_002", "MOB_003", "MOB_004", "MOB_005", "MOB_006", "MOB_007",
-                                      "MOB_008", "MOB_009", "MOB_010", "MOB_011", "MOB_012", "MOB_999", "PSP_002",
-                                      "PSP_099", "PSP_108", "PSP_113", "PSP_610"};
+    std::vector<std::string> codes = {"MOB_001", "MOB_002", "MOB_003", "MOB_004", "MOB_005", "MOB_006",
+                                      "MOB_007", "MOB_008", "MOB_009", "MOB_010", "MOB_011", "MOB_012",
+                                      "MOB_999", "PSP_002", "PSP_099", "PSP_108", "PSP_113", "PSP_610"};
     for (const auto& language : kLanguages) {
         const Table table = readTable("error_" + language + "_Localizable");
         for (const auto& code : codes) EXPECT_TRUE(table.count("kError_" + code)) << language << ": " << code;
@@ -112,7 +113,8 @@ TEST(StringTables, EveryTestCardDescription) {
         const plat::Any* cards = brand.find("cards");
         if (!cards || !cards->asArray()) continue;
         for (const auto& card : *cards->asArray()) {
-            if (const plat::Any* detail = card.find("detail"); detail && detail->asString()) details.insert(*detail->asString());
+            if (const plat::Any* detail = card.find("detail"); detail && detail->asString())
+                details.insert(*detail->asString());
         }
     }
     EXPECT_FALSE(details.empty());

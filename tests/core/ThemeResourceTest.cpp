@@ -19,7 +19,8 @@ using vemo::test::TempBundle;
 Color rgb255(int r, int g, int b) { return Color::rgb(r / 255.0, g / 255.0, b / 255.0, 1.0); }
 
 std::string themePlist(const std::string& body) {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n" + body + "</dict>\n</plist>\n";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n" + body +
+           "</dict>\n</plist>\n";
 }
 
 std::string colorTheme(const std::string& primary, const std::string& extra = "") {
@@ -47,18 +48,14 @@ TEST(ColorFromHexString, Table) {
         Color color;
     };
     const std::vector<Case> cases = {
-        {"#1A2B3C", rgb255(0x1A, 0x2B, 0x3C)},
-        {"1A2B3C", rgb255(0x1A, 0x2B, 0x3C)},
-        {"#1a2b3c", rgb255(0x1A, 0x2B, 0x3C)},
-        {"  #1A2B3C\n", rgb255(0x1A, 0x2B, 0x3C)},
-        {"\t1A2B3C ", rgb255(0x1A, 0x2B, 0x3C)},
-        {"0x1A2B3C", rgb255(0x1A, 0x2B, 0x3C)},
-        {"##1A2B3C", Color::rgb(0, 0, 0, 1)},           // the second "#" stops the scan
-        {"#FFF", rgb255(0x00, 0x0F, 0xFF)},             // not expanded
-        {"#80FF0000", rgb255(0xFF, 0x00, 0x00)},        // highest byte dropped, opacity from the argument
-        {"#123456789", rgb255(0xFF, 0xFF, 0xFF)},       // saturates: all bits set
-        {"#12AB34ZZ", rgb255(0x12, 0xAB, 0x34)},
-        {"", Color::rgb(0, 0, 0, 1)},
+        {"#1A2B3C", rgb255(0x1A, 0x2B, 0x3C)},    {"1A2B3C", rgb255(0x1A, 0x2B, 0x3C)},
+        {"#1a2b3c", rgb255(0x1A, 0x2B, 0x3C)},    {"  #1A2B3C\n", rgb255(0x1A, 0x2B, 0x3C)},
+        {"\t1A2B3C ", rgb255(0x1A, 0x2B, 0x3C)},  {"0x1A2B3C", rgb255(0x1A, 0x2B, 0x3C)},
+        {"##1A2B3C", Color::rgb(0, 0, 0, 1)},  // the second "#" stops the scan
+        {"#FFF", rgb255(0x00, 0x0F, 0xFF)},  // not expanded
+        {"#80FF0000", rgb255(0xFF, 0x00, 0x00)},  // highest byte dropped, opacity from the argument
+        {"#123456789", rgb255(0xFF, 0xFF, 0xFF)},  // saturates: all bits set
+        {"#12AB34ZZ", rgb255(0x12, 0xAB, 0x34)},  {"", Color::rgb(0, 0, 0, 1)},
         {"red", Color::rgb(0, 0, 0, 1)},
     };
     for (const auto& c : cases) EXPECT_EQ(vemo::colorFromHexString(c.text), c.color) << "[" << c.text << "]";
@@ -139,13 +136,13 @@ TEST_F(ThemeResourceTest, ThemeThenNamedColourThenDefault) {
                               R"("TextErrorColor":"#FF0001","BackgroundColor":"#EEEEEE"})");
     app->write("Theme.plist", colorTheme("#1A2B3C"));
     ThemeResource::loadThemeDict(std::string("Theme"));
-    EXPECT_EQ(ThemeResource::getSdkPrimaryColor(), rgb255(0x1A, 0x2B, 0x3C));      // theme wins
+    EXPECT_EQ(ThemeResource::getSdkPrimaryColor(), rgb255(0x1A, 0x2B, 0x3C));  // theme wins
     EXPECT_EQ(ThemeResource::getColorForTextInTestForm(), rgb255(0x0A, 0x0B, 0x0C));  // named colour
-    EXPECT_EQ(ThemeResource::getSdkSecondaryColor(), rgb255(1, 2, 3));             // no theme value
+    EXPECT_EQ(ThemeResource::getSdkSecondaryColor(), rgb255(1, 2, 3));  // no theme value
     EXPECT_EQ(ThemeResource::getColorForText(), rgb255(0x11, 0x11, 0x11));
     EXPECT_EQ(ThemeResource::getColorForTextError(), rgb255(0xFF, 0, 1));
     EXPECT_EQ(ThemeResource::getColorForBackground(), rgb255(0xEE, 0xEE, 0xEE));
-    EXPECT_EQ(ThemeResource::getColorForDisableComponents(), rgb255(70, 70, 70));   // default
+    EXPECT_EQ(ThemeResource::getColorForDisableComponents(), rgb255(70, 70, 70));  // default
 }
 
 TEST_F(ThemeResourceTest, InvalidHexInThemeDoesNotFallBack) {

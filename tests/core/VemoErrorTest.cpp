@@ -21,8 +21,8 @@ TEST(VemoError, CodeAndMessageNormalisation) {
         std::string stored;
     };
     const std::vector<Case> cases = {
-        {std::nullopt, ""}, {"null", ""},        {"NULL", ""},          {"nUlL", ""},
-        {" null", " null"}, {"nullable", "nullable"}, {"PSP_002", "PSP_002"}, {"", ""},
+        {std::nullopt, ""},       {"null", ""},           {"NULL", ""}, {"nUlL", ""}, {" null", " null"},
+        {"nullable", "nullable"}, {"PSP_002", "PSP_002"}, {"", ""},
     };
     for (const auto& c : cases) {
         VemoError error(c.given, c.given, std::nullopt, std::nullopt, true);
@@ -63,12 +63,18 @@ TEST(VemoMobError, BuiltFromTables) {
 }
 
 TEST(VemoMobError, OnlyRefusalAndCancellationAreNotTechnical) {
-    const ErrorType* all[] = {&ErrorType::kInvalidKey,          &ErrorType::kInitilizationRequired,
-                              &ErrorType::kInvalidFormToken,    &ErrorType::kInvalidFormTokenVersion,
-                              &ErrorType::kNoServerCommunication, &ErrorType::kNoNetwork,
-                              &ErrorType::kInvalidServerResponse, &ErrorType::kPaymentRefused,
-                              &ErrorType::kPaymentCancelled,    &ErrorType::kServerTimeoutError,
-                              &ErrorType::kUnknownAPIServerName, &ErrorType::kUnknownOrderStatus,
+    const ErrorType* all[] = {&ErrorType::kInvalidKey,
+                              &ErrorType::kInitilizationRequired,
+                              &ErrorType::kInvalidFormToken,
+                              &ErrorType::kInvalidFormTokenVersion,
+                              &ErrorType::kNoServerCommunication,
+                              &ErrorType::kNoNetwork,
+                              &ErrorType::kInvalidServerResponse,
+                              &ErrorType::kPaymentRefused,
+                              &ErrorType::kPaymentCancelled,
+                              &ErrorType::kServerTimeoutError,
+                              &ErrorType::kUnknownAPIServerName,
+                              &ErrorType::kUnknownOrderStatus,
                               &ErrorType::kUnexpectedError};
     for (const ErrorType* type : all) {
         const bool business = type->errorCode == "MOB_008" || type->errorCode == "MOB_009";

@@ -1,9 +1,9 @@
 // Card definitions: field lists of a "fields" object, inheritance (exact DEFAULT references,
 // chains of any depth in any order, cycles and missing parents), field order, installments.
 
-#include "sdk/Manager/DNA/DNAParser.h"
 #include "sdk/Engine/PaymentForm/Rule/VemoMaxLengthRule.h"
 #include "sdk/Engine/PaymentForm/Rule/VemoMinLengthRule.h"
+#include "sdk/Manager/DNA/DNAParser.h"
 #include "tests/description/DescriptionTestEnv.h"
 #include "tests/description/DnaFixtures.h"
 #include "tests/description/EventRecorder.h"
@@ -44,7 +44,7 @@ TEST_F(CardsTest, FieldListTable) {
     struct Case {
         const char* name;
         std::string fields;  // "" stands for the fields with wrong JSON types
-        bool withCard;     // a card that already holds "securityCode"
+        bool withCard;  // a card that already holds "securityCode"
         bool throws;
         Names result;
         Messages messages;
@@ -57,23 +57,51 @@ TEST_F(CardsTest, FieldListTable) {
     const std::vector<Case> cases = {
         {"empty", "{}", false, false, {}, {}},
         {"pan alone", "{" + pan + "}", false, false, {"pan"}, {}},
-        {"hidden null passes", R"({"pan": {"hidden": null, "clearOnError": false, "sensitive": true, "required": true}})",
-         false, false, {"pan"}, {}},
+        {"hidden null passes",
+         R"({"pan": {"hidden": null, "clearOnError": false, "sensitive": true, "required": true}})",
+         false,
+         false,
+         {"pan"},
+         {}},
         {"missing sensitive, even for an unknown name",
-         R"({"foo": {"hidden": false, "clearOnError": false, "required": false}})", false, true, {},
+         R"({"foo": {"hidden": false, "clearOnError": false, "required": false}})",
+         false,
+         true,
+         {},
          {"Missing required field key sensitive"}},
-        {"wrong JSON types are skipped", "", false, false, {"pan"},
+        {"wrong JSON types are skipped",
+         "",
+         false,
+         false,
+         {"pan"},
          {"Cannot parse a field, check the DNA format", "Cannot parse a field, check the DNA format",
           "Cannot parse a field, check the DNA format"}},
-        {"unknown optional name", R"({"foo": {"hidden": false, "clearOnError": false, "sensitive": false, "required": false}})",
-         false, false, {}, {"Unknow required field foo"}},
-        {"unknown required name", R"({"foo": {"hidden": false, "clearOnError": false, "sensitive": false, "required": true}})",
-         false, true, {}, {"Unknow required field foo"}},
+        {"unknown optional name",
+         R"({"foo": {"hidden": false, "clearOnError": false, "sensitive": false, "required": false}})",
+         false,
+         false,
+         {},
+         {"Unknow required field foo"}},
+        {"unknown required name",
+         R"({"foo": {"hidden": false, "clearOnError": false, "sensitive": false, "required": true}})",
+         false,
+         true,
+         {},
+         {"Unknow required field foo"}},
         {"known field in part", R"({"securityCode": {"hidden": true}})", true, false, {"securityCode"}, {}},
-        {"new field in part", R"({"securityCode": {"hidden": true}})", false, true, {},
+        {"new field in part",
+         R"({"securityCode": {"hidden": true}})",
+         false,
+         true,
+         {},
          {"Missing required field key clearOnError"}},
         {"new field as array", R"({"securityCode": []})", false, true, {}, {"Invalid DNA JSON"}},
-        {"known field as text", R"({"securityCode": "x"})", true, false, {}, {"Cannot parse a field, check the DNA format"}},
+        {"known field as text",
+         R"({"securityCode": "x"})",
+         true,
+         false,
+         {},
+         {"Cannot parse a field, check the DNA format"}},
     };
     const std::string wrongTypes = "{" + pan + ", " + withFlags("expiryDate", ", \"minLength\": \"16\"") + ", " +
                                    withFlags("securityCode", ", \"validators\": \"LUHN\"") + ", " +
@@ -140,15 +168,19 @@ TEST_F(CardsTest, InheritanceChainsCyclesAndExactDefault) {
 }
 
 TEST_F(CardsTest, OnlyAnExactDefaultReferenceInheritsFromDefault) {
-    const plat::Dict reference = testing::parseDict(
-        R"({"pan": {"hidden": false, "clearOnError": false, "sensitive": true, "required": true}})");
+    const plat::Dict reference =
+        testing::parseDict(R"({"pan": {"hidden": false, "clearOnError": false, "sensitive": true, "required": true}})");
     const auto referenceFields = DNAParser::getFieldObjectList(reference);
     struct Case {
         const char* copyFrom;
         bool built;
     };
-    for (const Case& c : std::vector<Case>{{"DEFAULT", true}, {"cards.DEFAULT", true}, {"cards.default", false},
-                                          {"cards.VISA_DEFAULT", false}, {"MY_DEFAULT", false}, {"DEFAULTS", false}}) {
+    for (const Case& c : std::vector<Case>{{"DEFAULT", true},
+                                           {"cards.DEFAULT", true},
+                                           {"cards.default", false},
+                                           {"cards.VISA_DEFAULT", false},
+                                           {"MY_DEFAULT", false},
+                                           {"DEFAULTS", false}}) {
         SCOPED_TRACE(c.copyFrom);
         const plat::Dict cards{{"X", plat::Any(plat::Dict{{"copyFrom", plat::Any(c.copyFrom)}})}};
         events.clear();

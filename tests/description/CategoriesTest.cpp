@@ -1,8 +1,8 @@
 // Payment-method categories and the restriction of a DNA to one of them.
 
+#include "sdk/Engine/PaymentForm/Rule/VemoNonEmptyRule.h"
 #include "sdk/Manager/DNA/DNAGenerator.h"
 #include "sdk/Manager/DNA/DNAParser.h"
-#include "sdk/Engine/PaymentForm/Rule/VemoNonEmptyRule.h"
 #include "tests/description/DescriptionTestEnv.h"
 #include "tests/description/DnaFixtures.h"
 #include "tests/description/EventRecorder.h"
@@ -38,15 +38,31 @@ TEST_F(CategoriesTest, SectionTable) {
     const std::vector<Case> cases = {
         {"empty", "{}", false, {}, 0},
         {"one card category", R"({"debitCards": {"appId": "cards"}})", false, {}, 1},
-        {"unknown name", R"({"prepaidCards": {"appId": "cards"}})", true, {"Category name prepaidCards not recognized"}, 0},
-        {"name differs in case", R"({"DebitCards": {"appId": "cards"}})", true,
-         {"Category name DebitCards not recognized"}, 0},
-        {"no appId", R"({"creditCards": {"param": ["VISA"]}})", true,
-         {"Required property appId not exist in category creditCards"}, 0},
-        {"appId a number", R"({"creditCards": {"appId": 1}})", true,
-         {"Required property appId not exist in category creditCards"}, 0},
-        {"appId null", R"({"creditCards": {"appId": null}})", true,
-         {"Required property appId not exist in category creditCards"}, 0},
+        {"unknown name",
+         R"({"prepaidCards": {"appId": "cards"}})",
+         true,
+         {"Category name prepaidCards not recognized"},
+         0},
+        {"name differs in case",
+         R"({"DebitCards": {"appId": "cards"}})",
+         true,
+         {"Category name DebitCards not recognized"},
+         0},
+        {"no appId",
+         R"({"creditCards": {"param": ["VISA"]}})",
+         true,
+         {"Required property appId not exist in category creditCards"},
+         0},
+        {"appId a number",
+         R"({"creditCards": {"appId": 1}})",
+         true,
+         {"Required property appId not exist in category creditCards"},
+         0},
+        {"appId null",
+         R"({"creditCards": {"appId": null}})",
+         true,
+         {"Required property appId not exist in category creditCards"},
+         0},
         {"not an object is skipped", R"({"creditCards": "cards", "debitCards": {"appId": "wallet"}})", false, {}, 1},
     };
     for (const auto& c : cases) {
@@ -80,7 +96,8 @@ TEST_F(CategoriesTest, CategoryContents) {
     }
     EXPECT_TRUE(events.messages().empty());
 
-    auto mixed = DNAParser::constructCategory("creditCards", testing::parseDict(R"({"appId": "CARDS", "param": ["VISA", 3]})"));
+    auto mixed =
+        DNAParser::constructCategory("creditCards", testing::parseDict(R"({"appId": "CARDS", "param": ["VISA", 3]})"));
     EXPECT_EQ(mixed->appId, CategoryAppId::unknow);
     EXPECT_TRUE(mixed->cardList.empty());
     EXPECT_EQ(getCategoryByName("cards"), CategoryAppId::card);

@@ -50,13 +50,14 @@ TEST_F(DNAModelTest, Decoding) {
     EXPECT_FALSE(dna->forceToken());
     EXPECT_EQ(decode(R"({"amount": 1000.0, "currency": "", "mode": "", "version": 3.0})")->amount(), 1000u);
 
-    for (const char* bad : {R"({"currency": "EUR", "mode": "x", "version": 3})",
-                            R"({"amount": "1", "currency": "EUR", "mode": "x", "version": 3})",
-                            R"({"amount": -1, "currency": "EUR", "mode": "x", "version": 3})",
-                            R"({"amount": 10.5, "currency": "EUR", "mode": "x", "version": 3})",
-                            R"({"amount": 1, "currency": "EUR", "mode": "x", "version": 3.5})",
-                            R"({"amount": 1, "mode": "x", "version": 3})",
-                            R"({"amount": 1, "currency": "EUR", "mode": "x", "version": 3, "brandPriority": ["A", 1]})"}) {
+    for (const char* bad :
+         {R"({"currency": "EUR", "mode": "x", "version": 3})",
+          R"({"amount": "1", "currency": "EUR", "mode": "x", "version": 3})",
+          R"({"amount": -1, "currency": "EUR", "mode": "x", "version": 3})",
+          R"({"amount": 10.5, "currency": "EUR", "mode": "x", "version": 3})",
+          R"({"amount": 1, "currency": "EUR", "mode": "x", "version": 3.5})",
+          R"({"amount": 1, "mode": "x", "version": 3})",
+          R"({"amount": 1, "currency": "EUR", "mode": "x", "version": 3, "brandPriority": ["A", 1]})"}) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(decode(bad), plat::DecodeError);
     }
@@ -64,8 +65,12 @@ TEST_F(DNAModelTest, Decoding) {
 
 TEST_F(DNAModelTest, PaymentModeAndCardLookup) {
     const std::vector<std::pair<std::string, PaymentMode>> modes = {
-        {"TEST", PaymentMode::test},        {"test", PaymentMode::test},        {"tEsT", PaymentMode::test},
-        {"TEST ", PaymentMode::production}, {"PRODUCTION", PaymentMode::production}, {"", PaymentMode::production},
+        {"TEST", PaymentMode::test},
+        {"test", PaymentMode::test},
+        {"tEsT", PaymentMode::test},
+        {"TEST ", PaymentMode::production},
+        {"PRODUCTION", PaymentMode::production},
+        {"", PaymentMode::production},
     };
     for (const auto& [mode, expected] : modes) {
         DNA dna;
@@ -160,7 +165,7 @@ TEST(PaymentTest, ClearAndCopy) {
     payment.clearPaymentData();
     EXPECT_EQ(payment.paymentInfoDict.size(), 1u);
 
-    payment.paymentInfoDict = {{"brand", "VISA"}, {"pan", "4970100000000055"}, {"securityCode", "123"},
+    payment.paymentInfoDict = {{"brand", "VISA"},         {"pan", "4970100000000055"}, {"securityCode", "123"},
                                {"expiryDate", "12/2030"}, {"paymentMethodToken", "t"}, {"cardHolderName", ""}};
     payment.clearPaymentData();
     EXPECT_EQ(payment.paymentInfoDict,

@@ -21,7 +21,7 @@ using Messages = std::vector<std::string>;
 
 struct Outcome {
     plat::Ref<DNA> dna;
-    std::string code;    // "" on success
+    std::string code;  // "" on success
     std::string detail;
 };
 
@@ -80,18 +80,29 @@ TEST_F(DNAParserTest, DriverOrderAndVersionTable) {
     const std::string ok = "", m3 = "MOB_003", m4 = "MOB_004", d4 = "MOB_DETAIL_004", d6 = "MOB_DETAIL_006";
     const std::string invalid = "Invalid DNA json";
     const std::vector<DriverCase> cases = {
-        {"no shopName", minimalWith("\"shopName\": null,", ""), m3, d4,
+        {"no shopName",
+         minimalWith("\"shopName\": null,", ""),
+         m3,
+         d4,
          {"Missing required field key shopName", invalid}},
         {"shopName null", minimalWith("\"shopName\": null", "\"shopName\": null"), ok, "", {}},
-        {"version 2", minimalWith("\"version\": 3", "\"version\": 2"), m4, d6,
+        {"version 2",
+         minimalWith("\"version\": 3", "\"version\": 2"),
+         m4,
+         d6,
          {"Invalid DNA version. 2 instead of 3", invalid}},
         {"version as text", minimalWith("\"version\": 3", "\"version\": \"3\""), m3, d4, {invalid}},
-        {"version 2 without mode", plat::replaceAll(minimalWith("\"version\": 3", "\"version\": 2"), "\"mode\": \"TEST\",", ""),
-         m3, d4, {"Missing required field key mode", invalid}},
+        {"version 2 without mode",
+         plat::replaceAll(minimalWith("\"version\": 3", "\"version\": 2"), "\"mode\": \"TEST\",", ""),
+         m3,
+         d4,
+         {"Missing required field key mode", invalid}},
         {"version 4 with broken cards",
-         plat::replaceAll(minimalWith("\"version\": 3", "\"version\": 4"), "\"VISA\": {\"copyFrom\": \"cards.DEFAULT\"}",
-                          "\"VISA\": 5, \"\": {}"),
-         m4, d6, {"Invalid DNA version. 4 instead of 3", invalid}},
+         plat::replaceAll(minimalWith("\"version\": 3", "\"version\": 4"),
+                          "\"VISA\": {\"copyFrom\": \"cards.DEFAULT\"}", "\"VISA\": 5, \"\": {}"),
+         m4,
+         d6,
+         {"Invalid DNA version. 4 instead of 3", invalid}},
         {"amount -1", minimalWith("\"amount\": 1000", "\"amount\": -1"), m3, d4, {invalid}},
         {"amount 10.5", minimalWith("\"amount\": 1000", "\"amount\": 10.5"), m3, d4, {invalid}},
         {"amount as text", minimalWith("\"amount\": 1000", "\"amount\": \"1000\""), m3, d4, {invalid}},
@@ -101,31 +112,65 @@ TEST_F(DNAParserTest, DriverOrderAndVersionTable) {
         {"amount 2^64-1", minimalWith("\"amount\": 1000", "\"amount\": 18446744073709551615"), ok, "", {}},
         {"amount 2^64", minimalWith("\"amount\": 1000", "\"amount\": 18446744073709551616"), m3, d4, {invalid}},
         {"version 3.0", minimalWith("\"version\": 3", "\"version\": 3.0"), ok, "", {}},
-        {"currency missing", minimalWith("\"currency\": \"EUR\",", ""), m3, d4,
+        {"currency missing",
+         minimalWith("\"currency\": \"EUR\",", ""),
+         m3,
+         d4,
          {"Missing required field key currency", invalid}},
         {"currency null", minimalWith("\"currency\": \"EUR\"", "\"currency\": null"), m3, d4, {invalid}},
-        {"brandPriority with a number", minimalWith("\"shopName\": null", "\"shopName\": null, \"brandPriority\": [1]"),
-         m3, d4, {invalid}},
-        {"orderId as number", minimalWith("\"shopName\": null", "\"shopName\": null, \"orderId\": 5"), m3, d4, {invalid}},
+        {"brandPriority with a number",
+         minimalWith("\"shopName\": null", "\"shopName\": null, \"brandPriority\": [1]"),
+         m3,
+         d4,
+         {invalid}},
+        {"orderId as number",
+         minimalWith("\"shopName\": null", "\"shopName\": null, \"orderId\": 5"),
+         m3,
+         d4,
+         {invalid}},
         {"shopName as number", minimalWith("\"shopName\": null", "\"shopName\": 5"), m3, d4, {invalid}},
         {"categories array and tokens text ignored",
-         minimalWith("\"shopName\": null", "\"shopName\": null, \"categories\": [], \"tokens\": \"x\""), ok, "", {}},
-        {"forced without cards", minimalWith("\"shopName\": null", "\"shopName\": null, \"tokens\": {\"forced\": true}"),
-         ok, "", {"Card key not found in json token dictionary"}},
-        {"extra root member", minimalWith("\"shopName\": null", "\"shopName\": null, \"label\": {\"x\": 1}"), ok, "", {}},
+         minimalWith("\"shopName\": null", "\"shopName\": null, \"categories\": [], \"tokens\": \"x\""),
+         ok,
+         "",
+         {}},
+        {"forced without cards",
+         minimalWith("\"shopName\": null", "\"shopName\": null, \"tokens\": {\"forced\": true}"),
+         ok,
+         "",
+         {"Card key not found in json token dictionary"}},
+        {"extra root member",
+         minimalWith("\"shopName\": null", "\"shopName\": null, \"label\": {\"x\": 1}"),
+         ok,
+         "",
+         {}},
         {"root array", "[]", m3, d4, {"Cards must contain at least DEFAULT and another card definition", invalid}},
         {"bare number", "3", m3, d4, {invalid}},
         {"empty text", "", m3, d4, {invalid}},
         {"open brace", "{", m3, d4, {invalid}},
         {"invalid UTF-8", "{\"a\": \"\xff\"}", m3, d4, {invalid}},
-        {"cards with DEFAULT only", minimalWith("\"VISA\": {\"copyFrom\": \"cards.DEFAULT\"}", "\"X\": 1"), ok, "",
+        {"cards with DEFAULT only",
+         minimalWith("\"VISA\": {\"copyFrom\": \"cards.DEFAULT\"}", "\"X\": 1"),
+         ok,
+         "",
          {"Property COPY_FROM doesn't exist for X"}},
-        {"cards not an object", minimalWith("\"cards\": {", "\"cardz\": {"), m3, d4,
+        {"cards not an object",
+         minimalWith("\"cards\": {", "\"cardz\": {"),
+         m3,
+         d4,
          {"Missing required field key cards", invalid}},
-        {"DEFAULT without pan", minimalWith("\"pan\": {", "\"pam\": {"), m3, d4, {"Missing required field key pan", invalid}},
+        {"DEFAULT without pan",
+         minimalWith("\"pan\": {", "\"pam\": {"),
+         m3,
+         d4,
+         {"Missing required field key pan", invalid}},
         {"empty card name", minimalWith("\"VISA\": {", "\"\": {"), m3, d4, {"Empty card name found", invalid}},
-        {"unknown category", minimalWith("\"shopName\": null", "\"shopName\": null, \"categories\": {\"prepaidCards\": {\"appId\": \"cards\"}}"),
-         m3, d4, {"Category name prepaidCards not recognized", invalid}},
+        {"unknown category",
+         minimalWith("\"shopName\": null",
+                     "\"shopName\": null, \"categories\": {\"prepaidCards\": {\"appId\": \"cards\"}}"),
+         m3,
+         d4,
+         {"Category name prepaidCards not recognized", invalid}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,9 +187,9 @@ TEST_F(DNAParserTest, DriverOrderAndVersionTable) {
 TEST_F(DNAParserTest, StructuralCardFaultsAreReportedOnce) {
     const std::vector<std::string> texts = {
         minimalWith(",\n    \"VISA\": {\"copyFrom\": \"cards.DEFAULT\"}", ""),  // DEFAULT alone
-        minimalWith("\"DEFAULT\": {", "\"DEFAULT\": 5, \"OTHER\": {"),         // DEFAULT not an object
-        minimalWith("\"fields\": {", "\"fieldz\": {"),                          // DEFAULT without fields
-        minimalWith("\"cards\": {", "\"cards\": 7, \"x\": {"),                  // cards not an object
+        minimalWith("\"DEFAULT\": {", "\"DEFAULT\": 5, \"OTHER\": {"),  // DEFAULT not an object
+        minimalWith("\"fields\": {", "\"fieldz\": {"),  // DEFAULT without fields
+        minimalWith("\"cards\": {", "\"cards\": 7, \"x\": {"),  // cards not an object
     };
     for (const auto& text : texts) {
         SCOPED_TRACE(text);
@@ -215,15 +260,17 @@ TEST_F(DNAParserTest, SequenceOfEventsForAFaultyDNA) {
     const std::string fatal = testing::editedDna("full.json", [](plat::Dict& root) {
         auto& cards = testing::dictAt(root, "cards");
         cards["NOCOPY"] = plat::Any(plat::Dict{});
-        testing::dictAt(testing::dictAt(cards, "VISA"), "fields")["foo"] = plat::Any(plat::Dict{
-            {"hidden", plat::Any(false)}, {"clearOnError", plat::Any(false)}, {"sensitive", plat::Any(false)},
-            {"required", plat::Any(true)}});
+        testing::dictAt(testing::dictAt(cards, "VISA"), "fields")["foo"] =
+            plat::Any(plat::Dict{{"hidden", plat::Any(false)},
+                                 {"clearOnError", plat::Any(false)},
+                                 {"sensitive", plat::Any(false)},
+                                 {"required", plat::Any(true)}});
     });
     outcome = parse(fatal);
     EXPECT_EQ(outcome.code, "MOB_003");
     EXPECT_EQ(outcome.detail, "MOB_DETAIL_004");
-    EXPECT_EQ(events.messages(),
-              (Messages{"Property COPY_FROM doesn't exist for NOCOPY", "Unknow required field foo", "Invalid DNA json"}));
+    EXPECT_EQ(events.messages(), (Messages{"Property COPY_FROM doesn't exist for NOCOPY", "Unknow required field foo",
+                                           "Invalid DNA json"}));
 }
 
 TEST_F(DNAParserTest, ReportingPrimitives) {

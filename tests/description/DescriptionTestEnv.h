@@ -21,8 +21,8 @@ public:
         env_ = std::make_shared<plat::Env>();
         clock_ = std::make_shared<plat::VirtualClock>(start);
         env_->clock = clock_;
-        env_->locale = std::make_shared<plat::LocaleSettings>(std::vector<std::string>{"en"}, "en_US",
-                                                              "Europe/Paris", "japanese");
+        env_->locale =
+            std::make_shared<plat::LocaleSettings>(std::vector<std::string>{"en"}, "en_US", "Europe/Paris", "japanese");
         env_->sdkBundleDir = VEMO_BUNDLE_SOURCE_DIR;
         previous_ = plat::Env::install(env_);
     }

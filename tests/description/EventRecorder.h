@@ -15,7 +15,8 @@ namespace vemo::testing {
 
 class EventRecorder {
 public:
-    explicit EventRecorder(DescriptionTestEnv& env) : factory_(std::make_shared<plat::RecordingErrorReportingFactory>()) {
+    explicit EventRecorder(DescriptionTestEnv& env)
+        : factory_(std::make_shared<plat::RecordingErrorReportingFactory>()) {
         env.env().errorReporting = factory_;
         ErrorTracker::initErrorTracker("69876357:testpublickey_DEMOPUBLICKEY95me92597fd28tGD4r5");
         client_ = factory_->lastClient();

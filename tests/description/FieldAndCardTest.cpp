@@ -63,10 +63,14 @@ TEST_F(FieldTest, FieldObjectDecoding) {
 
 TEST_F(FieldTest, KindAndErrorTextByName) {
     const std::vector<std::pair<std::string, FieldType>> kinds = {
-        {"securityCode", FieldType::CVV},        {"expiryDate", FieldType::EXPIRYDATE},
-        {"pan", FieldType::PAN},                 {"installmentNumber", FieldType::INSTALLMENTS},
-        {"identityDocumentType", FieldType::LIST}, {"doRegister", FieldType::BOOLEAN},
-        {"cardHolderMail", FieldType::TEXT},     {"PAN", FieldType::TEXT},
+        {"securityCode", FieldType::CVV},
+        {"expiryDate", FieldType::EXPIRYDATE},
+        {"pan", FieldType::PAN},
+        {"installmentNumber", FieldType::INSTALLMENTS},
+        {"identityDocumentType", FieldType::LIST},
+        {"doRegister", FieldType::BOOLEAN},
+        {"cardHolderMail", FieldType::TEXT},
+        {"PAN", FieldType::TEXT},
         {"", FieldType::TEXT},
     };
     for (const auto& [name, kind] : kinds) EXPECT_EQ(Field::getFieldTypeByName(name), kind) << name;
@@ -87,7 +91,8 @@ TEST_F(FieldTest, RulesComeInTheirFixedOrder) {
         Names rules;
     };
     const std::vector<Case> cases = {
-        {R"({"validators": ["MAIL", "LUHN"], "required": true, "maxLength": 19, "minLength": 10})", "pan",
+        {R"({"validators": ["MAIL", "LUHN"], "required": true, "maxLength": 19, "minLength": 10})",
+         "pan",
          {"VemoMinLengthRule", "VemoMaxLengthRule", "VemoNonEmptyRule", "VemoLuhnRule", "VemoMailRule"}},
         {R"({"validators": ["LUHN", "LUHN"]})", "pan", {"VemoLuhnRule", "VemoLuhnRule"}},
         {R"({"validators": ["NUMERIC", "luhn"]})", "pan", {}},
@@ -95,7 +100,8 @@ TEST_F(FieldTest, RulesComeInTheirFixedOrder) {
         {R"({"minLength": 0})", "x", {"VemoMinLengthRule"}},
         {R"({"required": false})", "x", {}},
         {R"({})", "expiryDate", {"VemoExpirationDateRule"}},
-        {R"({"validators": ["LUHN"], "required": true, "maxLength": 7})", "expiryDate",
+        {R"({"validators": ["LUHN"], "required": true, "maxLength": 7})",
+         "expiryDate",
          {"VemoMaxLengthRule", "VemoNonEmptyRule", "VemoExpirationDateRule", "VemoLuhnRule"}},
         {R"({"validators": ["LUHN"]})", "cardHolderMail", {"VemoLuhnRule"}},
         {R"({"validators": ["MAIL"]})", "cardHolderMail", {"VemoMailRule"}},

@@ -35,7 +35,8 @@ template <class F> std::optional<Thrown> thrownBy(F&& f) {
     try {
         f();
     } catch (const VemoError& error) {
-        return Thrown{error.errorCode(), error.errorMessage(), error.detailErrorCode(), error.detailErrorMessage(),
+        return Thrown{error.errorCode(),        error.errorMessage(),
+                      error.detailErrorCode(),  error.detailErrorMessage(),
                       error.isTechnicalError(), dynamic_cast<const VemoMobError*>(&error) != nullptr};
     }
     return std::nullopt;
@@ -175,8 +176,8 @@ TEST_F(FormTokenTest, AnswerShapeTable) {
         {"server error", R"({"answer": {"errorCode": "INT_905", "errorMessage": "m", "detailedErrorCode": "d",
                                        "detailedErrorMessage": "dm"}})",
          std::nullopt, "INT_905", "d", true},
-        {"server error code only", R"({"answer": {"errorCode": "PSP_001", "errorMessage": 3}})", std::nullopt, "PSP_001",
-         "", true},
+        {"server error code only", R"({"answer": {"errorCode": "PSP_001", "errorMessage": 3}})", std::nullopt,
+         "PSP_001", "", true},
         {"invalid UTF-8", "\xff", std::nullopt, "MOB_003", "MOB_DETAIL_002", false},
         {"empty formToken", R"({"answer": {"formToken": ""}})", "", "", "", true},
     };

@@ -55,15 +55,15 @@ TEST(LengthRules, CountCharactersWithOrWithoutSpaces) {
         {"4111 1111 1111 1111", 19, true, true, false},  // 16 digits
         {"4111 1111 1111 1111 111", 19, false, false, true},
         {"4111 1111 1111 1111 111", 19, true, true, true},  // 19 digits
-        {"1234 5678 9", 10, true, true, false},              // 9 digits
-        {"1234 5678 9", 10, false, false, true},              // 11 characters
+        {"1234 5678 9", 10, true, true, false},  // 9 digits
+        {"1234 5678 9", 10, false, false, true},  // 11 characters
         {"", 10, false, true, false},
         {"", 0, false, true, true},
         {"   ", 0, true, true, true},
         {"   ", 2, false, false, true},
-        {"e\u0301t", 2, false, true, true},              // a letter with a combining accent is one
+        {"e\u0301t", 2, false, true, true},  // a letter with a combining accent is one
         {"\U0001F1EB\U0001F1F7", 1, false, true, true},  // a flag is one character
-        {"a\tb", 2, true, false, true},                  // only U+0020 is removed
+        {"a\tb", 2, true, false, true},  // only U+0020 is removed
         {"a\u00a0b", 2, true, false, true},
     };
     for (const auto& c : cases) {
@@ -123,11 +123,22 @@ TEST(NonEmptyRule, NeedsSomethingOtherThanSpaces) {
 
 TEST(LuhnRule, Table) {
     const std::vector<std::pair<const char*, bool>> cases = {
-        {"4111 1111 1111 1111", true}, {"4111111111111111", true}, {"4111 1111 1111 1112", false},
-        {"4111-1111-1111-1111", false}, {"18", true}, {"59", true}, {"91", true}, {"19", false},
-        {"", true}, {"   ", true}, {"0", true}, {"5555555555554444", true}, {"5555555555554443", false},
+        {"4111 1111 1111 1111", true},
+        {"4111111111111111", true},
+        {"4111 1111 1111 1112", false},
+        {"4111-1111-1111-1111", false},
+        {"18", true},
+        {"59", true},
+        {"91", true},
+        {"19", false},
+        {"", true},
+        {"   ", true},
+        {"0", true},
+        {"5555555555554444", true},
+        {"5555555555554443", false},
         {"\u0664\u0661", false},  // non-ASCII digits are not digits here
-        {"79927398713", true},    {"79927398710", false},
+        {"79927398713", true},
+        {"79927398710", false},
     };
     VemoLuhnRule rule("invalid card");
     for (const auto& [value, expected] : cases) {
@@ -145,10 +156,10 @@ TEST(ExpirationDateRule, AgainstAFixedMonth) {
         bool valid;
     };
     const std::vector<Case> cases = {
-        {"03/2026", true},  {"02/2026", false}, {"01/2027", true},  {"12/2025", false}, {"3/2026", false},
-        {"03/26", false},   {"03/2027 04/2027", false}, {"03-2027", false}, {"13/2099", false},
-        {"00/2099", false}, {"12/2026", true},  {"x03/2027", false}, {"03/2027 ", false}, {"03/20270", false},
-        {"", false},        {"/", false},
+        {"03/2026", true}, {"02/2026", false},         {"01/2027", true},   {"12/2025", false},  {"3/2026", false},
+        {"03/26", false},  {"03/2027 04/2027", false}, {"03-2027", false},  {"13/2099", false},  {"00/2099", false},
+        {"12/2026", true}, {"x03/2027", false},        {"03/2027 ", false}, {"03/20270", false}, {"", false},
+        {"/", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);

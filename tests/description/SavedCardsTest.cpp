@@ -82,19 +82,30 @@ TEST_F(SavedCardsTest, EntryTable) {
     };
     const std::vector<Case> cases = {
         {"no brand", R"({"token": "t", "fields": {"pan": {"value": "1"}}})", false, {"Brand value not found in json"}},
-        {"brand not text", R"({"brand": 1, "token": "t", "fields": {"pan": {"value": "1"}}})", false,
+        {"brand not text",
+         R"({"brand": 1, "token": "t", "fields": {"pan": {"value": "1"}}})",
+         false,
          {"Brand value not found in json"}},
         {"DEFAULT brand", R"({"brand": "DEFAULT", "token": "t", "fields": {"pan": {"value": "1"}}})", false, {}},
         {"lower-case brand", R"({"brand": "visa", "token": "t", "fields": {"pan": {"value": "1"}}})", false, {}},
         {"unknown brand without token", R"({"brand": "NOPE", "fields": {"pan": {"value": "1"}}})", false, {}},
-        {"no token", R"({"brand": "VISA", "fields": {"pan": {"value": "1"}}})", false,
+        {"no token",
+         R"({"brand": "VISA", "fields": {"pan": {"value": "1"}}})",
+         false,
          {"Token identify value not found in json"}},
         {"no fields", R"({"brand": "VISA", "token": "t", "fields": []})", false, {"Field value not found in json"}},
-        {"empty fields", R"({"brand": "VISA", "token": "t", "fields": {}})", false, {"PAN field not found in json Token"}},
-        {"pan without value", R"({"brand": "VISA", "token": "t", "fields": {"pan": {"value": null}}})", false,
+        {"empty fields",
+         R"({"brand": "VISA", "token": "t", "fields": {}})",
+         false,
+         {"PAN field not found in json Token"}},
+        {"pan without value",
+         R"({"brand": "VISA", "token": "t", "fields": {"pan": {"value": null}}})",
+         false,
          {"Value not found in pan field"}},
-        {"expiry without value", R"({"brand": "VISA", "token": "t", "fields": {"pan": {"value": "1"}, "expiryDate": {}}})",
-         false, {"Value not found in expiryDate field"}},
+        {"expiry without value",
+         R"({"brand": "VISA", "token": "t", "fields": {"pan": {"value": "1"}, "expiryDate": {}}})",
+         false,
+         {"Value not found in expiryDate field"}},
         {"pan not an object", R"({"brand": "VISA", "token": "t", "fields": {"pan": "4970"}})", true, {}},
         {"pan value a number", R"({"brand": "VISA", "token": "t", "fields": {"pan": {"value": 4970}}})", true, {}},
         {"empty pan value", R"({"brand": "VISA", "token": "", "fields": {"pan": {"value": ""}}})", true, {}},
@@ -160,8 +171,8 @@ TEST_F(SavedCardsTest, TokenListWalk) {
     // No DEFAULT among the definitions: an unknown brand has nowhere to go.
     events.clear();
     std::vector<plat::Ref<Card>> onlyVisa = {dna->getCardByName("VISA")};
-    EXPECT_FALSE(DNAParser::constructToken(testing::parseDict(R"({"brand": "CB", "token": "t", "fields": {"pan": {}}})"),
-                                           onlyVisa));
+    EXPECT_FALSE(DNAParser::constructToken(
+        testing::parseDict(R"({"brand": "CB", "token": "t", "fields": {"pan": {}}})"), onlyVisa));
     EXPECT_EQ(events.messages(), Messages{"Associated brand to token not found in DNA card list"});
 
     // A brand the DNA defines but the catalogue does not know is taken as it is.
@@ -176,15 +187,13 @@ TEST_F(SavedCardsTest, TokenListWalk) {
 }
 
 TEST_F(SavedCardsTest, ForcedSavedCard) {
-    const std::string text = testing::editedDna("full.json", [](plat::Dict& root) {
-        testing::dictAt(root, "tokens")["forced"] = plat::Any(true);
-    });
+    const std::string text = testing::editedDna(
+        "full.json", [](plat::Dict& root) { testing::dictAt(root, "tokens")["forced"] = plat::Any(true); });
     const auto forced = DNAParser::parserDNA(text);
     EXPECT_TRUE(forced->forceToken());
     EXPECT_EQ(forced->tokenList().size(), 2u);
-    const std::string notBool = testing::editedDna("full.json", [](plat::Dict& root) {
-        testing::dictAt(root, "tokens")["forced"] = plat::Any("true");
-    });
+    const std::string notBool = testing::editedDna(
+        "full.json", [](plat::Dict& root) { testing::dictAt(root, "tokens")["forced"] = plat::Any("true"); });
     EXPECT_FALSE(DNAParser::parserDNA(notBool)->forceToken());
 }
 

@@ -30,7 +30,9 @@ TEST(Base64, SkipsUnknownCharacters) {
     EXPECT_EQ(base64Decode("Zm9v\nYmFy\r\n"), bytesOf("foobar"));
     EXPECT_EQ(base64Decode(" Z m 9 v "), bytesOf("foo"));
     EXPECT_EQ(base64Decode("Zm-9_v*"), bytesOf("foo"));
-    EXPECT_EQ(base64Decode("Zm\xC3\xA9" "9v"), bytesOf("foo"));
+    EXPECT_EQ(base64Decode("Zm\xC3\xA9"
+                           "9v"),
+              bytesOf("foo"));
     EXPECT_EQ(base64Decode("Zg=\n="), bytesOf("f"));  // pads separated by skipped characters
     EXPECT_EQ(base64Decode("!!!"), Bytes{});
     // Without skipping, the same characters fail.
@@ -39,15 +41,15 @@ TEST(Base64, SkipsUnknownCharacters) {
 }
 
 TEST(Base64, RefusesBadPadding) {
-    EXPECT_EQ(base64Decode("Zm9"), std::nullopt);       // not a multiple of 4
-    EXPECT_EQ(base64Decode("Zg"), std::nullopt);        // missing pads
+    EXPECT_EQ(base64Decode("Zm9"), std::nullopt);  // not a multiple of 4
+    EXPECT_EQ(base64Decode("Zg"), std::nullopt);  // missing pads
     EXPECT_EQ(base64Decode("Zg=="), bytesOf("f"));
     EXPECT_EQ(base64Decode("Zg==Zg=="), std::nullopt);  // padding in the middle
     EXPECT_EQ(base64Decode("Z=g="), std::nullopt);
     EXPECT_EQ(base64Decode("Zm8=Zm9v"), std::nullopt);
-    EXPECT_EQ(base64Decode("Z==="), std::nullopt);      // three pads
+    EXPECT_EQ(base64Decode("Z==="), std::nullopt);  // three pads
     EXPECT_EQ(base64Decode("===="), std::nullopt);
-    EXPECT_EQ(base64Decode("Zm9v="), std::nullopt);     // a stray pad breaks the length
+    EXPECT_EQ(base64Decode("Zm9v="), std::nullopt);  // a stray pad breaks the length
     EXPECT_EQ(base64Decode("Zm9v===="), std::nullopt);
 }
 

@@ -64,15 +64,16 @@ TEST_F(BundleTest, LocalizedLookupReturnsTheKeyWhenMissing) {
         {"kSlash", "Localizable", "", "a/b \xC3\xA9"},
         {"kMissing", "Localizable", "", "kMissing"},
         {"kMissing", "Localizable", "fallback", "fallback"},
-        {"kLangPay", "de_Localizable", "", "kLangPay"},        // no such table
-        {"kLangPay", "broken_Localizable", "", "kLangPay"},    // not JSON
-        {"kLangPay", "list_Localizable", "", "kLangPay"},      // not an object
-        {"kEmpty", "Localizable", "", "kEmpty"},               // empty text
-        {"kNumber", "Localizable", "", "kNumber"},             // not a string
-        {"kLangPay", "../outside", "", "kLangPay"},            // stays inside the bundle
+        {"kLangPay", "de_Localizable", "", "kLangPay"},  // no such table
+        {"kLangPay", "broken_Localizable", "", "kLangPay"},  // not JSON
+        {"kLangPay", "list_Localizable", "", "kLangPay"},  // not an object
+        {"kEmpty", "Localizable", "", "kEmpty"},  // empty text
+        {"kNumber", "Localizable", "", "kNumber"},  // not a string
+        {"kLangPay", "../outside", "", "kLangPay"},  // stays inside the bundle
         {"", "Localizable", "", ""},
     };
-    for (auto& c : cases) EXPECT_EQ(bundle_->localizedString(c.key, c.table, c.value), c.expected) << c.key << " " << c.table;
+    for (auto& c : cases)
+        EXPECT_EQ(bundle_->localizedString(c.key, c.table, c.value), c.expected) << c.key << " " << c.table;
     EXPECT_EQ(bundle_->localizedString("kLangPay"), "Payer");
     plat::Bundle missing((root_ / "nothing.bundle").string());
     EXPECT_EQ(missing.localizedString("kLangPay"), "kLangPay");

@@ -11,18 +11,19 @@ namespace {
 
 // Instants (UTC seconds).
 constexpr double kParisBeforeSpring = 1711616400;  // 2024-03-28 10:00 Paris (UTC+1)
-constexpr double kParisAfterSpring = 1712217600;   // 2024-04-04 10:00 Paris (UTC+2)
-constexpr double kParisBeforeFall = 1729756800;    // 2024-10-24 10:00 Paris (UTC+2)
-constexpr double kParisAfterFall = 1730365200;     // 2024-10-31 10:00 Paris (UTC+1)
-constexpr double kNewYearsEve = 1735687800;        // 2024-12-31 23:30 UTC
-constexpr double kSummer = 1719835200;             // 2024-07-01 12:00 UTC
-constexpr double kWinter = 1705320000;             // 2024-01-15 12:00 UTC
+constexpr double kParisAfterSpring = 1712217600;  // 2024-04-04 10:00 Paris (UTC+2)
+constexpr double kParisBeforeFall = 1729756800;  // 2024-10-24 10:00 Paris (UTC+2)
+constexpr double kParisAfterFall = 1730365200;  // 2024-10-31 10:00 Paris (UTC+1)
+constexpr double kNewYearsEve = 1735687800;  // 2024-12-31 23:30 UTC
+constexpr double kSummer = 1719835200;  // 2024-07-01 12:00 UTC
+constexpr double kWinter = 1705320000;  // 2024-01-15 12:00 UTC
 
 class CalendarTest : public ::testing::Test {
 protected:
     void SetUp() override {
         auto env = std::make_shared<plat::Env>();
-        env->locale = std::make_shared<plat::LocaleSettings>(std::vector<std::string>{"fr-FR"}, "fr_FR", "Europe/Paris");
+        env->locale =
+            std::make_shared<plat::LocaleSettings>(std::vector<std::string>{"fr-FR"}, "fr_FR", "Europe/Paris");
         previous_ = plat::Env::install(env);
     }
     void TearDown() override { plat::Env::install(previous_); }
@@ -37,13 +38,12 @@ TEST_F(CalendarTest, WholeDaysAcrossDaylightSavingChanges) {
         int days;
     };
     const Case cases[] = {
-        {kParisBeforeSpring, kParisAfterSpring, 7},      // 10:00 to 10:00 a week later: 7 days minus an hour
+        {kParisBeforeSpring, kParisAfterSpring, 7},  // 10:00 to 10:00 a week later: 7 days minus an hour
         {kParisBeforeSpring, kParisAfterSpring - 1, 6},  // one second short of the seventh day
-        {kParisBeforeFall, kParisAfterFall, 7},          // 7 days plus an hour
-        {kParisBeforeFall, kParisAfterFall - 3601, 6},   // exactly 7 × 24 h minus a second, still day 6
-        {kParisAfterSpring, kParisBeforeSpring, -7},     // a future start gives a negative count
-        {kParisBeforeSpring, kParisBeforeSpring, 0},
-        {kParisBeforeSpring, kParisBeforeSpring + 86399, 0},
+        {kParisBeforeFall, kParisAfterFall, 7},  // 7 days plus an hour
+        {kParisBeforeFall, kParisAfterFall - 3601, 6},  // exactly 7 × 24 h minus a second, still day 6
+        {kParisAfterSpring, kParisBeforeSpring, -7},  // a future start gives a negative count
+        {kParisBeforeSpring, kParisBeforeSpring, 0},    {kParisBeforeSpring, kParisBeforeSpring + 86399, 0},
     };
     for (auto& c : cases) EXPECT_EQ(paris.wholeDaysBetween(c.from, c.to), c.days) << c.from << " -> " << c.to;
 

@@ -178,7 +178,8 @@ TEST_F(ErrorReportingTest, ExtrasUpdatesAreAtomic) {
 TEST_F(ErrorReportingTest, LevelsMapToNames) {
     auto client = makeClient();
     ASSERT_TRUE(client);
-    std::pair<int, const char*> levels[] = {{0, "debug"}, {1, "error"}, {2, "warning"}, {3, "info"}, {4, "fatal"}, {99, "error"}};
+    std::pair<int, const char*> levels[] = {{0, "debug"}, {1, "error"}, {2, "warning"},
+                                            {3, "info"},  {4, "fatal"}, {99, "error"}};
     for (auto [level, name] : levels) {
         auto document = nlohmann::json::parse(client->eventDocument(ErrorEvent{level, "l", "m", {}}, {}, 0, "id"));
         EXPECT_EQ(document["level"], name) << level;
@@ -230,7 +231,8 @@ TEST(ReportingDsnTest, ParsesTheCommonFormAndRefusesTheRest) {
         const char* store = "";
     } cases[] = {
         {"https://key@errors.example.test/42", true, "https://errors.example.test/api/42/store/"},
-        {"https://key@errors.example.test:9443/prefix/7/", true, "https://errors.example.test:9443/prefix/api/7/store/"},
+        {"https://key@errors.example.test:9443/prefix/7/", true,
+         "https://errors.example.test:9443/prefix/api/7/store/"},
         {"https://key:secret@h.test/1", true, "https://h.test/api/1/store/"},
         {"", false},
         {"not a dsn", false},

@@ -43,7 +43,8 @@ TEST_F(PosixFileSystemTest, AtomicWriteReplacesWholeAndRecordsCreation) {
     ASSERT_TRUE(files_.writeAtomically(target, bytes("old contents")));
     ASSERT_TRUE(files_.writeAtomically(target, bytes("new")));
     EXPECT_EQ(files_.readBytes(target), bytes("new"));
-    EXPECT_EQ(files_.listDirectory(dir_.string()), std::vector<std::string>{"BINRangeFile.json"});  // no temporaries left
+    EXPECT_EQ(files_.listDirectory(dir_.string()),
+              std::vector<std::string>{"BINRangeFile.json"});  // no temporaries left
 
     auto created = files_.creationDate(target);
     if (!created) GTEST_SKIP() << "this file system records no birth time";
@@ -91,11 +92,11 @@ TEST_F(PosixFileSystemTest, StrictUtf8Reads) {
         {"plain", true},
         {"caf\xC3\xA9 \xF0\x9F\x92\xB3", true},
         {"", true},
-        {"\xC3(", false},              // truncated sequence
-        {"\xC0\xAF", false},           // overlong "/"
-        {"\xED\xA0\x80", false},       // surrogate
-        {"\xF4\x90\x80\x80", false},   // above U+10FFFF
-        {"abc\xE2\x82", false},        // cut at the end
+        {"\xC3(", false},  // truncated sequence
+        {"\xC0\xAF", false},  // overlong "/"
+        {"\xED\xA0\x80", false},  // surrogate
+        {"\xF4\x90\x80\x80", false},  // above U+10FFFF
+        {"abc\xE2\x82", false},  // cut at the end
         {"\xFF", false},
     };
     for (auto& [text, valid] : cases) {
@@ -145,8 +146,10 @@ TEST_F(PosixFileSystemTest, LibraryDirectory) {
     files_.setApplicationId("com.example.shop");
     EXPECT_EQ(files_.libraryDirectory(), path("data/com.example.shop/Library"));
     EXPECT_TRUE(files_.isDirectory(path("data/com.example.shop/Library")));
-    if (saved) ::setenv("XDG_DATA_HOME", saved->c_str(), 1);
-    else ::unsetenv("XDG_DATA_HOME");
+    if (saved)
+        ::setenv("XDG_DATA_HOME", saved->c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
 }
 
 TEST(FileSystem, CurrentIsTheInstalledOneOrTheRealOne) {
@@ -218,7 +221,7 @@ TEST(MemoryFileSystem, CreationDatesAndDiskRules) {
     EXPECT_EQ(files.creationDate(library + "/a"), 5.0);
 
     EXPECT_FALSE(files.writeAtomically("/elsewhere/a", bytes("x")));  // parent missing
-    EXPECT_FALSE(files.writeAtomically(library, bytes("x")));         // a directory
+    EXPECT_FALSE(files.writeAtomically(library, bytes("x")));  // a directory
     EXPECT_FALSE(files.copyItemNoOverwrite(library + "/missing", library + "/b"));
     EXPECT_TRUE(files.copyItemNoOverwrite(library + "/a", library + "/b"));
     EXPECT_FALSE(files.copyItemNoOverwrite(library + "/a", library + "/b"));

@@ -15,7 +15,7 @@ TEST(Format, SequentialConversions) {
     EXPECT_EQ(format("%i|%ld|%lld", {int64_t{-1}, int64_t{2}, int64_t{9223372036854775807}}),
               "-1|2|9223372036854775807");
     EXPECT_EQ(format("%@", {int64_t{42}}), "42");  // an integer through %@
-    EXPECT_EQ(format("%d", {"text"}), "text");     // a text through %d
+    EXPECT_EQ(format("%d", {"text"}), "text");  // a text through %d
     EXPECT_EQ(format("no conversion", {int64_t{1}}), "no conversion");
     EXPECT_EQ(format("", {}), "");
 }

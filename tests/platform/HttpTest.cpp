@@ -95,7 +95,9 @@ protected:
     std::shared_ptr<plat::CurlHttpTransport> transport_;
 };
 
-std::string text(const std::optional<Bytes>& body) { return body ? std::string(body->begin(), body->end()) : "<absent>"; }
+std::string text(const std::optional<Bytes>& body) {
+    return body ? std::string(body->begin(), body->end()) : "<absent>";
+}
 
 TEST_F(HttpTest, StatusHeadersAndBodyOfAnAnswer) {
     server_.handle("GET", "/hello", [](const httplib::Request&, httplib::Response& res) {
@@ -118,7 +120,8 @@ TEST_F(HttpTest, StatusHeadersAndBodyOfAnAnswer) {
 }
 
 TEST_F(HttpTest, PostSendsHeadersAndBodyBytesWithoutExpectContinue) {
-    server_.handle("POST", "/pay", [](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "application/json"); });
+    server_.handle("POST", "/pay",
+                   [](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "application/json"); });
     HttpRequest post = request("/pay");
     post.method = "POST";
     post.headers.set("Content-Type", "application/json; charset=utf-8");
@@ -265,7 +268,8 @@ TEST_F(HttpTest, StalledServerTimesOutWithCode1001) {
 }
 
 TEST_F(HttpTest, UntrustedCertificateIsRefused) {
-    server_.handle("GET", "/", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+    server_.handle("GET", "/",
+                   [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
     // A transport that does not trust the server's authority.
     auto stranger = std::make_shared<plat::CurlHttpTransport>();
     stranger->mapHostToLoopback("api.example.test", 443, server_.port());
@@ -321,7 +325,8 @@ TEST_F(HttpTest, RedirectsAreNotFollowedBySessions) {
 }
 
 TEST_F(HttpTest, EachSessionHasItsOwnNonMainQueue) {
-    server_.handle("GET", "/q", [](const httplib::Request&, httplib::Response& res) { res.set_content("q", "text/plain"); });
+    server_.handle("GET", "/q",
+                   [](const httplib::Request&, httplib::Response& res) { res.set_content("q", "text/plain"); });
     auto first = plat::HttpSession::ephemeral();
     auto second = plat::HttpSession::ephemeral();
     EXPECT_NE(first->callbackQueue(), second->callbackQueue());
@@ -376,8 +381,8 @@ TEST(HttpSessionFakeTest, CompletesOnceOnTheSessionQueueAndKeepsTheCompletionAli
         post.body = Bytes{'a', 'b'};
         auto task = session->dataTask(post, [&, keepAlive](auto body, auto response, auto error) {
             ++calls;
-            outcomes.push_back(Outcome{std::move(body), std::move(response), std::move(error), plat::MainQueue::isMainThread(),
-                                       plat::SerialQueue::current()});
+            outcomes.push_back(Outcome{std::move(body), std::move(response), std::move(error),
+                                       plat::MainQueue::isMainThread(), plat::SerialQueue::current()});
         });
         task->resume();
         task->resume();  // a second resume sends nothing more

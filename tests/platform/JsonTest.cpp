@@ -53,7 +53,8 @@ TEST(Any, TypedReadsCheckRangesAndKinds) {
     EXPECT_EQ(Any(-1).as<unsigned>(), std::nullopt);
     EXPECT_EQ(Any(-1).as<int>(), -1);
     EXPECT_EQ(Any(std::numeric_limits<std::uint64_t>::max()).as<std::int64_t>(), std::nullopt);
-    EXPECT_EQ(Any(std::numeric_limits<std::uint64_t>::max()).as<std::uint64_t>(), std::numeric_limits<std::uint64_t>::max());
+    EXPECT_EQ(Any(std::numeric_limits<std::uint64_t>::max()).as<std::uint64_t>(),
+              std::numeric_limits<std::uint64_t>::max());
     EXPECT_EQ(Any(2.5).as<float>(), 2.5f);
 
     auto thing = std::make_shared<Thing>();
@@ -84,7 +85,7 @@ TEST(Any, DescriptionShowsTheWholeValue) {
 TEST(Json, TopLevelFragmentsOnlyWhenAsked) {
     struct Case {
         std::string text;
-        bool strict;     // accepted without options
+        bool strict;  // accepted without options
         bool fragments;  // accepted with AllowFragments
     };
     const Case cases[] = {
@@ -103,10 +104,10 @@ TEST(Json, TopLevelFragmentsOnlyWhenAsked) {
         {R"({"a":1}x)", false, false},
         {R"({'a':1})", false, false},
         {"[1] [2]", false, false},
-        {"[\"\xFF\"]", false, false},          // invalid UTF-8 inside a string
+        {"[\"\xFF\"]", false, false},  // invalid UTF-8 inside a string
         {"[\"\xED\xA0\x80\"]", false, false},  // encoded surrogate
-        {R"(["\ud800"])", false, false},       // lone escaped surrogate
-        {"[1e400]", false, false},             // out of double range
+        {R"(["\ud800"])", false, false},  // lone escaped surrogate
+        {"[1e400]", false, false},  // out of double range
         {std::string("[\0]", 3), false, false},
         {std::string("[\0\"\0a\0\"\0]\0", 10), false, false},  // UTF-16 text
     };
@@ -151,11 +152,19 @@ TEST(Json, DuplicateKeysLastWinsAndDepthIsBounded) {
 }
 
 TEST(Json, WriterEscapesSlashAndOptionallyHtml) {
-    Dict dict{{"url", "https://a/b"}, {"page", "</script>&<b>"}, {"sep", "x\xE2\x80\xA8y\xE2\x80\xA9"}, {"t", "\"q\"\\\n\xC3\xA9"}};
-    EXPECT_EQ(writeText(dict),
-              R"({"page":"<\/script>&<b>","sep":")" "x\xE2\x80\xA8y\xE2\x80\xA9" R"(","t":"\"q\"\\\n)" "\xC3\xA9" R"(","url":"https:\/\/a\/b"})");
+    Dict dict{{"url", "https://a/b"},
+              {"page", "</script>&<b>"},
+              {"sep", "x\xE2\x80\xA8y\xE2\x80\xA9"},
+              {"t", "\"q\"\\\n\xC3\xA9"}};
+    EXPECT_EQ(writeText(dict), R"({"page":"<\/script>&<b>","sep":")"
+                               "x\xE2\x80\xA8y\xE2\x80\xA9"
+                               R"(","t":"\"q\"\\\n)"
+                               "\xC3\xA9"
+                               R"(","url":"https:\/\/a\/b"})");
     EXPECT_EQ(writeText(dict, JsonWrite::HtmlSafe),
-              R"({"page":"\u003c\/script\u003e\u0026\u003cb\u003e","sep":"x\u2028y\u2029","t":"\"q\"\\\n)" "\xC3\xA9" R"(","url":"https:\/\/a\/b"})");
+              R"({"page":"\u003c\/script\u003e\u0026\u003cb\u003e","sep":"x\u2028y\u2029","t":"\"q\"\\\n)"
+              "\xC3\xA9"
+              R"(","url":"https:\/\/a\/b"})");
     // The escaped text reads back as the same value.
     for (auto options : {JsonWrite::None, JsonWrite::HtmlSafe, JsonWrite::Pretty | JsonWrite::HtmlSafe}) {
         auto bytes = plat::writeJson(dict, options);
@@ -219,7 +228,8 @@ TEST(JsonDecoder, StrictScalars) {
     EXPECT_EQ(decoder.decode<bool>("flag"), true);
     EXPECT_EQ(decoder.decode<std::string>("text"), "302");
     EXPECT_EQ(decoder.decode<std::vector<std::string>>("list"), (std::vector<std::string>{"a", "b"}));
-    EXPECT_EQ((decoder.decode<std::map<std::string, std::string>>("map")), (std::map<std::string, std::string>{{"k", "v"}}));
+    EXPECT_EQ((decoder.decode<std::map<std::string, std::string>>("map")),
+              (std::map<std::string, std::string>{{"k", "v"}}));
     EXPECT_EQ(decoder.decodeIfPresent<int>("missing"), std::nullopt);
     EXPECT_EQ(decoder.decodeIfPresent<int>("nothing"), std::nullopt);
     EXPECT_TRUE(decoder.contains("amount"));

@@ -18,13 +18,17 @@ public:
             const char* old = std::getenv(name);
             saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
         }
-        if (value) ::setenv(name, value, 1);
-        else ::unsetenv(name);
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
     }
     ~ScopedEnvironment() {
         for (auto& [name, value] : saved_) {
-            if (value) ::setenv(name.c_str(), value->c_str(), 1);
-            else ::unsetenv(name.c_str());
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
         }
     }
 
@@ -71,8 +75,14 @@ TEST_F(LocaleTest, SettingsAreInjected) {
 
 TEST_F(LocaleTest, HostSettingsMapToLanguageTags) {
     const std::pair<const char*, const char*> tags[] = {
-        {"fr_CA.UTF-8", "fr-CA"}, {"de_DE@euro", "de-DE"}, {"es_419", "es-419"}, {"en", "en"},
-        {"C", ""}, {"POSIX", ""}, {"C.UTF-8", ""}, {"", ""},
+        {"fr_CA.UTF-8", "fr-CA"},
+        {"de_DE@euro", "de-DE"},
+        {"es_419", "es-419"},
+        {"en", "en"},
+        {"C", ""},
+        {"POSIX", ""},
+        {"C.UTF-8", ""},
+        {"", ""},
     };
     for (auto [posix, tag] : tags) EXPECT_EQ(plat::LocaleSettings::languageTagFromPosix(posix), tag) << posix;
 

@@ -131,7 +131,7 @@ TEST_F(NotificationCenterTest, RemoveObserverForms) {
     log.clear();
 
     center.removeObserver(&c, "X", other.get());  // another sender: nothing removed
-    center.removeObserver(&a);                    // every registration of a
+    center.removeObserver(&a);  // every registration of a
     auto id = listen(&a, "X", "again");
     center.removeObserver(id);
     center.post("X", sender);

@@ -34,7 +34,8 @@ TEST(DeviceInfoTest, UnameGivesTheRawMachineField) {
     std::string text(machine.data(), strnlen(machine.data(), machine.size()));
     EXPECT_FALSE(text.empty());
     // Everything after the text is zero, over all 256 bytes.
-    EXPECT_TRUE(std::all_of(machine.begin() + static_cast<long>(text.size()), machine.end(), [](char c) { return c == 0; }));
+    EXPECT_TRUE(
+        std::all_of(machine.begin() + static_cast<long>(text.size()), machine.end(), [](char c) { return c == 0; }));
 }
 
 TEST(DeviceInfoTest, FakeIsSettableAndInstalledThroughEnv) {

@@ -40,8 +40,12 @@ TEST(Regex, DotExcludesEveryLineTerminator) {
     const auto any = compiled("a.b");
     EXPECT_TRUE(any.fullMatch("a-b"));
     EXPECT_TRUE(any.fullMatch("a\tb"));
-    EXPECT_TRUE(any.fullMatch("a\xC3\xA9" "b"));         // one character, two bytes
-    EXPECT_TRUE(any.fullMatch("a\xF0\x9F\x98\x80" "b"));  // one character outside the BMP
+    EXPECT_TRUE(
+        any.fullMatch("a\xC3\xA9"
+                      "b"));  // one character, two bytes
+    EXPECT_TRUE(
+        any.fullMatch("a\xF0\x9F\x98\x80"
+                      "b"));  // one character outside the BMP
     for (const char* terminator : {"\n", "\x0B", "\x0C", "\r", "\xC2\x85", "\xE2\x80\xA8", "\xE2\x80\xA9"})
         EXPECT_FALSE(any.fullMatch(std::string("a") + terminator + "b")) << int(terminator[0]);
     EXPECT_FALSE(compiled(".").find("\n"));
@@ -87,11 +91,11 @@ TEST(Regex, MaskingTemplateKeepsFirstAndLastFourDigits) {
     const auto mask = compiled("\\b([0-9]{4})[0-9]{4,11}([0-9]{4})\\b");
     const std::string templ = "$1<MASKED_SENSITIVE_DATA>$2";
     EXPECT_EQ(mask.replaceAll("card 4111111111111111 refused", templ), "card 4111<MASKED_SENSITIVE_DATA>1111 refused");
-    EXPECT_EQ(mask.replaceAll("123456789012", templ), "1234<MASKED_SENSITIVE_DATA>9012");           // 12 digits
-    EXPECT_EQ(mask.replaceAll("1234567890123456789", templ), "1234<MASKED_SENSITIVE_DATA>6789");    // 19 digits
-    EXPECT_EQ(mask.replaceAll("12345678901", templ), "12345678901");                                 // 11: too short
-    EXPECT_EQ(mask.replaceAll("12345678901234567890", templ), "12345678901234567890");               // 20: too long
-    EXPECT_EQ(mask.replaceAll("x4111111111111111", templ), "x4111111111111111");                     // not one word
+    EXPECT_EQ(mask.replaceAll("123456789012", templ), "1234<MASKED_SENSITIVE_DATA>9012");  // 12 digits
+    EXPECT_EQ(mask.replaceAll("1234567890123456789", templ), "1234<MASKED_SENSITIVE_DATA>6789");  // 19 digits
+    EXPECT_EQ(mask.replaceAll("12345678901", templ), "12345678901");  // 11: too short
+    EXPECT_EQ(mask.replaceAll("12345678901234567890", templ), "12345678901234567890");  // 20: too long
+    EXPECT_EQ(mask.replaceAll("x4111111111111111", templ), "x4111111111111111");  // not one word
     EXPECT_EQ(mask.replaceAll("\"4111111111111111\",\"5555555555554444\"", templ),
               "\"4111<MASKED_SENSITIVE_DATA>1111\",\"5555<MASKED_SENSITIVE_DATA>4444\"");
     EXPECT_EQ(mask.replaceAll("4111-1111-1111-1111", templ), "4111-1111-1111-1111");
@@ -105,8 +109,10 @@ TEST(Regex, FindCountAllMatches) {
     const auto digit = compiled("[0-9]");
     EXPECT_EQ(digit.allMatches("a1b22"), (std::vector<std::string>{"1", "2", "2"}));
     EXPECT_EQ(compiled("aa").countMatches("aaaaa"), 2u);  // non-overlapping
-    EXPECT_EQ(compiled("x*").countMatches("ab"), 3u);     // empty matches step on
-    EXPECT_EQ(compiled("\\p{L}").allMatches("a\xC3\xA9" "1"), (std::vector<std::string>{"a", "\xC3\xA9"}));
+    EXPECT_EQ(compiled("x*").countMatches("ab"), 3u);  // empty matches step on
+    EXPECT_EQ(compiled("\\p{L}").allMatches("a\xC3\xA9"
+                                            "1"),
+              (std::vector<std::string>{"a", "\xC3\xA9"}));
     EXPECT_TRUE(compiled("Deferr?able").find("isDeferrable"));
     EXPECT_FALSE(compiled("^b").find("ab"));
 }

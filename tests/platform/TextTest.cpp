@@ -21,10 +21,10 @@ TEST(TextUtf8, StrictDecodingRefusesEveryIllFormedSequence) {
     EXPECT_TRUE(isValidUtf8(""));
     EXPECT_TRUE(isValidUtf8("plain ASCII"));
     EXPECT_TRUE(isValidUtf8(kPrecomposedE + kGrinning));
-    EXPECT_FALSE(isValidUtf8("\xC3"));              // truncated
-    EXPECT_FALSE(isValidUtf8("\x80"));              // lone continuation byte
-    EXPECT_FALSE(isValidUtf8("\xC0\xAF"));          // overlong "/"
-    EXPECT_FALSE(isValidUtf8("\xED\xA0\x80"));      // surrogate U+D800
+    EXPECT_FALSE(isValidUtf8("\xC3"));  // truncated
+    EXPECT_FALSE(isValidUtf8("\x80"));  // lone continuation byte
+    EXPECT_FALSE(isValidUtf8("\xC0\xAF"));  // overlong "/"
+    EXPECT_FALSE(isValidUtf8("\xED\xA0\x80"));  // surrogate U+D800
     EXPECT_FALSE(isValidUtf8("\xF4\x90\x80\x80"));  // above U+10FFFF
     EXPECT_FALSE(isValidUtf8("\xFF"));
     EXPECT_EQ(decodeUtf8Strict(std::string_view("abc\xC3\xA9")), "abc\xC3\xA9");
@@ -51,8 +51,8 @@ TEST(TextUtf8, LossyDecodingReplacesEachMaximalSubpart) {
 TEST(TextGraphemes, CountsWhatAUserSeesAsOneCharacter) {
     EXPECT_EQ(graphemeCount(""), 0u);
     EXPECT_EQ(graphemeCount("abc"), 3u);
-    EXPECT_EQ(graphemeCount("\r\n"), 1u);    // CR LF is one cluster
-    EXPECT_EQ(graphemeCount("\n\r"), 2u);    // LF CR is two
+    EXPECT_EQ(graphemeCount("\r\n"), 1u);  // CR LF is one cluster
+    EXPECT_EQ(graphemeCount("\n\r"), 2u);  // LF CR is two
     EXPECT_EQ(graphemeCount(kDecomposedE), 1u);  // letter + combining mark
     EXPECT_EQ(graphemeCount("e\xCC\x81\xCC\xA3"), 1u);  // two marks on one letter
     EXPECT_EQ(graphemeCount(kFlagFr), 1u);
@@ -88,8 +88,8 @@ TEST(TextUtf16, LengthCountsSurrogatePairsTwice) {
 
 TEST(TextUtf16, ReplacesRangesLikeNSRangeEdits) {
     EXPECT_EQ(replaceUtf16Range("4111", 4, 0, "1"), "41111");  // typing at the end
-    EXPECT_EQ(replaceUtf16Range("4111", 1, 2, ""), "41");      // deleting
-    EXPECT_EQ(replaceUtf16Range("abc", 0, 3, "xyz"), "xyz");   // the whole text
+    EXPECT_EQ(replaceUtf16Range("4111", 1, 2, ""), "41");  // deleting
+    EXPECT_EQ(replaceUtf16Range("abc", 0, 3, "xyz"), "xyz");  // the whole text
     EXPECT_EQ(replaceUtf16Range("", 0, 0, "a"), "a");
     // Ranges are in UTF-16 units: the emoji takes units 1 and 2.
     const std::string text = "a" + kGrinning + "b";
@@ -121,8 +121,10 @@ TEST(TextUtf8, BytesLengthAndSuffix) {
 TEST(TextStrings, CaseMappingIsFullUnicodeAndLocaleFree) {
     EXPECT_EQ(toUpper("null"), "NULL");
     EXPECT_EQ(toLower("NuLL"), "null");
-    EXPECT_EQ(toUpper("stra\xC3\x9F" "e"), "STRASSE");           // ß → SS
-    EXPECT_EQ(toUpper("i"), "I");                                  // no Turkish dotted I
+    EXPECT_EQ(toUpper("stra\xC3\x9F"
+                      "e"),
+              "STRASSE");  // ß → SS
+    EXPECT_EQ(toUpper("i"), "I");  // no Turkish dotted I
     EXPECT_EQ(toLower("I"), "i");
     EXPECT_EQ(toUpper("\xC3\xA9t\xC3\xA9"), "\xC3\x89T\xC3\x89");  // été → ÉTÉ
     EXPECT_EQ(toUpper("amex 123"), "AMEX 123");
@@ -132,7 +134,10 @@ TEST(TextStrings, TrimSets) {
     EXPECT_EQ(trim("  \t#FFAA00\n\r ", TrimSet::WhitespacesAndNewlines), "#FFAA00");
     EXPECT_EQ(trim("\xE2\x80\xA8x\xC2\x85", TrimSet::WhitespacesAndNewlines), "x");  // U+2028, U+0085
     EXPECT_EQ(trim("\xC2\xA0 1 234\t", TrimSet::Whitespaces), "1 234");  // no-break space is Zs
-    EXPECT_EQ(trim("\xE2\x80\xAF" "5\xE2\x80\xAF", TrimSet::Whitespaces), "5");  // U+202F
+    EXPECT_EQ(trim("\xE2\x80\xAF"
+                   "5\xE2\x80\xAF",
+                   TrimSet::Whitespaces),
+              "5");  // U+202F
     EXPECT_EQ(trim("\n 5 \n", TrimSet::Whitespaces), "\n 5 \n");  // line breaks stay
     EXPECT_EQ(trim("   ", TrimSet::Whitespaces), "");
     EXPECT_EQ(trim("", TrimSet::WhitespacesAndNewlines), "");
@@ -240,7 +245,7 @@ TEST(TextNumbers, ScanHexSaturatesAndStopsAtTheFirstNonDigit) {
     EXPECT_EQ(scanHexInt32("# \n0x1F", 1), 0x1Fu);
     EXPECT_EQ(scanHexInt32("#0X1f", 1), 0x1Fu);
     EXPECT_EQ(scanHexInt32("#12G4", 1), 0x12u);
-    EXPECT_EQ(scanHexInt32("#FFFFFFFFF", 1), 0xFFFFFFFFu);        // saturates
+    EXPECT_EQ(scanHexInt32("#FFFFFFFFF", 1), 0xFFFFFFFFu);  // saturates
     EXPECT_EQ(scanHexInt32("#123456789ABCDEF0", 1), 0xFFFFFFFFu);  // and stays there
     EXPECT_EQ(scanHexInt32("#", 1), 0u);
     EXPECT_EQ(scanHexInt32("#xyz", 1), 0u);

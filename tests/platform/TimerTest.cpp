@@ -108,9 +108,12 @@ TEST_F(TimerTest, RepeatingTimerInvalidatedFromItsOwnCallback) {
     Weak<Timer> weakTimer;
     {
         Ref<Timer> repeating;
-        repeating = Timer::scheduled(1, target, [&] {
-            if (++fires == 3) weakTimer.lock()->invalidate();
-        }, true);
+        repeating = Timer::scheduled(
+            1, target,
+            [&] {
+                if (++fires == 3) weakTimer.lock()->invalidate();
+            },
+            true);
         weakTimer = repeating;
     }
     target.reset();
@@ -125,7 +128,8 @@ TEST_F(TimerTest, RepeatingTimerInvalidatedFromItsOwnCallback) {
 
 TEST_F(TimerTest, RepeatingTimerSkipsMissedPeriods) {
     int fires = 0;
-    auto repeating = Timer::scheduled(1, nullptr, [&] { ++fires; }, true);
+    auto repeating = Timer::scheduled(
+        1, nullptr, [&] { ++fires; }, true);
     env.clock().advance(3.5);  // the clock jumps without the loop
     env.drain();
     EXPECT_EQ(fires, 1);

@@ -15,7 +15,8 @@ struct ParseCase {
 };
 
 const ParseCase kParseCases[] = {
-    ParseCase{"https://api.example.test/api-payment/V4/Charge/Pay", true, "https", "api.example.test", "/api-payment/V4/Charge/Pay"},
+    ParseCase{"https://api.example.test/api-payment/V4/Charge/Pay", true, "https", "api.example.test",
+              "/api-payment/V4/Charge/Pay"},
     ParseCase{"HTTPS://API.Example.test/", true, "HTTPS", "API.Example.test", "/"},
     ParseCase{"https://api.example.test//", true, "https", "api.example.test", "//"},
     ParseCase{"https://api.example.test", true, "https", "api.example.test", ""},

@@ -19,8 +19,9 @@ bool loadCertificate(SSL_CTX& context, const TestCertificateAuthority::Issued& i
     BIO* keyBio = BIO_new_mem_buf(issued.privateKeyPem.data(), static_cast<int>(issued.privateKeyPem.size()));
     EVP_PKEY* key = PEM_read_bio_PrivateKey(keyBio, nullptr, nullptr, nullptr);
     BIO_free(keyBio);
-    bool ok = cert && key && SSL_CTX_use_certificate(&context, cert) == 1 && SSL_CTX_use_PrivateKey(&context, key) == 1 &&
-              SSL_CTX_check_private_key(&context) == 1 && SSL_CTX_set_min_proto_version(&context, TLS1_2_VERSION) == 1;
+    bool ok = cert && key && SSL_CTX_use_certificate(&context, cert) == 1 &&
+              SSL_CTX_use_PrivateKey(&context, key) == 1 && SSL_CTX_check_private_key(&context) == 1 &&
+              SSL_CTX_set_min_proto_version(&context, TLS1_2_VERSION) == 1;
     X509_free(cert);
     EVP_PKEY_free(key);
     return ok;
@@ -35,21 +36,31 @@ std::optional<std::string> LoopbackHttpsServer::RecordedRequest::header(std::str
     return std::nullopt;
 }
 
-LoopbackHttpsServer::LoopbackHttpsServer(std::vector<std::string> hostNames, std::shared_ptr<TestCertificateAuthority> authority)
+LoopbackHttpsServer::LoopbackHttpsServer(std::vector<std::string> hostNames,
+                                         std::shared_ptr<TestCertificateAuthority> authority)
     : authority_(authority ? std::move(authority) : std::make_shared<TestCertificateAuthority>()),
       hostNames_(std::move(hostNames)) {
     auto issued = authority_->issue(hostNames_);
-    server_ = std::make_unique<httplib::SSLServer>([issued](SSL_CTX& context) { return loadCertificate(context, issued); });
+    server_ =
+        std::make_unique<httplib::SSLServer>([issued](SSL_CTX& context) { return loadCertificate(context, issued); });
     if (!server_->is_valid()) throw std::runtime_error("loopback HTTPS server: bad TLS set-up");
-    auto dispatcher = [this](const httplib::Request& request, httplib::Response& response) { dispatch(request, response); };
+    auto dispatcher = [this](const httplib::Request& request, httplib::Response& response) {
+        dispatch(request, response);
+    };
     for (const char* method : {"GET", "POST", "PUT", "DELETE", "PATCH", "OPTIONS"}) {
         std::string m = method;
-        if (m == "GET") server_->Get(".*", dispatcher);
-        else if (m == "POST") server_->Post(".*", dispatcher);
-        else if (m == "PUT") server_->Put(".*", dispatcher);
-        else if (m == "DELETE") server_->Delete(".*", dispatcher);
-        else if (m == "PATCH") server_->Patch(".*", dispatcher);
-        else server_->Options(".*", dispatcher);
+        if (m == "GET")
+            server_->Get(".*", dispatcher);
+        else if (m == "POST")
+            server_->Post(".*", dispatcher);
+        else if (m == "PUT")
+            server_->Put(".*", dispatcher);
+        else if (m == "DELETE")
+            server_->Delete(".*", dispatcher);
+        else if (m == "PATCH")
+            server_->Patch(".*", dispatcher);
+        else
+            server_->Options(".*", dispatcher);
     }
     port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("loopback HTTPS server: cannot bind 127.0.0.1");

@@ -112,7 +112,8 @@ TEST_F(ControllerTest, FullScreenPresentationCallsBothSidesAndDefersTheDidCallba
     EXPECT_NE(form->view()->window(), nullptr);  // removed later
     drain();
     EXPECT_TRUE(completed);
-    EXPECT_EQ(log, (std::vector<std::string>{"form.willDisappear", "root.willAppear", "form.didDisappear", "root.didAppear"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"form.willDisappear", "root.willAppear", "form.didDisappear",
+                                             "root.didAppear"}));
     EXPECT_EQ(form->view()->window(), nullptr);
     EXPECT_TRUE(driver.presentationWarnings().empty());
 }
@@ -209,8 +210,6 @@ public:
     int closes = 0;
     std::string titleAtLoad;
 };
-
-
 
 class AwakeLabel : public Label {
 public:

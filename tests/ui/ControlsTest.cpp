@@ -3,8 +3,8 @@
 #include <thread>
 
 #include "platform/camera/CaptureDevice.h"
-#include "platform/dispatch/ManualQueue.h"
 #include "platform/dispatch/MainQueue.h"
+#include "platform/dispatch/ManualQueue.h"
 #include "platform/testing/Driver.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
@@ -32,10 +32,13 @@ TEST_F(Controls, SendActionsFiresWhateverTheStateButAUserTapDoesNot) {
     holder->addSubview(button);
     auto target = std::make_shared<Target>();
     std::vector<std::string> calls;
-    button->addTarget(target, [&](plat::Object* sender) { calls.push_back(sender == button.get() ? "a" : "?"); },
-                      "first:", kTouchUpInside);
-    button->addTarget(target, [&](plat::Object*) { calls.push_back("b"); }, "second:", kTouchUpInside);
-    button->addTarget(target, [&](plat::Object*) { calls.push_back("changed"); }, "third:", kValueChanged);
+    button->addTarget(
+        target, [&](plat::Object* sender) { calls.push_back(sender == button.get() ? "a" : "?"); },
+        "first:", kTouchUpInside);
+    button->addTarget(
+        target, [&](plat::Object*) { calls.push_back("b"); }, "second:", kTouchUpInside);
+    button->addTarget(
+        target, [&](plat::Object*) { calls.push_back("changed"); }, "third:", kValueChanged);
     plat::Driver driver;
 
     button->setEnabled(false);
@@ -123,9 +126,13 @@ public:
         if (selectInside == path.row) table.selectRow(path, false, ScrollPosition::none);
         return cell;
     }
-    void willDisplay(TableView&, TableViewCell&, IndexPath path) override { log.push_back("display" + std::to_string(path.row)); }
+    void willDisplay(TableView&, TableViewCell&, IndexPath path) override {
+        log.push_back("display" + std::to_string(path.row));
+    }
     void didSelectRow(TableView&, IndexPath path) override { log.push_back("didSelect" + std::to_string(path.row)); }
-    void didDeselectRow(TableView&, IndexPath path) override { log.push_back("didDeselect" + std::to_string(path.row)); }
+    void didDeselectRow(TableView&, IndexPath path) override {
+        log.push_back("didDeselect" + std::to_string(path.row));
+    }
 };
 
 class TableTest : public UiTest {
@@ -202,7 +209,8 @@ TEST_F(TableTest, DequeueWithoutRegistrationGivesNull) {
 TEST_F(Controls, AnimationsApplyAtOnceAndCompleteLater) {
     auto view = View::make();
     std::vector<bool> finished;
-    View::animate(0.3, [&] { view->setAlpha(0); }, [&](bool f) { finished.push_back(f); });
+    View::animate(
+        0.3, [&] { view->setAlpha(0); }, [&](bool f) { finished.push_back(f); });
     EXPECT_EQ(view->alpha(), 0);  // final value at once
     EXPECT_TRUE(finished.empty());  // never inside the call
     drain();
@@ -217,10 +225,15 @@ TEST_F(Controls, ClockModeCompletesAtDelayPlusDurationAndCutShortReportsUnfinish
     auto child = View::make();
     view->addSubview(child);
     std::vector<std::string> done;
-    View::animate(0.5, 0.1, kCurveEaseIn, [&] { child->setAlpha(0.5); },
-                  [&](bool f) { done.push_back(f ? "a:finished" : "a:cut"); });
-    View::animateSpring(1.0, 0, 0.7, 0.2, kAnimationNone, [&] { other->setCenter({5, 5}); },
-                        [&](bool f) { done.push_back(f ? "b:finished" : "b:cut"); });
+    View::animate(
+        0.5, 0.1, kCurveEaseIn, [&] { child->setAlpha(0.5); },
+        [&](bool f) { done.push_back(f ? "a:finished" : "a:cut"); });
+    View::animateSpring(
+        1.0, 0, 0.7, 0.2, kAnimationNone,
+        [&] {
+            other->setCenter({5, 5});
+        },
+        [&](bool f) { done.push_back(f ? "b:finished" : "b:cut"); });
     drain();
     EXPECT_TRUE(done.empty());
     env->advance(0.59);
@@ -249,13 +262,12 @@ TEST_F(Controls, TextMeasurementUsesFixedMetrics) {
     std::vector<Case> cases = {
         {"", 100, {0, 0}},
         {"hello", 0, {25, 12}},
-        {"hello world", 40, {25, 24}},          // wraps at the space
-        {"a\nbc", 100, {10, 24}},               // hard break
-        {"abcdefghij", 20, {20, 36}},           // a long word breaks by grapheme (4+4+2)
-        {"e\u0301\u00e9", 100, {10, 12}},       // letter + combining mark counts once
+        {"hello world", 40, {25, 24}},  // wraps at the space
+        {"a\nbc", 100, {10, 24}},  // hard break
+        {"abcdefghij", 20, {20, 36}},  // a long word breaks by grapheme (4+4+2)
+        {"e\u0301\u00e9", 100, {10, 12}},  // letter + combining mark counts once
     };
-    for (auto& c : cases)
-        EXPECT_EQ(boundingRect(c.text, {c.width, 1000}, f).size, c.expected) << c.text;
+    for (auto& c : cases) EXPECT_EQ(boundingRect(c.text, {c.width, 1000}, f).size, c.expected) << c.text;
     auto label = Label::make({0, 0, 40, 0});
     label->setFont(f);
     label->setText("hello world");
@@ -270,7 +282,9 @@ namespace {
 class Handler : public plat::web::ScriptMessageHandler {
 public:
     std::vector<plat::web::ScriptMessage> messages;
-    void didReceive(plat::web::UserContentController&, const plat::web::ScriptMessage& m) override { messages.push_back(m); }
+    void didReceive(plat::web::UserContentController&, const plat::web::ScriptMessage& m) override {
+        messages.push_back(m);
+    }
 };
 }  // namespace
 

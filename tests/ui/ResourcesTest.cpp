@@ -25,10 +25,12 @@ protected:
         dir = fs::temp_directory_path() / ("ui-bundle-" + std::to_string(::getpid()));
         fs::create_directories(dir / "Images");
         // A PNG header of a 40×20 image (signature, IHDR length, type, width, height).
-        const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                     0, 0, 0, 40, 0, 0, 0, 20, 8, 6, 0, 0, 0};
-        std::ofstream(dir / "Images" / "ImgLogo.png", std::ios::binary).write(reinterpret_cast<const char*>(png), sizeof png);
-        std::ofstream(dir / "Images" / "ImgVector.svg") << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"24\" height=\"16px\"></svg>";
+        const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0,  0, 0, 13, 'I', 'H', 'D',
+                                     'R',  0,   0,   0,   40,   0,    0,    0,    20, 8, 6, 0,  0,   0};
+        std::ofstream(dir / "Images" / "ImgLogo.png", std::ios::binary)
+            .write(reinterpret_cast<const char*>(png), sizeof png);
+        std::ofstream(dir / "Images" / "ImgVector.svg")
+            << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"24\" height=\"16px\"></svg>";
         std::ofstream(dir / "Colors.json") << R"({"PrimaryColor": "#FF000080", "Accent": "#00ff00", "Bad": "red"})";
         bundle = std::make_shared<plat::Bundle>(dir.string());
     }

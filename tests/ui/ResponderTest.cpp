@@ -125,7 +125,8 @@ TEST_F(ResponderTest, AFocusMoveMadeInsideDidEndStands) {
     log.clear();
     EXPECT_FALSE(b->becomeFirstResponder());
     EXPECT_EQ(driver.firstResponder(), c.get());
-    EXPECT_EQ(log, (std::vector<std::string>{"B.shouldBegin", "A.shouldEnd", "A.didEnd", "C.shouldBegin", "C.didBegin"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"B.shouldBegin", "A.shouldEnd", "A.didEnd", "C.shouldBegin", "C.didBegin"}));
 }
 
 TEST_F(ResponderTest, TypingGoesThroughTheDelegateWithUtf16RangesAndMovesTheCaret) {

@@ -83,7 +83,8 @@ TEST_F(ViewTree, HitTestFindsFrontMostVisibleInteractiveView) {
     };
     std::vector<Case> cases = {
         {"hidden", [&] { front->setHidden(true); }, [&] { front->setHidden(false); }},
-        {"interaction off", [&] { front->setUserInteractionEnabled(false); }, [&] { front->setUserInteractionEnabled(true); }},
+        {"interaction off", [&] { front->setUserInteractionEnabled(false); },
+         [&] { front->setUserInteractionEnabled(true); }},
         {"transparent", [&] { front->setAlpha(0.005); }, [&] { front->setAlpha(1); }},
     };
     for (auto& c : cases) {

@@ -27,8 +27,8 @@
 namespace binrange {
 
 struct RangeEntry {
-    std::string first;   // digits
-    std::string last;    // digits, same length as `first`
+    std::string first;  // digits
+    std::string last;  // digits, same length as `first`
     std::string brands;  // "CB|VISA"
     int line = 0;
 };
@@ -165,8 +165,10 @@ inline nlohmann::json generate(const std::vector<RangeEntry>& entries) {
         nlohmann::json inner = nlohmann::json::object();
         for (int d = 0; d < 10; ++d) {
             std::optional<nlohmann::json> child;
-            if (node.children[static_cast<std::size_t>(d)]) child = emit(*node.children[static_cast<std::size_t>(d)], brands);
-            else if (brands) child = leaf(*brands);
+            if (node.children[static_cast<std::size_t>(d)])
+                child = emit(*node.children[static_cast<std::size_t>(d)], brands);
+            else if (brands)
+                child = leaf(*brands);
             if (child) inner[std::string(1, static_cast<char>('0' + d))] = std::move(*child);
         }
         // Ten equal leaves are one leaf.
@@ -192,8 +194,6 @@ inline nlohmann::json generate(const std::vector<RangeEntry>& entries) {
 }
 
 // The file's text: compact JSON and a final line break.
-inline std::string generateText(std::string_view table) {
-    return generate(parseRangesTable(table)).dump() + "\n";
-}
+inline std::string generateText(std::string_view table) { return generate(parseRangesTable(table)).dump() + "\n"; }
 
 }  // namespace binrange

@@ -4,6 +4,7 @@
 //   vemo-images <bundle directory>
 #include <zlib.h>
 
+#include <sys/stat.h>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -12,7 +13,6 @@
 #include <iostream>
 #include <map>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -62,7 +62,8 @@ const std::map<char, std::array<const char*, 7>>& font() {
 
 class Canvas {
 public:
-    Canvas(int width, int height) : width_(width), height_(height), pixels_(static_cast<std::size_t>(width * height) * 4, 0) {}
+    Canvas(int width, int height)
+        : width_(width), height_(height), pixels_(static_cast<std::size_t>(width * height) * 4, 0) {}
 
     void set(int x, int y, Rgb c, std::uint8_t alpha = 255) {
         if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
@@ -223,8 +224,9 @@ int main(int argc, char** argv) {
     for (const auto& card : kCards) {
         Canvas canvas(100, 64);
         canvas.roundedRect(8, card.colour);
-        canvas.band(44, 6, {static_cast<std::uint8_t>(card.colour.r / 2), static_cast<std::uint8_t>(card.colour.g / 2),
-                            static_cast<std::uint8_t>(card.colour.b / 2)});
+        canvas.band(44, 6,
+                    {static_cast<std::uint8_t>(card.colour.r / 2), static_cast<std::uint8_t>(card.colour.g / 2),
+                     static_cast<std::uint8_t>(card.colour.b / 2)});
         const int scale = std::strlen(card.label) * 12 <= 92 ? 2 : 1;
         canvas.text(card.label, 24, scale, white);
         if (!write(dir + "/" + card.name + ".png", encodePng(canvas))) return 1;

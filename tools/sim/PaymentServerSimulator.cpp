@@ -2,9 +2,9 @@
 
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Strings.h"
-#include "tools/sim/SimAnswers.h"
 #include "tests/support/FormTokenBuilder.h"
 #include "tests/support/LoopbackHttpsServer.h"
+#include "tools/sim/SimAnswers.h"
 
 #include <httplib.h>
 
@@ -155,7 +155,8 @@ void PaymentServerSimulator::handleStaticFile(const httplib::Request& request, h
     }
     std::stringstream content;
     content << in.rdbuf();
-    response.set_content(content.str(), plat::hasSuffix(relative, ".json") ? "application/json" : "application/octet-stream");
+    response.set_content(content.str(),
+                         plat::hasSuffix(relative, ".json") ? "application/json" : "application/octet-stream");
 }
 
 void PaymentServerSimulator::handleCreatePayment(const httplib::Request& request, httplib::Response& response) {
@@ -192,40 +193,40 @@ void PaymentServerSimulator::play(const SimOutcome& outcome, const std::string& 
                                   httplib::Response& response) {
     response.status = outcome.httpStatus;
     switch (outcome.kind) {
-        case SimOutcome::Kind::Payment: {
-            const std::string orderId = "order-" + formToken.substr(0, std::min<size_t>(formToken.size(), 8));
-            response.set_content(paymentAnswerBody(outcome, orderId, options_.hmacKey), "application/json");
-            break;
-        }
-        case SimOutcome::Kind::WebServiceError:
-            response.set_content(webServiceErrorBody(outcome), "application/json");
-            break;
-        case SimOutcome::Kind::Authentication:
-            response.set_header(outcome.paymentIdHeaderName, outcome.paymentId);
-            response.set_content(authenticationBody(outcome), "application/json");
-            break;
-        case SimOutcome::Kind::Raw:
-            for (const auto& [name, value] : outcome.headers) response.set_header(name, value);
-            response.set_content(outcome.rawBody, "application/json");
-            break;
-        case SimOutcome::Kind::ResetMidBody: {
-            const std::string full = paymentAnswerBody(SimOutcome::paid(), "order-reset", options_.hmacKey);
-            const std::string part = full.substr(0, full.size() / 2);
-            response.set_content_provider(full.size(), "application/json",
-                                          [part](size_t offset, size_t, httplib::DataSink& sink) {
-                                              if (offset == 0) {
-                                                  sink.write(part.data(), part.size());
-                                                  return true;
-                                              }
-                                              return false;  // drops the connection mid-body
-                                          });
-            break;
-        }
-        case SimOutcome::Kind::Stall:
-            waitForRelease();
-            response.status = 500;
-            response.set_content("", "application/json");
-            break;
+    case SimOutcome::Kind::Payment: {
+        const std::string orderId = "order-" + formToken.substr(0, std::min<size_t>(formToken.size(), 8));
+        response.set_content(paymentAnswerBody(outcome, orderId, options_.hmacKey), "application/json");
+        break;
+    }
+    case SimOutcome::Kind::WebServiceError:
+        response.set_content(webServiceErrorBody(outcome), "application/json");
+        break;
+    case SimOutcome::Kind::Authentication:
+        response.set_header(outcome.paymentIdHeaderName, outcome.paymentId);
+        response.set_content(authenticationBody(outcome), "application/json");
+        break;
+    case SimOutcome::Kind::Raw:
+        for (const auto& [name, value] : outcome.headers) response.set_header(name, value);
+        response.set_content(outcome.rawBody, "application/json");
+        break;
+    case SimOutcome::Kind::ResetMidBody: {
+        const std::string full = paymentAnswerBody(SimOutcome::paid(), "order-reset", options_.hmacKey);
+        const std::string part = full.substr(0, full.size() / 2);
+        response.set_content_provider(full.size(), "application/json",
+                                      [part](size_t offset, size_t, httplib::DataSink& sink) {
+                                          if (offset == 0) {
+                                              sink.write(part.data(), part.size());
+                                              return true;
+                                          }
+                                          return false;  // drops the connection mid-body
+                                      });
+        break;
+    }
+    case SimOutcome::Kind::Stall:
+        waitForRelease();
+        response.status = 500;
+        response.set_content("", "application/json");
+        break;
     }
 }
 

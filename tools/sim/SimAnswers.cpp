@@ -80,8 +80,9 @@ std::string authenticationBody(const SimOutcome& outcome) {
         {"visible", true},
         {"width", 400},
         {"height", 600},
-        {"html", "<form action=\"https://acs.vemo-sim.test/challenge\" method=\"POST\">"
-                 "<input type=\"hidden\" name=\"creq\" value=\"sim-creq\"></form>"},
+        {"html",
+         "<form action=\"https://acs.vemo-sim.test/challenge\" method=\"POST\">"
+         "<input type=\"hidden\" name=\"creq\" value=\"sim-creq\"></form>"},
     };
     plat::Dict value{
         {"_type", "V4/Charge/Authenticate/AuthenticationInstruction"},

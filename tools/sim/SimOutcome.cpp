@@ -20,8 +20,8 @@ SimOutcome SimOutcome::refused(std::string errorCode, std::string errorMessage, 
     return outcome;
 }
 
-SimOutcome SimOutcome::webServiceError(std::string errorCode, std::string errorMessage,
-                                       std::string detailedErrorCode, std::string detailedErrorMessage) {
+SimOutcome SimOutcome::webServiceError(std::string errorCode, std::string errorMessage, std::string detailedErrorCode,
+                                       std::string detailedErrorMessage) {
     SimOutcome outcome = refused(std::move(errorCode), std::move(errorMessage), std::move(detailedErrorCode),
                                  std::move(detailedErrorMessage));
     outcome.kind = Kind::WebServiceError;

@@ -11,12 +11,12 @@ namespace vemo::sim {
 
 struct SimOutcome {
     enum class Kind {
-        Payment,          // a signed payment result with `orderStatus` (and the refusal codes when UNPAID)
+        Payment,  // a signed payment result with `orderStatus` (and the refusal codes when UNPAID)
         WebServiceError,  // a web-service error with the four error texts
-        Authentication,   // a 3-D Secure request with `value.target`, and the payment id header
-        Raw,              // `httpStatus`, `rawBody` and `headers` exactly as given
-        ResetMidBody,     // announces a body, sends part of it and drops the connection
-        Stall,            // sends nothing until the simulator releases its stalls or stops
+        Authentication,  // a 3-D Secure request with `value.target`, and the payment id header
+        Raw,  // `httpStatus`, `rawBody` and `headers` exactly as given
+        ResetMidBody,  // announces a body, sends part of it and drops the connection
+        Stall,  // sends nothing until the simulator releases its stalls or stops
     };
 
     Kind kind = Kind::Payment;

@@ -25,10 +25,14 @@ int main(int argc, char** argv) {
     std::string caOut;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
-        if (flag == "--dna") dnaFile = argv[i + 1];
-        else if (flag == "--static") options.staticDirectory = argv[i + 1];
-        else if (flag == "--ca-out") caOut = argv[i + 1];
-        else if (flag == "--host") options.host = argv[i + 1];
+        if (flag == "--dna")
+            dnaFile = argv[i + 1];
+        else if (flag == "--static")
+            options.staticDirectory = argv[i + 1];
+        else if (flag == "--ca-out")
+            caOut = argv[i + 1];
+        else if (flag == "--host")
+            options.host = argv[i + 1];
         else {
             std::cerr << "unknown option " << flag << "\n";
             return 2;

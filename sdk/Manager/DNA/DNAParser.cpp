@@ -112,7 +112,8 @@ plat::Ref<DNA> DNAParser::parserDNA(const std::string& jsonDNA) {
         auto root = plat::parseJson(std::string_view(jsonDNA));
         if (!root) throw std::runtime_error("not JSON");
         const plat::Dict* rootDict = root->asDict();
-        if (!rootDict) sendToErrorTrackerMessageAndThrowError("Cards must contain at least DEFAULT and another card definition");
+        if (!rootDict)
+            sendToErrorTrackerMessageAndThrowError("Cards must contain at least DEFAULT and another card definition");
 
         verifyRequiredJsonKeys(DNAParserConstant::kDNARequiredRootFieldList, keysOf(*rootDict));
         auto dna = DNA::decode(*root);
@@ -272,7 +273,8 @@ std::vector<plat::Ref<Card>> DNAParser::addCardsToDNA(const plat::Dict& cardsDic
             sortFieldsInCard(*card);
             append(std::move(card));
         } else {
-            pending.push_back({name, object, plat::replaceAll(*copyFrom, DNAParserConstant::kJSONCardInheritancePrefix, "")});
+            pending.push_back(
+                {name, object, plat::replaceAll(*copyFrom, DNAParserConstant::kJSONCardInheritancePrefix, "")});
         }
     }
 
@@ -329,8 +331,10 @@ plat::Ref<Card> DNAParser::createCardFromJson(const std::string& cardName, const
                 }
             }
             auto installmentField = card->getField(DNAParserConstant::kFieldInstallmentNumber);
-            if (choices && installmentField) installmentField->values = std::move(*choices);
-            else sendMessageToErrorTracker("ParsingDNA: installment values cannot be cast to [String: String]");
+            if (choices && installmentField)
+                installmentField->values = std::move(*choices);
+            else
+                sendMessageToErrorTracker("ParsingDNA: installment values cannot be cast to [String: String]");
         }
     }
     return card;

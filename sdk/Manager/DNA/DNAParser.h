@@ -40,7 +40,8 @@ public:
     // The same event, then throws VemoMobError MOB_003 / MOB_DETAIL_004.
     [[noreturn]] static void sendToErrorTrackerMessageAndThrowError(const std::string& errorMessage);
     // Throws "Missing required field key <name>" for one required name that is not present.
-    static void verifyRequiredJsonKeys(const std::vector<std::string>& required, const std::vector<std::string>& present);
+    static void verifyRequiredJsonKeys(const std::vector<std::string>& required,
+                                       const std::vector<std::string>& present);
 
     // ---- sections -----------------------------------------------------------------------------
     static std::vector<plat::Ref<Category>> extractCategoriesList(const plat::Dict& categories);
@@ -60,7 +61,8 @@ public:
     static std::vector<plat::Ref<Token>> extractTokenList(const plat::Dict& tokens,
                                                           const std::vector<plat::Ref<Card>>& dnaCardList);
     // One saved card, or null when the entry is refused (reported); never throws.
-    static plat::Ref<Token> constructToken(const plat::Dict& tokenInfoDict, const std::vector<plat::Ref<Card>>& cardList);
+    static plat::Ref<Token> constructToken(const plat::Dict& tokenInfoDict,
+                                           const std::vector<plat::Ref<Card>>& cardList);
 
 private:
     static void setDna(const std::string& text);

@@ -61,9 +61,9 @@ struct DNAParserConstant {
     static inline const std::vector<std::string> kRequiredDefaultFields = {kFieldPanKey};
     // The field names a card definition or category may hold, in the order cards show them.
     static inline const std::vector<std::string> kSupportedFields = {
-        kFieldPanKey,         kFieldExpiryDateKey,        kFielSecurityCodeKey,
-        kFieldCardHolderName, kFieldCardHolderMail,       kFieldIdentityDocumentType,
-        kFieldIdentityDocumentNumber, kFieldInstallmentNumber, kFieldDoRegister};
+        kFieldPanKey,         kFieldExpiryDateKey,        kFielSecurityCodeKey,         kFieldCardHolderName,
+        kFieldCardHolderMail, kFieldIdentityDocumentType, kFieldIdentityDocumentNumber, kFieldInstallmentNumber,
+        kFieldDoRegister};
     // The category names accepted in "categories".
     static inline const std::vector<std::string> kSupportedCategoryList = {kCategoryDebitCard, kCategoryCreditCard,
                                                                            kCategoryDebitCreditCard};

@@ -1,9 +1,9 @@
 #include "sdk/Manager/TestCards/TestCardsFileManager.h"
 
 #include "platform/foundation/Bundle.h"
-#include "platform/foundation/PosixFileSystem.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Once.h"
+#include "platform/foundation/PosixFileSystem.h"
 #include "sdk/Model/Brand.h"
 #include "sdk/Util/BundleUtil.h"
 #include "sdk/Util/ErrorTracker.h"
@@ -11,9 +11,8 @@
 namespace vemo {
 
 plat::Ref<TestCardsFileManager> TestCardsFileManager::instance() {
-    static plat::Once<std::shared_ptr<TestCardsFileManager>> shared([] {
-        return std::make_shared<TestCardsFileManager>(BundleUtil::getBundle()->path("TestCardsFile", "json"));
-    });
+    static plat::Once<std::shared_ptr<TestCardsFileManager>> shared(
+        [] { return std::make_shared<TestCardsFileManager>(BundleUtil::getBundle()->path("TestCardsFile", "json")); });
     return shared.get();
 }
 
@@ -36,7 +35,8 @@ void TestCardsFileManager::read(const std::optional<std::string>& path) {
         const auto* name = element.find(kBrandKey);
         const auto* cards = element.find(kCardKey);
         if (!name || !name->asString() || !cards || !cards->asArray()) continue;
-        auto testBrand = std::make_shared<TestBrand>(Brand::getBrand(*name->asString()), std::vector<plat::Ref<TestCard>>{});
+        auto testBrand =
+            std::make_shared<TestBrand>(Brand::getBrand(*name->asString()), std::vector<plat::Ref<TestCard>>{});
         for (const auto& card : *cards->asArray()) {
             if (auto decoded = decodeTestCard(card)) testBrand->cardList.push_back(std::move(decoded));
         }
@@ -53,7 +53,8 @@ plat::Ref<TestCard> TestCardsFileManager::decodeTestCard(const plat::Any& card) 
     return decoded;
 }
 
-std::vector<plat::Ref<TestBrand>> TestCardsFileManager::getTestBrandList(const std::vector<std::string>& brandNames) const {
+std::vector<plat::Ref<TestBrand>> TestCardsFileManager::getTestBrandList(
+    const std::vector<std::string>& brandNames) const {
     std::vector<plat::Ref<TestBrand>> result;
     if (!testBrandList) return result;
     for (const auto& testBrand : *testBrandList) {

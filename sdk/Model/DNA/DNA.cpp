@@ -80,8 +80,7 @@ std::vector<BrandEntry> DNA::sortBrandList(const std::vector<BrandEntry>& detect
         if (!position) return detectedBrands;  // one unlisted brand leaves the whole list as it came
         ranked.emplace_back(*position, brand);
     }
-    std::stable_sort(ranked.begin(), ranked.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<BrandEntry> sorted;
     sorted.reserve(ranked.size());
     for (auto& entry : ranked) sorted.push_back(std::move(entry.second));

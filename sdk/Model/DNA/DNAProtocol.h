@@ -4,11 +4,11 @@
 // Thread-safety: no lock; decoded, copied and read on the main queue.
 
 #include "platform/foundation/Object.h"
+#include "sdk/Model/BrandEntry.h"
 #include "sdk/Model/DNA/Card.h"
 #include "sdk/Model/DNA/Category.h"
 #include "sdk/Model/DNA/PaymentMode.h"
 #include "sdk/Model/DNA/Token.h"
-#include "sdk/Model/BrandEntry.h"
 
 #include <cstdint>
 #include <optional>

@@ -68,7 +68,8 @@ plat::Ref<Field> Field::from(const JSONField& json, const std::string& name) {
         field->isRequired = *json.required;
         if (*json.required) field->validatorList.push_back(std::make_shared<VemoNonEmptyRule>(message));
     }
-    if (field->type == FieldType::EXPIRYDATE) field->validatorList.push_back(std::make_shared<VemoExpirationDateRule>());
+    if (field->type == FieldType::EXPIRYDATE)
+        field->validatorList.push_back(std::make_shared<VemoExpirationDateRule>());
     if (json.validators) {
         for (const auto& validator : *json.validators) {
             if (validator == DNAParserConstant::kValidatorLUHN)

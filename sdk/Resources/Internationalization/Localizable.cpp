@@ -73,7 +73,8 @@ const std::string& text(size_t index) {
 }  // namespace
 
 const std::string& kGetLocalizable() {
-    static auto* name = new plat::Once<std::string>([] { return plat::format("%@_Localizable", {LanguageUtil::getLanguage()}); });
+    static auto* name =
+        new plat::Once<std::string>([] { return plat::format("%@_Localizable", {LanguageUtil::getLanguage()}); });
     return name->get();
 }
 

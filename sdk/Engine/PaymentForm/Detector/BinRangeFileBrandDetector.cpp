@@ -12,7 +12,8 @@ namespace vemo {
 
 namespace {
 
-const char* const kFileNotFoundMessage = "BinRange file not found in app Library folder when trying to recognize a card.";
+const char* const kFileNotFoundMessage =
+    "BinRange file not found in app Library folder when trying to recognize a card.";
 const char* const kInvalidFormatMessage = "Invalid format found in BinRange file when trying to recognize a card.";
 
 // The entry of name `i` of the set; a name the catalogue does not list is reported and gives DEFAULT.

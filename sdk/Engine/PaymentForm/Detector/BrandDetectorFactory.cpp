@@ -7,11 +7,9 @@ namespace vemo {
 
 plat::Ref<BrandDetectorProtocol> BrandDetectorFactory::getDetector(BrandDetectorType type) {
     switch (type) {
-        case BrandDetectorType::kTestCards:
-            return std::make_shared<TestCardsFileBrandDetector>();
-        case BrandDetectorType::kBinRange:
-        default:
-            return std::make_shared<BinRangeFileBrandDetector>();
+    case BrandDetectorType::kTestCards: return std::make_shared<TestCardsFileBrandDetector>();
+    case BrandDetectorType::kBinRange:
+    default: return std::make_shared<BinRangeFileBrandDetector>();
     }
 }
 

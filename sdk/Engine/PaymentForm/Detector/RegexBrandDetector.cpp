@@ -10,11 +10,16 @@ namespace vemo {
 std::vector<BrandEntry> RegexBrandDetector::detect(std::string_view cardNumber, const std::vector<std::string>&) const {
     if (cardNumber.empty()) return {Brand::kDefaultBrand};
     const std::pair<const std::string*, const BrandEntry*> tests[] = {
-        {&kVisaElectronBrand, &Brand::kVisaElectronBrand}, {&kVisaBrand, &Brand::kVisaBrand},
-        {&kAmexBrand, &Brand::kAmexBrand},                 {&kBancontactBrand, &Brand::kBancontactBrand},
-        {&kMaestroBrand, &Brand::kMaestroBrand},           {&kDinersBrand, &Brand::kDinersBrand},
-        {&kDinersBlancheBrand, &Brand::kDinersBlancheBrand}, {&kDiscoverBrand, &Brand::kDiscoverBrand},
-        {&kMastercardBrand, &Brand::kMastercardBrand},     {&kJcbBrand, &Brand::kJcbBrand},
+        {&kVisaElectronBrand, &Brand::kVisaElectronBrand},
+        {&kVisaBrand, &Brand::kVisaBrand},
+        {&kAmexBrand, &Brand::kAmexBrand},
+        {&kBancontactBrand, &Brand::kBancontactBrand},
+        {&kMaestroBrand, &Brand::kMaestroBrand},
+        {&kDinersBrand, &Brand::kDinersBrand},
+        {&kDinersBlancheBrand, &Brand::kDinersBlancheBrand},
+        {&kDiscoverBrand, &Brand::kDiscoverBrand},
+        {&kMastercardBrand, &Brand::kMastercardBrand},
+        {&kJcbBrand, &Brand::kJcbBrand},
     };
     for (const auto& [pattern, brand] : tests) {
         auto regex = plat::Regex::compile(*pattern);

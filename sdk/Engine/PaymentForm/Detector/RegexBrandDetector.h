@@ -28,7 +28,8 @@ private:
     const std::string kMaestroBrand = "^(5000|5018|502|503|506|56|58|6304|639|6220|67).*";
     const std::string kDinersBrand = "^(30[6-9]|36|38).*";
     const std::string kDinersBlancheBrand = "^30[0-5].*";
-    const std::string kDiscoverBrand = "^(6011|622(12[6-9]|1[3-9][0-9]|[2-8][0-9]{2}|9[0-1][0-9]|92[0-5]|64[4-9])|65).*";
+    const std::string kDiscoverBrand =
+        "^(6011|622(12[6-9]|1[3-9][0-9]|[2-8][0-9]{2}|9[0-1][0-9]|92[0-5]|64[4-9])|65).*";
     const std::string kMastercardBrand = "^(51|52|53|54|55|59|22|23|24|25|26|27).*";
     const std::string kJcbBrand = "^35.*";
 };

@@ -18,7 +18,8 @@ std::vector<BrandEntry> TestCardsFileBrandDetector::detect(std::string_view card
     return {};
 }
 
-std::vector<BrandEntry> TestCardsFileBrandDetector::detect(std::string_view, const std::vector<std::string>& dnaBrandList,
+std::vector<BrandEntry> TestCardsFileBrandDetector::detect(std::string_view,
+                                                           const std::vector<std::string>& dnaBrandList,
                                                            const std::vector<std::string>& brandNames) const {
     return filterDetectedBrandValueByDNABrands(brandNames, dnaBrandList);
 }

@@ -10,8 +10,10 @@ bool VemoLuhnRule::luhnCheck(std::string_view value) {
         if (c == ' ') continue;
         if (c < '0' || c > '9') return false;
         const int digit = c - '0';
-        if (position % 2 == 0) total += digit;
-        else total += digit == 9 ? 9 : (digit * 2) % 9;
+        if (position % 2 == 0)
+            total += digit;
+        else
+            total += digit == 9 ? 9 : (digit * 2) % 9;
         total %= 10;
         ++position;
     }
