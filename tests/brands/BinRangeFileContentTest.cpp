@@ -138,6 +138,86 @@ TEST_F(ShippedBinRangeFile, ShippedTestCardsAreLuhnValidAndDetectedAsTheirBrands
                                                "refusedWithStrongAuthentication"}));
 }
 
+// Public test numbers and BINs of every brand with published ranges. Full numbers are the schemes'
+// and acquirers' well-known test numbers (Luhn-valid); BINs (up to 8 digits) stand for a card of
+// that range. Rows at the edges of the newer ranges show that the wide ranges leave the other
+// brands' longer prefixes alone.
+TEST_F(ShippedBinRangeFile, PublicTestNumbersAndBinsGiveTheirBrands) {
+    struct Case {
+        const char* number;
+        std::vector<std::string> brands;
+    };
+    const Case cases[] = {
+        {"4111111111111111", {"VISA"}},
+        {"4012888888881881", {"VISA"}},
+        {"4917300800000000", {"VISA_ELECTRON"}},
+        {"4026000000000002", {"VISA_ELECTRON"}},
+        {"4970101122334455", {"CB", "VISA"}},
+        {"5555555555554444", {"MASTERCARD"}},
+        {"5105105105105100", {"MASTERCARD"}},
+        {"2223000048400011", {"MASTERCARD"}},
+        {"513100", {"CB", "MASTERCARD"}},
+        {"378282246310005", {"AMEX"}},
+        {"371449635398431", {"AMEX"}},
+        {"30569309025904", {"DINERS_BLANCHE"}},
+        {"36227206271667", {"DINERS"}},
+        {"38520000023237", {"DINERS"}},
+        {"6011111111111117", {"DISCOVER"}},
+        {"6011000990139424", {"DISCOVER"}},
+        {"6445644564456445", {"DISCOVER"}},
+        {"3530111333300000", {"JCB"}},
+        {"3566002020360505", {"JCB"}},
+        {"180000", {"JCB"}},
+        {"213100", {"JCB"}},
+        {"6200000000000005", {"UNIONPAY"}},
+        {"622126", {"UNIONPAY", "DISCOVER"}},
+        {"810000", {"UNIONPAY"}},
+        // Maestro: the classic list and the scheme's whole 50, 56-69 space.
+        {"6759649826438453", {"MAESTRO"}},
+        {"6799990100000000019", {"MAESTRO"}},
+        {"500000", {"MAESTRO"}},
+        {"560000", {"MAESTRO"}},
+        {"589999", {"MAESTRO"}},
+        {"601200", {"MAESTRO"}},
+        {"630400", {"MAESTRO"}},
+        {"690000", {"MAESTRO"}},
+        {"6703444444444449", {"BANCONTACT", "MAESTRO"}},
+        // Elo, 650901-650978 included; 650979 is Discover again.
+        {"6362970000457013", {"ELO"}},
+        {"5066991111111118", {"ELO"}},
+        {"401178", {"ELO"}},
+        {"509000", {"ELO"}},
+        {"650921", {"ELO"}},
+        {"650978", {"ELO"}},
+        {"650979", {"DISCOVER"}},
+        {"6062825624254001", {"HIPERCARD"}},
+        {"384100", {"HIPERCARD"}},
+        {"6370950000000005", {"HIPER"}},
+        {"63737423", {"HIPER"}},
+        {"63743358", {"HIPER"}},
+        {"63737424", {"MAESTRO"}},
+        {"6035227716427021", {"CABAL"}},
+        {"5896570000000008", {"CABAL"}},
+        {"604201", {"CABAL_DEBIT"}},
+        {"604300", {"CABAL"}},
+        {"5895626746595650", {"NARANJA"}},
+        {"286900", {"CARNET"}},
+        {"506199", {"CARNET"}},
+        {"639388", {"CARNET"}},
+        {"5078601870000127985", {"AURA"}},
+    };
+    for (const auto& c : cases) {
+        std::string number = c.number;
+        if (number.size() <= 8) {
+            number.resize(16, '0');
+        } else {
+            EXPECT_TRUE(luhnValid(number)) << number;
+        }
+        EXPECT_EQ(namesOf(detector->detect(number, {})), c.brands) << c.number;
+        EXPECT_EQ(expected(number), c.brands) << c.number;
+    }
+}
+
 TEST(BinRangeGenerator, RejectsBadTables) {
     const char* bad[] = {
         "4\n",  // no brands
