@@ -1,0 +1,46 @@
+#pragma once
+// The card-number field's edit arithmetic, as pure functions its typing handler runs in order:
+//  1. `hasLetter`: a replacement holding a letter or a mark (any script) is refused whole;
+//  2. `replacedText`: the current text with the UTF-16 range replaced (the text-field convention);
+//     absent when the range does not fit the text, and the edit is then refused;
+//  3. `exceedsMaximum`: an insertion (non-empty replacement) whose new text holds more non-space
+//     characters than the maximum-length rule allows is refused; a deletion always passes, and no
+//     rule means no limit;
+//  4. `cardDigits`: the new text without its spaces, what detection and the payment data see;
+//  5. (the field lays an insertion's whole new text over the preferred brand's pattern with the
+//     input mask: only ASCII digits fill it; separators, other digits and symbols are dropped);
+//  6. `caretAfterInsertion`: the caret goes behind the typed character: location + 1, or
+//     location + 2 when that is one of the pattern's whitespace positions (the character took the
+//     place of a separator). It depends on the location only, never on the replacement's length.
+// Thread-safety: pure; any thread.
+
+#include "platform/foundation/Object.h"
+#include "sdk/Engine/PaymentForm/Rule/Core/BaseRule.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vemo {
+
+class VemoMaxLengthRule;
+class VemoMinLengthRule;
+
+struct PANEditing {
+    PANEditing() = delete;
+
+    static bool hasLetter(std::string_view replacement);
+    static std::optional<std::string> replacedText(std::string_view current, size_t location, size_t length,
+                                                   std::string_view replacement);
+    static bool exceedsMaximum(const VemoMaxLengthRule* maxLengthRule, std::string_view replacement,
+                               std::string_view newText);
+    static std::string cardDigits(std::string_view text);
+    static size_t caretAfterInsertion(size_t location, const std::vector<int>& whitespacePosition);
+
+    // The first rule of exactly that class (a subclass does not count), or null.
+    static VemoMaxLengthRule* maxLengthRule(const std::vector<plat::Ref<BaseRule>>& rules);
+    static VemoMinLengthRule* minLengthRule(const std::vector<plat::Ref<BaseRule>>& rules);
+};
+
+}  // namespace vemo
