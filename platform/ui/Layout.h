@@ -71,6 +71,9 @@ public:
     Anchor& width() { return add(Attribute::width); }
     Anchor& height() { return add(Attribute::height); }
     Anchor& bottomMargin() { return add(Attribute::bottomMargin); }
+    Anchor& topMargin() { return add(Attribute::topMargin); }
+    Anchor& leftMargin() { return add(Attribute::leftMargin); }
+    Anchor& rightMargin() { return add(Attribute::rightMargin); }
 
 private:
     friend class Layout;

@@ -1,0 +1,8 @@
+#include "sdk/View/LibraryNibs.h"
+
+namespace vemo {
+
+// The drop-down list's row cells ("DropDownCell", "DropDownImageCell").
+void registerDropDownNibs() {}
+
+}  // namespace vemo

@@ -1,0 +1,43 @@
+#include "sdk/View/LibraryNibs.h"
+
+#include "platform/ui/Nib.h"
+#include "sdk/Util/BundleUtil.h"
+#include "sdk/Util/UITextFieldExtension.h"
+
+#include <utility>
+
+namespace vemo {
+
+// One line per area: the area's registration function, declared here and defined beside its views.
+// Each registers with `registerNibIfMissing`.
+void registerSharedViewNibs();
+void registerDropDownNibs();
+
+namespace {
+using Registration = void (*)();
+constexpr Registration kRegistrations[] = {
+    &registerSharedViewNibs,
+    &registerDropDownNibs,
+};
+}  // namespace
+
+void registerLibraryNibs() {
+    for (Registration registration : kRegistrations) registration();
+    installEditMenuFilter();
+}
+
+std::vector<plat::Ref<plat::Object>> loadLibraryNib(const std::string& name, plat::Object* owner) {
+    registerLibraryNibs();
+    return plat::ui::loadNib(BundleUtil::getBundle(), name, owner);
+}
+
+void registerNibIfMissing(const std::string& name, plat::ui::NibBuilder builder) {
+    if (!plat::ui::NibRegistry::has(name)) plat::ui::NibRegistry::registerNib(name, std::move(builder));
+}
+
+plat::Ref<plat::ui::Nib> libraryNib(const std::string& name) {
+    registerLibraryNibs();
+    return plat::ui::Nib::named(name, BundleUtil::getBundle());
+}
+
+}  // namespace vemo

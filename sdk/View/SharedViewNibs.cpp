@@ -1,0 +1,106 @@
+// Builders of the shared views' nibs: "HelperView", "LoadingView" and "MessageView". Each is loaded
+// with its view as owner; the first object is the content root (also the `view` outlet).
+#include "platform/ui/ActivityIndicator.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/Screen.h"
+#include "sdk/View/LibraryNibs.h"
+
+namespace vemo {
+namespace {
+
+using namespace plat::ui;
+using plat::Ref;
+
+Ref<LayoutConstraint> fixedHeight(View& view, double height) {
+    auto handles = Layout::make(view, [&](Maker& m) { m.height().equalTo(height); });
+    return handles.front()->constraintRef();
+}
+
+// A bordered box with a content area above a close button; the box is 220 points high as laid out
+// here (its top is computed from that height).
+std::vector<Ref<plat::Object>> buildHelperView(NibContext& nib) {
+    const Rect screen = Screen::main().bounds();
+    auto root = View::make(screen);
+    const double boxWidth = screen.width() - 40;
+    auto container = View::make({20, (screen.height() - 220) / 2, boxWidth, 220});
+    root->addSubview(container);
+    auto content = View::make({0, 0, boxWidth, 160});
+    container->addSubview(content);
+    auto close = Button::make(ButtonType::system, {20, 170, boxWidth - 40, 40});
+    close->titleLabel().setFont(Font::system(15));
+    container->addSubview(close);
+    auto height = fixedHeight(*container, 220);
+    Layout::make(*close, [&](Maker& m) {
+        m.top().equalTo(*content, Attribute::bottom).offset(10);
+        m.centerX().equalTo(*container, Attribute::centerX);
+    });
+    nib.connectOutlet("view", root);
+    nib.connectOutlet("containerView", container);
+    nib.connectOutlet("btnClose", close);
+    nib.connectOutlet("nslcContainerViewHeigth", height);
+    nib.connectOutlet("contentView", content);
+    nib.connectAction(*close, kTouchUpInside, "closeHelperView");
+    return {root};
+}
+
+// A centred box: the indicator above a wrapping label.
+std::vector<Ref<plat::Object>> buildLoadingView(NibContext& nib) {
+    const Rect screen = Screen::main().bounds();
+    auto root = View::make(screen);
+    root->setBackgroundColor(Color::black().withAlpha(0.3));
+    auto container = View::make({10, (screen.height() - 120) / 2, screen.width() - 20, 120});
+    root->addSubview(container);
+    auto indicator = ActivityIndicator::make({(screen.width() - 20) / 2 - 18, 10, 37, 37});
+    container->addSubview(indicator);
+    auto label = Label::make({15, 50, screen.width() - 50, 60});
+    label->setNumberOfLines(0);
+    label->setTextAlignment(TextAlignment::center);
+    label->setFont(Font::system(15));
+    container->addSubview(label);
+    auto messageHeight = fixedHeight(*label, 60);
+    auto boxHeight = fixedHeight(*container, 120);
+    Layout::make(*container, [&](Maker& m) {
+        m.centerY().equalTo(*root, Attribute::centerY);
+        m.centerX().equalTo(*root, Attribute::centerX);
+    });
+    nib.connectOutlet("view", root);
+    nib.connectOutlet("containerView", container);
+    nib.connectOutlet("lbMessage", label);
+    nib.connectOutlet("nslcMessageHeigth", messageHeight);
+    nib.connectOutlet("nslcContainerViewHeigth", boxHeight);
+    nib.connectOutlet("loadingIndicator", indicator);
+    return {root};
+}
+
+// A box around one wrapping label, inset 15 points.
+std::vector<Ref<plat::Object>> buildMessageView(NibContext& nib) {
+    const Rect screen = Screen::main().bounds();
+    auto root = View::make({0, 0, screen.width() - 20, 60});
+    auto container = View::make({0, 0, screen.width() - 20, 60});
+    root->addSubview(container);
+    auto label = Label::make({15, 15, screen.width() - 50, 30});
+    label->setNumberOfLines(0);
+    label->setTextAlignment(TextAlignment::center);
+    label->setFont(Font::system(14));
+    container->addSubview(label);
+    auto messageHeight = fixedHeight(*label, 30);
+    auto boxHeight = fixedHeight(*container, 60);
+    nib.connectOutlet("view", root);
+    nib.connectOutlet("containerView", container);
+    nib.connectOutlet("lbMessage", label);
+    nib.connectOutlet("nslcMessageHeigth", messageHeight);
+    nib.connectOutlet("nslcContainerViewHeigth", boxHeight);
+    return {root};
+}
+
+}  // namespace
+
+void registerSharedViewNibs() {
+    registerNibIfMissing("HelperView", buildHelperView);
+    registerNibIfMissing("LoadingView", buildLoadingView);
+    registerNibIfMissing("MessageView", buildMessageView);
+}
+
+}  // namespace vemo
