@@ -1,0 +1,122 @@
+#include "sdk/View/HelperView.h"
+
+#include "platform/dispatch/NotificationCenter.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/Screen.h"
+#include "sdk/Resources/Internationalization/Localizable.h"
+#include "sdk/Util/AccessibilityIdentifiersConstant.h"
+#include "sdk/Util/ThemeResource.h"
+#include "sdk/View/LibraryNibs.h"
+#include "sdk/View/ThemedFont.h"
+
+namespace vemo {
+
+using plat::ui::Attribute;
+
+HelperView::HelperView(plat::ui::Rect frame)
+    : View(frame), backgroundView_(plat::ui::View::make()), dialogView_(plat::ui::View::make()) {}
+
+HelperView::~HelperView() { plat::NotificationCenter::defaultCenter().removeObserver(this); }
+
+plat::Ref<HelperView> HelperView::make(const plat::Ref<plat::ui::View>& content) {
+    auto dialog = std::make_shared<HelperView>(plat::ui::Screen::main().bounds());
+    dialog->initialize(content);
+    plat::Weak<HelperView> weak = dialog;
+    plat::NotificationCenter::defaultCenter().addObserver(dialog.get(), dialog,
+                                                          plat::ui::kDeviceOrientationDidChangeNotification, nullptr,
+                                                          [weak](const plat::Notification&) {
+                                                              if (auto self = weak.lock()) self->closeHelperView();
+                                                          });
+    return dialog;
+}
+
+plat::ui::Button* HelperView::btnClose() const { return btnClose_.lock().get(); }
+
+void HelperView::initialize(const plat::Ref<plat::ui::View>& content) {
+    dialogView_->setClipsToBounds(true);
+    backgroundView_->setFrame(frame());
+    backgroundView_->setBackgroundColor(plat::ui::Color::black());
+    backgroundView_->setAlpha(0.6);
+    addSubview(backgroundView_);
+
+    auto objects = loadLibraryNib(kContentXibName, this);
+    if (!objects.empty())
+        if (auto root = plat::kindOf<plat::ui::View>(objects.front())) {
+            addSubview(root);
+            root->setFrame(plat::ui::Screen::main().bounds());
+            root->setBackgroundColor(plat::ui::Color::clear());
+        }
+
+    auto container = containerView_.lock();
+    if (container) {
+        container->setBackgroundColor(ThemeResource::getColorForBackground());
+        container->layer().borderColor = ThemeResource::getColorForDisableComponents();
+        container->layer().borderWidth = 1;
+    }
+    if (auto button = btnClose_.lock()) {
+        button->setTitleColor(ThemeResource::getSdkPrimaryColor(), plat::ui::kStateNormal);
+        button->setTitle(kLangCloseCVVHelperViewText(), plat::ui::kStateNormal);
+        button->setAccessibilityIdentifier(AccessibilityIdentifiersConstant::btnCloseHelperViewId);
+        applyPreferredFont(button->titleLabel());
+    }
+
+    auto area = contentView_.lock();
+    if (!area || !content) return;
+    area->addSubview(content);
+    plat::ui::Layout::make(*content, [&](plat::ui::Maker& m) {
+        m.top().equalTo(*area, Attribute::top).offset(20);
+        m.left().equalTo(*area, Attribute::left).offset(20);
+        m.right().equalTo(*area, Attribute::right).offset(-20);
+    });
+    plat::ui::Layout::make(*area, [&](plat::ui::Maker& m) { m.bottom().equalTo(*content, Attribute::bottom); });
+    if (!container) return;
+    const double top = plat::ui::Screen::main().bounds().height() * 0.5 - container->bounds().height() * 0.5;
+    plat::ui::Layout::make(*container, [&](plat::ui::Maker& m) {
+        m.bottom().equalTo(*area, Attribute::bottom).offset(50);
+        m.top().equalTo(top);
+    });
+}
+
+void HelperView::closeHelperView() {
+    if (closing_) return;
+    closing_ = true;
+    if (auto delegate = helperDelegate.lock()) delegate->didHelperClosed();
+    dismiss(true);
+}
+
+bool HelperView::setOutlet(std::string_view name, const plat::Ref<plat::Object>& object) {
+    if (name == "view") {
+        view_ = plat::kindOf<plat::ui::View>(object);
+        return true;
+    }
+    if (name == "containerView") {
+        containerView_ = plat::kindOf<plat::ui::View>(object);
+        return true;
+    }
+    if (name == "btnClose") {
+        btnClose_ = plat::kindOf<plat::ui::Button>(object);
+        return true;
+    }
+    if (name == "nslcContainerViewHeigth") {
+        nslcContainerViewHeigth_ = plat::kindOf<plat::ui::LayoutConstraint>(object);
+        return true;
+    }
+    if (name == "contentView") {
+        contentView_ = plat::kindOf<plat::ui::View>(object);
+        return true;
+    }
+    return false;
+}
+
+plat::ui::Action HelperView::actionFor(std::string_view selector) {
+    if (selector != "closeHelperView") return {};
+    plat::Weak<plat::Object> weak = weak_from_this();
+    return [weak](plat::Object*) {
+        if (auto self = std::dynamic_pointer_cast<HelperView>(weak.lock())) self->closeHelperView();
+    };
+}
+
+}  // namespace vemo

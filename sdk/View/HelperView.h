@@ -1,0 +1,82 @@
+#pragma once
+// The help dialog of the payment form (the brand-choice help and the security-code help): a
+// full-screen overlay that dims the screen and shows, in a bordered box from the nib "HelperView",
+// the caller's content view and a close button. It presents itself with the `Modal` defaults.
+//
+//  - `HelperView::make(content)`: builds the dialog (screen-sized) around the content and starts
+//    observing device-orientation changes; the caller sets an identifier and calls
+//    `show(true)`, keeping no reference: the host view holds the dialog while it is shown.
+//  - Closing (close button or any orientation change): `helperDelegate->didHelperClosed()` first,
+//    then the animated dismissal. A dialog closes once: a second tap or a rotation during the
+//    closing animation tells the delegate nothing more and starts no second dismissal.
+//  - Layout: the content is pinned 20 points inside the nib's content area (top, absolute left and
+//    right); the content area ends at the content's bottom, the box 50 points lower; the box's top
+//    is half the screen height minus half the box height the nib gave it, computed once.
+// The nib must give a view as first object and connect `view`, `containerView`, `btnClose`,
+// `nslcContainerViewHeigth` and `contentView`, and the close button's action "closeHelperView".
+// A missing nib leaves a dialog without box (nothing to tap; it still closes on rotation).
+// `view` is held strongly, the other outlets and the delegate weakly. Main thread only.
+
+#include "platform/ui/NibOwner.h"
+#include "platform/ui/View.h"
+#include "sdk/View/Modal.h"
+
+#include <string>
+
+namespace plat::ui {
+class Button;
+class LayoutConstraint;
+}  // namespace plat::ui
+
+namespace vemo {
+
+class HelperDelegate {
+public:
+    virtual ~HelperDelegate() = default;
+    virtual void didHelperClosed() = 0;
+};
+
+class HelperView : public plat::ui::View, public Modal, public plat::ui::NibOwner {
+public:
+    static constexpr const char* kContentXibName = "HelperView";
+
+    explicit HelperView(plat::ui::Rect frame);
+    ~HelperView() override;
+    // The dialog around `content`, screen-sized, observing orientation changes.
+    static plat::Ref<HelperView> make(const plat::Ref<plat::ui::View>& content);
+    std::string className() const override { return "HelperView"; }
+
+    plat::Weak<HelperDelegate> helperDelegate;
+
+    void initialize(const plat::Ref<plat::ui::View>& content);
+    void closeHelperView();
+    bool isClosing() const { return closing_; }
+
+    // Modal
+    void show(bool animated) override { showOverlay(*this, *this, animated); }
+    void dismiss(bool animated) override { dismissOverlay(*this, *this, animated); }
+    plat::Ref<plat::ui::View> backgroundView() const override { return backgroundView_; }
+    plat::Ref<plat::ui::View> dialogView() const override { return dialogView_; }
+    void setDialogView(plat::Ref<plat::ui::View> view) override { dialogView_ = std::move(view); }
+
+    // Outlets (for tests and the nib).
+    plat::ui::View* containerView() const { return containerView_.lock().get(); }
+    plat::ui::View* contentView() const { return contentView_.lock().get(); }
+    plat::ui::Button* btnClose() const;
+
+    // NibOwner
+    bool setOutlet(std::string_view name, const plat::Ref<plat::Object>& object) override;
+    plat::ui::Action actionFor(std::string_view selector) override;
+
+private:
+    plat::Ref<plat::ui::View> view_;
+    plat::Weak<plat::ui::View> containerView_;
+    plat::Weak<plat::ui::Button> btnClose_;
+    plat::Weak<plat::ui::LayoutConstraint> nslcContainerViewHeigth_;
+    plat::Weak<plat::ui::View> contentView_;
+    plat::Ref<plat::ui::View> backgroundView_;
+    plat::Ref<plat::ui::View> dialogView_;
+    bool closing_ = false;
+};
+
+}  // namespace vemo
