@@ -1,8 +1,58 @@
+// Builders of the drop-down list's row nibs: "DropDownCell" (one label) and "DropDownImageCell"
+// (a logo, then the label). The first object is the cell, its outlets connected on the cell itself;
+// a cell's fitting width follows its label's text (the list sizes itself to its widest row).
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "sdk/View/DropDown/helpers/DPDConstant.h"
+#include "sdk/View/DropDown/src/DropDownImageCell.h"
 #include "sdk/View/LibraryNibs.h"
 
 namespace vemo {
+namespace {
 
-// The drop-down list's row cells ("DropDownCell", "DropDownImageCell").
-void registerDropDownNibs() {}
+using namespace plat::ui;
+using plat::Ref;
+
+constexpr double kInset = 15;
+constexpr double kLogoWidth = 40;
+
+void fitToLabel(DropDownCell& cell, double leading) {
+    cell.setFittingRule([leading](const View& view, Size) {
+        const auto& self = static_cast<const DropDownCell&>(view);
+        const double text = self.optionLabel ? self.optionLabel->intrinsicContentSize().width : 0;
+        return Size{leading + std::max(0.0, text) + kInset, self.bounds().height()};
+    });
+}
+
+std::vector<Ref<plat::Object>> buildCell(NibContext& nib) {
+    auto cell = std::make_shared<DropDownCell>(CellStyle::default_, DPDConstant::ReusableIdentifier::DropDownCell);
+    cell->setFrame({0, 0, 200, DPDConstant::UI::RowHeight});
+    auto label = Label::make({kInset, 0, 200 - 2 * kInset, DPDConstant::UI::RowHeight});
+    cell->contentView().addSubview(label);
+    nib.connectOutlet(*cell, "optionLabel", label);
+    fitToLabel(*cell, kInset);
+    return {cell};
+}
+
+std::vector<Ref<plat::Object>> buildImageCell(NibContext& nib) {
+    auto cell = std::make_shared<DropDownImageCell>(CellStyle::default_, DPDConstant::ReusableIdentifier::DropDownCell);
+    cell->setFrame({0, 0, 200, DPDConstant::UI::RowHeight});
+    auto logo = ImageView::make({kInset, 7, kLogoWidth, 30});
+    logo->setContentMode(ContentMode::scaleAspectFit);
+    auto label = Label::make({2 * kInset + kLogoWidth, 0, 200 - 3 * kInset - kLogoWidth, DPDConstant::UI::RowHeight});
+    cell->contentView().addSubview(logo);
+    cell->contentView().addSubview(label);
+    nib.connectOutlet(*cell, "optionLabel", label);
+    nib.connectOutlet(*cell, "logoImageView", logo);
+    fitToLabel(*cell, 2 * kInset + kLogoWidth);
+    return {cell};
+}
+
+}  // namespace
+
+void registerDropDownNibs() {
+    registerNibIfMissing("DropDownCell", buildCell);
+    registerNibIfMissing("DropDownImageCell", buildImageCell);
+}
 
 }  // namespace vemo
