@@ -1,0 +1,121 @@
+#include "sdk/Engine/PaymentForm/PaymentFormNib.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/Nib.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
+
+#include <mutex>
+
+namespace vemo {
+
+namespace {
+
+using namespace plat::ui;
+using plat::Ref;
+using plat::Weak;
+
+constexpr double kHeaderHeight = 110;
+constexpr double kTestBannerHeight = 30;
+
+std::vector<plat::Ref<plat::Object>> build(NibContext& nib) {
+    const Rect screen = Screen::main().bounds();
+    const double width = screen.size.width;
+    const double height = screen.size.height;
+
+    auto root = View::make({0, 0, width, height});
+    auto main = View::make({0, 0, width, height});
+    root->addSubview(main);
+    addUniversalConstraints(*root, {main});
+
+    auto header = View::make({0, 0, width, kHeaderHeight});
+    auto quit = Button::make(ButtonType::custom, {width - 44, 20, 44, 44});
+    quit->setTitle("✕");
+    auto shop = Label::make({20, 20, width - 84, 24});
+    auto order = Label::make({20, 48, width - 40, 20});
+    auto amountLabel = Label::make({20, 72, width - 40, 28});
+    for (const auto& v : std::vector<Ref<View>>{quit, shop, order, amountLabel}) header->addSubview(v);
+    main->addSubview(header);
+
+    auto test = View::make({0, kHeaderHeight, width, kTestBannerHeight});
+    auto workMode = Label::make({0, 0, width, kTestBannerHeight});
+    workMode->setTextAlignment(TextAlignment::center);
+    test->addSubview(workMode);
+    main->addSubview(test);
+    auto testHeight = LayoutConstraint::make(test, Attribute::height, Relation::equal, Weak<plat::Object>(),
+                                             Attribute::notAnAttribute, 1, 0);
+    test->addConstraint(testHeight);
+
+    const double top = kHeaderHeight + kTestBannerHeight;
+    auto scroll = ScrollView::make({0, top, width, height - top});
+    auto content = View::make({0, 0, width, height - top});
+    auto cards = View::make({10, 20, width - 20, 100});
+    auto doRegister = View::make({10, 140, width - 20, 60});
+    doRegister->setHidden(true);
+    auto pay = Button::make(ButtonType::custom, {20, 220, width - 40, 50});
+    for (const auto& v : std::vector<Ref<View>>{cards, doRegister, pay}) content->addSubview(v);
+    scroll->addSubview(content);
+    main->addSubview(scroll);
+    Layout::make(*content, [&](Maker& make) {
+        make.top().equalTo(*scroll);
+        make.left().equalTo(*scroll);
+        make.width().equalTo(*scroll);
+    });
+    Layout::make(*cards, [&](Maker& make) {
+        make.top().equalTo(*content).offset(20);
+        make.left().equalTo(*content).offset(10);
+        make.right().equalTo(*content).offset(-10);
+    });
+    Layout::make(*doRegister, [&](Maker& make) {
+        make.top().equalTo(*cards, Attribute::bottom).offset(20);
+        make.left().equalTo(*content).offset(10);
+        make.right().equalTo(*content).offset(-10);
+    });
+    Layout::make(*pay, [&](Maker& make) {
+        make.top().equalTo(*doRegister, Attribute::bottom).offset(20);
+        make.left().equalTo(*content).offset(20);
+        make.right().equalTo(*content).offset(-20);
+        make.height().equalTo(50);
+    });
+
+    auto testButton = Button::make(ButtonType::custom, {width - 70, height - 90, 50, 50});
+    main->addSubview(testButton);
+
+    auto auth = View::make({0, 0, width, height});
+    main->addSubview(auth);
+    addUniversalConstraints(*main, {auth});
+
+    nib.connectOutlet("view", root);
+    nib.connectOutlet("viewMainContainer", main);
+    nib.connectOutlet("headerView", header);
+    nib.connectOutlet("btnQuitPaymentView", quit);
+    nib.connectOutlet("lbShopName", shop);
+    nib.connectOutlet("lbOrderId", order);
+    nib.connectOutlet("lbAmount", amountLabel);
+    nib.connectOutlet("testView", test);
+    nib.connectOutlet("lbWorkMode", workMode);
+    nib.connectOutlet("nslyConstraintModeWork", testHeight);
+    nib.connectOutlet("scrollView", scroll);
+    nib.connectOutlet("contentView", content);
+    nib.connectOutlet("cardContainerView", cards);
+    nib.connectOutlet("doRegisterContainerView", doRegister);
+    nib.connectOutlet("btnPay", pay);
+    nib.connectOutlet("btnTestForm", testButton);
+    nib.connectOutlet("authView", auth);
+    nib.connectAction(*quit, kTouchUpInside, "exitFromPaymentView:");
+    nib.connectAction(*pay, kTouchUpInside, "executePaymentAction:");
+    nib.connectAction(*testButton, kTouchUpInside, "selectTestCardFormAction:");
+    return {root};
+}
+
+}  // namespace
+
+void registerPaymentFormNib() {
+    static std::once_flag once;
+    std::call_once(once, [] { NibRegistry::registerNib("PaymentForm", build); });
+}
+
+}  // namespace vemo

@@ -1,0 +1,77 @@
+#pragma once
+// Shared fixture of the payment form screen tests: the fake environment, a 375×667 screen, a
+// screen built from the nib "PaymentForm" with its view loaded, and a delegate that records
+// every call.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/dispatch/NotificationCenter.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/testing/Driver.h"
+#include "platform/testing/TestEnv.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/UiTesting.h"
+#include "platform/web/WebView.h"
+#include "sdk/Engine/PaymentForm/PaymentFormViewController.h"
+#include "sdk/Util/BundleUtil.h"
+
+namespace vemo::test {
+
+class RecordingFormDelegate : public PaymentFormDelegate {
+public:
+    void didExecutePaymentSelected() override { calls.push_back("pay"); }
+    void didCancelPaymentSelected() override { calls.push_back("cancel"); }
+    void didTestCardFormSelected() override { calls.push_back("testCard"); }
+    void didAuthenticationRequired(const plat::Any& body) override {
+        calls.push_back("success");
+        bodies.push_back(body);
+    }
+    void didAuthenticationLibraryError(const std::string& message) override { calls.push_back("error:" + message); }
+    void didCardRecognizedByScan(const plat::Ref<ScanData>& data) override {
+        calls.push_back("scan");
+        scans.push_back(data);
+    }
+    std::vector<std::string> calls;
+    std::vector<plat::Any> bodies;
+    std::vector<plat::Ref<ScanData>> scans;
+};
+
+class FormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        env.emplace();
+        plat::ui::resetUiForTests();
+        plat::web::WebView::resetForTests();
+        delegate = std::make_shared<RecordingFormDelegate>();
+    }
+    void TearDown() override {
+        if (screen) screen->cleanPaymentFormReference();
+        drain();
+        screen.reset();
+        plat::ui::resetUiForTests();
+        plat::web::WebView::resetForTests();
+        plat::NotificationCenter::defaultCenter().removeAll();
+        env.reset();
+    }
+    // A screen with its view loaded (the set-up on load has run).
+    plat::Ref<PaymentFormViewController> loadScreen() {
+        screen = PaymentFormViewController::make();
+        screen->delegate = delegate;
+        screen->view();
+        return screen;
+    }
+    size_t drain() { return env->drain(); }
+    // The origin of pages loaded with the SDK bundle's address (a file address: opaque).
+    static plat::web::FrameInfo pageFrame() { return {true, "null", std::nullopt}; }
+
+    std::optional<plat::TestEnv> env;
+    plat::Driver driver;
+    std::shared_ptr<RecordingFormDelegate> delegate;
+    plat::Ref<PaymentFormViewController> screen;
+};
+
+}  // namespace vemo::test
