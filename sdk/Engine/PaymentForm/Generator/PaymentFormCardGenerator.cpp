@@ -1,0 +1,170 @@
+#include "sdk/Engine/PaymentForm/Generator/PaymentFormCardGenerator.h"
+
+#include "platform/dispatch/MainQueue.h"
+#include "platform/dispatch/NotificationCenter.h"
+#include "sdk/Engine/PaymentForm/Detector/BrandDetectorFactory.h"
+#include "sdk/Engine/PaymentForm/Detector/TestCardsFileBrandDetector.h"
+#include "sdk/Engine/PaymentForm/Generator/FormNotifications.h"
+#include "sdk/Engine/PaymentForm/Generator/TestPaymentData.h"
+#include "sdk/Engine/PaymentForm/Rule/VemoLuhnRule.h"
+#include "sdk/Engine/PaymentForm/Rule/VemoMaxLengthRule.h"
+#include "sdk/Engine/PaymentForm/Rule/VemoMinLengthRule.h"
+#include "sdk/Engine/PaymentForm/Rule/VemoNonEmptyRule.h"
+#include "sdk/Manager/DNA/DNAParserConstant.h"
+#include "sdk/Manager/TestCards/TestCardsFileManager.h"
+#include "sdk/Model/Brand.h"
+#include "sdk/Resources/Internationalization/Localizable.h"
+#include "sdk/Util/SDKLogger.h"
+
+namespace vemo {
+
+namespace {
+constexpr int kDefaultPANMinLength = 10;
+constexpr int kDefaultPANMaxLength = 19;
+}  // namespace
+
+plat::Ref<PaymentFormCardGenerator> PaymentFormCardGenerator::create(plat::Ref<DNAProtocol> dna,
+                                                                     plat::Ref<VADConfig> vadConfig,
+                                                                     SuccessCompletion onSuccess,
+                                                                     ErrorCompletion onError,
+                                                                     ScreenFactory screenFactory) {
+    plat::Ref<PaymentFormCardGenerator> generator(new PaymentFormCardGenerator(
+        std::move(dna), std::move(vadConfig), std::move(onSuccess), std::move(onError), std::move(screenFactory)));
+    generator->startObserving();
+    return generator;
+}
+
+PaymentFormCardGenerator::~PaymentFormCardGenerator() { SDKLogger::log("PaymentFormCardGenerator deinit call"); }
+
+plat::Ref<Field> PaymentFormCardGenerator::defaultPanField() {
+    std::vector<plat::Ref<BaseRule>> rules = {
+        std::make_shared<VemoMinLengthRule>(kDefaultPANMinLength, kLangInvalidCardError()),
+        std::make_shared<VemoMaxLengthRule>(kDefaultPANMaxLength, kLangInvalidCardError()),
+        std::make_shared<VemoNonEmptyRule>(kLangInvalidFieldError()),
+        std::make_shared<VemoLuhnRule>(kLangInvalidCardError()),
+    };
+    return std::make_shared<Field>(DNAParserConstant::kFieldPanKey, FieldType::PAN, false, false, true, true,
+                                   std::nullopt, std::nullopt, std::move(rules));
+}
+
+plat::Ref<plat::ui::ViewController> PaymentFormCardGenerator::generate() {
+    auto screen = PaymentFormGenerator::generate();
+    auto form = paymentForm();
+    if (!form) return screen;
+    plat::Ref<Field> panField;
+    for (const auto& card : activeDNA()->cardList()) {
+        if (card && card->brandName == Brand::kDefaultBrand.brandName) {
+            panField = card->getField(DNAParserConstant::kFieldPanKey);
+            break;
+        }
+    }
+    PaymentFormScreen::PanRendererSpec spec;
+    spec.field = panField ? panField : defaultPanField();
+    spec.cardNames = activeDNA()->getCardNameList();
+    spec.brandPriority = activeDNA()->brandPriority();
+    spec.brandsForActiveCategory = activeDNA()->brandsForActiveCategory();
+    spec.isCardScanEnabled = vadConfig()->isCardScanEnabled();
+    spec.mode = activeDNA()->getPaymentMode();
+    form->setPanRender(spec);
+    return screen;
+}
+
+void PaymentFormCardGenerator::didBrandIdentificationSuccess(const std::optional<BrandEntry>& brand) {
+    plat::Ref<Card> card;
+    if (brand) {
+        card = activeDNA()->getCardByName(brand->brandName);
+        if (!card) card = activeDNA()->getCardByName(Brand::kDefaultBrand.brandName);
+    }
+    if (card) {
+        updateRenderListForCard(*card);
+        std::vector<plat::Ref<BaseRule>> rules;
+        if (auto pan = card->getField(DNAParserConstant::kFieldPanKey)) rules = pan->validatorList;
+        plat::NotificationCenter::defaultCenter().post(
+            std::string(FormNotifications::DidPanValidationRulesShouldBeUpdated), shared_from_this(),
+            plat::Dict{{std::string(FormNotifications::kValidationListKey), plat::Any::opaque(rules)}});
+        return;
+    }
+    if (auto form = paymentForm()) {
+        form->setIsPaymentWithPANOnly(false);
+        form->updateRenderList({}, "", activeDNA()->currency());
+    }
+}
+
+void PaymentFormCardGenerator::generateFillForm(const std::string& number,
+                                                const std::optional<std::vector<std::string>>& brandNames) {
+    auto form = paymentForm();
+    if (!form) return;
+    form->paymentData()->paymentInfoDict[DNAParserConstant::kFieldPanKey] = number;
+    form->setIsInAutoFillForTestMode(true);
+    if (form->hasPanRender()) {
+        if (brandNames) form->setPanForceBrandList(*brandNames);
+        form->typeInPanRender(number);
+        form->executePanAutoValidation();
+    }
+    form->setIsInAutoFillForTestMode(false);
+}
+
+void PaymentFormCardGenerator::didCardRecognizedByScan(const ScanPaymentData::Scan& scan) {
+    if (plat::MainQueue::isMainThread()) {
+        applyScan(scan);
+        return;
+    }
+    plat::Weak<PaymentFormGenerator> weak = weakSelf();
+    plat::MainQueue::async([weak, scan] {
+        if (auto self = std::static_pointer_cast<PaymentFormCardGenerator>(weak.lock())) self->applyScan(scan);
+    });
+}
+
+void PaymentFormCardGenerator::applyScan(const ScanPaymentData::Scan& scan) {
+    auto detector = BrandDetectorFactory::getDetector(BrandDetectorType::kBinRange);
+    if (!detector) return;
+    auto brands = activeDNA()->sortBrandList(detector->detect(scan.number, activeDNA()->getCardNameList()));
+    const std::string brandName = brands.empty() ? Brand::kDefaultBrand.brandName : brands.front().brandName;
+    auto card = activeDNA()->getCardByName(brandName);
+    if (!card) card = activeDNA()->getCardByName(Brand::kDefaultBrand.brandName);
+    if (!card) return;
+    auto form = paymentForm();
+    if (form) ScanPaymentData::apply(*form->paymentData(), *card, scan, brandName);
+    generateFillForm(scan.number);
+    if (form) form->setFocusForFirstEmpty();
+}
+
+void PaymentFormCardGenerator::didTestCardFormSelected() {
+    auto form = paymentForm();
+    if (!form) return;
+    form->presentTestCardForm(
+        TestCardsFileManager::instance()->getTestBrandList(activeDNA()->getAssociatedBrandList()));
+}
+
+void PaymentFormCardGenerator::didTestCardSelected(const plat::Ref<TestCard>& card) {
+    if (card) generatePaymentFormForTest(*card);
+}
+
+void PaymentFormCardGenerator::generatePaymentFormForTest(const TestCard& testCard) {
+    auto form = paymentForm();
+    if (!form) return;
+    plat::Ref<Card> card;
+    if (!testCard.brands.empty()) {
+        TestCardsFileBrandDetector detector;
+        auto brands =
+            activeDNA()->sortBrandList(detector.detect(testCard.pan, activeDNA()->getCardNameList(), testCard.brands));
+        if (!brands.empty()) card = activeDNA()->getCardByName(brands.front().brandName);
+    }
+    auto& values = form->paymentData()->paymentInfoDict;
+    if (card) {
+        auto testData = TestPaymentData::make(card->brandName == Brand::kAmexBrand.brandName);
+        form->paymentData()->clearPaymentData();
+        for (const auto& field : card->fieldList) {
+            if (!field) continue;
+            auto found = testData->paymentInfoDict.find(field->fieldName);
+            if (found != testData->paymentInfoDict.end())
+                values[field->fieldName] = found->second;
+            else
+                values.erase(field->fieldName);
+        }
+    }
+    values[DNAParserConstant::kBrand] = Brand::kDefaultBrand.brandName;
+    generateFillForm(testCard.pan, testCard.brands);
+}
+
+}  // namespace vemo

@@ -1,0 +1,43 @@
+#include "sdk/Engine/PaymentForm/Generator/PaymentOutcome.h"
+
+#include "sdk/PSPError.h"
+#include "sdk/Resources/Internationalization/Localizable.h"
+#include "sdk/Util/ErrorTracker.h"
+#include "sdk/Util/LanguageUtil.h"
+
+#include <vemo/ErrorType.h>
+
+#include <array>
+
+namespace vemo {
+
+bool PaymentOutcome::isInternalError(const std::string& errorCode) { return errorCode.rfind(kIntErrorPrefix, 0) == 0; }
+
+bool PaymentOutcome::endsPayment(const std::string& errorCode) {
+    const std::array<std::string_view, 7> closing = {
+        ErrorType::kPaymentRefused.errorCode,
+        ErrorType::kPaymentCancelled.errorCode,
+        ErrorType::kUnexpectedError.errorCode,
+        ErrorType::kServerTimeoutError.errorCode,
+        PSPError::KPaymentFormExpired,
+        ErrorType::kNoServerCommunication.errorCode,
+        ErrorType::kUnknownOrderStatus.errorCode,
+    };
+    for (std::string_view code : closing)
+        if (errorCode == code) return true;
+    return isInternalError(errorCode);
+}
+
+std::string PaymentOutcome::composeMessage(const VemoError& error, const std::string& logger) {
+    const std::string& code = error.errorCode();
+    const std::string text = LanguageUtil::getLocalizedErrorStringForKey(std::string(kErrorKeyPrefix) + code);
+    if (text.find(kErrorKeyPrefix) == std::string::npos) return text + " (" + code + ")\n" + kLangRetryMsgText();
+
+    ErrorTracker::send(logger, "Not error message found for error " + code + " in translation files", 2,
+                       {{"Original error message", error.errorMessage()}});
+    if (error.errorMessage().empty()) return "";
+    if (code.empty()) return error.errorMessage() + "\n" + kLangRetryMsgText();
+    return error.errorMessage() + " (" + code + ")\n" + kLangRetryMsgText();
+}
+
+}  // namespace vemo
