@@ -58,14 +58,14 @@ plat::Ref<plat::ui::ViewController> PaymentFormCardGenerator::generate() {
             break;
         }
     }
-    PaymentFormScreen::PanRendererSpec spec;
-    spec.field = panField ? panField : defaultPanField();
-    spec.cardNames = activeDNA()->getCardNameList();
-    spec.brandPriority = activeDNA()->brandPriority();
-    spec.brandsForActiveCategory = activeDNA()->brandsForActiveCategory();
-    spec.isCardScanEnabled = vadConfig()->isCardScanEnabled();
-    spec.mode = activeDNA()->getPaymentMode();
-    form->setPanRender(spec);
+    PaymentFormScreen::PanRendererSetup setup;
+    setup.field = panField ? panField : defaultPanField();
+    setup.cardNames = activeDNA()->getCardNameList();
+    setup.brandPriority = activeDNA()->brandPriority();
+    setup.brandsForActiveCategory = activeDNA()->brandsForActiveCategory();
+    setup.isCardScanEnabled = vadConfig()->isCardScanEnabled();
+    setup.mode = activeDNA()->getPaymentMode();
+    form->setPanRender(setup);
     return screen;
 }
 

@@ -53,7 +53,7 @@ public:
     };
 
     // What the card-number renderer of a card form is made with.
-    struct PanRendererSpec {
+    struct PanRendererSetup {
         plat::Ref<Field> field;
         std::vector<std::string> cardNames;
         std::optional<std::vector<std::string>> brandPriority;
@@ -63,7 +63,7 @@ public:
     };
 
     // What the masked card-number renderer of a saved-card form is made with.
-    struct TokenPanRendererSpec {
+    struct TokenPanRendererSetup {
         plat::Ref<Field> field;
         BrandEntry brand;
     };
@@ -78,8 +78,8 @@ public:
     virtual plat::Ref<Payment> paymentData() = 0;
 
     // Card number.
-    virtual void setPanRender(const PanRendererSpec& spec) = 0;
-    virtual void setTokenPanRender(const TokenPanRendererSpec& spec) = 0;
+    virtual void setPanRender(const PanRendererSetup& setup) = 0;
+    virtual void setTokenPanRender(const TokenPanRendererSetup& setup) = 0;
     virtual bool hasPanRender() = 0;
     virtual void setPanForceBrandList(const std::vector<std::string>& brandNames) = 0;
     // The card-number renderer's own typing handler, replacing the whole text by `number` in one edit.
