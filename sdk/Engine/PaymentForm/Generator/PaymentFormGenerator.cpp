@@ -16,6 +16,24 @@
 
 namespace vemo {
 
+namespace {
+
+// Runs `block` on the main queue; nothing it throws leaves the main loop.
+void onMain(std::function<void()> block) {
+    plat::MainQueue::async([block = std::move(block)] {
+        try {
+            block();
+        } catch (const std::exception& exception) {
+            ErrorTracker::send("VemoPaymentSDK.PaymentFormGenerator",
+                               std::string("Unexpected exception on the main queue: ") + exception.what());
+        } catch (...) {
+            ErrorTracker::send("VemoPaymentSDK.PaymentFormGenerator", "Unexpected exception on the main queue");
+        }
+    });
+}
+
+}  // namespace
+
 PaymentFormGenerator::PaymentFormGenerator(plat::Ref<DNAProtocol> dna, plat::Ref<VADConfig> vadConfig,
                                            SuccessCompletion onSuccess, ErrorCompletion onError,
                                            ScreenFactory screenFactory)
@@ -144,7 +162,7 @@ plat::Dict PaymentFormGenerator::getDeviceInfo() {
 void PaymentFormGenerator::didExecutePaymentSelected() {
     auto form = paymentForm();
     if (!form) return;
-    plat::MainQueue::async([form] { form->showLoadingView(); });
+    onMain([form] { form->showLoadingView(); });
     // One request at a time: a further tap before the outcome sends nothing.
     if (requestInFlight_) return;
     auto payment = cleanPaymentObjectOfValuesNotPresentInForm();
@@ -196,7 +214,7 @@ void PaymentFormGenerator::loadAuthenticationComponent(const plat::Dict& answer)
         onErrorCompletion(VemoMobError(ErrorType::kUnexpectedError), std::nullopt);
         return;
     }
-    plat::MainQueue::async([form, page = std::move(*page), answer] {
+    onMain([form, page = std::move(*page), answer] {
         form->loadAuthWebViewContent(page);
         if (auto size = AuthenticationPage::visibleSize(answer)) {
             form->hideLoadingView();
@@ -231,7 +249,7 @@ void PaymentFormGenerator::onSuccessCompletion(const std::optional<plat::Any>& a
         form = std::move(paymentForm_);
     }
     auto weak = weakSelf();
-    plat::MainQueue::async([form, weak] {
+    onMain([form, weak] {
         if (form) {
             form->dismissPaymentFormView();
             form->cleanPaymentFormReference();
@@ -243,17 +261,17 @@ void PaymentFormGenerator::onSuccessCompletion(const std::optional<plat::Any>& a
 
 void PaymentFormGenerator::onErrorCompletion(const VemoError& error, const std::optional<plat::Any>& answer) {
     auto form = paymentForm();
-    plat::MainQueue::async([form] {
+    onMain([form] {
         if (form) form->hideLoadingView();
     });
     vadConfig_->clean();
     auto weak = weakSelf();
     if (PaymentOutcome::endsPayment(error.errorCode())) {
-        plat::MainQueue::async([weak, error, answer] {
+        onMain([weak, error, answer] {
             if (auto self = weak.lock()) self->endPaymentWithError(error, answer);
         });
     } else {
-        plat::MainQueue::async([weak, error] {
+        onMain([weak, error] {
             if (auto self = weak.lock()) self->showErrorOnForm(error);
         });
     }
