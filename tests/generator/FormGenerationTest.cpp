@@ -18,6 +18,16 @@ namespace {
 
 using Values = std::map<std::string, std::string>;
 
+plat::Ref<ScanData> scanData(const char* number, const char* name, const char* month, const char* year) {
+    auto scan = std::make_shared<ScanData>();
+    auto piece = [](const char* text) { return *text ? std::optional<std::string>(text) : std::nullopt; };
+    scan->recognizedNumber = piece(number);
+    scan->recognizedHolderName = piece(name);
+    scan->recognizedExpireDateMonth = piece(month);
+    scan->recognizedExpireDateYear = piece(year);
+    return scan;
+}
+
 void postValidation(std::optional<plat::Any> inProcess = std::nullopt) {
     plat::Dict info;
     if (inProcess) info[std::string(FormNotifications::kIsPaymentInProcessKey)] = *inProcess;
@@ -260,7 +270,7 @@ TEST_F(FormGeneration, ScanReplacesTypedValuesAndFocusesTheFirstEmptyField) {
     playCardNumberRenderer(*screen_, generator, &seen);
     screen_->data->paymentInfoDict["securityCode"] = "999";  // typed before the scan
 
-    generator->didCardRecognizedByScan({"4970100000000003", "JEAN DUPONT", "07", "27"});
+    generator->didCardRecognizedByScan(scanData("4970100000000003", "JEAN DUPONT", "07", "27"));
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0], (Values{{"pan", "4970100000000003"},
                                {"brand", "VISA"},
@@ -271,7 +281,7 @@ TEST_F(FormGeneration, ScanReplacesTypedValuesAndFocusesTheFirstEmptyField) {
 
     // An empty year: no expiry entry, and the focus goes to the first field still to fill.
     seen.clear();
-    generator->didCardRecognizedByScan({"4111111111111111", "JEAN DUPONT", "07", ""});
+    generator->didCardRecognizedByScan(scanData("4970100000000003", "JEAN DUPONT", "07", ""));
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].count("expiryDate"), 0u);
     EXPECT_EQ(screen_->calls().back(), "setFocusForFirstEmpty");
@@ -281,7 +291,8 @@ TEST_F(FormGeneration, ScanReportedOffTheMainThreadIsAppliedOnIt) {
     auto generator = makeCardGenerator();
     generator->generate();
     playCardNumberRenderer(*screen_, generator);
-    std::thread scanner([generator] { generator->didCardRecognizedByScan({"4111111111111111", "", "12", "30"}); });
+    auto scan = scanData("4970100000000003", "", "12", "2030");
+    std::thread scanner([generator, scan] { generator->didCardRecognizedByScan(scan); });
     scanner.join();
     EXPECT_EQ(screen_->count("typeInPanRender autofill"), 0u);
     env_->drain();

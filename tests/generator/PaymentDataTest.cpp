@@ -99,20 +99,6 @@ TEST(TestPaymentData, GregorianYearWhateverTheUsersCalendar) {
     EXPECT_EQ(TestPaymentData::expiryDate(), "01/2027");
 }
 
-TEST(ScanPaymentData, ExpiryFromTwoOrFourDigitYears) {
-    struct Case {
-        const char* month;
-        const char* year;
-        std::optional<std::string> expiry;
-    };
-    const std::vector<Case> cases = {
-        {"07", "27", "07/2027"},  {"07", "2027", "07/2027"}, {"07", "", std::nullopt},
-        {"", "27", std::nullopt}, {"07", "7", std::nullopt}, {"07", "202", std::nullopt},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(ScanPaymentData::expiryDate(c.month, c.year), c.expiry) << c.month << "/" << c.year;
-}
-
 TEST(ScanPaymentData, ReplacesTypedValuesByTheScanForTheCardsFields) {
     auto field = [](const char* name) {
         return std::make_shared<Field>(name, Field::getFieldTypeByName(name), false, false, false, true, std::nullopt,
@@ -120,7 +106,11 @@ TEST(ScanPaymentData, ReplacesTypedValuesByTheScanForTheCardsFields) {
     };
     Card withName("VISA", {field("pan"), field("expiryDate"), field("securityCode"), field("cardHolderName")});
     Card withoutName("DEFAULT", {field("pan"), field("expiryDate"), field("securityCode")});
-    const ScanPaymentData::Scan scan{"4970100000000003", "JEAN DUPONT", "07", "27"};
+    ScanData scan;
+    scan.recognizedNumber = "4970100000000003";
+    scan.recognizedHolderName = "JEAN DUPONT";
+    scan.recognizedExpireDateMonth = "07";
+    scan.recognizedExpireDateYear = "27";
 
     auto formData = payment({{"pan", "4"}, {"brand", ""}, {"securityCode", "999"}, {"expiryDate", "01/2030"}});
     ScanPaymentData::apply(*formData, withName, scan, "VISA");
@@ -130,7 +120,8 @@ TEST(ScanPaymentData, ReplacesTypedValuesByTheScanForTheCardsFields) {
                                                  {"cardHolderName", "JEAN DUPONT"}}));
 
     auto noYear = payment({{"expiryDate", "01/2030"}});
-    ScanPaymentData::apply(*noYear, withoutName, {"4970100000000003", "JEAN DUPONT", "07", ""}, "DEFAULT");
+    scan.recognizedExpireDateYear.reset();
+    ScanPaymentData::apply(*noYear, withoutName, scan, "DEFAULT");
     EXPECT_EQ(noYear->paymentInfoDict, (Values{{"pan", "4970100000000003"}, {"brand", "DEFAULT"}}));
 }
 

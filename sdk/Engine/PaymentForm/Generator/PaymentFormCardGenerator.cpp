@@ -5,6 +5,7 @@
 #include "sdk/Engine/PaymentForm/Detector/BrandDetectorFactory.h"
 #include "sdk/Engine/PaymentForm/Detector/TestCardsFileBrandDetector.h"
 #include "sdk/Engine/PaymentForm/Generator/FormNotifications.h"
+#include "sdk/Engine/PaymentForm/Generator/ScanPaymentData.h"
 #include "sdk/Engine/PaymentForm/Generator/TestPaymentData.h"
 #include "sdk/Engine/PaymentForm/Rule/VemoLuhnRule.h"
 #include "sdk/Engine/PaymentForm/Rule/VemoMaxLengthRule.h"
@@ -104,28 +105,31 @@ void PaymentFormCardGenerator::generateFillForm(const std::string& number,
     form->setIsInAutoFillForTestMode(false);
 }
 
-void PaymentFormCardGenerator::didCardRecognizedByScan(const ScanPaymentData::Scan& scan) {
+void PaymentFormCardGenerator::didCardRecognizedByScan(const plat::Ref<ScanData>& scan) {
+    if (!scan) return;
     if (plat::MainQueue::isMainThread()) {
-        applyScan(scan);
+        applyScan(*scan);
         return;
     }
     plat::Weak<PaymentFormGenerator> weak = weakSelf();
-    plat::MainQueue::async([weak, scan] {
-        if (auto self = std::static_pointer_cast<PaymentFormCardGenerator>(weak.lock())) self->applyScan(scan);
+    auto copy = std::make_shared<ScanData>(*scan);
+    plat::MainQueue::async([weak, copy] {
+        if (auto self = std::static_pointer_cast<PaymentFormCardGenerator>(weak.lock())) self->applyScan(*copy);
     });
 }
 
-void PaymentFormCardGenerator::applyScan(const ScanPaymentData::Scan& scan) {
+void PaymentFormCardGenerator::applyScan(const ScanData& scan) {
     auto detector = BrandDetectorFactory::getDetector(BrandDetectorType::kBinRange);
     if (!detector) return;
-    auto brands = activeDNA()->sortBrandList(detector->detect(scan.number, activeDNA()->getCardNameList()));
+    const std::string number = scan.recognizedNumber.value_or("");
+    auto brands = activeDNA()->sortBrandList(detector->detect(number, activeDNA()->getCardNameList()));
     const std::string brandName = brands.empty() ? Brand::kDefaultBrand.brandName : brands.front().brandName;
     auto card = activeDNA()->getCardByName(brandName);
     if (!card) card = activeDNA()->getCardByName(Brand::kDefaultBrand.brandName);
     if (!card) return;
     auto form = paymentForm();
     if (form) ScanPaymentData::apply(*form->paymentData(), *card, scan, brandName);
-    generateFillForm(scan.number);
+    generateFillForm(number);
     if (form) form->setFocusForFirstEmpty();
 }
 

@@ -36,7 +36,7 @@ public:
     plat::Ref<plat::ui::ViewController> generate() override;
 
     void didBrandIdentificationSuccess(const std::optional<BrandEntry>& brand) override;
-    void didCardRecognizedByScan(const ScanPaymentData::Scan& scan) override;
+    void didCardRecognizedByScan(const plat::Ref<ScanData>& scan) override;
     void didTestCardFormSelected() override;
     void didTestCardSelected(const plat::Ref<TestCard>& card) override;
 
@@ -53,7 +53,7 @@ protected:
     using PaymentFormGenerator::PaymentFormGenerator;
 
 private:
-    void applyScan(const ScanPaymentData::Scan& scan);
+    void applyScan(const ScanData& scan);
     void generatePaymentFormForTest(const TestCard& card);
 };
 

@@ -86,7 +86,7 @@ public:
     void didTestCardFormSelected() override {}
     void didAuthenticationRequired(const plat::Any& body) override;
     void didAuthenticationLibraryError(const std::string& message) override;
-    void didCardRecognizedByScan(const ScanPaymentData::Scan&) override {}
+    void didCardRecognizedByScan(const plat::Ref<ScanData>&) override {}
     void didBrandIdentificationSuccess(const std::optional<BrandEntry>&) override {}
     void didTestCardSelected(const plat::Ref<TestCard>&) override {}
 

@@ -12,12 +12,13 @@
 #include "platform/ui/Geometry.h"
 #include "platform/ui/ViewController.h"
 #include "sdk/Engine/PaymentForm/Generator/RenderListPlan.h"
-#include "sdk/Engine/PaymentForm/Generator/ScanPaymentData.h"
+#include "sdk/Engine/PaymentForm/Renderer/BrandIdentificationDelegate.h"
 #include "sdk/Model/DNA/Field.h"
 #include "sdk/Model/DNA/PaymentMode.h"
 #include "sdk/Model/Payment.h"
 #include "sdk/Model/TestCard/TestBrand.h"
 #include "sdk/Model/TestCard/TestCard.h"
+#include "sdk/ScanData.h"
 
 #include <optional>
 #include <string>
@@ -25,9 +26,10 @@
 
 namespace vemo {
 
-// The screen's user actions and its renderers' reports, as the generator receives them. Every call
-// comes on the main thread.
-class PaymentFormScreenDelegate {
+// The screen's user actions and its renderers' reports, as the generator receives them (the brand
+// reports of the card-number renderer come through BrandIdentificationDelegate). Every call comes
+// on the main thread, except a scan result, which may come on the recognizer's thread.
+class PaymentFormScreenDelegate : public BrandIdentificationDelegate {
 public:
     virtual ~PaymentFormScreenDelegate() = default;
     virtual void didExecutePaymentSelected() = 0;
@@ -35,9 +37,7 @@ public:
     virtual void didTestCardFormSelected() = 0;
     virtual void didAuthenticationRequired(const plat::Any& body) = 0;
     virtual void didAuthenticationLibraryError(const std::string& message) = 0;
-    virtual void didCardRecognizedByScan(const ScanPaymentData::Scan& scan) = 0;
-    // The card-number renderer's brand report (none: no brand identified).
-    virtual void didBrandIdentificationSuccess(const std::optional<BrandEntry>& brand) = 0;
+    virtual void didCardRecognizedByScan(const plat::Ref<ScanData>& scan) = 0;
     // A test card picked on the test-card form.
     virtual void didTestCardSelected(const plat::Ref<TestCard>& card) = 0;
 };
