@@ -1,7 +1,7 @@
 #include "tests/generator/FakeFormScreen.h"
 
 #include "platform/dispatch/NotificationCenter.h"
-#include "sdk/Engine/PaymentForm/Generator/FormNotifications.h"
+#include "sdk/Util/Notifications.h"
 
 #include <algorithm>
 
@@ -80,9 +80,8 @@ void FakeFormScreen::updateRenderList(const std::vector<RenderListPlan::Entry>& 
     lastCardBrand = cardBrandName;
     record("updateRenderList " + std::to_string(renderers.size()));
     // Like the screen: a new list asks for the form's validation.
-    plat::NotificationCenter::defaultCenter().post(
-        std::string(FormNotifications::DidPaymentFormValidationRequired), nullptr,
-        plat::Dict{{std::string(FormNotifications::kIsPaymentInProcessKey), false}});
+    plat::NotificationCenter::defaultCenter().post(NotificationName::DidPaymentFormValidationRequired, nullptr,
+                                                   paymentInProcessInfo(false));
 }
 
 std::vector<plat::Ref<Field>> FakeFormScreen::renderedFields() {

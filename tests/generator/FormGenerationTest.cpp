@@ -2,13 +2,13 @@
 // focus, fill-form, card scan, test-card fill, saved card.
 #include "platform/dispatch/NotificationCenter.h"
 #include "platform/dispatch/NotificationRecorder.h"
-#include "sdk/Engine/PaymentForm/Generator/FormNotifications.h"
 #include "sdk/Engine/PaymentForm/Generator/TestPaymentData.h"
 #include "sdk/Engine/PaymentForm/Rule/VemoLuhnRule.h"
 #include "sdk/Engine/PaymentForm/Rule/VemoMaxLengthRule.h"
 #include "sdk/Engine/PaymentForm/Rule/VemoMinLengthRule.h"
 #include "sdk/Engine/PaymentForm/Rule/VemoNonEmptyRule.h"
 #include "sdk/Model/TestCard/TestCard.h"
+#include "sdk/Util/Notifications.h"
 #include "tests/generator/GeneratorFixture.h"
 
 #include <thread>
@@ -30,14 +30,13 @@ plat::Ref<ScanData> scanData(const char* number, const char* name, const char* m
 
 void postValidation(std::optional<plat::Any> inProcess = std::nullopt) {
     plat::Dict info;
-    if (inProcess) info[std::string(FormNotifications::kIsPaymentInProcessKey)] = *inProcess;
-    plat::NotificationCenter::defaultCenter().post(std::string(FormNotifications::DidPaymentFormValidationRequired),
-                                                   nullptr, info);
+    if (inProcess) info[kIsPaymentInProcessKey] = *inProcess;
+    plat::NotificationCenter::defaultCenter().post(NotificationName::DidPaymentFormValidationRequired, nullptr, info);
 }
 
 void postNextFocus(plat::Any tag) {
-    plat::NotificationCenter::defaultCenter().post(std::string(FormNotifications::DidNextFocusRequired), nullptr,
-                                                   plat::Dict{{std::string(FormNotifications::kRenderTagValue), tag}});
+    plat::NotificationCenter::defaultCenter().post(NotificationName::DidNextFocusRequired, nullptr,
+                                                   plat::Dict{{kRenderTagValue, tag}});
 }
 
 using FormGeneration = GeneratorFixture;
@@ -99,7 +98,7 @@ TEST_F(FormGeneration, BrandReportsBuildAndEmptyTheRenderList) {
     auto generator = makeCardGenerator();
     generator->generate();
     plat::NotificationRecorder recorder;
-    const std::string rulesName(FormNotifications::DidPanValidationRulesShouldBeUpdated);
+    const std::string rulesName(NotificationName::DidPanValidationRulesShouldBeUpdated);
 
     generator->didBrandIdentificationSuccess(brand("VISA"));
     ASSERT_EQ(screen_->renderers.size(), 3u);
@@ -109,8 +108,7 @@ TEST_F(FormGeneration, BrandReportsBuildAndEmptyTheRenderList) {
     EXPECT_EQ(screen_->renderers[1].tag, 302);
     EXPECT_EQ(screen_->renderers[2].tag, 303);
     ASSERT_EQ(recorder.count(rulesName), 1u);
-    auto rules = recorder.last(rulesName)->get<std::vector<plat::Ref<BaseRule>>>(
-        std::string(FormNotifications::kValidationListKey));
+    auto rules = readValidationList(*recorder.last(rulesName));
     ASSERT_TRUE(rules);
     EXPECT_EQ(*rules, dna_->getCardByName("VISA")->getField("pan")->validatorList);  // the card's own rules
 

@@ -4,7 +4,6 @@
 #include "platform/dispatch/NotificationCenter.h"
 #include "sdk/Engine/PaymentForm/Detector/BrandDetectorFactory.h"
 #include "sdk/Engine/PaymentForm/Detector/TestCardsFileBrandDetector.h"
-#include "sdk/Engine/PaymentForm/Generator/FormNotifications.h"
 #include "sdk/Engine/PaymentForm/Generator/ScanPaymentData.h"
 #include "sdk/Engine/PaymentForm/Generator/TestPaymentData.h"
 #include "sdk/Engine/PaymentForm/Rule/VemoLuhnRule.h"
@@ -15,6 +14,7 @@
 #include "sdk/Manager/TestCards/TestCardsFileManager.h"
 #include "sdk/Model/Brand.h"
 #include "sdk/Resources/Internationalization/Localizable.h"
+#include "sdk/Util/Notifications.h"
 #include "sdk/Util/SDKLogger.h"
 
 namespace vemo {
@@ -80,9 +80,8 @@ void PaymentFormCardGenerator::didBrandIdentificationSuccess(const std::optional
         updateRenderListForCard(*card);
         std::vector<plat::Ref<BaseRule>> rules;
         if (auto pan = card->getField(DNAParserConstant::kFieldPanKey)) rules = pan->validatorList;
-        plat::NotificationCenter::defaultCenter().post(
-            std::string(FormNotifications::DidPanValidationRulesShouldBeUpdated), shared_from_this(),
-            plat::Dict{{std::string(FormNotifications::kValidationListKey), plat::Any::opaque(rules)}});
+        plat::NotificationCenter::defaultCenter().post(NotificationName::DidPanValidationRulesShouldBeUpdated,
+                                                       shared_from_this(), validationListInfo(rules));
         return;
     }
     if (auto form = paymentForm()) {

@@ -4,11 +4,11 @@
 #include "platform/dispatch/NotificationCenter.h"
 #include "sdk/Engine/PaymentForm/Generator/AuthenticationPage.h"
 #include "sdk/Engine/PaymentForm/Generator/BrowserData.h"
-#include "sdk/Engine/PaymentForm/Generator/FormNotifications.h"
 #include "sdk/Engine/PaymentForm/Generator/PaymentDataCleaner.h"
 #include "sdk/Engine/PaymentForm/Generator/PaymentOutcome.h"
 #include "sdk/PSPError.h"
 #include "sdk/Util/ErrorTracker.h"
+#include "sdk/Util/Notifications.h"
 #include "sdk/Util/SDKLogger.h"
 
 #include <vemo/ErrorType.h>
@@ -54,16 +54,16 @@ PaymentFormGenerator::~PaymentFormGenerator() {
     if (form) plat::MainQueue::executeOnMainThread([form] { form->cleanPaymentFormReference(); });
     SDKLogger::log("PaymentFormGenerator deinit call");
     auto& center = plat::NotificationCenter::defaultCenter();
-    center.removeObserver(this, FormNotifications::DidPaymentFormValidationRequired);
-    center.removeObserver(this, FormNotifications::DidNextFocusRequired);
+    center.removeObserver(this, NotificationName::DidPaymentFormValidationRequired);
+    center.removeObserver(this, NotificationName::DidNextFocusRequired);
 }
 
 void PaymentFormGenerator::startObserving() {
     auto& center = plat::NotificationCenter::defaultCenter();
     plat::Weak<plat::Object> alive = weak_from_this();
-    center.addObserver(this, alive, std::string(FormNotifications::DidPaymentFormValidationRequired), nullptr,
+    center.addObserver(this, alive, NotificationName::DidPaymentFormValidationRequired, nullptr,
                        [this](const plat::Notification& notification) { validatePaymentForm(notification); });
-    center.addObserver(this, alive, std::string(FormNotifications::DidNextFocusRequired), nullptr,
+    center.addObserver(this, alive, NotificationName::DidNextFocusRequired, nullptr,
                        [this](const plat::Notification& notification) { setFocusToNextRender(notification); });
 }
 
@@ -124,8 +124,7 @@ void PaymentFormGenerator::updateRenderListForCard(const Card& card) {
 void PaymentFormGenerator::validatePaymentForm(const plat::Notification& notification) {
     auto form = paymentForm();
     if (!form) return;
-    const bool inProcess =
-        notification.get<bool>(std::string(FormNotifications::kIsPaymentInProcessKey)).value_or(false);
+    const bool inProcess = readIsPaymentInProcess(notification);
     const size_t count = form->renderedFields().size();
     bool enabled = count == 0 ? form->isPaymentWithPANOnly() : true;
     for (size_t i = 0; i < count && enabled; ++i) enabled = form->isRendererValid(i);
@@ -138,8 +137,7 @@ void PaymentFormGenerator::validatePaymentForm(const plat::Notification& notific
 void PaymentFormGenerator::setFocusToNextRender(const plat::Notification& notification) {
     auto form = paymentForm();
     if (form && !form->isInAutoFillForTestMode()) {
-        if (auto tag = notification.get<int>(std::string(FormNotifications::kRenderTagValue)))
-            form->setFocusInRender(*tag + 1);
+        if (auto tag = readRenderTag(notification)) form->setFocusInRender(*tag + 1);
     }
     validatePaymentForm(notification);
 }
