@@ -2,9 +2,9 @@
 
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "sdk/View/DropDown/helpers/DPDConstant.h"
 #include "sdk/View/DropDown/helpers/DPDUIViewExtension.h"
