@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the code style, builds everything with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every test. Usage: tools/check.sh [build-dir]   (default: build-check)
+# Installs what is missing, checks the code style and the layering of includes, builds everything
+# with AddressSanitizer and UndefinedBehaviorSanitizer, and runs every test (the install check too).
+# Usage: tools/check.sh [build-dir]   (default: build-check)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-check}
@@ -8,6 +9,7 @@ jobs=$(nproc)
 
 tools/bootstrap.sh
 tools/check_format.sh
+tools/check_layers.py
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DVEMO_SANITIZE=ON -DVEMO_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:strict_string_checks=1}

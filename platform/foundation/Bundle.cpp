@@ -4,6 +4,7 @@
 #include "platform/foundation/Env.h"
 #include "platform/foundation/FrameworkRegistry.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/ModuleNames.h"
 #include "platform/foundation/Once.h"
 #include "platform/foundation/PosixFileSystem.h"
 #include "platform/foundation/PropertyList.h"
@@ -59,7 +60,7 @@ std::string executableDirectory() {
 
 Once<Ref<Bundle>> sdkBundle([] {
     auto& dir = Env::current().sdkBundleDir;
-    return std::make_shared<Bundle>(!dir.empty() ? dir : libraryObjectDirectory() + "/VemoPaymentSDK.bundle");
+    return std::make_shared<Bundle>(!dir.empty() ? dir : libraryObjectDirectory() + "/" + std::string(sdkBundleName()));
 });
 
 Once<Ref<Bundle>> mainBundle([] {

@@ -2,8 +2,8 @@
 // Directory-backed resource bundles.
 //
 // `Bundle::sdk()` is the library's own resource directory: `Env::current().sdkBundleDir` when set,
-// else the directory "VemoPaymentSDK.bundle" next to the shared object that holds this code (found
-// with dladdr). `Bundle::main()` is the host application's resource directory:
+// else the directory named `sdkBundleName()` (ModuleNames.h) next to the shared object that holds
+// this code (found with dladdr). `Bundle::main()` is the host application's resource directory:
 // `Env::current().mainBundleDir` when set, else the directory of the running executable. Both are
 // made once and then the same object on every call; `resetAllStaticsForTests()` forgets them so the
 // next call reads the Env again.

@@ -1,6 +1,6 @@
 // The URL side of Bundle, kept apart so the bundle's file lookups do not depend on URL parsing.
 #include "platform/foundation/Bundle.h"
-#include "platform/net/Url.h"
+#include "platform/foundation/Url.h"
 
 namespace plat {
 

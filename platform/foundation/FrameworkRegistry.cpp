@@ -3,6 +3,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/ClassFactory.h"
 #include "platform/foundation/Env.h"
+#include "platform/foundation/ModuleNames.h"
 
 #include <dirent.h>
 #include <dlfcn.h>
@@ -27,9 +28,10 @@ std::string defaultPluginDirectory() {
     if (::dladdr(reinterpret_cast<void*>(&defaultPluginDirectory), &info) && info.dli_fname) {
         std::string path = info.dli_fname;
         auto slash = path.find_last_of('/');
-        return (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/VemoFrameworks";
+        return (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/" +
+               std::string(frameworksFolderName());
     }
-    return "VemoFrameworks";
+    return std::string(frameworksFolderName());
 }
 
 }  // namespace

@@ -6,8 +6,9 @@
 // Real registry: at first use it loads (dlopen, RTLD_NOW|RTLD_LOCAL) every "*.so" file of its
 // plugin directory in name order; a file that fails to load is skipped. A class "Name" resolves in
 // a framework when the shared object exports the C symbol "Name_create". The plugin directory is
-// the one set with `setPluginDirectory`, else the directory "VemoFrameworks" next to the library's
-// own shared object — only directories the installer controls, never one derived from input.
+// the one set with `setPluginDirectory`, else the directory named `frameworksFolderName()`
+// (ModuleNames.h) next to the library's own shared object — only directories the installer
+// controls, never one derived from input.
 // Tests: `registerClass` adds a class (in registration order, after loaded frameworks) without any
 // shared object; `clear` forgets everything (loaded objects stay mapped).
 // Thread-safety: every member may be called from any thread.

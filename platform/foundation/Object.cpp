@@ -1,5 +1,7 @@
 #include "platform/foundation/Object.h"
 
+#include "platform/foundation/ModuleNames.h"
+
 #include <cstdint>
 #include <cstdio>
 
@@ -12,6 +14,6 @@ std::string Object::description() const {
     return "<" + className() + ": " + address + ">";
 }
 
-std::string qualifiedName(const Object& object) { return "VemoPaymentSDK." + object.className(); }
+std::string qualifiedName(const Object& object) { return std::string(moduleName()) + "." + object.className(); }
 
 }  // namespace plat

@@ -27,7 +27,7 @@ public:
     virtual Ref<Object> clone() const { return nullptr; }
 };
 
-// "VemoPaymentSDK." + className(): the module-qualified type name used as logger name.
+// "<module>." + className() (module: plat::moduleName()): the qualified type name used as logger name.
 std::string qualifiedName(const Object& object);
 
 // Exact-class test (subclasses do not count).

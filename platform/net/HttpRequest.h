@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/foundation/Bytes.h"
-#include "platform/net/Url.h"
+#include "platform/foundation/Url.h"
 
 namespace plat {
 

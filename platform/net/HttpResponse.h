@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/net/Url.h"
+#include "platform/foundation/Url.h"
 
 namespace plat {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/net/Url.h"
+#include "platform/foundation/Url.h"
 
 namespace plat {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/foundation/Object.h"
-#include "platform/net/Url.h"
+#include "platform/foundation/Url.h"
 #include "platform/ui/Device.h"
 
 namespace plat::ui {

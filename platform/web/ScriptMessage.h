@@ -6,7 +6,7 @@
 
 #include "platform/foundation/Any.h"
 #include "platform/foundation/Object.h"
-#include "platform/net/Url.h"
+#include "platform/foundation/Url.h"
 
 namespace plat::web {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/foundation/Any.h"
-#include "platform/net/Url.h"
+#include "platform/foundation/Url.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/web/UserContentController.h"
 

@@ -3,8 +3,8 @@
 // status, leaves the default copy in place.
 #include "BrandsTestEnv.h"
 
+#include "platform/foundation/Url.h"
 #include "platform/net/CurlHttpTransport.h"
-#include "platform/net/Url.h"
 #include "sdk/Scheduler/Domain.h"
 #include "tests/support/LoopbackHttpsServer.h"
 

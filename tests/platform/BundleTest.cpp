@@ -3,7 +3,7 @@
 #include "platform/foundation/Env.h"
 #include "platform/foundation/FrameworkRegistry.h"
 #include "platform/foundation/Once.h"
-#include "platform/net/Url.h"
+#include "platform/foundation/Url.h"
 
 #include <gtest/gtest.h>
 

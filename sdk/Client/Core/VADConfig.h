@@ -15,7 +15,7 @@
 // queue while requests are built and answers handled on networking callback queues.
 
 #include "platform/foundation/Any.h"
-#include "platform/net/Url.h"
+#include "platform/foundation/Url.h"
 #include "sdk/Model/DNA/PaymentMode.h"
 
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "platform/net/Url.h"
+#include "platform/foundation/Url.h"
 
 #include <arpa/inet.h>
 #include <unistd.h>

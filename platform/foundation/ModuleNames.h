@@ -1,0 +1,18 @@
+#pragma once
+// The names of the library built on the platform, given by its build as configuration (see
+// platform/CMakeLists.txt); the platform's code writes none of them itself.
+//   moduleName()           qualifies type names in logs: "<module>.<ClassName>"
+//   sdkBundleName()        the library's resource folder, found next to the shared object that
+//                          holds the platform
+//   frameworksFolderName() the folder of optional frameworks, next to that shared object too
+// Compile-time constants: safe from any thread.
+
+#include <string_view>
+
+namespace plat {
+
+std::string_view moduleName();
+std::string_view sdkBundleName();
+std::string_view frameworksFolderName();
+
+}  // namespace plat
