@@ -1,8 +1,14 @@
-// Brand detection on the keystroke path and loading of the default BIN-range file.
+// Brand detection on the keystroke path and loading of the default BIN-range file, each side by
+// side with its floor in the same run: the bare walk of the same tree, and a plain JSON parse of
+// the same bytes.
 //   cmake -DCMAKE_BUILD_TYPE=Release -DVEMO_BUILD_BENCH=ON ... && bench/bench_brand_detection
+// The "allocs" counter is heap allocations per iteration.
+#include "bench/AllocationCounter.h"
+#include "platform/foundation/Json.h"
 #include "sdk/Engine/PaymentForm/Detector/BinRangeFileBrandDetector.h"
 
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <iterator>
@@ -10,10 +16,13 @@
 
 namespace {
 
-std::string defaultFileText() {
-    std::ifstream in(std::string(VEMO_BUNDLE_SOURCE_DIR) + "/BINRangeFile.json", std::ios::binary);
-    if (!in) throw std::runtime_error("no default BIN-range file");
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+const std::string& defaultFileText() {
+    static const std::string text = [] {
+        std::ifstream in(std::string(VEMO_BUNDLE_SOURCE_DIR) + "/BINRangeFile.json", std::ios::binary);
+        if (!in) throw std::runtime_error("no default BIN-range file");
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }();
+    return text;
 }
 
 const vemo::BinRangeFileBrandDetector& detector() {
@@ -21,39 +30,111 @@ const vemo::BinRangeFileBrandDetector& detector() {
     return shared;
 }
 
-// A DNA brand list of five names, as the payment description would pass it.
-const std::vector<std::string> kDna = {"CB", "VISA", "MASTERCARD", "AMEX", "DEFAULT"};
+// The DNA brand list of a payment description with five cards, DEFAULT last.
+const std::vector<std::string> kDna = {"CB", "VISA", "MASTERCARD", "MAESTRO", "AMEX", "DEFAULT"};
 
-void detectInto(benchmark::State& state, std::string number) {
+void countAllocations(benchmark::State& state, std::size_t before) {
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(vemo::bench::allocationCount() - before),
+                                                  benchmark::Counter::kAvgIterations);
+}
+
+// Every prefix of the number, as the field holds it after each keystroke.
+std::vector<std::string_view> prefixesOf(const std::string& number) {
+    std::vector<std::string_view> prefixes;
+    for (std::size_t n = 1; n <= number.size(); ++n) prefixes.push_back(std::string_view(number).substr(0, n));
+    return prefixes;
+}
+
+// Reference: the bare walk of the same tree for every prefix.
+void bareWalk(benchmark::State& state, const std::string& number) {
+    const auto& tree = detector().tree();
+    const auto prefixes = prefixesOf(number);
+    for (auto _ : state) {
+        for (auto prefix : prefixes) benchmark::DoNotOptimize(tree.lookup(prefix));
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(prefixes.size()));
+}
+
+// Detection with the DNA filter and order into the caller's vector, for every prefix.
+void detectInto(benchmark::State& state, const std::string& number) {
     const auto& d = detector();
+    const auto prefixes = prefixesOf(number);
     std::vector<vemo::BrandEntry> out;
+    d.detectInto(number, kDna, out);  // warm: the vector holds its entries
+    const std::size_t before = vemo::bench::allocationCount();
     for (auto _ : state) {
-        d.detectInto(number, kDna, out);
-        benchmark::DoNotOptimize(out.data());
+        for (auto prefix : prefixes) {
+            d.detectInto(prefix, kDna, out);
+            benchmark::DoNotOptimize(out.data());
+        }
     }
+    countAllocations(state, before);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(prefixes.size()));
 }
 
-void detectReturning(benchmark::State& state, std::string number) {
+// The same, each result returned as a new vector.
+void detectReturning(benchmark::State& state, const std::string& number) {
     const auto& d = detector();
+    const auto prefixes = prefixesOf(number);
+    const std::size_t before = vemo::bench::allocationCount();
     for (auto _ : state) {
-        auto result = d.detect(number, kDna);
-        benchmark::DoNotOptimize(result.data());
+        for (auto prefix : prefixes) {
+            auto result = d.detect(prefix, kDna);
+            benchmark::DoNotOptimize(result.data());
+        }
     }
+    countAllocations(state, before);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(prefixes.size()));
 }
 
-BENCHMARK_CAPTURE(detectInto, visa16, std::string("4000120000000016"));
-BENCHMARK_CAPTURE(detectInto, cobadged16, std::string("4970120000000012"));
-BENCHMARK_CAPTURE(detectInto, maestro19, std::string("6759120000000000018"));
-BENCHMARK_CAPTURE(detectInto, unknown19, std::string("9999999999999999999"));
-BENCHMARK_CAPTURE(detectReturning, visa16, std::string("4000120000000016"));
-BENCHMARK_CAPTURE(detectReturning, maestro19, std::string("6759120000000000018"));
+#define VEMO_DETECTION_BENCHMARKS(name, number)               \
+    BENCHMARK_CAPTURE(bareWalk, name, std::string(number));   \
+    BENCHMARK_CAPTURE(detectInto, name, std::string(number)); \
+    BENCHMARK_CAPTURE(detectReturning, name, std::string(number));
 
+VEMO_DETECTION_BENCHMARKS(visa16, "4000120000000016")
+VEMO_DETECTION_BENCHMARKS(cobadged16, "4970120000000012")
+VEMO_DETECTION_BENCHMARKS(maestro19, "6759120000000000018")
+VEMO_DETECTION_BENCHMARKS(elo16, "6362970000457013")
+VEMO_DETECTION_BENCHMARKS(unknown19, "9999999999999999999")
+
+// Loading the default file from its bytes (as read from disk).
 void loadDefaultFile(benchmark::State& state) {
+    const auto& text = defaultFileText();
+    const std::size_t before = vemo::bench::allocationCount();
     for (auto _ : state) {
-        auto tree = vemo::BinRangeTree::fromJsonText(defaultFileText());
+        auto tree = vemo::BinRangeTree::fromJsonText(text);
         benchmark::DoNotOptimize(tree->nodeCount());
     }
+    countAllocations(state, before);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(loadDefaultFile)->Unit(benchmark::kMicrosecond);
+
+// Reference: a plain JSON parse of the same bytes, into the platform's values.
+void plainJsonParse(benchmark::State& state) {
+    const auto& text = defaultFileText();
+    const std::size_t before = vemo::bench::allocationCount();
+    for (auto _ : state) {
+        auto parsed = plat::parseJson(std::string_view(text));
+        benchmark::DoNotOptimize(parsed->kind());
+    }
+    countAllocations(state, before);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(plainJsonParse)->Unit(benchmark::kMicrosecond);
+
+// Reference: the same parse into the JSON library's own tree.
+void plainJsonParseTree(benchmark::State& state) {
+    const auto& text = defaultFileText();
+    const std::size_t before = vemo::bench::allocationCount();
+    for (auto _ : state) {
+        auto parsed = nlohmann::json::parse(text);
+        benchmark::DoNotOptimize(parsed.size());
+    }
+    countAllocations(state, before);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(plainJsonParseTree)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

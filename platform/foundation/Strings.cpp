@@ -19,15 +19,38 @@ bool inTrimSet(UChar32 c, TrimSet set) {
     return c == U'\t' || u_charType(c) == U_SPACE_SEPARATOR;
 }
 
+// ASCII maps onto ASCII under the root locale's full case mapping, letter by letter.
+bool isAscii(std::string_view text) {
+    unsigned char seen = 0;
+    for (char c : text) seen |= static_cast<unsigned char>(c);
+    return seen < 0x80;
+}
+
 }  // namespace
 
 using icutext::toUnicode;
 using icutext::toUtf8;
 using icutext::walkCodePoints;
 
-std::string toUpper(std::string_view text) { return toUtf8(toUnicode(text).toUpper(icu::Locale::getRoot())); }
+std::string toUpper(std::string_view text) {
+    if (isAscii(text)) {
+        std::string out(text);
+        for (char& c : out)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        return out;
+    }
+    return toUtf8(toUnicode(text).toUpper(icu::Locale::getRoot()));
+}
 
-std::string toLower(std::string_view text) { return toUtf8(toUnicode(text).toLower(icu::Locale::getRoot())); }
+std::string toLower(std::string_view text) {
+    if (isAscii(text)) {
+        std::string out(text);
+        for (char& c : out)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return out;
+    }
+    return toUtf8(toUnicode(text).toLower(icu::Locale::getRoot()));
+}
 
 std::string trim(std::string_view text, TrimSet set) {
     const auto begin =

@@ -48,13 +48,40 @@ std::vector<size_t> graphemeBoundaries(std::string_view text) {
     return bounds;
 }
 
+// Whether every cluster of the text is one byte: ASCII only (a byte of ASCII is a code point with
+// no extending or prepending property) and no CR LF, the one ASCII pair that forms a cluster.
+bool clustersAreBytes(std::string_view text) {
+    unsigned char seen = 0;
+    for (char c : text) seen |= static_cast<unsigned char>(c);
+    return seen < 0x80 && text.find("\r\n") == std::string_view::npos;
+}
+
+bool isAscii(std::string_view text) {
+    unsigned char seen = 0;
+    for (char c : text) seen |= static_cast<unsigned char>(c);
+    return seen < 0x80;
+}
+
 }  // namespace
+
+GraphemeClusters::GraphemeClusters(std::string_view text) : text_(text) {
+    if (!clustersAreBytes(text)) bounds_ = graphemeBoundaries(text);
+}
+
+std::string_view GraphemeClusters::slice(size_t from, size_t to) const {
+    const size_t total = count();
+    if (to > total) to = total;
+    if (from >= to) return {};
+    if (bounds_.empty()) return text_.substr(from, to - from);
+    return text_.substr(bounds_[from], bounds_[to] - bounds_[from]);
+}
 
 using icutext::toUnicode;
 using icutext::toUtf8;
 using icutext::walkCodePoints;
 
 bool isValidUtf8(std::string_view bytes) {
+    if (isAscii(bytes)) return true;
     return walkCodePoints(bytes, 0, [](int32_t c, size_t, size_t) { return c >= 0; }) == bytes.size();
 }
 bool isValidUtf8(const Bytes& bytes) { return isValidUtf8(view(bytes)); }
@@ -76,26 +103,22 @@ std::string decodeUtf8Lossy(std::string_view bytes) {
 }
 std::string decodeUtf8Lossy(const Bytes& bytes) { return decodeUtf8Lossy(view(bytes)); }
 
-size_t graphemeCount(std::string_view text) { return graphemeBoundaries(text).size() - 1; }
+size_t graphemeCount(std::string_view text) { return GraphemeClusters(text).count(); }
 
 std::string graphemeSlice(std::string_view text, size_t from, size_t to) {
-    const auto bounds = graphemeBoundaries(text);
-    const size_t count = bounds.size() - 1;
-    if (to > count) to = count;
-    if (from >= to) return {};
-    return std::string(text.substr(bounds[from], bounds[to] - bounds[from]));
+    return std::string(GraphemeClusters(text).slice(from, to));
 }
 
 std::string lastGraphemes(std::string_view text, size_t n) {
-    const auto bounds = graphemeBoundaries(text);
-    const size_t count = bounds.size() - 1;
+    const GraphemeClusters clusters(text);
+    const size_t count = clusters.count();
     if (n >= count) return std::string(text);
-    return std::string(text.substr(bounds[count - n]));
+    return std::string(clusters.suffix(count - n));
 }
 
 void forEachGrapheme(std::string_view text, const std::function<void(std::string_view)>& fn) {
-    const auto bounds = graphemeBoundaries(text);
-    for (size_t i = 0; i + 1 < bounds.size(); ++i) fn(text.substr(bounds[i], bounds[i + 1] - bounds[i]));
+    const GraphemeClusters clusters(text);
+    for (size_t i = 0; i < clusters.count(); ++i) fn(clusters.slice(i, i + 1));
 }
 
 size_t utf16Length(std::string_view text) {

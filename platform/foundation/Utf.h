@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/foundation/Bytes.h"
 
@@ -35,6 +36,24 @@ std::string decodeUtf8Lossy(std::string_view bytes);
 std::string decodeUtf8Lossy(const Bytes& bytes);
 
 // --- grapheme clusters ---------------------------------------------------------------------------
+
+// The clusters of one text, found in one pass: their count and any slice by cluster indices with
+// no further pass. A text of ASCII only with no CR LF pair has one cluster per byte and needs no
+// pass at all. Holds a view of the text, which must outlive it.
+class GraphemeClusters {
+public:
+    explicit GraphemeClusters(std::string_view text);
+
+    size_t count() const { return bounds_.empty() ? text_.size() : bounds_.size() - 1; }
+    // The clusters [from, to) (both clamped to the count; empty when from >= to), a view into the text.
+    std::string_view slice(size_t from, size_t to) const;
+    // The clusters from `from` to the end.
+    std::string_view suffix(size_t from) const { return slice(from, count()); }
+
+private:
+    std::string_view text_;
+    std::vector<size_t> bounds_;  // byte offsets of the boundaries; empty when a cluster is a byte
+};
 
 // Number of extended grapheme clusters ("characters" as a user counts them).
 size_t graphemeCount(std::string_view text);

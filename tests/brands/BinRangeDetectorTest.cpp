@@ -1,5 +1,6 @@
 // Detection over small hand-written trees: the walk's dead ends, the DNA filter and its ordering,
 // and files whose "values" or leaves are out of shape.
+#include "platform/foundation/Json.h"
 #include "sdk/Engine/PaymentForm/Detector/BinRangeFileBrandDetector.h"
 #include "sdk/Model/Brand.h"
 
@@ -131,6 +132,56 @@ TEST(BinRangeDetector, LeavesAndValuesOutOfShape) {
         const auto detector = detectorFor(c.json);
         EXPECT_EQ(names(detector.detect(c.number, c.dna)), c.expected)
             << c.json << " dna " << testing::PrintToString(c.dna);
+    }
+}
+
+// The text is read in one pass without a parsed copy; it must build exactly the tree that the
+// parsed file builds, repeated members (the last one counts), odd leaves and deep files included.
+TEST(BinRangeDetector, TextReadInOnePassBuildsTheTreeOfTheParsedFile) {
+    const std::string deep = std::string(600, '[') + std::string(600, ']');
+    std::string nested = R"({"ranges": )";
+    for (int i = 0; i < 20; ++i) nested += R"({"7": )";
+    nested += R"({"t": 3})" + std::string(20, '}') + R"(, "values": {"3": "VISA"}})";
+    const std::string texts[] = {
+        kIllustration,
+        R"({"ranges": {"4": {"t": 1}, "4": {"5": {"t": 2}}}, "values": {"1": "VISA", "2": "AMEX"}})",
+        R"({"ranges": {"4": {"5": {"t": 2}}, "4": 9}, "values": {"2": "AMEX"}})",
+        R"({"ranges": {"4": {"t": 1}}, "ranges": 7, "values": {"1": "VISA"}})",
+        R"({"ranges": 7, "ranges": {"4": {"t": 1}}, "values": {"1": "VISA"}})",
+        R"({"ranges": {"4": {"t": 1}}, "values": {"1": "VISA"}, "values": {"1": "JCB"}})",
+        R"({"ranges": {"4": {"t": 1}}, "values": {"1": 5, "1": "VISA"}})",
+        R"({"ranges": {"4": {"t": 1}}, "values": {"1": "VISA", "1": 5}})",
+        R"({"ranges": {"4": {"t": 1}}, "values": {"1": "VISA"}, "values": []})",
+        R"({"ranges": {"4": {"t": 1, "t": "x"}, "5": {"t": "x", "t": 2}}, "values": {"1": "VISA", "2": "AMEX"}})",
+        R"({"ranges": {"4": {"1": {"t": 4}, "t": 3}, "5": {"t": {"1": {"t": 4}}}}, "values": {"3": "VISA", "4": "JCB"}})",
+        R"({"ranges": {"4": {"t": 9223372036854775807}, "5": {"t": 9223372036854775808}, "6": {"t": 2.0}},)"
+        R"( "values": {"9223372036854775807": "VISA", "2": "AMEX"}})",
+        R"({"ranges": {"t": 1, "4": {}, "5": {"x": {"t": 1}}, "6": [{"t": 1}]}, "values": {"1": "VISA"}})",
+        R"({"values": {"1": "VISA"}, "ranges": {"9": {"t": 1}, "0": {"t": 1}, "1": {"2": {"t": 1}}}})",
+        R"({"x": {"ranges": {"4": {"t": 1}}}, "ranges": {"4": {"t": 1}}, "values": {"1": "VISA"}})",
+        "\xEF\xBB\xBF"
+        R"({"ranges": {"4": {"t": 1}}, "values": {"1": "VISA"}})",
+        R"([{"ranges": {"4": {"t": 1}}, "values": {"1": "VISA"}}])",
+        nested,
+        deep,
+        R"({"ranges": {"4": {"t": 1}}, "values": {"1": "VISA"}} x)",
+        R"({"ranges": {"4": {"t": 1}}, "values": {"1": "V)"
+        "\xC3"
+        R"("}})",
+    };
+    const std::string numbers[] = {"4", "41", "45", "451", "5", "51", "6", "7", std::string(21, '7'), "9", "0", "12"};
+    for (const auto& text : texts) {
+        const auto oneRead = BinRangeTree::fromJsonText(text);
+        const auto parsed = plat::parseJson(text);
+        ASSERT_EQ(oneRead.has_value(), parsed.has_value()) << text;
+        if (!parsed) continue;
+        const auto fromParsed = BinRangeTree::fromJson(*parsed);
+        EXPECT_EQ(oneRead->nodeCount(), fromParsed.nodeCount()) << text;
+        ASSERT_EQ(oneRead->brandSetCount(), fromParsed.brandSetCount()) << text;
+        for (std::size_t i = 0; i < fromParsed.brandSetCount(); ++i)
+            EXPECT_EQ(oneRead->brandSet(static_cast<int>(i)).names, fromParsed.brandSet(static_cast<int>(i)).names);
+        for (const auto& number : numbers)
+            EXPECT_EQ(oneRead->lookup(number), fromParsed.lookup(number)) << text << " " << number;
     }
 }
 

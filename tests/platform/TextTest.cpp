@@ -60,6 +60,36 @@ TEST(TextGraphemes, CountsWhatAUserSeesAsOneCharacter) {
     EXPECT_EQ(graphemeCount("a\r\nb" + kDecomposedE), 4u);
 }
 
+// ASCII text skips the break iterator (a cluster per byte, CR LF aside): every pair of ASCII
+// characters must split as the break iterator splits it. A precomposed letter after the pair
+// makes the text non-ASCII, so its count (less the letter's own cluster) comes from the iterator.
+TEST(TextGraphemes, AsciiShortcutAgreesWithTheBreakIterator) {
+    for (int first = 0; first < 128; ++first) {
+        for (int second = 0; second < 128; ++second) {
+            const std::string pair{static_cast<char>(first), static_cast<char>(second)};
+            const GraphemeClusters clusters(pair);
+            ASSERT_EQ(clusters.count(), GraphemeClusters(pair + kPrecomposedE).count() - 1) << first << " " << second;
+            ASSERT_EQ(clusters.slice(0, 1), clusters.count() == 1 ? pair : pair.substr(0, 1));
+        }
+    }
+    const GraphemeClusters mixed("ab\r\ncd");
+    EXPECT_EQ(mixed.count(), 5u);
+    EXPECT_EQ(mixed.slice(1, 3), "b\r\n");
+    EXPECT_EQ(mixed.suffix(3), "cd");
+    EXPECT_EQ(mixed.slice(4, 99), "d");
+    EXPECT_EQ(mixed.slice(3, 2), "");
+}
+
+TEST(TextCase, AsciiAndUnicodeMapTheSameWay) {
+    EXPECT_EQ(toUpper("abc-XYZ_09 \t"), "ABC-XYZ_09 \t");
+    EXPECT_EQ(toLower("ABC-xyz_09"), "abc-xyz_09");
+    EXPECT_EQ(toUpper(std::string("a\0b", 3)), std::string("A\0B", 3));
+    EXPECT_EQ(toUpper("stra\xC3\x9F"
+                      "e"),
+              "STRASSE");
+    EXPECT_EQ(toUpper("\xEF\xAC\x80"), "FF");  // the ligature ff
+}
+
 TEST(TextGraphemes, SlicesAndTailsKeepClustersWhole) {
     const std::string text = "1" + kDecomposedE + "\r\n" + kFlagFr + "9";
     EXPECT_EQ(graphemeSlice(text, 1, 3), kDecomposedE + "\r\n");

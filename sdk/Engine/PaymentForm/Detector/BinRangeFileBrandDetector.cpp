@@ -7,6 +7,8 @@
 #include "sdk/Util/ErrorTracker.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace vemo {
 
@@ -30,10 +32,37 @@ int positionIn(const std::vector<std::string>& dnaBrandList, std::string_view na
     return -1;
 }
 
-struct Kept {
-    int key;
-    const BrandEntry* entry;
-};
+// Equality of two short texts without a library call: brand and image names are a few bytes long,
+// and this runs on every keystroke.
+[[gnu::always_inline]] inline bool sameText(std::string_view a, std::string_view b) {
+    const std::size_t n = a.size();
+    if (n != b.size()) return false;
+    const char* p = a.data();
+    const char* q = b.data();
+    auto load8 = [](const char* at) {
+        std::uint64_t word;
+        std::memcpy(&word, at, sizeof word);
+        return word;
+    };
+    auto load4 = [](const char* at) {
+        std::uint32_t word;
+        std::memcpy(&word, at, sizeof word);
+        return word;
+    };
+    if (n >= 8) {
+        for (std::size_t i = 0; i + 8 < n; i += 8)
+            if (load8(p + i) != load8(q + i)) return false;
+        return load8(p + n - 8) == load8(q + n - 8);  // the last eight bytes, overlapping the loop's
+    }
+    if (n >= 4) return load4(p) == load4(q) && load4(p + n - 4) == load4(q + n - 4);
+    for (std::size_t i = 0; i < n; ++i)
+        if (p[i] != q[i]) return false;
+    return true;
+}
+
+[[gnu::always_inline]] inline bool sameEntry(const BrandEntry& a, const BrandEntry& b) {
+    return a.id == b.id && sameText(a.brandName, b.brandName) && sameText(a.imageName, b.imageName);
+}
 
 }  // namespace
 
@@ -71,38 +100,46 @@ void BinRangeFileBrandDetector::load() {
     if (loaded) tree_ = std::move(*loaded);
 }
 
-std::vector<BrandEntry> BinRangeFileBrandDetector::detect(std::string_view cardNumber,
-                                                          const std::vector<std::string>& dnaBrandList) const {
-    std::vector<BrandEntry> out;
-    detectInto(cardNumber, dnaBrandList, out);
-    return out;
-}
+namespace {
 
-void BinRangeFileBrandDetector::detectInto(std::string_view cardNumber, const std::vector<std::string>& dnaBrandList,
-                                           std::vector<BrandEntry>& out) const {
-    // Assigning into existing elements reuses their string storage across keystrokes.
-    auto assignOne = [&out](const BrandEntry& entry) {
-        out.resize(1);
-        out[0] = entry;
-    };
-    const int found = tree_.lookup(cardNumber);
-    if (found == BinRangeTree::kNoBrandSet) return assignOne(Brand::kDefaultBrand);
-    const auto& set = tree_.brandSet(found);
+// The result as catalogue entries, without copying any: `count` pointers from `items`.
+struct Selection {
+    static constexpr std::size_t kInline = 8;
+    std::array<const BrandEntry*, kInline> entries;
+    std::vector<const BrandEntry*> spill;  // sets of more than kInline names
+    const BrandEntry** items = entries.data();
+    std::size_t count = 0;
+};
+
+[[gnu::always_inline]] inline void select(const BinRangeTree& tree, std::string_view cardNumber,
+                                          const std::vector<std::string>& dnaBrandList, Selection& selection) {
+    const int found = tree.lookup(cardNumber);
+    if (found == BinRangeTree::kNoBrandSet) {
+        selection.count = 1;
+        selection.entries[0] = &Brand::kDefaultBrand;
+        return;
+    }
+    const auto& set = tree.brandSet(found);
     const std::size_t count = set.names.size();
+    if (count > selection.entries.size()) selection.spill.resize(count);
+    const BrandEntry** entries = count > selection.entries.size() ? selection.spill.data() : selection.entries.data();
+    selection.items = entries;
 
-    if (dnaBrandList.empty()) {
-        out.resize(count);
-        for (std::size_t i = 0; i < count; ++i) out[i] = entryOf(set, i);
+    // One name, or no DNA list: every name in file order. (With one name the DNA list cannot change
+    // the result: the name is kept, or, when the list lacks it, given as the first name.)
+    if (count == 1 || dnaBrandList.empty()) {
+        for (std::size_t i = 0; i < count; ++i) entries[i] = &entryOf(set, i);
+        selection.count = count;
         return;
     }
 
     // Keep the names the DNA list holds, keyed by the position of their entry's name in it.
-    std::array<Kept, 16> small;
-    std::vector<Kept> large;
-    Kept* kept = small.data();
-    if (count > small.size()) {
-        large.resize(count);
-        kept = large.data();
+    std::array<int, Selection::kInline> smallKeys;
+    std::vector<int> largeKeys;
+    int* keys = smallKeys.data();
+    if (count > smallKeys.size()) {
+        largeKeys.resize(count);
+        keys = largeKeys.data();
     }
     std::size_t keptCount = 0;
     for (std::size_t i = 0; i < count; ++i) {
@@ -116,16 +153,45 @@ void BinRangeFileBrandDetector::detectInto(std::string_view cardNumber, const st
         }
         // Insertion keeps equal keys in file order.
         std::size_t at = keptCount;
-        while (at > 0 && kept[at - 1].key > key) {
-            kept[at] = kept[at - 1];
+        while (at > 0 && keys[at - 1] > key) {
+            keys[at] = keys[at - 1];
+            entries[at] = entries[at - 1];
             --at;
         }
-        kept[at] = Kept{key, &entry};
+        keys[at] = key;
+        entries[at] = &entry;
         ++keptCount;
     }
-    if (keptCount == 0) return assignOne(entryOf(set, 0));
-    out.resize(keptCount);
-    for (std::size_t i = 0; i < keptCount; ++i) out[i] = *kept[i].entry;
+    if (keptCount == 0) {
+        entries[0] = &entryOf(set, 0);
+        keptCount = 1;
+    }
+    selection.count = keptCount;
+}
+
+}  // namespace
+
+std::vector<BrandEntry> BinRangeFileBrandDetector::detect(std::string_view cardNumber,
+                                                          const std::vector<std::string>& dnaBrandList) const {
+    Selection selection;
+    select(tree_, cardNumber, dnaBrandList, selection);
+    std::vector<BrandEntry> out;
+    out.reserve(selection.count);
+    for (std::size_t i = 0; i < selection.count; ++i) out.push_back(*selection.items[i]);
+    return out;
+}
+
+void BinRangeFileBrandDetector::detectInto(std::string_view cardNumber, const std::vector<std::string>& dnaBrandList,
+                                           std::vector<BrandEntry>& out) const {
+    Selection selection;
+    select(tree_, cardNumber, dnaBrandList, selection);
+    out.resize(selection.count);
+    // An element that already holds its entry (the usual case from one keystroke to the next) is
+    // left as it is; others are assigned, reusing their string storage.
+    for (std::size_t i = 0; i < selection.count; ++i) {
+        const BrandEntry& entry = *selection.items[i];
+        if (!sameEntry(out[i], entry)) out[i] = entry;
+    }
 }
 
 }  // namespace vemo

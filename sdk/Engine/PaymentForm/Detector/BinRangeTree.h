@@ -5,7 +5,8 @@
 // inner node's members are single digits, each leading to the node for the next digit; a leaf is
 // {"t": <integer id>}; "values" gives each id its brand names, primary first, joined by "|".
 // Loading turns the tree into a table of 10-slot nodes and resolves every leaf to its brand set
-// once, so a lookup is one array read per digit and allocates nothing.
+// once, so a lookup is one array read per digit and allocates nothing. The text is read in one
+// pass straight into that table, without building a parsed copy of the file first.
 //
 // Reading rules (the format's dead ends all end in "no brand set"):
 //   - "ranges" missing or not an object: an empty tree; "values" missing, not an object, or holding
@@ -74,7 +75,10 @@ private:
     static constexpr std::int32_t kNone = 0;
     using Node = std::array<std::int32_t, 10>;
 
-    struct Builder;
+    struct Draft;
+    struct Resolver;
+    class TextReader;
+    static BinRangeTree resolve(const Draft& draft);
 
     std::vector<Node> nodes_;
     std::vector<BrandSet> sets_;
