@@ -1,0 +1,33 @@
+#pragma once
+// The test-card form's tile of one test brand (nib "BrandView"): the brand's logo (looked up by
+// name, ignoring case) and its name as the test-card file writes it, and the button `btnBrand` that
+// the test-card form wires, tags and borders. Its accessibility identifier is "btnBrandId"
+// followed by the brand name; the logo view's tag is the brand's id. No box of its own: its look
+// comes from the nib. Main thread only; build with BrandView::make(frame).
+
+#include <string>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "sdk/Model/TestCard/TestBrand.h"
+#include "sdk/View/NibContentView.h"
+
+namespace vemo {
+
+class BrandView : public NibContentView {
+public:
+    explicit BrandView(plat::ui::Rect frame) : NibContentView(frame, "BrandView") {}
+    static plat::Ref<BrandView> make(plat::ui::Rect frame) { return NibContentView::make<BrandView>(frame); }
+    std::string className() const override { return "BrandView"; }
+
+    void configure(const TestBrand& testBrand);
+    bool setOutlet(std::string_view name, const plat::Ref<plat::Object>& object) override;
+
+    plat::Weak<plat::ui::ImageView> imgBrand;
+    plat::Weak<plat::ui::Label> lbBrandName;
+    plat::Weak<plat::ui::View> containerView;
+    plat::Weak<plat::ui::Button> btnBrand;
+};
+
+}  // namespace vemo

@@ -1,0 +1,36 @@
+#include "sdk/View/CategoryContentView.h"
+
+#include "platform/foundation/Strings.h"
+#include "platform/ui/Font.h"
+#include "sdk/Util/ErrorTracker.h"
+#include "sdk/Util/LanguageUtil.h"
+#include "sdk/Util/ThemeResource.h"
+#include "sdk/View/SelectorTileStyle.h"
+
+namespace vemo {
+
+bool CategoryContentView::setOutlet(std::string_view name, const plat::Ref<plat::Object>& object) {
+    if (name == "imgCategoryLogo") return imgCategoryLogo = plat::kindOf<plat::ui::ImageView>(object), true;
+    if (name == "lbCategoryName") return lbCategoryName = plat::kindOf<plat::ui::Label>(object), true;
+    if (name == "containerView") return containerView = plat::kindOf<plat::ui::View>(object), true;
+    if (name == "view") return view = plat::kindOf<plat::ui::View>(object), true;
+    return false;
+}
+
+void CategoryContentView::configure(const std::string& name) {
+    std::string text = LanguageUtil::getLocalizedStringForKey("kLangValue_" + name + "_Key");
+    const bool missing = plat::contains(text, "kLangValue");
+    if (missing) ErrorTracker::send(description(), "Category name " + name + "doesn't exist in string resource", 2);
+    auto label = lbCategoryName.lock();
+    if (!label) return;
+    label->setText(missing ? name : text);
+    if (auto fontName = ThemeResource::getPreferredFontName())
+        label->setFont(plat::ui::Font::named(*fontName, label->effectiveFont().pointSize));
+}
+
+void CategoryContentView::layoutSubviews() {
+    NibContentView::layoutSubviews();
+    if (auto box = containerView.lock()) styleSelectorTileBox(*box);
+}
+
+}  // namespace vemo

@@ -1,0 +1,35 @@
+#pragma once
+// The selector tile of one saved card (nib "TokenContentView"): the brand's logo and the card
+// number reduced to "••••" and its last four characters (grapheme clusters; fewer when the number
+// is shorter), in the same bordered box as the category tile. Never shows more than four
+// characters of the number. Main thread only; build with TokenContentView::make(frame).
+
+#include <string>
+
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "sdk/View/NibContentView.h"
+
+namespace vemo {
+
+class TokenContentView : public NibContentView {
+public:
+    explicit TokenContentView(plat::ui::Rect frame) : NibContentView(frame, "TokenContentView") {}
+    static plat::Ref<TokenContentView> make(plat::ui::Rect frame) {
+        return NibContentView::make<TokenContentView>(frame);
+    }
+    std::string className() const override { return "TokenContentView"; }
+
+    // "••••" followed by the last four characters of `number`.
+    static std::string maskedNumber(const std::string& number);
+
+    void configure(const std::string& number, const std::string& brandName);
+    void layoutSubviews() override;
+    bool setOutlet(std::string_view name, const plat::Ref<plat::Object>& object) override;
+
+    plat::Weak<plat::ui::ImageView> imgBrand;
+    plat::Weak<plat::ui::Label> lbCardNumber;
+    plat::Weak<plat::ui::View> containerView;
+};
+
+}  // namespace vemo
