@@ -12,12 +12,16 @@ namespace vemo {
 // Each registers with `registerNibIfMissing`.
 void registerSharedViewNibs();
 void registerDropDownNibs();
+void registerSelectorNibs();
+void registerTestCardFormNibs();
 
 namespace {
 using Registration = void (*)();
 constexpr Registration kRegistrations[] = {
     &registerSharedViewNibs,
     &registerDropDownNibs,
+    &registerSelectorNibs,
+    &registerTestCardFormNibs,
 };
 }  // namespace
 

@@ -1,7 +1,6 @@
 #include "sdk/View/NibContentView.h"
 
-#include "platform/ui/Nib.h"
-#include "sdk/Util/BundleUtil.h"
+#include "sdk/View/LibraryNibs.h"
 
 namespace vemo {
 
@@ -9,7 +8,7 @@ NibContentView::NibContentView(plat::ui::Rect frame, std::string xibName)
     : plat::ui::View(frame), kXibName(std::move(xibName)) {}
 
 void NibContentView::initializeSubviews() {
-    auto objects = plat::ui::loadNib(BundleUtil::getBundle(), kXibName, this);
+    auto objects = loadLibraryNib(kXibName, this);
     auto content = objects.empty() ? nullptr : plat::kindOf<plat::ui::View>(objects.front());
     if (content) {
         view = content;

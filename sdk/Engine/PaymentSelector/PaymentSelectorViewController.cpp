@@ -16,6 +16,7 @@
 #include "sdk/Util/SDKLogger.h"
 #include "sdk/Util/ThemeResource.h"
 #include "sdk/View/CategoryContentView.h"
+#include "sdk/View/LibraryNibs.h"
 #include "sdk/View/TokenContentView.h"
 
 namespace vemo {
@@ -47,6 +48,7 @@ PaymentSelectorViewController::PaymentSelectorViewController(std::vector<Ref<Cat
       categoryList(std::move(categories)),
       tokenList(std::move(tokens)),
       lastDeviceOrientation(Device::current().orientation()) {
+    registerLibraryNibs();  // the view loads its nib through the platform
     std::stable_sort(categoryList.begin(), categoryList.end(),
                      [](const Ref<Category>& a, const Ref<Category>& b) { return *a < *b; });
 }

@@ -16,6 +16,7 @@
 #include "sdk/Util/SDKLogger.h"
 #include "sdk/Util/ThemeResource.h"
 #include "sdk/View/BrandView.h"
+#include "sdk/View/LibraryNibs.h"
 
 namespace vemo {
 
@@ -23,7 +24,9 @@ using plat::Ref;
 using namespace plat::ui;
 
 TestCardFormViewController::TestCardFormViewController()
-    : ViewController(std::string("TestCardForm"), BundleUtil::getBundle()) {}
+    : ViewController(std::string("TestCardForm"), BundleUtil::getBundle()) {
+    registerLibraryNibs();  // the view loads its nib through the platform
+}
 
 TestCardFormViewController::~TestCardFormViewController() {
     plat::NotificationCenter::defaultCenter().removeObserver(this);

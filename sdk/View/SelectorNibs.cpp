@@ -1,5 +1,3 @@
-#include "sdk/Resources/Nibs/SelectorNibs.h"
-
 #include <vector>
 
 #include "platform/ui/Button.h"
@@ -11,6 +9,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/TableView.h"
+#include "sdk/View/LibraryNibs.h"
 
 namespace vemo {
 
@@ -172,15 +171,18 @@ std::vector<Ref<plat::Object>> brandView(NibContext& nib) {
 
 }  // namespace
 
+// The nibs of the payment-method selector ("PaymentSelectorView") and its tiles
+// ("CategoryContentView", "TokenContentView").
 void registerSelectorNibs() {
-    NibRegistry::registerNib("PaymentSelectorView", paymentSelectorView);
-    NibRegistry::registerNib("CategoryContentView", categoryContentView);
-    NibRegistry::registerNib("TokenContentView", tokenContentView);
+    registerNibIfMissing("PaymentSelectorView", paymentSelectorView);
+    registerNibIfMissing("CategoryContentView", categoryContentView);
+    registerNibIfMissing("TokenContentView", tokenContentView);
 }
 
+// The nibs of the test-card form ("TestCardForm") and its brand tile ("BrandView").
 void registerTestCardFormNibs() {
-    NibRegistry::registerNib("TestCardForm", testCardForm);
-    NibRegistry::registerNib("BrandView", brandView);
+    registerNibIfMissing("TestCardForm", testCardForm);
+    registerNibIfMissing("BrandView", brandView);
 }
 
 }  // namespace vemo
