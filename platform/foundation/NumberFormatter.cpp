@@ -27,6 +27,14 @@ std::string symbol(const std::string& identifier, icu::DecimalFormatSymbols::ENu
     symbols.getSymbol(which).toUTF8String(out);
     return out;
 }
+icu::number::LocalizedNumberFormatter icuFormatter(const std::string& locale, bool grouping, int minFraction,
+                                                   int maxFraction) {
+    namespace number = icu::number;
+    return number::NumberFormatter::withLocale(icuLocale(locale))
+        .grouping(grouping ? UNUM_GROUPING_AUTO : UNUM_GROUPING_OFF)
+        .precision(number::Precision::minMaxFraction(minFraction, maxFraction))
+        .roundingMode(UNUM_ROUND_HALFEVEN);
+}
 }  // namespace
 
 std::string NumberFormatter::decimalSeparator(const std::string& identifier) {
@@ -63,13 +71,20 @@ void NumberFormatter::setCurrencySymbol(std::string symbol) { currencySymbol_ = 
 void NumberFormatter::setLocale(std::string identifier) { locale_ = std::move(identifier); }
 
 std::string NumberFormatter::string(double value) const {
-    namespace number = icu::number;
     UErrorCode status = U_ZERO_ERROR;
-    auto formatted = number::NumberFormatter::withLocale(icuLocale(locale_))
-                         .grouping(grouping_ ? UNUM_GROUPING_AUTO : UNUM_GROUPING_OFF)
-                         .precision(number::Precision::minMaxFraction(minFraction_, maxFraction_))
-                         .roundingMode(UNUM_ROUND_HALFEVEN)
-                         .formatDouble(value, status);
+    auto formatted = icuFormatter(locale_, grouping_, minFraction_, maxFraction_).formatDouble(value, status);
+    icu::UnicodeString text = formatted.toString(status);
+    if (U_FAILURE(status)) return "";
+    std::string out;
+    text.toUTF8String(out);
+    return out;
+}
+
+std::string NumberFormatter::stringFromDecimal(std::string_view decimal) const {
+    if (decimal.empty()) return "";
+    UErrorCode status = U_ZERO_ERROR;
+    auto formatted = icuFormatter(locale_, grouping_, minFraction_, maxFraction_)
+                         .formatDecimal(icu::StringPiece(decimal.data(), static_cast<int32_t>(decimal.size())), status);
     icu::UnicodeString text = formatted.toString(status);
     if (U_FAILURE(status)) return "";
     std::string out;

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace plat {
 
@@ -29,6 +30,9 @@ public:
 
     // The formatted number; "" when ICU fails (a bad locale falls back to the root locale).
     std::string string(double value) const;
+    // The same for a number written in plain decimal ("-1234567890123456789.01"), formatted exactly
+    // with no trip through a double; "" when the text is not a decimal number or ICU fails.
+    std::string stringFromDecimal(std::string_view decimal) const;
 
     // The locale's own decimal and grouping separators, as ICU knows them (UTF-8).
     static std::string decimalSeparator(const std::string& identifier);
