@@ -1,0 +1,234 @@
+#include "sdk/Engine/PaymentForm/Renderer/TextFieldRenderer.h"
+
+#include "platform/dispatch/NotificationCenter.h"
+#include "platform/foundation/Utf.h"
+#include "platform/ui/Layout.h"
+#include "sdk/Engine/PaymentForm/Rule/VemoMaxLengthRule.h"
+#include "sdk/Engine/PaymentForm/Rule/VemoMinLengthRule.h"
+#include "sdk/Resources/Internationalization/Localizable.h"
+#include "sdk/Util/Notifications.h"
+#include "sdk/Util/ThemeResource.h"
+#include "sdk/Util/UITextFieldExtension.h"
+
+namespace vemo {
+
+namespace {
+
+using plat::ui::Attribute;
+using plat::ui::Font;
+
+template <class Rule> plat::Ref<Rule> firstRuleOfExactly(const Field& field) {
+    for (const auto& rule : field.validatorList) {
+        if (rule && plat::isExactly<Rule>(*rule)) return std::static_pointer_cast<Rule>(rule);
+    }
+    return nullptr;
+}
+
+// The theme's font at `size`, or the platform's default font when the name is not installed.
+Font themeFont(const std::string& name, double size) {
+    auto font = Font::named(name, size);
+    return font ? *font : Font::system(size);
+}
+
+}  // namespace
+
+plat::Ref<TextFieldRenderer> TextFieldRenderer::make(plat::Ref<Field> field, plat::Ref<Binder> binder, int tag) {
+    return std::make_shared<TextFieldRenderer>(std::move(field), std::move(binder), tag);
+}
+
+TextFieldRenderer::TextFieldRenderer(plat::Ref<Field> fieldIn, plat::Ref<Binder> binderIn, int tag)
+    : field(std::move(fieldIn)), binder(std::move(binderIn)) {
+    const bool readOnly = field->readOnly;
+    txtElement = plat::ui::ErrorTextField::make({20, 120, 200, 30});
+    txtElement->setAccessibilityIdentifier(field->fieldName);
+    txtElement->firstStateColor = ThemeResource::getColorForTextPlaceHolder();
+    txtElement->firstEditingColor = ThemeResource::getSdkPrimaryColor();
+    txtElement->errorColor = ThemeResource::getColorForTextError();
+    txtElement->isPlaceholderAnimated = false;
+    txtElement->setBorderStyle(plat::ui::TextBorderStyle::none);
+    txtElement->secondStateColor = ThemeResource::getColorForTextPlaceHolder();
+    txtElement->dividerThickness = 1;
+    txtElement->secondEditingColor = ThemeResource::getSdkPrimaryColor();
+    txtElement->setTextColor(readOnly ? ThemeResource::getColorForTextPlaceHolder() : ThemeResource::getColorForText());
+    txtElement->setAutocorrectionType(plat::ui::AutocorrectionType::no);
+    txtElement->setSpellCheckingType(plat::ui::SpellCheckingType::no);
+    txtElement->inputAssistantItem().leadingBarButtonGroups.clear();
+    txtElement->inputAssistantItem().trailingBarButtonGroups.clear();
+    txtElement->setTextContentType(std::nullopt);
+    txtElement->placeholderOffset = 10;
+    addDoneCancelToolbar(txtElement);
+    txtElement->setTag(tag);
+    txtElement->setEnabled(!readOnly);
+    txtElement->setUserInteractionEnabled(!readOnly);
+    if (const auto fontName = ThemeResource::getPreferredFontName()) {
+        const double fieldSize = txtElement->font() ? txtElement->font()->pointSize : Font::system(17).pointSize;
+        txtElement->setFont(themeFont(*fontName, fieldSize));
+        auto& errorLabel = txtElement->errorLabel();
+        errorLabel.setFont(themeFont(*fontName, errorLabel.effectiveFont().pointSize));
+        auto& placeholderLabel = txtElement->placeholderLabel();
+        placeholderLabel.setFont(themeFont(*fontName, placeholderLabel.effectiveFont().pointSize));
+    }
+    validator = std::make_shared<Validator>();
+    txtElement->setText(binder->value());
+    isAutoValidationEnabled = firstRuleOfExactly<VemoMinLengthRule>(*field) != nullptr;
+    txtElement->setPlaceholder(getLabel());
+    for (const auto& rule : field->validatorList) validator->addRule(rule);
+}
+
+TextFieldRenderer::~TextFieldRenderer() {
+    if (auto timer = idleTimer_.lock()) timer->invalidate();
+}
+
+bool TextFieldRenderer::isValid() {
+    if (field->readOnly) return true;
+    return validator->check(binder->value());
+}
+
+plat::Ref<plat::ui::View> TextFieldRenderer::initializeRenderView() {
+    auto container = plat::ui::View::make({20, 120, 200, 40});
+    container->addSubview(txtElement);
+    plat::ui::Layout::make(*txtElement, [&](plat::ui::Maker& m) {
+        m.top().equalTo(*container).offset(15);
+        m.left().equalTo(*container).offset(20);
+        m.right().equalTo(*container).offset(-20);
+    });
+    return container;
+}
+
+plat::Ref<plat::ui::View> TextFieldRenderer::getView() {
+    auto container = initializeRenderView();
+    plat::ui::Layout::make(*container, [&](plat::ui::Maker& m) {
+        m.bottomMargin().equalTo(*txtElement, Attribute::bottomMargin).offset(kDistanceBetweenRenderer);
+        m.height().greaterThanOrEqualTo(*txtElement, Attribute::height);
+    });
+    return container;
+}
+
+bool TextFieldRenderer::getIfBelongsToRender(const plat::ui::TextField& textField) const {
+    return &textField == txtElement.get();
+}
+
+void TextFieldRenderer::cleanOnError() {
+    if (field->clearOnError != true) return;
+    shouldChangeCharacters(*txtElement, wholeTextRange(), "");
+    post(NotificationName::DidPaymentFormValidationRequired, paymentInProcessInfo(true));
+    txtElement->firstStateColor = ThemeResource::getColorForTextError();
+    txtElement->secondStateColor = ThemeResource::getColorForTextError();
+}
+
+void TextFieldRenderer::setError() {
+    txtElement->errorText = kLangInvalidFieldError();
+    txtElement->isErrorRevealed = true;
+    txtElement->firstStateColor = ThemeResource::getColorForTextError();
+    txtElement->secondStateColor = ThemeResource::getColorForTextError();
+}
+
+std::string TextFieldRenderer::getErrorMessage() const {
+    return Field::getValidatorErrorMessageByName(field->fieldName);
+}
+
+// --- editing --------------------------------------------------------------------------------------
+
+bool TextFieldRenderer::shouldChangeCharacters(plat::ui::TextField& textField, plat::ui::Utf16Range range,
+                                               const std::string& replacement) {
+    resetIdleTimer();
+    const auto proposed = plat::replaceUtf16Range(textField.textOrEmpty(), range.location, range.length, replacement);
+    if (!proposed) return false;  // a range that does not fit the text: nothing to apply
+    const auto maxRule = firstRuleOfExactly<VemoMaxLengthRule>(*field);
+    if (!maxRule) {
+        textField.setText(*proposed);
+        binder->bind(*proposed);
+        post(NotificationName::DidPaymentFormValidationRequired, paymentInProcessInfo(false));
+        return false;
+    }
+    if (!replacement.empty() && !maxRule->validate(*proposed)) return false;
+    binder->bind(*proposed);
+    textField.setText(*proposed);
+    const auto boundLength = static_cast<std::int64_t>(plat::graphemeCount(binder->value()));
+    if (boundLength == maxRule->defaultLength) {
+        executeAutoValidation();
+    } else {
+        post(NotificationName::DidPaymentFormValidationRequired, paymentInProcessInfo(false));
+    }
+    return false;
+}
+
+void TextFieldRenderer::executeAutoValidation() {
+    const auto length = static_cast<std::int64_t>(plat::graphemeCount(binder->value()));
+    if (length >= getMinLength()) textFieldDidEndEditing(*txtElement);
+}
+
+std::int64_t TextFieldRenderer::getMinLength() const {
+    const auto rule = firstRuleOfExactly<VemoMinLengthRule>(*field);
+    return rule ? rule->defaultLength : 0;
+}
+
+void TextFieldRenderer::resetIdleTimer() {
+    post(NotificationName::DidChangeAutoFocusCapabilityRequired, autoFocusInfo(true));
+    if (!isAutoValidationEnabled) return;
+    if (auto timer = idleTimer_.lock()) timer->invalidate();
+    const plat::Weak<plat::Object> weakSelf = weak_from_this();
+    idleTimer_ = plat::Timer::scheduled(kAutoValidationDelay, nullptr, [weakSelf] {
+        auto self = std::dynamic_pointer_cast<TextFieldRenderer>(weakSelf.lock());
+        if (!self) return;
+        try {
+            self->executeAutoValidation();
+        } catch (...) {
+            // The main loop must not see an exception; the field simply stays in editing.
+        }
+    });
+}
+
+void TextFieldRenderer::invalidateIdleTimer() {
+    if (auto timer = idleTimer_.lock()) timer->invalidate();
+}
+
+bool TextFieldRenderer::textFieldShouldBeginEditing(plat::ui::TextField&) {
+    post(NotificationName::DidChangeAutoFocusCapabilityRequired, autoFocusInfo(false, txtElement));
+    txtElement->isErrorRevealed = false;
+    txtElement->firstStateColor = ThemeResource::getColorForTextPlaceHolder();
+    txtElement->layoutSubviews();
+    return true;
+}
+
+void TextFieldRenderer::textFieldDidEndEditing(plat::ui::TextField&) {
+    if (isValid()) {
+        showNormalLook();
+        invalidateIdleTimer();
+    } else {
+        showErrorLook(getErrorMessage());
+    }
+    txtElement->resignFirstResponder();
+    post(NotificationName::DidNextFocusRequired, renderTagInfo(txtElement->tag()));
+}
+
+bool TextFieldRenderer::textFieldShouldReturn(plat::ui::TextField& textField) {
+    textField.resignFirstResponder();
+    return true;
+}
+
+// --- helpers ------------------------------------------------------------------------------------
+
+plat::ui::Utf16Range TextFieldRenderer::wholeTextRange() const {
+    return {0, plat::utf16Length(txtElement->textOrEmpty())};
+}
+
+void TextFieldRenderer::post(const char* name, std::optional<plat::Dict> userInfo) {
+    plat::NotificationCenter::defaultCenter().post(name, shared_from_this(), std::move(userInfo));
+}
+
+void TextFieldRenderer::showNormalLook() {
+    txtElement->errorText.reset();
+    txtElement->isErrorRevealed = false;
+    txtElement->firstStateColor = ThemeResource::getColorForTextPlaceHolder();
+    txtElement->secondStateColor = ThemeResource::getColorForTextPlaceHolder();
+}
+
+void TextFieldRenderer::showErrorLook(const std::string& errorText) {
+    txtElement->errorText = errorText;
+    txtElement->isErrorRevealed = true;
+    txtElement->firstStateColor = ThemeResource::getColorForTextError();
+    txtElement->secondStateColor = ThemeResource::getColorForTextError();
+}
+
+}  // namespace vemo
