@@ -14,6 +14,7 @@ void registerSharedViewNibs();
 void registerDropDownNibs();
 void registerSelectorNibs();
 void registerTestCardFormNibs();
+void registerExpiryDateKeyboardNibs();
 
 namespace {
 using Registration = void (*)();
@@ -22,6 +23,7 @@ constexpr Registration kRegistrations[] = {
     &registerDropDownNibs,
     &registerSelectorNibs,
     &registerTestCardFormNibs,
+    &registerExpiryDateKeyboardNibs,
 };
 }  // namespace
 
