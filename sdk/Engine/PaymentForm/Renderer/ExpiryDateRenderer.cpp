@@ -1,0 +1,118 @@
+#include "sdk/Engine/PaymentForm/Renderer/ExpiryDateRenderer.h"
+
+#include "platform/ui/Layout.h"
+#include "sdk/Resources/Internationalization/Localizable.h"
+#include "sdk/Util/Notifications.h"
+#include "sdk/Util/ThemeResource.h"
+
+namespace vemo {
+
+namespace {
+
+using Parts = ExpiryDateKeyboard::Parts;
+
+Parts maskParts() { return ExpiryDateKeyboard::splitValue(kLangExpiryDateMask()); }
+
+// The parts of a shown text, each missing one replaced by the mask's placeholder for it.
+Parts completedParts(const std::string& text) {
+    Parts parts = ExpiryDateKeyboard::splitValue(text);
+    const Parts mask = maskParts();
+    if (!parts.month) parts.month = mask.month.value_or("");
+    if (!parts.year) parts.year = mask.year.value_or("");
+    return parts;
+}
+
+}  // namespace
+
+plat::Ref<ExpiryDateRenderer> ExpiryDateRenderer::make(plat::Ref<Field> field, plat::Ref<Binder> binder, int tag) {
+    auto renderer = std::make_shared<ExpiryDateRenderer>(std::move(field), std::move(binder), tag);
+    renderer->installKeyboard();
+    const std::string value = renderer->binder->value();
+    if (value.empty()) {
+        renderer->binder->bind(kLangExpiryDateMask());
+    } else {
+        const Parts parts = ExpiryDateKeyboard::splitValue(value);
+        renderer->keyboardView->configureKeyboardMonth(parts.month.value_or(""));
+        renderer->keyboardView->configureKeyboardYear(parts.year.value_or(""));
+    }
+    return renderer;
+}
+
+ExpiryDateRenderer::ExpiryDateRenderer(plat::Ref<Field> field, plat::Ref<Binder> binder, int tag)
+    : TextFieldRenderer(std::move(field), std::move(binder), tag) {}
+
+void ExpiryDateRenderer::installKeyboard() {
+    keyboardView = ExpiryDateKeyboard::make({0, 0, 0, 300});
+    keyboardView->delegate = std::static_pointer_cast<ExpiryDateRenderer>(shared_from_this());
+    txtElement->setInputView(keyboardView);
+}
+
+plat::Ref<plat::ui::View> ExpiryDateRenderer::getView() {
+    auto container = initializeRenderView();
+    plat::ui::Layout::make(*container, [&](plat::ui::Maker& m) {
+        m.bottomMargin().equalTo(*txtElement, plat::ui::Attribute::bottomMargin).offset(kDistanceBetweenRenderer);
+    });
+    return container;
+}
+
+void ExpiryDateRenderer::cleanOnError() {
+    if (field->clearOnError != true) return;
+    txtElement->setText("");
+    binder->bind(kLangExpiryDateMask());
+    installKeyboard();  // a fresh keyboard: no month or year marked
+    post(NotificationName::DidPaymentFormValidationRequired, paymentInProcessInfo(true));
+    txtElement->firstStateColor = ThemeResource::getColorForTextError();
+    txtElement->secondStateColor = ThemeResource::getColorForTextError();
+}
+
+void ExpiryDateRenderer::textFieldDidBeginEditing(plat::ui::TextField& textField) {
+    textField.setText(binder->value());
+    const std::string text = textField.textOrEmpty();
+    keyboardView->validateKeyboardValues(text.empty() ? kLangExpiryDateMask() : text);
+}
+
+bool ExpiryDateRenderer::shouldChangeCharacters(plat::ui::TextField&, plat::ui::Utf16Range,
+                                                const std::string& replacement) {
+    resetIdleTimer();
+    if (replacement.empty()) return false;
+    post(NotificationName::DidPaymentFormValidationRequired, paymentInProcessInfo(false));
+    return true;
+}
+
+void ExpiryDateRenderer::textFieldDidEndEditing(plat::ui::TextField& textField) {
+    const std::string text = textField.textOrEmpty();
+    if (text == kLangExpiryDateMask()) {
+        textField.setText("");
+    } else {
+        const Parts parts = ExpiryDateKeyboard::splitValue(text);
+        const Parts mask = maskParts();
+        const std::string month = parts.month && parts.month != mask.month ? *parts.month : "";
+        const std::string year = parts.year && parts.year != mask.year ? *parts.year : "";
+        textField.setText(month.empty() && year.empty() ? "" : month + "/" + year);
+    }
+    TextFieldRenderer::textFieldDidEndEditing(textField);
+}
+
+void ExpiryDateRenderer::didSelectMonth(const std::string& month) {
+    const Parts parts = completedParts(txtElement->textOrEmpty());
+    applyPick(month + "/" + *parts.year, true);
+}
+
+void ExpiryDateRenderer::didSelectYear(const std::string& year) {
+    const Parts parts = completedParts(txtElement->textOrEmpty());
+    applyPick(*parts.month + "/" + year, false);
+}
+
+void ExpiryDateRenderer::applyPick(const std::string& text, bool caretAfterMonth) {
+    txtElement->setText(text);
+    binder->bind(txtElement->textOrEmpty());
+    post(NotificationName::DidChangeAutoFocusCapabilityRequired, autoFocusInfo(true));
+    const auto caret = caretAfterMonth ? txtElement->position(txtElement->beginningOfDocument(), 2)
+                                       : txtElement->position(txtElement->endOfDocument(), 0);
+    if (caret) txtElement->setSelectedTextRange(plat::ui::TextRange{*caret, *caret});
+    const std::string shown = txtElement->textOrEmpty();
+    keyboardView->validateKeyboardValues(shown.empty() ? kLangExpiryDateMask() : shown);
+    if (isValid()) textFieldDidEndEditing(*txtElement);
+}
+
+}  // namespace vemo

@@ -1,0 +1,54 @@
+#pragma once
+// The card's expiry date: a text-field renderer whose input view is the month-and-year keyboard
+// (no system keyboard). The user picks a month and a year, in either order; the field shows and
+// binds month "/" year, the missing part showing the mask's placeholder for it ("05/YYYY",
+// "MM/2027" with the mask "MM/YYYY"). Values and texts:
+//  - construction binds the mask when nothing is bound yet, else preselects the bound month and
+//    year on the keyboard (the text is not changed);
+//  - beginning to edit shows the bound value (mask parts included) and revalidates the keyboard;
+//  - each pick replaces its part (a missing part of the shown text counts as the mask's
+//    placeholder, so nothing is built from a missing part), binds the text, re-enables auto-focus,
+//    puts the caret after the month (month pick) or at the end (year pick), revalidates the
+//    keyboard, and ends the editing at once when the bound value is valid;
+//  - ending the editing hides the placeholder parts in the shown text ("05/", "/2027", "" for the
+//    mask), never in the bound value, which stays invalid until complete;
+//  - a deletion from a hardware keyboard is refused; typed characters reach the shown text only
+//    (nothing bound) and ask the form to revalidate;
+//  - `cleanOnError` (field marked clearOnError) clears the text, binds the mask again and gives the
+//    field a fresh keyboard with no marks; then the form is asked to revalidate and the field shows
+//    the error colours.
+// Build with `make` (the keyboard's delegate is the renderer, held weakly). Main thread only.
+
+#include "sdk/Engine/PaymentForm/Renderer/TextFieldRenderer.h"
+#include "sdk/View/ExpiryDateKeyboard.h"
+
+namespace vemo {
+
+class ExpiryDateRenderer : public TextFieldRenderer, public ExpiryDateKeyboardProtocol {
+public:
+    static plat::Ref<ExpiryDateRenderer> make(plat::Ref<Field> field, plat::Ref<Binder> binder, int tag);
+    // Use `make`.
+    ExpiryDateRenderer(plat::Ref<Field> field, plat::Ref<Binder> binder, int tag);
+    std::string className() const override { return "ExpiryDateRenderer"; }
+
+    plat::Ref<ExpiryDateKeyboard> keyboardView;
+
+    // The container of `initializeRenderView` with only its bottom-margin constraint.
+    plat::Ref<plat::ui::View> getView() override;
+    void cleanOnError() override;
+
+    void textFieldDidBeginEditing(plat::ui::TextField& textField) override;
+    bool shouldChangeCharacters(plat::ui::TextField& textField, plat::ui::Utf16Range range,
+                                const std::string& replacement) override;
+    void textFieldDidEndEditing(plat::ui::TextField& textField) override;
+
+    void didSelectMonth(const std::string& month) override;
+    void didSelectYear(const std::string& year) override;
+
+private:
+    void installKeyboard();
+    // Binds the new text and does the rest of a pick; `caretAfterMonth` or at the end.
+    void applyPick(const std::string& text, bool caretAfterMonth);
+};
+
+}  // namespace vemo

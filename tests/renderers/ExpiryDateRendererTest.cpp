@@ -1,0 +1,233 @@
+#include "platform/ui/Layout.h"
+#include "sdk/Engine/PaymentForm/Renderer/ExpiryDateRenderer.h"
+#include "sdk/Engine/PaymentForm/Rule/VemoExpirationDateRule.h"
+#include "sdk/Resources/Internationalization/Localizable.h"
+#include "sdk/Util/ThemeResource.h"
+#include "tests/renderers/RendererFixture.h"
+
+namespace vemo::rendertest {
+namespace {
+
+constexpr plat::Date kMay15th2027 = 1810339200;
+
+class ExpiryDateRendererTest : public RendererTest {
+protected:
+    plat::TestEnv::Options options() override {
+        plat::TestEnv::Options o;
+        o.start = kMay15th2027;
+        return o;
+    }
+    plat::Ref<ExpiryDateRenderer> makeRenderer(std::optional<bool> clearOnError = std::nullopt) {
+        auto field = makeField("expiryDate", {std::make_shared<VemoExpirationDateRule>()});
+        field->clearOnError = clearOnError;
+        auto renderer = ExpiryDateRenderer::make(field, binderFor(*field), 5);
+        renderer->txtElement->delegate = renderer;
+        return renderer;
+    }
+    void pickMonth(ExpiryDateRenderer& r, int month) {
+        ASSERT_TRUE(driver.tap(*r.keyboardView->monthButton(100 + month)));
+    }
+    void pickYear(ExpiryDateRenderer& r, const std::string& year) {
+        const auto& years = r.keyboardView->yearsList();
+        const int row = static_cast<int>(std::find(years.begin(), years.end(), year) - years.begin());
+        ASSERT_TRUE(driver.selectRow(*r.keyboardView->tbYears.lock(), {0, row}));
+    }
+    size_t caret(ExpiryDateRenderer& r) { return r.txtElement->selectedTextRange()->start.offset; }
+};
+
+TEST_F(ExpiryDateRendererTest, NewPaymentBindsTheMask) {
+    auto renderer = makeRenderer();
+    auto& txt = *renderer->txtElement;
+    EXPECT_EQ(bound("expiryDate"), "MM/YYYY");
+    EXPECT_EQ(txt.textOrEmpty(), "");
+    EXPECT_EQ(txt.placeholder(), "Expiry date");
+    EXPECT_FALSE(renderer->isValid());
+    EXPECT_EQ(txt.inputView(), renderer->keyboardView);
+    EXPECT_TRUE(driver.editMenuActions(txt).empty());
+
+    ASSERT_TRUE(driver.tapTextField(txt));
+    EXPECT_EQ(txt.textOrEmpty(), "MM/YYYY");
+    EXPECT_EQ(posts(), (std::vector<std::string>{"focus(false,active)"}));
+}
+
+TEST_F(ExpiryDateRendererTest, MonthThenYear) {
+    auto renderer = makeRenderer();
+    auto& txt = *renderer->txtElement;
+    ASSERT_TRUE(driver.tapTextField(txt));
+    recorder->clear();
+
+    pickMonth(*renderer, 5);
+    EXPECT_EQ(txt.textOrEmpty(), "05/YYYY");
+    EXPECT_EQ(bound("expiryDate"), "05/YYYY");
+    EXPECT_EQ(caret(*renderer), 2u);
+    EXPECT_TRUE(txt.isEditing());
+    EXPECT_EQ(posts(), (std::vector<std::string>{"focus(true)"}));
+
+    recorder->clear();
+    pickYear(*renderer, "2027");
+    EXPECT_EQ(bound("expiryDate"), "05/2027");
+    EXPECT_EQ(txt.textOrEmpty(), "05/2027");
+    EXPECT_FALSE(txt.isEditing());
+    EXPECT_FALSE(txt.isErrorRevealed);
+    // The completing pick ends the editing, and the resignation delivers the end once more.
+    EXPECT_EQ(posts(), (std::vector<std::string>{"focus(true)", "next(5)", "next(5)"}));
+
+    // Another month keeps the year; a past date stays in editing with the pick bound.
+    ASSERT_TRUE(driver.tapTextField(txt));
+    EXPECT_EQ(txt.textOrEmpty(), "05/2027");
+    EXPECT_FALSE(driver.tap(*renderer->keyboardView->monthButton(104)));
+    EXPECT_EQ(bound("expiryDate"), "05/2027");  // April of this year is barred on the keyboard
+    pickMonth(*renderer, 9);
+    EXPECT_EQ(bound("expiryDate"), "09/2027");
+    EXPECT_FALSE(txt.isEditing());
+}
+
+TEST_F(ExpiryDateRendererTest, YearThenMonth) {
+    auto renderer = makeRenderer();
+    auto& txt = *renderer->txtElement;
+    ASSERT_TRUE(driver.tapTextField(txt));
+    pickYear(*renderer, "2030");
+    EXPECT_EQ(txt.textOrEmpty(), "MM/2030");
+    EXPECT_EQ(bound("expiryDate"), "MM/2030");
+    EXPECT_EQ(caret(*renderer), 7u);
+    EXPECT_TRUE(txt.isEditing());
+    pickMonth(*renderer, 1);
+    EXPECT_EQ(bound("expiryDate"), "01/2030");
+    EXPECT_FALSE(txt.isEditing());
+}
+
+TEST_F(ExpiryDateRendererTest, LeavingWithPartialTexts) {
+    struct Case {
+        const char* name;
+        int month;  // 0: none
+        const char* year;  // "": none
+        const char* shown;
+        const char* bound;
+    };
+    const Case cases[] = {
+        {"nothing picked", 0, "", "", "MM/YYYY"},
+        {"month only", 5, "", "05/", "05/YYYY"},
+        {"year only", 0, "2030", "/2030", "MM/2030"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        payment = std::make_shared<Payment>();
+        auto renderer = makeRenderer();
+        auto& txt = *renderer->txtElement;
+        ASSERT_TRUE(driver.tapTextField(txt));
+        if (c.month) pickMonth(*renderer, c.month);
+        if (*c.year) pickYear(*renderer, c.year);
+        recorder->clear();
+        ASSERT_TRUE(txt.resignFirstResponder());
+        EXPECT_EQ(txt.textOrEmpty(), c.shown);
+        EXPECT_EQ(bound("expiryDate"), c.bound);
+        EXPECT_TRUE(txt.isErrorRevealed);
+        EXPECT_EQ(txt.errorText, kLangInvalidDateError());
+        EXPECT_EQ(postsWithoutFocus(), (std::vector<std::string>{"next(5)"}));
+        // Editing again shows the bound value, so one more pick can complete the date.
+        ASSERT_TRUE(driver.tapTextField(txt));
+        EXPECT_EQ(txt.textOrEmpty(), c.bound);
+        EXPECT_FALSE(txt.isErrorRevealed);
+    }
+}
+
+TEST_F(ExpiryDateRendererTest, MissingPartsAreNeverBound) {
+    struct Case {
+        const char* shown;  // the field's text when the pick arrives
+        bool month;  // pick month 06, else year 2029
+        const char* bound;
+    };
+    const Case cases[] = {
+        {"", true, "06/YYYY"},      {"", false, "MM/2029"}, {"05/", false, "05/2029"},
+        {"/2030", true, "06/2030"}, {"/", true, "06/YYYY"}, {"0", false, "0/2029"},
+    };
+    for (const auto& c : cases) {
+        auto renderer = makeRenderer();
+        renderer->txtElement->setText(c.shown);
+        if (c.month) {
+            renderer->didSelectMonth("06");
+        } else {
+            renderer->didSelectYear("2029");
+        }
+        EXPECT_EQ(bound("expiryDate"), c.bound) << c.shown;
+        // The end of editing of such texts neither fails nor binds.
+        renderer->txtElement->setText(c.shown);
+        renderer->textFieldDidEndEditing(*renderer->txtElement);
+        EXPECT_EQ(bound("expiryDate"), c.bound) << c.shown;
+    }
+}
+
+TEST_F(ExpiryDateRendererTest, HardwareKeyboard) {
+    auto renderer = makeRenderer();
+    auto& txt = *renderer->txtElement;
+    ASSERT_TRUE(driver.tapTextField(txt));
+    pickMonth(*renderer, 5);
+    recorder->clear();
+    EXPECT_FALSE(driver.backspace(txt));
+    EXPECT_EQ(txt.textOrEmpty(), "05/YYYY");
+    EXPECT_EQ(posts(), (std::vector<std::string>{"focus(true)"}));
+
+    recorder->clear();
+    EXPECT_TRUE(driver.type(txt, "7"));
+    EXPECT_EQ(txt.textOrEmpty(), "057/YYYY");  // at the caret, after the month
+    EXPECT_EQ(bound("expiryDate"), "05/YYYY");
+    EXPECT_EQ(posts(), (std::vector<std::string>{"focus(true)", "validation(false)"}));
+}
+
+TEST_F(ExpiryDateRendererTest, CleanOnErrorClearsTheDate) {
+    auto renderer = makeRenderer(true);
+    auto& txt = *renderer->txtElement;
+    ASSERT_TRUE(driver.tapTextField(txt));
+    pickMonth(*renderer, 8);
+    pickYear(*renderer, "2031");
+    ASSERT_EQ(bound("expiryDate"), "08/2031");
+    const auto oldKeyboard = renderer->keyboardView;
+    recorder->clear();
+    renderer->cleanOnError();
+    EXPECT_EQ(txt.textOrEmpty(), "");
+    EXPECT_EQ(bound("expiryDate"), "MM/YYYY");
+    EXPECT_NE(renderer->keyboardView, oldKeyboard);
+    EXPECT_EQ(renderer->keyboardView->lastSelectedMonthTag, -1);
+    EXPECT_EQ(renderer->keyboardView->lastSelectedYear, "");
+    EXPECT_EQ(txt.inputView(), renderer->keyboardView);
+    EXPECT_EQ(posts(), (std::vector<std::string>{"validation(true)"}));
+    EXPECT_EQ(txt.firstStateColor, ThemeResource::getColorForTextError());
+    EXPECT_FALSE(renderer->isValid());
+
+    // Not marked: nothing changes.
+    payment = std::make_shared<Payment>();
+    auto kept = makeRenderer();
+    kept->didSelectMonth("08");
+    kept->didSelectYear("2031");
+    recorder->clear();
+    kept->cleanOnError();
+    EXPECT_EQ(bound("expiryDate"), "08/2031");
+    EXPECT_TRUE(posts().empty());
+}
+
+TEST_F(ExpiryDateRendererTest, StoredValuePreselects) {
+    payment->paymentInfoDict["expiryDate"] = "05/2027";
+    auto renderer = makeRenderer();
+    EXPECT_EQ(renderer->txtElement->textOrEmpty(), "05/2027");
+    EXPECT_EQ(renderer->keyboardView->lastSelectedMonthTag, 105);
+    EXPECT_EQ(renderer->keyboardView->lastSelectedYear, "2027");
+    EXPECT_EQ(bound("expiryDate"), "05/2027");
+    EXPECT_TRUE(renderer->isValid());
+
+    payment->paymentInfoDict["expiryDate"] = "05/";  // a stored value with a missing part
+    auto partial = makeRenderer();
+    EXPECT_EQ(partial->keyboardView->lastSelectedMonthTag, 105);
+    EXPECT_EQ(partial->keyboardView->lastSelectedYear, "");
+}
+
+TEST_F(ExpiryDateRendererTest, ViewHasOnlyItsMarginConstraint) {
+    auto renderer = makeRenderer();
+    auto view = renderer->getView();
+    const auto constraints = plat::ui::Layout::constraintsFor(*view);
+    ASSERT_EQ(constraints.size(), 1u);
+    EXPECT_EQ(constraints[0]->firstAttr, plat::ui::Attribute::bottomMargin);
+    EXPECT_EQ(renderer->txtElement->superview(), view.get());
+}
+
+}  // namespace
+}  // namespace vemo::rendertest
