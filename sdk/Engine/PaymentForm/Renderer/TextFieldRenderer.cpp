@@ -86,6 +86,7 @@ bool TextFieldRenderer::isValid() {
 
 plat::Ref<plat::ui::View> TextFieldRenderer::initializeRenderView() {
     auto container = plat::ui::View::make({20, 120, 200, 40});
+    plat::ui::Layout::removeAll(*txtElement);  // its constraints to the previous container go with the move
     container->addSubview(txtElement);
     plat::ui::Layout::make(*txtElement, [&](plat::ui::Maker& m) {
         m.top().equalTo(*container).offset(15);
