@@ -12,10 +12,9 @@ constexpr plat::Date kMay15th2027 = 1810339200;
 
 class ExpiryDateRendererTest : public RendererTest {
 protected:
-    plat::TestEnv::Options options() override {
-        plat::TestEnv::Options o;
-        o.start = kMay15th2027;
-        return o;
+    void SetUp() override {
+        RendererTest::SetUp();
+        env->clock().set(kMay15th2027);
     }
     plat::Ref<ExpiryDateRenderer> makeRenderer(std::optional<bool> clearOnError = std::nullopt) {
         auto field = makeField("expiryDate", {std::make_shared<VemoExpirationDateRule>()});

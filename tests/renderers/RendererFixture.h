@@ -1,8 +1,7 @@
 #pragma once
-// One fixture for the renderer tests: a fresh fake environment (virtual clock, manual queues, main
-// loop on the test thread, en_US, recording error reporting started), every class-wide UI state
-// and the notification centre reset before and after each test, a notification recorder, the
-// driver, and builders for fields, binders and renderers over one shared payment.
+// The renderer tests' fixture: the shared screen fixture (fresh fake environment, UI state and
+// notification centre reset, library nibs, driver) plus error reporting started on the recording
+// client, a notification recorder, and builders for fields and binders over one shared payment.
 
 #include "platform/dispatch/NotificationCenter.h"
 #include "platform/dispatch/NotificationRecorder.h"
@@ -13,8 +12,9 @@
 #include "sdk/Engine/PaymentForm/Rule/VemoMinLengthRule.h"
 #include "sdk/Model/DNA/Field.h"
 #include "sdk/Model/Payment.h"
+#include "sdk/Util/ErrorTracker.h"
 #include "sdk/Util/Notifications.h"
-#include "tests/renderers/RendererTestEnv.h"
+#include "tests/support/ScreenFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -26,22 +26,29 @@
 
 namespace vemo::rendertest {
 
-class RendererTest : public ::testing::Test {
+class RendererTest : public vemo::test::ScreenFixture {
 protected:
     void SetUp() override {
-        env.emplace(options());
-        plat::Driver().resetAll();
-        plat::NotificationCenter::defaultCenter().removeAll();
+        ScreenFixture::SetUp();
+        ErrorTracker::initErrorTracker("69876357:testpublickey_DEMOPUBLICKEY95me92597fd28tGD4r5");
         recorder.emplace();
         payment = std::make_shared<Payment>();
     }
     void TearDown() override {
         recorder.reset();
-        plat::Driver().resetAll();
-        plat::NotificationCenter::defaultCenter().removeAll();
-        env.reset();
+        ScreenFixture::TearDown();
     }
-    virtual plat::TestEnv::Options options() { return {}; }
+
+    // The error events whose logger starts with `loggerPrefix` (renderers log as "<Class: 0x…>").
+    std::vector<plat::ErrorEvent> eventsOf(const std::string& loggerPrefix) {
+        std::vector<plat::ErrorEvent> out;
+        auto client = env->errorReporting().lastClient();
+        if (!client) return out;
+        for (auto& event : client->events()) {
+            if (event.logger.rfind(loggerPrefix, 0) == 0) out.push_back(event);
+        }
+        return out;
+    }
 
     static plat::Ref<Field> makeField(const std::string& name, std::vector<plat::Ref<BaseRule>> rules = {},
                                       std::map<std::string, std::string> values = {},
@@ -95,9 +102,7 @@ protected:
         return out;
     }
 
-    std::optional<RendererTestEnv> env;
     std::optional<plat::NotificationRecorder> recorder;
-    plat::Driver driver;
     plat::Ref<Payment> payment;
 };
 
