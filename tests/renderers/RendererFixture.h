@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -92,6 +93,11 @@ protected:
             }
         }
         return out;
+    }
+    // How many recorded posts read `shortName` ("next(3)").
+    size_t countPosts(const std::string& shortName) const {
+        const auto all = posts();
+        return static_cast<size_t>(std::count(all.begin(), all.end(), shortName));
     }
     // The posts without the auto-focus ones.
     std::vector<std::string> postsWithoutFocus() const {
