@@ -67,6 +67,10 @@ TEST_F(ListRendererTest, RowsAndLabelRow) {
 
 TEST_F(ListRendererTest, ChoosingARowBindsItsCode) {
     auto renderer = show(documentField());
+    ASSERT_TRUE(renderer->arrowButton()->image());
+    EXPECT_EQ(renderer->arrowButton()->image()->name(), "ImgDownArrow");
+    EXPECT_EQ(renderer->arrowButton()->image()->size(), (plat::ui::Size{30, 30}));
+    EXPECT_EQ(renderer->overlayButton()->tag(), DropDownRenderer::kDropDownTag);
     EXPECT_EQ(renderer->getSelectedItem(), "");  // nothing chosen, no default
     EXPECT_EQ(bound("identityDocumentType"), "<none>");
     ASSERT_TRUE(open(*renderer));

@@ -1,6 +1,6 @@
 // vemo-images: draws one PNG per image name the brand catalogue and the test-card list use, into
 // <bundle>/Images/<name>.png: a rounded card in the brand's colour with its name in a small
-// built-in bitmap font, and round status badges. Deterministic output (same bytes every run).
+// built-in bitmap font, round status badges, and the drop-down fields' arrow. Deterministic output (same bytes every run).
 //   vemo-images <bundle directory>
 #include <zlib.h>
 
@@ -230,6 +230,16 @@ int main(int argc, char** argv) {
         const int scale = std::strlen(card.label) * 12 <= 92 ? 2 : 1;
         canvas.text(card.label, 24, scale, white);
         if (!write(dir + "/" + card.name + ".png", encodePng(canvas))) return 1;
+    }
+    {
+        // The drop-down fields' arrow: a grey chevron pointing down, 3 pixels thick.
+        Canvas canvas(30, 30);
+        const Rgb grey{0x80, 0x80, 0x80};
+        for (int x = 7; x <= 22; ++x) {
+            const int y = 11 + (x <= 15 ? x - 7 : 22 - x);
+            for (int t = 0; t < 3; ++t) canvas.set(x, y + t, grey);
+        }
+        if (!write(dir + "/ImgDownArrow.png", encodePng(canvas))) return 1;
     }
     for (const auto& status : kStatuses) {
         Canvas canvas(32, 32);
