@@ -18,19 +18,56 @@ plat::Once<std::optional<plat::Regex>> nonWordRegex([] {
 plat::Once<std::optional<plat::Regex>> letterRegex([] { return plat::Regex::compile("[a-zA-Z]"); });
 plat::Once<std::optional<plat::Regex>> anyCharacterRegex([] { return plat::Regex::compile("."); });
 
+bool isAscii(std::string_view text) {
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    }
+    return true;
+}
+
+bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
+// ASCII text without CR LF has one character per byte: the common case (digits, ASCII patterns)
+// skips the grapheme walk.
 std::vector<std::string> graphemes(std::string_view text) {
     std::vector<std::string> out;
+    if (isAscii(text) && text.find("\r\n") == std::string_view::npos) {
+        out.reserve(text.size());
+        for (char c : text) out.emplace_back(1, c);
+        return out;
+    }
     plat::forEachGrapheme(text, [&](std::string_view cluster) { out.emplace_back(cluster); });
     return out;
 }
 
-bool isOneAsciiDigit(const std::string& cluster) {
-    return cluster.size() == 1 && cluster[0] >= '0' && cluster[0] <= '9';
+bool isOneAsciiDigit(const std::string& cluster) { return cluster.size() == 1 && isAsciiDigit(cluster[0]); }
+
+// "[a-zA-Z]" found in the character.
+bool holdsAsciiLetter(const std::string& cluster) {
+    if (cluster.size() == 1) return isAsciiLetter(cluster[0]);
+    const auto& regex = letterRegex.get();
+    return regex && regex->find(cluster);
 }
 
-bool found(const std::optional<plat::Regex>& regex, std::string_view cluster) { return regex && regex->find(cluster); }
+// "." found in the character: anything but a character made of line terminators only.
+bool holdsNonTerminator(const std::string& cluster) {
+    if (cluster.size() == 1)
+        return cluster[0] != '\n' && cluster[0] != '\v' && cluster[0] != '\f' && cluster[0] != '\r';
+    const auto& regex = anyCharacterRegex.get();
+    return regex && regex->find(cluster);
+}
 
+// Without its non-word characters ("\W"); for ASCII the word characters are letters, digits and "_".
 std::string alfanumericOnly(std::string_view text) {
+    if (isAscii(text)) {
+        std::string out;
+        out.reserve(text.size());
+        for (char c : text) {
+            if (isAsciiLetter(c) || isAsciiDigit(c) || c == '_') out += c;
+        }
+        return out;
+    }
     const auto& regex = nonWordRegex.get();
     return regex ? regex->replaceAll(text, "") : std::string(text);
 }
@@ -82,15 +119,14 @@ std::string XWCustomMask::format(std::string_view text, Mode mode) {
         const std::string& slot = pattern[p];
         const std::string& character = input[i];
         if (slot == "X") {
-            const bool fits =
-                mode == Mode::strict ? isOneAsciiDigit(character) : found(anyCharacterRegex.get(), character);
+            const bool fits = mode == Mode::strict ? isOneAsciiDigit(character) : holdsNonTerminator(character);
             if (fits) {
                 result += character;
                 ++p;
             }
             ++i;
         } else if (slot == "*" && mode == Mode::strict) {
-            if (found(letterRegex.get(), character)) {
+            if (holdsAsciiLetter(character)) {
                 result += character;
                 ++p;
             }
