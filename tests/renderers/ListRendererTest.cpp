@@ -162,6 +162,20 @@ TEST_F(ListRendererTest, FieldsThatNeverOpen) {
     EXPECT_EQ(single->txtElement->textOrEmpty(), "National identity card");
 }
 
+TEST_F(ListRendererTest, PastesAndTypingAreRefused) {
+    auto renderer = show(documentField());
+    choose(*renderer, 1);
+    recorder->clear();
+    auto& txt = *renderer->txtElement;
+    ASSERT_TRUE(open(*renderer));
+    EXPECT_FALSE(driver.paste(txt, "4970100000000003"));
+    EXPECT_FALSE(driver.type(txt, "x"));
+    EXPECT_FALSE(driver.backspace(txt));
+    EXPECT_EQ(txt.textOrEmpty(), "National identity card");
+    EXPECT_EQ(bound("identityDocumentType"), "DNI");
+    EXPECT_EQ(countPosts("validation(false)"), 0u);
+}
+
 TEST_F(ListRendererTest, EqualRowTextsBindTheirOwnCodes) {
     // Neither code has a text: both rows show the same description label.
     auto renderer = show(documentField(std::nullopt, {{"AA", "Card"}, {"BB", "Card"}}));

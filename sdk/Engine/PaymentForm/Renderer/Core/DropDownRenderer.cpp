@@ -172,11 +172,19 @@ void DropDownRenderer::selectValue(const std::string& value) {
     const bool isLabel = value == getLabel() && !(chosenRow_ && rows_[*chosenRow_].value);
     const std::string shown = isLabel ? "" : value;
     selectedDropDownItem = shown;
+    applyingChoice_ = true;
     shouldChangeCharacters(*txtElement, wholeTextRange(), shown);
+    applyingChoice_ = false;
     textFieldDidEndEditing(*txtElement);
     textFieldShouldReturn(*txtElement);
     txtElement->resignFirstResponder();
     binder->bind(isLabel ? "" : getSelectedItem());
+}
+
+bool DropDownRenderer::shouldChangeCharacters(plat::ui::TextField& textField, plat::ui::Utf16Range range,
+                                              const std::string& replacement) {
+    if (!applyingChoice_) return false;
+    return TextFieldRenderer::shouldChangeCharacters(textField, range, replacement);
 }
 
 std::optional<std::string> DropDownRenderer::chosenRowValue() const {

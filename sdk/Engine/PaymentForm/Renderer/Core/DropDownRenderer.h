@@ -14,6 +14,7 @@
 // resignation ends its editing again), then the row's value bound. Dismissing the list re-applies
 // the current text (or the label) without moving the focus; `isCancelAction` stays true until a
 // row is chosen, so no other end of editing moves the focus either.
+// Nothing else edits the text: pastes and hardware-keyboard input are refused.
 // A read-only field, and a required field with exactly one value (shown greyed, shrinking to fit
 // down to 10 points), never open. `cleanOnError` (field marked clearOnError) re-applies the row of
 // the field's default value, or the label, then asks the form to revalidate.
@@ -52,6 +53,10 @@ public:
     void cleanOnError() override;
     bool textFieldShouldBeginEditing(plat::ui::TextField& textField) override;
     void textFieldDidEndEditing(plat::ui::TextField& textField) override;
+    // Only a choice changes the field: it goes through the text-field change operation; any other
+    // edit (a paste, a hardware keyboard) is refused and changes nothing.
+    bool shouldChangeCharacters(plat::ui::TextField& textField, plat::ui::Utf16Range range,
+                                const std::string& replacement) override;
 
     // Applies a row by its text (or the label): shows it, runs the editing path, binds its value.
     virtual void selectValue(const std::string& value);
@@ -91,6 +96,7 @@ private:
     std::vector<Row> rows_;
     std::optional<size_t> pendingRow_;  // the row being applied by index
     std::optional<size_t> chosenRow_;  // the row applied last by index
+    bool applyingChoice_ = false;
     plat::Weak<plat::ui::Button> overlayButton_;
     plat::Weak<plat::ui::Button> arrowButton_;
 };
