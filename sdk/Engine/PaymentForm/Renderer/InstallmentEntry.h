@@ -25,8 +25,8 @@ struct InstallmentEntry {
 
     std::int64_t key = 0;
     std::optional<std::int64_t> paymentCount;
-    std::string amountText;  // part 1 as written
-    std::optional<std::uint64_t> amount;  // part 1 when it is an unsigned integer
+    std::string amountText;  // the amount part as written
+    std::optional<std::uint64_t> amount;  // the amount part when it is an unsigned integer
     std::optional<std::int64_t> variantFlag;
     std::string label;
     std::optional<std::string> brand;
