@@ -176,6 +176,37 @@ TEST_F(ListRendererTest, PastesAndTypingAreRefused) {
     EXPECT_EQ(countPosts("validation(false)"), 0u);
 }
 
+TEST_F(ListRendererTest, OpeningAnotherListCancelsTheFirst) {
+    auto first = show(documentField(), 3);
+    auto otherField = makeField("otherList", {}, kDocuments);
+    auto second = show(otherField, 4);
+    choose(*first, 2);
+    ASSERT_TRUE(open(*first));
+    recorder->clear();
+    ASSERT_TRUE(open(*second));
+    EXPECT_TRUE(first->isCancelAction);
+    EXPECT_EQ(first->txtElement->textOrEmpty(), "Passport");
+    EXPECT_EQ(bound("identityDocumentType"), "PASSPORT");
+    EXPECT_EQ(countPosts("next(3)"), 0u);
+    EXPECT_TRUE(second->txtElement->isEditing());
+}
+
+TEST_F(ListRendererTest, ListLooks) {
+    auto renderer = show(documentField());
+    EXPECT_FLOAT_EQ(renderer->dropDown->shadowOpacity(), 0.1f);
+    // Class-wide: every list shown afterwards, not only this renderer's.
+    auto other = DropDownZQ::make();
+    other->setDataSource({"a"});
+    other->setAnchorView(AnchorView(std::static_pointer_cast<plat::ui::View>(window)));
+    other->show();
+    drain();
+    EXPECT_EQ(other->cellHeight(), 45);
+    EXPECT_EQ(other->backgroundColor(), plat::ui::Color::white());
+    EXPECT_FLOAT_EQ(other->shadowOpacity(), 0.4f);
+    other->cancel();
+    drain();
+}
+
 TEST_F(ListRendererTest, EqualRowTextsBindTheirOwnCodes) {
     // Neither code has a text: both rows show the same description label.
     auto renderer = show(documentField(std::nullopt, {{"AA", "Card"}, {"BB", "Card"}}));
