@@ -180,6 +180,30 @@ TEST_F(InstallmentsRendererTest, Preselection) {
     }
 }
 
+TEST_F(InstallmentsRendererTest, CleanOnError) {
+    // Hidden: the "1" stays bound.
+    auto field = makeField("installmentNumber", {}, {{"1", "1::"}});
+    field->clearOnError = true;
+    auto hidden = InstallmentsRenderer::make(field, binderFor(*field), 8);
+    hidden->currency = "EUR";
+    hidden->getView();
+    recorder->clear();
+    hidden->cleanOnError();
+    EXPECT_EQ(bound("installmentNumber"), "1");
+    EXPECT_TRUE(posts().empty());
+
+    // Shown: back to the label row, which names no brand.
+    show({{"2", "2:::"}, {"3", "3::::VISA"}});
+    renderer->getField()->clearOnError = true;
+    choose(2);
+    EXPECT_EQ(installmentPosts(), (std::vector<std::string>{"installment(VISA)"}));
+    recorder->clear();
+    renderer->cleanOnError();
+    EXPECT_EQ(bound("installmentNumber"), "");
+    EXPECT_EQ(installmentPosts(), (std::vector<std::string>{"installment(-)"}));
+    EXPECT_EQ(posts().back(), "validation(true)");
+}
+
 TEST_F(InstallmentsRendererTest, ViewTwiceKeepsOneSetOfRows) {
     show({{"1", "1:::"}, {"3", "3:::"}});
     renderer->getView();

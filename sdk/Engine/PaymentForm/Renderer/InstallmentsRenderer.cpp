@@ -113,6 +113,10 @@ plat::Ref<plat::ui::View> InstallmentsRenderer::getView() {
 
 bool InstallmentsRenderer::isValid() { return !isDisplayed || DropDownRenderer::isValid(); }
 
+void InstallmentsRenderer::cleanOnError() {
+    if (isDisplayed) DropDownRenderer::cleanOnError();
+}
+
 void InstallmentsRenderer::selectValue(const std::string& value) {
     const bool isLabelRow = value == getLabel();
     DropDownRenderer::selectValue(value);

@@ -8,7 +8,7 @@
 // tells the card-number renderer the brand the entry names (DidInstallmentSelected, with
 // kAssociatedBrandKey, or without user info); the label row binds "" and names no brand.
 // Entries that cannot be shown hide the renderer for good: `getView` gives an empty view,
-// `isValid` is true and "1" is bound. Causes: an entry key that is not a decimal integer, an entry
+// `isValid` is true and "1" is bound (and stays bound: clearing after a failed payment leaves it). Causes: an entry key that is not a decimal integer, an entry
 // text with fewer than three colons, an amount or a counted entry without `currency`, a counted
 // entry whose text is empty (each reported once, level 2); a non-integer payment count with an empty
 // label, or no entry at all (not reported).
@@ -43,6 +43,8 @@ public:
 
     plat::Ref<plat::ui::View> getView() override;
     bool isValid() override;
+    // A hidden renderer keeps its "1"; a shown one clears as every drop-down renderer does.
+    void cleanOnError() override;
     void selectValue(const std::string& value) override;
     // The key to bind; posts the chosen entry's brand on every call.
     std::string getSelectedItem() override;
