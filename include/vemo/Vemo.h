@@ -1,19 +1,64 @@
 #pragma once
-// The library's public entry class. This header holds its class-level constants and version
-// calls; the payment calls are added with the entry class itself.
-// Thread-safety: every member declared here may be used from any thread.
+// The library's public entry class. Everything is class-level: the app never makes a Vemo.
+//
+//   Vemo::initialize(publicKey, options);            // once at start-up; throws VemoError
+//   Vemo::process(viewController, createPaymentAnswer,
+//                 onSuccess, onError);               // one payment; throws VemoError
+//
+// initialize checks the key's format ("MOB_001" when it fails, nothing changed), keeps the key,
+// starts error reporting, reads the options (values of another kind than the key expects count as
+// absent; other keys are ignored), loads the theme and schedules the BIN-range refresh. An unknown
+// `apiServerName` throws "MOB_011" after the key has been kept, so `process` works afterwards.
+//
+// process throws "MOB_002" before a key was accepted. While the selector, the card form or the
+// saved-card form of an earlier payment is still open it RETURNS SILENTLY: nothing is thrown and the
+// callbacks of that call are never called. Otherwise it schedules the payment on the main queue and
+// returns at once; from then on the outcome reaches the app only through exactly one callback:
+//   onSuccess(response)       on the networking queue on which the payment server answered, with
+//                             the server's signed answer;
+//   onError(error, response)  on the main queue (decoding failures, cancellation "MOB_009", server
+//                             errors that close the form), with the server's answer when there
+//                             was one.
+// process may be called from any thread; calls are serialised on the library's processing queue.
+// The view controller is the app's screen the library presents its own screens from (null: the key
+// window's root view controller when the payment starts); the library keeps it (and the callbacks)
+// until the next process call.
+//
+// Thread-safety: every member may be called from any thread.
 
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
+
+#include <vemo/VemoError.h>
+#include <vemo/VemoResponse.h>
+
+namespace plat::ui {
+class ViewController;
+}
 
 namespace vemo {
 
 class Vemo {
 public:
-    // Option keys of the options dictionary given to initialize; each key's value is its own name.
+    // Option keys of the options given to initialize; each key's value is its own name.
     static constexpr std::string_view themeFileName = "themeFileName";  // string
     static constexpr std::string_view apiServerName = "apiServerName";  // string
     static constexpr std::string_view cardScanningEnabled = "cardScanningEnabled";  // Boolean
+
+    using OptionValue = std::variant<bool, std::int64_t, double, std::string>;
+    using Options = std::map<std::string, OptionValue, std::less<>>;
+    using SuccessCallback = std::function<void(const VemoResponse& response)>;
+    using ErrorCallback = std::function<void(const VemoError& error, const std::optional<VemoResponse>& response)>;
+
+    static void initialize(const std::string& publicKey, const Options& options = {});
+    static void process(std::shared_ptr<plat::ui::ViewController> viewController,
+                        const std::string& createPaymentAnswer, SuccessCallback onSuccess, ErrorCallback onError);
 
     // The library's version, e.g. "2.1.0", or "2.1.0_RC_57" in an integration build.
     static std::string getSDKVersion();

@@ -1,0 +1,79 @@
+/* The library's C interface: the entry class for hosts written in C (or bridging from another
+ * language). Every call checks its arguments: a null pointer where a value is needed, or text that is
+ * not valid UTF-8, makes the call fail with an error instead of crashing.
+ *
+ *   vemo_error* error = NULL;
+ *   if (!vemo_initialize("12345678:testpublickey_...", NULL, &error)) { ...; vemo_error_free(error); }
+ *   vemo_process(answer, on_success, on_error, user_data, &error);
+ *
+ * Errors: a call that fails returns false and, when `error_out` is not null, stores there a new
+ * error that the caller frees with vemo_error_free (a null `error_out` drops it). Its bridged form is
+ * domain "VemoPaymentSDK.VemoMobError" for the library's own errors ("VemoPaymentSDK.VemoError" for
+ * others) and code 1. Argument faults give "MOB_999" with the detail code "INVALID_ARGUMENT" and the
+ * argument's name as detail message.
+ *
+ * Callbacks: exactly one of the two is called per accepted payment, with `user_data` as given. The
+ * error and response handed to a callback live only during the call (copy what you keep); the
+ * response of the error callback may be NULL. Success arrives on the networking queue, errors on the
+ * main queue, as for the C++ entry class (vemo/Vemo.h). vemo_process returns true without ever calling
+ * back when a payment is already open, as the C++ call does. Payments are presented from the key
+ * window's root view controller (the app's current screen).
+ *
+ * Thread-safety: every function may be called from any thread. Strings returned by the accessors
+ * belong to their object (or are static for the version) and stay valid while it lives. */
+#ifndef VEMO_VEMO_H
+#define VEMO_VEMO_H
+
+#include <stdbool.h>
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct vemo_error vemo_error;
+typedef struct vemo_response vemo_response;
+typedef struct vemo_options vemo_options;
+
+/* Options of vemo_initialize: the keys "themeFileName" (string), "apiServerName" (string) and
+ * "cardScanningEnabled" (Boolean). A value of the wrong kind counts as absent, other keys are ignored. */
+vemo_options* vemo_options_new(void);
+bool vemo_options_set_string(vemo_options* options, const char* key, const char* value);
+bool vemo_options_set_bool(vemo_options* options, const char* key, bool value);
+void vemo_options_free(vemo_options* options);
+
+/* `options` may be NULL (no options). */
+bool vemo_initialize(const char* public_key, const vemo_options* options, vemo_error** error_out);
+
+typedef void (*vemo_success_callback)(const vemo_response* response, void* user_data);
+typedef void (*vemo_error_callback)(const vemo_error* error, const vemo_response* response, void* user_data);
+
+/* Both callbacks are required. */
+bool vemo_process(const char* create_payment_answer, vemo_success_callback on_success, vemo_error_callback on_error,
+                  void* user_data, vemo_error** error_out);
+
+const char* vemo_error_code(const vemo_error* error);
+const char* vemo_error_message(const vemo_error* error);
+const char* vemo_error_detail_code(const vemo_error* error);
+const char* vemo_error_detail_message(const vemo_error* error);
+bool vemo_error_is_technical(const vemo_error* error);
+const char* vemo_error_domain(const vemo_error* error);
+int vemo_error_bridged_code(const vemo_error* error);
+/* A copy the caller owns (free it with vemo_error_free). */
+vemo_error* vemo_error_copy(const vemo_error* error);
+void vemo_error_free(vemo_error* error);
+
+/* The response's JSON bytes (not NUL-terminated; `length` receives their count). */
+const uint8_t* vemo_response_data(const vemo_response* response, size_t* length);
+/* The same JSON as a NUL-terminated text. */
+const char* vemo_response_string(const vemo_response* response);
+
+const char* vemo_sdk_version(void);
+int vemo_form_token_version(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,345 @@
+#include "sdk/Engine/EngineHandler.h"
+
+#include <exception>
+#include <memory>
+#include <stdexcept>
+#include <utility>
+
+#include <vemo/ErrorType.h>
+#include <vemo/VemoMobError.h>
+
+#include "platform/dispatch/MainQueue.h"
+#include "platform/dispatch/NotificationCenter.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+#include "sdk/Client/Core/VADConfig.h"
+#include "sdk/Engine/PaymentForm/Generator/PaymentFormCardGenerator.h"
+#include "sdk/Engine/PaymentForm/Generator/PaymentFormTokenGenerator.h"
+#include "sdk/Engine/PaymentSelector/PaymentSelectorGenerator.h"
+#include "sdk/Manager/DNA/DNAGenerator.h"
+#include "sdk/Util/SDKLogger.h"
+
+namespace vemo {
+
+using plat::Ref;
+using namespace plat::ui;
+
+EngineHandler::EngineHandler(std::string publicKey, Ref<ViewController> context, std::string createPaymentAnswer,
+                             Vemo::SuccessCallback onSuccess, Vemo::ErrorCallback onError, bool isCardScanEnabled)
+    : contextViewController_(std::move(context)),
+      formToken_(std::move(createPaymentAnswer)),
+      onPaymentSuccess_(std::move(onSuccess)),
+      onPaymentError_(std::move(onError)),
+      publicKey_(std::move(publicKey)),
+      isCardScanEnabled_(isCardScanEnabled) {}
+
+Ref<EngineHandler> EngineHandler::create(std::string publicKey, Ref<ViewController> context,
+                                         std::string createPaymentAnswer, Vemo::SuccessCallback onSuccess,
+                                         Vemo::ErrorCallback onError, bool isCardScanEnabled) {
+    auto handler =
+        std::make_shared<EngineHandler>(std::move(publicKey), std::move(context), std::move(createPaymentAnswer),
+                                        std::move(onSuccess), std::move(onError), isCardScanEnabled);
+    std::weak_ptr<EngineHandler> weak = handler;
+    auto& center = plat::NotificationCenter::defaultCenter();
+    center.addObserver(handler.get(), weak, kApplicationWillResignActiveNotification, nullptr,
+                       [weak](const plat::Notification&) {
+                           if (auto self = weak.lock()) self->didEnterBackgroundAction();
+                       });
+    center.addObserver(handler.get(), weak, kApplicationDidBecomeActiveNotification, nullptr,
+                       [weak](const plat::Notification&) {
+                           if (auto self = weak.lock()) self->didBecomeActiveAction();
+                       });
+    return handler;
+}
+
+EngineHandler::~EngineHandler() {
+    SDKLogger::log("EngineHandler deinit");
+    auto& center = plat::NotificationCenter::defaultCenter();
+    center.removeObserver(this, kApplicationWillResignActiveNotification);
+    center.removeObserver(this, kApplicationDidBecomeActiveNotification);
+}
+
+const DNAGeneratorProtocol& EngineHandler::dnaGenerator() {
+    static const DNAGenerator generator;
+    return generator;
+}
+
+std::int64_t EngineHandler::getDNAVersionSupported() { return dnaGenerator().getDNAVersionSupported(); }
+
+void EngineHandler::updateEngineHandlerData(std::string createPaymentAnswer, std::string publicKey,
+                                            bool isCardScanEnabled, Ref<ViewController> context,
+                                            Vemo::SuccessCallback onSuccess, Vemo::ErrorCallback onError) {
+    std::lock_guard lock(mutex_);
+    formToken_ = std::move(createPaymentAnswer);
+    publicKey_ = std::move(publicKey);
+    isCardScanEnabled_ = isCardScanEnabled;
+    contextViewController_ = std::move(context);
+    onPaymentSuccess_ = std::move(onSuccess);
+    onPaymentError_ = std::move(onError);
+}
+
+void EngineHandler::process() {
+    std::weak_ptr<EngineHandler> weak = std::static_pointer_cast<EngineHandler>(shared_from_this());
+    plat::MainQueue::async([weak] {
+        if (auto self = weak.lock()) self->start();
+    });
+}
+
+bool EngineHandler::isPaymentInProcess() const {
+    std::lock_guard lock(mutex_);
+    // An open saved-card form counts as much as the card form and the selector.
+    return (state_.paymentFormCardGenerator && state_.paymentFormCardGenerator->isPaymentFormOpen()) ||
+           (state_.paymentFormTokenGenerator && state_.paymentFormTokenGenerator->isPaymentFormOpen()) ||
+           state_.activeViewController != nullptr;
+}
+
+Ref<DNAProtocol> EngineHandler::dna() const {
+    std::lock_guard lock(mutex_);
+    return state_.dna;
+}
+
+Ref<VADConfig> EngineHandler::vadConfig() const {
+    std::lock_guard lock(mutex_);
+    return vadConfig_;
+}
+
+Ref<ViewController> EngineHandler::context() const {
+    {
+        std::lock_guard lock(mutex_);
+        if (contextViewController_) return contextViewController_;
+    }
+    Window* window = Application::shared().keyWindow();
+    return window ? window->rootViewController() : nullptr;
+}
+
+// --- start of a payment (main queue) ----------------------------------------------------------
+
+void EngineHandler::start() {
+    guarded([&] {
+        std::string answer;
+        std::string publicKey;
+        bool scan = false;
+        {
+            std::lock_guard lock(mutex_);
+            answer = formToken_;
+            publicKey = publicKey_.value_or("");
+            scan = isCardScanEnabled_;
+        }
+        // Without a screen to present from there is no payment to run.
+        if (!context()) throw std::runtime_error("no view controller to present from");
+        const std::string formToken = dnaGenerator().extractFormToken(answer);
+        auto dna = dnaGenerator().generate(formToken);
+        {
+            std::lock_guard lock(mutex_);
+            state_.dna = dna;
+        }
+        auto config = std::make_shared<VADConfig>(publicKey, dna->apiVersion(), formToken, dna->shopName().value_or(""),
+                                                  dna->getPaymentMode(), scan);
+        {
+            std::lock_guard lock(mutex_);
+            vadConfig_ = config;
+        }
+        if (shouldShowPaymentSelectorView()) {
+            auto selector = getPaymentSelectorViewController();
+            {
+                std::lock_guard lock(mutex_);
+                state_.activeViewController = selector;
+            }
+            context()->present(selector, true);
+        } else if (dna->forceToken() && !dna->tokenList().empty()) {
+            openTokenForm(dna->tokenList().front());
+        } else {
+            context()->present(getPaymentFormViewController(dna), true);
+        }
+    });
+}
+
+void EngineHandler::guarded(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const VemoError& error) {
+        onProcessErrorCompletion(error, std::nullopt);
+    } catch (const std::exception&) {
+        onProcessErrorCompletion(VemoError(std::string(VemoMobError::unexpectedErrorErrorCode), std::nullopt,
+                                           std::nullopt, std::nullopt, true),
+                                 std::nullopt);
+    }
+}
+
+bool EngineHandler::shouldShowPaymentSelectorView() const {
+    std::lock_guard lock(mutex_);
+    const auto& dna = state_.dna;
+    return dna && !dna->forceToken() && (!dna->tokenList().empty() || dna->categoryList().size() > 1);
+}
+
+Ref<ViewController> EngineHandler::getPaymentSelectorViewController() {
+    Ref<DNAProtocol> dna;
+    {
+        std::lock_guard lock(mutex_);
+        dna = state_.dna;
+    }
+    auto generator = std::make_shared<PaymentSelectorGenerator>(dna);
+    generator->delegate = std::static_pointer_cast<EngineHandler>(shared_from_this());
+    auto screen = generator->generate();
+    screen->setModalPresentationStyle(ModalPresentationStyle::overCurrentContext);
+    std::lock_guard lock(mutex_);
+    state_.paymentSelectorGenerator = generator;
+    return screen;
+}
+
+Ref<ViewController> EngineHandler::getPaymentFormViewController(const Ref<DNAProtocol>& dna) {
+    std::weak_ptr<EngineHandler> weak = std::static_pointer_cast<EngineHandler>(shared_from_this());
+    auto generator = PaymentFormCardGenerator::create(
+        dna, vadConfig(),
+        [weak](const VemoResponse& response) {
+            if (auto self = weak.lock()) self->onProcessSuccessCompletion(response);
+        },
+        [weak](const VemoError& error, const std::optional<VemoResponse>& response) {
+            if (auto self = weak.lock()) self->onProcessErrorCompletion(error, response);
+        });
+    generator->delegate = weak;
+    {
+        std::lock_guard lock(mutex_);
+        state_.paymentFormCardGenerator = generator;
+    }
+    auto screen = generator->generate();
+    if (!screen) throw std::runtime_error("the card form could not be built");
+    screen->setModalPresentationStyle(ModalPresentationStyle::fullScreen);
+    return screen;
+}
+
+void EngineHandler::dismissActiveViewController() {
+    Ref<ViewController> active;
+    {
+        std::lock_guard lock(mutex_);
+        active = std::move(state_.activeViewController);
+        state_.activeViewController = nullptr;
+    }
+    if (active) active->dismiss(true);
+}
+
+// --- choices and cancellation (main queue) -------------------------------------------------------
+
+void EngineHandler::didTokenSelected(const Ref<Token>& token) {
+    guarded([&] { openTokenForm(token); });
+}
+
+void EngineHandler::openTokenForm(const Ref<Token>& token) {
+    dismissActiveViewController();
+    std::weak_ptr<EngineHandler> weak = std::static_pointer_cast<EngineHandler>(shared_from_this());
+    auto generator = PaymentFormTokenGenerator::create(
+        token, dna(), vadConfig(),
+        [weak](const VemoResponse& response) {
+            if (auto self = weak.lock()) self->onProcessSuccessCompletion(response);
+        },
+        [weak](const VemoError& error, const std::optional<VemoResponse>& response) {
+            if (auto self = weak.lock()) self->onProcessErrorCompletion(error, response);
+        });
+    generator->delegate = weak;
+    {
+        std::lock_guard lock(mutex_);
+        state_.paymentFormTokenGenerator = generator;
+    }
+    auto screen = generator->generate();
+    if (!screen) throw std::runtime_error("the saved-card form could not be built");
+    screen->setModalPresentationStyle(ModalPresentationStyle::fullScreen);
+    context()->present(screen, true);
+}
+
+void EngineHandler::didCategorySelected(const Ref<Category>& category) {
+    guarded([&] {
+        auto restricted = dnaGenerator().transformDNAByCategory(*dna(), *category);
+        dismissActiveViewController();
+        context()->present(getPaymentFormViewController(restricted), true);
+    });
+}
+
+void EngineHandler::didPaymentCanceled() {
+    {
+        std::lock_guard lock(mutex_);
+        state_.activeViewController = nullptr;
+    }
+    endWithCancellation();
+}
+
+void EngineHandler::didPaymentCancelSelected() {
+    guarded([&] { returnFromForm(); });
+}
+
+void EngineHandler::returnFromForm() {
+    if (shouldShowPaymentSelectorView()) {
+        auto selector = getPaymentSelectorViewController();
+        {
+            std::lock_guard lock(mutex_);
+            state_.activeViewController = selector;
+        }
+        context()->present(selector, true);
+        return;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        state_.activeViewController = nullptr;
+    }
+    endWithCancellation();
+}
+
+void EngineHandler::endWithCancellation() {
+    onProcessErrorCompletion(VemoMobError(ErrorType::kPaymentCancelled), std::nullopt);
+}
+
+// --- end of a payment -------------------------------------------------------------------------
+
+void EngineHandler::cleanEngineHandler() {
+    PaymentState dropped;
+    {
+        std::lock_guard lock(mutex_);
+        dropped = std::exchange(state_, PaymentState{});
+        publicKey_.reset();
+    }
+    // Generators and screens are released on the main queue, whatever queue ends the payment, and
+    // never inside the generator call that is ending it.
+    plat::MainQueue::async([dropped = std::move(dropped)] {});
+}
+
+void EngineHandler::onProcessSuccessCompletion(const VemoResponse& response) {
+    cleanEngineHandler();
+    Vemo::SuccessCallback callback;
+    {
+        std::lock_guard lock(mutex_);
+        callback = onPaymentSuccess_;
+    }
+    if (callback) callback(response);
+}
+
+void EngineHandler::onProcessErrorCompletion(const VemoError& error, const std::optional<VemoResponse>& response) {
+    cleanEngineHandler();
+    Vemo::ErrorCallback callback;
+    {
+        std::lock_guard lock(mutex_);
+        callback = onPaymentError_;
+    }
+    if (callback) callback(error, response);
+}
+
+// --- privacy cover (main queue) ---------------------------------------------------------------
+
+void EngineHandler::didEnterBackgroundAction() {
+    if (!isPaymentInProcess()) return;
+    Window* window = Application::shared().keyWindow();
+    if (!window) return;
+    auto cover = View::make(Screen::main().bounds());
+    cover->setTag(kSecurityViewTag);
+    cover->setBackgroundColor(Color{1.0, 1.0, 1.0, 1.0});
+    window->addSubview(cover);
+    window->bringSubviewToFront(*cover);
+    securityView_ = cover;
+}
+
+void EngineHandler::didBecomeActiveAction() {
+    if (auto cover = securityView_.lock()) cover->removeFromSuperview();
+    securityView_.reset();
+}
+
+}  // namespace vemo

@@ -1,0 +1,125 @@
+#pragma once
+// Runs one payment at a time, from the createPayment answer handed to `Vemo::process` to one of the
+// app's two callbacks. On the main queue it decodes the answer into the payment description (DNA),
+// builds the payment's server configuration and presents the first screen over the app's view
+// controller:
+//   forced saved card and saved cards      -> the saved-card form of the first saved card
+//   saved cards, or two or more categories -> the payment-method selector (over the app's screen)
+//   otherwise                              -> the card form (full screen)
+// It receives the selector's choices and the forms' cancellation and calls the app back when the
+// payment ends: a decoding failure, a cancellation or an error that closes a form reaches the error
+// callback on the main queue; a success reaches the success callback on the networking queue on
+// which the payment server answered. Before calling back it drops the payment's generators, screens,
+// description and its copy of the public key.
+//
+// A payment is "in process" (a new `process` call is refused) while the selector, the card form or
+// the saved-card form is open. While one is and the app resigns active, a white cover hides the key
+// window; it goes when the app becomes active again (removed by the reference kept, not by tag).
+//
+// Threads: `updateEngineHandlerData` and `isPaymentInProcess` run on the caller's (processing)
+// queue, the completions on whatever queue the form generators call them, everything else on the
+// main queue; the handler's fields are guarded by one mutex, and the payment's objects are always
+// released on the main queue. Ownership: `Vemo` keeps the handler; generators and screens hold it
+// weakly. Create with `create`. Nothing throws out of its main-queue work.
+
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include <vemo/Vemo.h>
+#include "platform/foundation/Object.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
+#include "sdk/Engine/PaymentForm/Generator/PaymentFormGeneratorDelegate.h"
+#include "sdk/Engine/PaymentSelector/PaymentSelectorDelegate.h"
+#include "sdk/Model/DNA/DNAProtocol.h"
+
+namespace vemo {
+
+class DNAGeneratorProtocol;
+class PaymentFormCardGenerator;
+class PaymentFormTokenGenerator;
+class PaymentSelectorGenerator;
+class VADConfig;
+
+class EngineHandler : public plat::Object, public PaymentSelectorDelegate, public PaymentFormGeneratorDelegate {
+public:
+    static plat::Ref<EngineHandler> create(std::string publicKey, plat::Ref<plat::ui::ViewController> context,
+                                           std::string createPaymentAnswer, Vemo::SuccessCallback onSuccess,
+                                           Vemo::ErrorCallback onError, bool isCardScanEnabled = false);
+    ~EngineHandler() override;
+    std::string className() const override { return "EngineHandler"; }
+
+    // The data of a new `process` call; the payment's objects are left as they are.
+    void updateEngineHandlerData(std::string createPaymentAnswer, std::string publicKey, bool isCardScanEnabled,
+                                 plat::Ref<plat::ui::ViewController> context, Vemo::SuccessCallback onSuccess,
+                                 Vemo::ErrorCallback onError);
+    // Schedules the start of the payment on the main queue and returns.
+    void process();
+    // The selector, the card form or the saved-card form of a payment is open. Any thread.
+    bool isPaymentInProcess() const;
+
+    static std::int64_t getDNAVersionSupported();
+    static constexpr int kSecurityViewTag = 777;
+
+    // The selector's choices (main thread).
+    void didCategorySelected(const plat::Ref<Category>& category) override;
+    void didPaymentCanceled() override;
+    void didTokenSelected(const plat::Ref<Token>& token) override;
+    // The user quit a form (main thread).
+    void didPaymentCancelSelected() override;
+
+    // The completions handed to the form generators.
+    void onProcessSuccessCompletion(const VemoResponse& response);
+    void onProcessErrorCompletion(const VemoError& error, const std::optional<VemoResponse>& response);
+
+    // The privacy cover (application notifications, main thread).
+    void didEnterBackgroundAction();
+    void didBecomeActiveAction();
+
+    // For tests: the description and configuration of the current payment.
+    plat::Ref<DNAProtocol> dna() const;
+    plat::Ref<VADConfig> vadConfig() const;
+
+    EngineHandler(std::string publicKey, plat::Ref<plat::ui::ViewController> context, std::string createPaymentAnswer,
+                  Vemo::SuccessCallback onSuccess, Vemo::ErrorCallback onError, bool isCardScanEnabled);
+
+private:
+    // What one payment holds; dropped together by the clean-up.
+    struct PaymentState {
+        plat::Ref<PaymentFormCardGenerator> paymentFormCardGenerator;
+        plat::Ref<PaymentFormTokenGenerator> paymentFormTokenGenerator;
+        plat::Ref<PaymentSelectorGenerator> paymentSelectorGenerator;
+        plat::Ref<plat::ui::ViewController> activeViewController;
+        plat::Ref<DNAProtocol> dna;
+    };
+
+    void start();
+    // Runs a main-queue step; what it throws ends the payment through the error callback (a
+    // VemoError as it is, anything else as a technical "MOB_999" without texts).
+    void guarded(const std::function<void()>& step);
+    void openTokenForm(const plat::Ref<Token>& token);
+    void returnFromForm();
+    bool shouldShowPaymentSelectorView() const;
+    plat::Ref<plat::ui::ViewController> getPaymentSelectorViewController();
+    plat::Ref<plat::ui::ViewController> getPaymentFormViewController(const plat::Ref<DNAProtocol>& dna);
+    void dismissActiveViewController();
+    void cleanEngineHandler();
+    void endWithCancellation();
+    plat::Ref<plat::ui::ViewController> context() const;
+    static const DNAGeneratorProtocol& dnaGenerator();
+
+    mutable std::mutex mutex_;
+    PaymentState state_;
+    plat::Ref<VADConfig> vadConfig_;
+    plat::Ref<plat::ui::ViewController> contextViewController_;
+    std::string formToken_;
+    Vemo::SuccessCallback onPaymentSuccess_;
+    Vemo::ErrorCallback onPaymentError_;
+    std::optional<std::string> publicKey_;
+    bool isCardScanEnabled_ = false;
+    plat::Weak<plat::ui::View> securityView_;
+};
+
+}  // namespace vemo

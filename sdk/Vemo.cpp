@@ -1,0 +1,96 @@
+// The payment calls of the entry class: the one instance behind the class-level calls keeps the
+// accepted key, the card-scan option, the engine handler and the processing queue.
+#include <vemo/ErrorType.h>
+#include <vemo/Vemo.h>
+#include <vemo/VemoMobError.h>
+
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "platform/dispatch/ConcurrentQueue.h"
+#include "platform/foundation/Once.h"
+#include "sdk/Configurations/EnvironmentValidator.h"
+#include "sdk/Engine/EngineHandler.h"
+#include "sdk/Scheduler/BinRangeScheduler.h"
+#include "sdk/Util/ErrorTracker.h"
+#include "sdk/Util/SDKLogger.h"
+#include "sdk/Util/ThemeResource.h"
+
+namespace vemo {
+
+namespace {
+
+struct Instance {
+    // Guards the three fields: initialize runs on the caller's thread, process on the queue.
+    std::mutex mutex;
+    std::optional<std::string> publicKey;
+    plat::Ref<EngineHandler> engineHandler;
+    bool isCardScanEnabled = false;
+    plat::ConcurrentQueue processQueue{"com.vemo-network.sdk"};
+};
+
+Instance& instance() {
+    static plat::Once<std::shared_ptr<Instance>> once([] { return std::make_shared<Instance>(); });
+    return *once.get();
+}
+
+template <class T> std::optional<T> option(const Vemo::Options& options, std::string_view key) {
+    auto found = options.find(key);
+    if (found == options.end()) return std::nullopt;
+    if (const T* value = std::get_if<T>(&found->second)) return *value;
+    return std::nullopt;
+}
+
+}  // namespace
+
+void Vemo::initialize(const std::string& publicKey, const Options& options) {
+    if (!EnvironmentValidator::isValidKey(publicKey)) {
+        SDKLogger::log("Invalid key found in initialize sdk");
+        throw VemoMobError(ErrorType::kInvalidKey);
+    }
+    auto& self = instance();
+    {
+        std::lock_guard lock(self.mutex);
+        self.publicKey = publicKey;
+    }
+    ErrorTracker::initErrorTracker(publicKey);
+    ErrorTracker::addExtra("initializationApiServerName", option<std::string>(options, apiServerName));
+    {
+        std::lock_guard lock(self.mutex);
+        self.isCardScanEnabled = option<bool>(options, cardScanningEnabled).value_or(false);
+    }
+    ThemeResource::loadThemeDict(option<std::string>(options, themeFileName));
+    BinRangeScheduler::checkAndUpdateBinRangeFile(option<std::string>(options, apiServerName));
+}
+
+void Vemo::process(std::shared_ptr<plat::ui::ViewController> viewController, const std::string& createPaymentAnswer,
+                   SuccessCallback onSuccess, ErrorCallback onError) {
+    auto& self = instance();
+    self.processQueue.syncBarrier([&] {
+        plat::Ref<EngineHandler> handler;
+        std::optional<std::string> key;
+        bool scan = false;
+        {
+            std::lock_guard lock(self.mutex);
+            handler = self.engineHandler;
+            key = self.publicKey;
+            scan = self.isCardScanEnabled;
+        }
+        // A payment already open: this call is dropped without a word, as documented.
+        if (handler && handler->isPaymentInProcess()) return;
+        if (!key) throw VemoMobError(ErrorType::kInitilizationRequired);
+        if (!handler) {
+            handler = EngineHandler::create(*key, std::move(viewController), createPaymentAnswer, std::move(onSuccess),
+                                            std::move(onError), scan);
+            std::lock_guard lock(self.mutex);
+            self.engineHandler = handler;
+        } else {
+            handler->updateEngineHandlerData(createPaymentAnswer, *key, scan, std::move(viewController),
+                                             std::move(onSuccess), std::move(onError));
+        }
+        handler->process();
+    });
+}
+
+}  // namespace vemo

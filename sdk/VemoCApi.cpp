@@ -1,0 +1,142 @@
+// The C interface of the entry class: checks every argument, turns exceptions into errors and the
+// C callbacks into the entry class's callbacks.
+#include <vemo/Vemo.h>
+#include <vemo/VemoMobError.h>
+#include <vemo/vemo.h>
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/foundation/Utf.h"
+
+struct vemo_error {
+    vemo::VemoError error;
+    bool isLibraryError;
+    std::string domain;
+};
+
+struct vemo_response {
+    std::string text;
+};
+
+struct vemo_options {
+    vemo::Vemo::Options values;
+};
+
+namespace {
+
+vemo_error* makeError(const vemo::VemoError& error, bool isLibraryError) {
+    return new vemo_error{error, isLibraryError,
+                          isLibraryError ? "VemoPaymentSDK.VemoMobError" : "VemoPaymentSDK.VemoError"};
+}
+
+vemo_error* makeError(const vemo::VemoError& error) {
+    return makeError(error, dynamic_cast<const vemo::VemoMobError*>(&error) != nullptr);
+}
+
+bool fail(vemo_error** out, vemo_error* error) {
+    if (out)
+        *out = error;
+    else
+        delete error;
+    return false;
+}
+
+bool invalidArgument(vemo_error** out, const char* name) {
+    return fail(out, makeError(vemo::VemoMobError(std::string(vemo::VemoMobError::unexpectedErrorErrorCode),
+                                                  "Invalid argument", "INVALID_ARGUMENT", name, true),
+                               true));
+}
+
+bool validText(const char* text) { return text && plat::isValidUtf8(std::string_view(text)); }
+
+// Runs `body`, turning what it throws into the error out-parameter.
+template <class F> bool guarded(vemo_error** out, F&& body) {
+    try {
+        body();
+        return true;
+    } catch (const vemo::VemoError& error) {
+        return fail(out, makeError(error));
+    } catch (const std::exception&) {
+        return fail(out, makeError(vemo::VemoMobError(vemo::ErrorType::kUnexpectedError), true));
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+vemo_options* vemo_options_new(void) { return new vemo_options{}; }
+
+bool vemo_options_set_string(vemo_options* options, const char* key, const char* value) {
+    if (!options || !validText(key) || !validText(value)) return false;
+    options->values[key] = std::string(value);
+    return true;
+}
+
+bool vemo_options_set_bool(vemo_options* options, const char* key, bool value) {
+    if (!options || !validText(key)) return false;
+    options->values[key] = value;
+    return true;
+}
+
+void vemo_options_free(vemo_options* options) { delete options; }
+
+bool vemo_initialize(const char* public_key, const vemo_options* options, vemo_error** error_out) {
+    if (!validText(public_key)) return invalidArgument(error_out, "public_key");
+    return guarded(error_out,
+                   [&] { vemo::Vemo::initialize(public_key, options ? options->values : vemo::Vemo::Options{}); });
+}
+
+bool vemo_process(const char* create_payment_answer, vemo_success_callback on_success, vemo_error_callback on_error,
+                  void* user_data, vemo_error** error_out) {
+    if (!validText(create_payment_answer)) return invalidArgument(error_out, "create_payment_answer");
+    if (!on_success) return invalidArgument(error_out, "on_success");
+    if (!on_error) return invalidArgument(error_out, "on_error");
+    return guarded(error_out, [&] {
+        vemo::Vemo::process(
+            nullptr, create_payment_answer,
+            [on_success, user_data](const vemo::VemoResponse& response) {
+                const vemo_response bridged{response.getResponseDataString()};
+                on_success(&bridged, user_data);
+            },
+            [on_error, user_data](const vemo::VemoError& error, const std::optional<vemo::VemoResponse>& response) {
+                const std::unique_ptr<vemo_error> bridgedError(makeError(error));
+                std::optional<vemo_response> bridgedResponse;
+                if (response) bridgedResponse = vemo_response{response->getResponseDataString()};
+                on_error(bridgedError.get(), bridgedResponse ? &*bridgedResponse : nullptr, user_data);
+            });
+    });
+}
+
+const char* vemo_error_code(const vemo_error* error) { return error ? error->error.errorCode().c_str() : ""; }
+const char* vemo_error_message(const vemo_error* error) { return error ? error->error.errorMessage().c_str() : ""; }
+const char* vemo_error_detail_code(const vemo_error* error) {
+    return error ? error->error.detailErrorCode().c_str() : "";
+}
+const char* vemo_error_detail_message(const vemo_error* error) {
+    return error ? error->error.detailErrorMessage().c_str() : "";
+}
+bool vemo_error_is_technical(const vemo_error* error) { return error && error->error.isTechnicalError(); }
+const char* vemo_error_domain(const vemo_error* error) { return error ? error->domain.c_str() : ""; }
+int vemo_error_bridged_code(const vemo_error* error) { return error ? 1 : 0; }
+vemo_error* vemo_error_copy(const vemo_error* error) { return error ? new vemo_error(*error) : nullptr; }
+void vemo_error_free(vemo_error* error) { delete error; }
+
+const uint8_t* vemo_response_data(const vemo_response* response, size_t* length) {
+    if (length) *length = response ? response->text.size() : 0;
+    return response ? reinterpret_cast<const uint8_t*>(response->text.data()) : nullptr;
+}
+
+const char* vemo_response_string(const vemo_response* response) { return response ? response->text.c_str() : ""; }
+
+const char* vemo_sdk_version(void) {
+    static const std::string version = vemo::Vemo::getSDKVersion();
+    return version.c_str();
+}
+
+int vemo_form_token_version(void) { return vemo::Vemo::getFormTokenVersion(); }
+
+}  // extern "C"

@@ -1,0 +1,125 @@
+// The entry class: initialisation and its options, the guards of process, decoding failures, the
+// selector's road and cancellation, the refusal of a second payment and the privacy cover.
+
+#include <string>
+
+#include "platform/ui/Application.h"
+#include "platform/ui/View.h"
+#include "sdk/Engine/PaymentSelector/PaymentSelectorViewController.h"
+#include "tests/flow/FlowFixture.h"
+
+namespace vemo::test {
+namespace {
+
+using namespace plat::ui;
+
+class EntryTest : public FlowFixture {};
+
+template <class F> std::string thrownCode(F&& call) {
+    try {
+        call();
+    } catch (const VemoError& error) {
+        return error.errorCode();
+    }
+    return "";
+}
+
+TEST_F(EntryTest, InitializeChecksTheKeyAndKeepsItThroughAnUnknownServer) {
+    EXPECT_EQ(thrownCode([] { Vemo::process(nullptr, "{}", {}, {}); }), "MOB_002");
+    EXPECT_EQ(thrownCode([] { Vemo::initialize("not a key"); }), "MOB_001");
+    EXPECT_EQ(thrownCode([] { Vemo::process(nullptr, "{}", {}, {}); }), "MOB_002");  // still nothing kept
+
+    // An unlisted server throws, but the key is kept: process is accepted afterwards.
+    EXPECT_EQ(thrownCode([] {
+                  Vemo::initialize(kFlowPublicKey, {{std::string(Vemo::apiServerName), std::string("nowhere")}});
+              }),
+              "MOB_011");
+    EXPECT_EQ(thrownCode([&] { process("not json"); }), "");
+    EXPECT_EQ(callbacks.total(), 1u);
+
+    // A later bad key keeps the earlier one in force.
+    EXPECT_EQ(thrownCode([] { Vemo::initialize("bad"); }), "MOB_001");
+    EXPECT_EQ(thrownCode([&] { process("not json"); }), "");
+    EXPECT_EQ(Vemo::getFormTokenVersion(), 3);
+}
+
+TEST_F(EntryTest, DecodingFailuresReachTheErrorCallbackOnMainAndShowNothing) {
+    Vemo::initialize(kFlowPublicKey, {{std::string(Vemo::cardScanningEnabled), std::string("true")}});
+    struct Case {
+        const char* name;
+        std::string answer;
+        const char* code;
+        const char* detail;
+    } cases[] = {
+        {"not JSON", "<html>", "MOB_003", "MOB_DETAIL_002"},
+        {"no formToken", R"({"answer":{}})", "MOB_003", "MOB_DETAIL_002"},
+        {"bad checksum", R"({"answer":{"formToken":"01xxxxxxxxxxxxxxxxxxxxxxxxxeyJ9ZZ01"}})", "MOB_003",
+         "MOB_DETAIL_001"},
+        {"server error", R"({"answer":{"errorCode":"INT_905","errorMessage":"invalid key"}})", "INT_905", ""},
+        {"unknown platform",
+         testing::FormTokenBuilder::createPaymentAnswer(
+             testing::FormTokenBuilder::build(readDnaFixture("minimal.json"), "ZZ")),
+         "MOB_999", "MOB_DETAIL_007"},
+    };
+    for (const auto& c : cases) {
+        const size_t before = callbacks.errors.size();
+        process(c.answer);
+        ASSERT_EQ(callbacks.errors.size(), before + 1) << c.name;
+        const auto& got = callbacks.errors.back();
+        EXPECT_EQ(got.error.errorCode(), c.code) << c.name;
+        EXPECT_EQ(got.error.detailErrorCode(), c.detail) << c.name;
+        EXPECT_FALSE(got.response) << c.name;
+        EXPECT_TRUE(got.onMain) << c.name;
+        EXPECT_EQ(presented(), nullptr) << c.name;
+    }
+    EXPECT_TRUE(callbacks.successes.empty());
+}
+
+TEST_F(EntryTest, TheSelectorRefusesASecondPaymentCoversTheWindowAndEndsWithCancellation) {
+    Vemo::initialize(kFlowPublicKey);
+    process(answerFor(readDnaFixture("full.json")));  // saved cards: the selector first
+    auto* selector = dynamic_cast<PaymentSelectorViewController*>(presented());
+    ASSERT_NE(selector, nullptr);
+    EXPECT_EQ(selector->modalPresentationStyle(), ModalPresentationStyle::overCurrentContext);
+
+    // A second payment while this one is open is dropped without a word.
+    AppCallbacks other;
+    Vemo::process(app, answerFor(readDnaFixture("minimal.json")), other.onSuccess(), other.onError());
+    drain();
+    EXPECT_EQ(presented(), selector);
+
+    // The privacy cover goes on top of the key window and only it is taken away again.
+    auto hostView = View::make({0, 0, 10, 10});
+    hostView->setTag(777);
+    window->addSubview(hostView);
+    driver.resignActive();
+    ASSERT_FALSE(window->subviews().empty());
+    auto cover = window->subviews().back();
+    EXPECT_EQ(cover->tag(), 777);
+    EXPECT_NE(cover, hostView);
+    EXPECT_EQ(cover->backgroundColor(), Color::white());
+    driver.becomeActive();
+    EXPECT_EQ(hostView->superview(), window.get());
+    EXPECT_EQ(cover->superview(), nullptr);
+
+    // Quitting the selector ends the payment with MOB_009 on the main queue.
+    ASSERT_TRUE(driver.tap(*selector->btnCancelPaymentSelector.lock()));
+    ASSERT_TRUE(driver.tapAlertAction("Yes"));
+    drain();
+    ASSERT_EQ(callbacks.errors.size(), 1u);
+    EXPECT_EQ(callbacks.errors[0].error.errorCode(), "MOB_009");
+    EXPECT_FALSE(callbacks.errors[0].error.isTechnicalError());
+    EXPECT_TRUE(callbacks.errors[0].onMain);
+    EXPECT_EQ(other.total(), 0u);
+
+    // Nothing open any more: no cover, and a new payment is accepted.
+    const size_t views = window->subviews().size();
+    driver.resignActive();
+    EXPECT_EQ(window->subviews().size(), views);
+    driver.becomeActive();
+    process(answerFor(readDnaFixture("full.json")));
+    EXPECT_NE(dynamic_cast<PaymentSelectorViewController*>(presented()), nullptr);
+}
+
+}  // namespace
+}  // namespace vemo::test

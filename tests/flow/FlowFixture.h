@@ -1,0 +1,97 @@
+#pragma once
+// Payments through the public entry points only (`Vemo::initialize`/`Vemo::process` and the C
+// interface): the shared screen fixture, a key window whose root screen is the app's, the app's
+// two callbacks recorded with the thread they ran on, and payment descriptions turned into
+// createPayment answers for the platform "01".
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <vemo/Vemo.h>
+
+#include "platform/dispatch/MainQueue.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "tests/support/FormTokenBuilder.h"
+#include "tests/support/ScreenFixture.h"
+
+namespace vemo::test {
+
+inline const std::string kFlowPublicKey = "69876357:testpublickey_DEMOPUBLICKEY95me92597fd28tGD4r5";
+
+inline std::string readDnaFixture(const std::string& name) {
+    std::ifstream in(std::string(VEMO_TEST_FIXTURES_DIR) + "/dna/" + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The createPayment answer for `dnaJson` on the platform "01".
+inline std::string answerFor(const std::string& dnaJson) {
+    return testing::FormTokenBuilder::createPaymentAnswer(testing::FormTokenBuilder::build(dnaJson, "01"));
+}
+
+// What reached the app's callbacks.
+struct AppCallbacks {
+    struct Error {
+        VemoError error;
+        std::optional<std::string> response;
+        bool onMain;
+    };
+    std::mutex mutex;
+    std::vector<std::string> successes;
+    std::vector<Error> errors;
+
+    Vemo::SuccessCallback onSuccess() {
+        return [this](const VemoResponse& response) {
+            std::lock_guard lock(mutex);
+            successes.push_back(response.getResponseDataString());
+        };
+    }
+    Vemo::ErrorCallback onError() {
+        return [this](const VemoError& error, const std::optional<VemoResponse>& response) {
+            std::lock_guard lock(mutex);
+            errors.push_back({error, response ? std::optional(response->getResponseDataString()) : std::nullopt,
+                              plat::MainQueue::isMainThread()});
+        };
+    }
+    size_t total() {
+        std::lock_guard lock(mutex);
+        return successes.size() + errors.size();
+    }
+};
+
+class FlowFixture : public ScreenFixture {
+protected:
+    void SetUp() override {
+        ScreenFixture::SetUp();
+        window = keyWindow();
+        app = std::make_shared<plat::ui::ViewController>();
+        window->setRootViewController(app);
+    }
+    void TearDown() override {
+        drain();
+        window.reset();
+        app.reset();
+        ScreenFixture::TearDown();
+    }
+
+    // Starts a payment from the app's screen and runs the main queue.
+    void process(const std::string& answer) {
+        Vemo::process(app, answer, callbacks.onSuccess(), callbacks.onError());
+        drain();
+    }
+    plat::ui::ViewController* presented() const { return app->presentedViewController(); }
+
+    plat::Ref<plat::ui::Window> window;
+    plat::Ref<plat::ui::ViewController> app;
+    AppCallbacks callbacks;
+};
+
+}  // namespace vemo::test
