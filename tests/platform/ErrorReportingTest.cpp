@@ -191,6 +191,9 @@ TEST_F(ErrorReportingTest, LevelsMapToNames) {
 
 // The crash handler writes the report from the dying process; the next start sends and deletes it.
 TEST_F(ErrorReportingTest, CrashReportIsWrittenThenSentAndDeletedAtNextStart) {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "ThreadSanitizer takes the crash signal before the library's handler can run";
+#endif
     GTEST_FLAG_SET(death_test_style, "fast");
     std::string reportPath = libraryDir_ + "/ErrorReports/crash.report";
     EXPECT_EXIT(
