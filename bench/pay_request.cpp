@@ -108,6 +108,25 @@ public:
     void presentTestCardForm(const std::vector<plat::Ref<vemo::TestBrand>>&) override {}
 };
 
+// Set once the payment has an outcome.
+class Completion {
+public:
+    void signal() {
+        std::lock_guard lock(mutex_);
+        done_ = true;
+        changed_.notify_all();
+    }
+    bool waitFor(std::chrono::milliseconds limit) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, limit, [&] { return done_; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool done_ = false;
+};
+
 std::string fixture(const std::string& name) {
     std::ifstream in(std::string(VEMO_TEST_FIXTURES_DIR) + "/generator/" + name);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -130,11 +149,11 @@ void payTapToRequestBytes(benchmark::State& state) {
                                           simulator.mintFormToken(dnaText), "Sim Shop", vemo::PaymentMode::test, false);
 
     for (auto _ : state) {
-        auto done = std::make_shared<std::atomic<int>>(0);
+        auto done = std::make_shared<Completion>();
         auto screen = std::make_shared<QuietScreen>();
         auto generator = vemo::PaymentFormCardGenerator::create(
-            dna, config, [done](const vemo::VemoResponse&) { ++*done; },
-            [done](const vemo::VemoError&, const std::optional<vemo::VemoResponse>&) { ++*done; },
+            dna, config, [done](const vemo::VemoResponse&) { done->signal(); },
+            [done](const vemo::VemoError&, const std::optional<vemo::VemoResponse>&) { done->signal(); },
             [screen] { return screen; });
         generator->generate();
         generator->didBrandIdentificationSuccess(vemo::BrandEntry{0, "VISA", ""});
@@ -147,7 +166,8 @@ void payTapToRequestBytes(benchmark::State& state) {
         const auto handed = transport->waitForStamp();
         state.SetIterationTime(std::chrono::duration<double>(handed - tapped).count());
 
-        while (done->load() == 0) plat::MainLoop::drain();
+        // The answer comes on the client's queue (an error would come through the main queue).
+        while (!done->waitFor(std::chrono::milliseconds(5))) plat::MainLoop::drain();
         plat::MainLoop::drain();
     }
     simulator.stop();
