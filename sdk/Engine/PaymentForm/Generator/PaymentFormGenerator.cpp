@@ -5,6 +5,7 @@
 #include "sdk/Engine/PaymentForm/Generator/AuthenticationPage.h"
 #include "sdk/Engine/PaymentForm/Generator/BrowserData.h"
 #include "sdk/Engine/PaymentForm/Generator/PaymentDataCleaner.h"
+#include "sdk/Engine/PaymentForm/Generator/PaymentFormViewControllerScreen.h"
 #include "sdk/Engine/PaymentForm/Generator/PaymentOutcome.h"
 #include "sdk/PSPError.h"
 #include "sdk/Util/ErrorTracker.h"
@@ -42,7 +43,7 @@ PaymentFormGenerator::PaymentFormGenerator(plat::Ref<DNAProtocol> dna, plat::Ref
       onSuccesPaymentCompletion_(std::move(onSuccess)),
       onErrorPaymentCompletion_(std::move(onError)),
       vadClient_(VADClient::create()),
-      screenFactory_(std::move(screenFactory)) {}
+      screenFactory_(screenFactory ? std::move(screenFactory) : ScreenFactory(PaymentFormViewControllerScreen::make)) {}
 
 PaymentFormGenerator::~PaymentFormGenerator() {
     plat::Ref<PaymentFormScreen> form;

@@ -12,6 +12,7 @@
 #include "platform/ui/Geometry.h"
 #include "platform/ui/ViewController.h"
 #include "sdk/Engine/PaymentForm/Generator/RenderListPlan.h"
+#include "sdk/Engine/PaymentForm/PaymentFormDelegate.h"
 #include "sdk/Engine/PaymentForm/Renderer/BrandIdentificationDelegate.h"
 #include "sdk/Model/DNA/Field.h"
 #include "sdk/Model/DNA/PaymentMode.h"
@@ -26,19 +27,12 @@
 
 namespace vemo {
 
-// The screen's user actions and its renderers' reports, as the generator receives them (the brand
-// reports of the card-number renderer come through BrandIdentificationDelegate). Every call comes
-// on the main thread, except a scan result, which may come on the recognizer's thread.
-class PaymentFormScreenDelegate : public BrandIdentificationDelegate {
+// What the generator receives from its screen: the screen's user actions (PaymentFormDelegate), the
+// card-number renderer's brand reports (BrandIdentificationDelegate) and the test card picked on
+// the test-card form. Every call comes on the main thread, except a scan result, which may come on
+// the recognizer's thread.
+class PaymentFormScreenDelegate : public PaymentFormDelegate, public BrandIdentificationDelegate {
 public:
-    virtual ~PaymentFormScreenDelegate() = default;
-    virtual void didExecutePaymentSelected() = 0;
-    virtual void didCancelPaymentSelected() = 0;
-    virtual void didTestCardFormSelected() = 0;
-    virtual void didAuthenticationRequired(const plat::Any& body) = 0;
-    virtual void didAuthenticationLibraryError(const std::string& message) = 0;
-    virtual void didCardRecognizedByScan(const plat::Ref<ScanData>& scan) = 0;
-    // A test card picked on the test-card form.
     virtual void didTestCardSelected(const plat::Ref<TestCard>& card) = 0;
 };
 

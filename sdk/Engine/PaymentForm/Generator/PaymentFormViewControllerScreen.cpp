@@ -1,0 +1,72 @@
+#include "sdk/Engine/PaymentForm/Generator/PaymentFormViewControllerScreen.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/View.h"
+#include "sdk/Engine/PaymentForm/Renderer/Core/AbstractRendererProtocol.h"
+#include "sdk/Model/Payment.h"
+
+namespace vemo {
+
+PaymentFormViewControllerScreen::PaymentFormViewControllerScreen(plat::Ref<PaymentFormViewController> screen)
+    : screen_(std::move(screen)) {}
+
+plat::Ref<PaymentFormScreen> PaymentFormViewControllerScreen::make() {
+    return std::make_shared<PaymentFormViewControllerScreen>(PaymentFormViewController::make());
+}
+
+void PaymentFormViewControllerScreen::setDelegate(plat::Weak<PaymentFormScreenDelegate> delegate) {
+    delegate_ = delegate;
+    screen_->delegate = plat::Weak<PaymentFormDelegate>(delegate.lock());
+}
+
+void PaymentFormViewControllerScreen::setHeader(const Header& header) {
+    screen_->orderId = header.orderId;
+    screen_->currency = header.currency;
+    screen_->amount = header.amount;
+    screen_->shopName = header.shopName;
+    screen_->isProductionMode = header.isProductionMode;
+}
+
+plat::Ref<Payment> PaymentFormViewControllerScreen::paymentData() { return screen_->paymentData; }
+
+void PaymentFormViewControllerScreen::setPanRender(const PanRendererSetup&) {}
+void PaymentFormViewControllerScreen::setTokenPanRender(const TokenPanRendererSetup&) {}
+bool PaymentFormViewControllerScreen::hasPanRender() { return screen_->panRender != nullptr; }
+void PaymentFormViewControllerScreen::setPanForceBrandList(const std::vector<std::string>&) {}
+void PaymentFormViewControllerScreen::typeInPanRender(const std::string&) {}
+void PaymentFormViewControllerScreen::executePanAutoValidation() {}
+
+void PaymentFormViewControllerScreen::updateRenderList(const std::vector<RenderListPlan::Entry>&, const std::string&,
+                                                       const std::string&) {
+    screen_->updateRenderList({});
+}
+
+std::vector<plat::Ref<Field>> PaymentFormViewControllerScreen::renderedFields() {
+    std::vector<plat::Ref<Field>> fields;
+    for (const auto& renderer : screen_->renderList) fields.push_back(renderer ? renderer->getField() : nullptr);
+    return fields;
+}
+
+bool PaymentFormViewControllerScreen::isRendererValid(size_t index) {
+    if (index >= screen_->renderList.size() || !screen_->renderList[index]) return false;
+    return screen_->renderList[index]->isValid();
+}
+
+void PaymentFormViewControllerScreen::setRendererError(size_t) {}
+
+std::optional<plat::ui::Size> PaymentFormViewControllerScreen::mainContainerSize() {
+    if (!screen_->isViewLoaded()) return std::nullopt;
+    auto container = screen_->viewMainContainer();
+    if (!container) return std::nullopt;
+    return container->frame().size;
+}
+
+void PaymentFormViewControllerScreen::loadViewHidingTestCardButton() {
+    // The saved-card form is laid out before it is presented: its set-up runs now.
+    screen_->viewDidLoad();
+    if (auto button = screen_->btnTestForm()) button->setHidden(true);
+}
+
+void PaymentFormViewControllerScreen::presentTestCardForm(const std::vector<plat::Ref<TestBrand>>&) {}
+
+}  // namespace vemo

@@ -1,0 +1,75 @@
+// The generators on the real payment form screen: the screen they build, and the 3-D Secure page
+// answering through the screen's web view.
+#include "platform/dispatch/NotificationCenter.h"
+#include "platform/testing/Driver.h"
+#include "platform/ui/UiTesting.h"
+#include "platform/web/WebView.h"
+#include "sdk/Engine/PaymentForm/Generator/PaymentFormViewControllerScreen.h"
+#include "sdk/Engine/PaymentForm/PaymentFormViewController.h"
+#include "sdk/View/LibraryNibs.h"
+#include "tests/generator/GeneratorFixture.h"
+
+namespace vemo::gentest {
+namespace {
+
+class RealScreen : public GeneratorFixture {
+protected:
+    void SetUp() override {
+        GeneratorFixture::SetUp();
+        plat::Driver().resetAll();
+        plat::web::WebView::resetForTests();
+        plat::NotificationCenter::defaultCenter().removeAll();
+        registerLibraryNibs();
+    }
+    void TearDown() override {
+        generator_.reset();
+        env_->drain();
+        plat::Driver().resetAll();
+        plat::web::WebView::resetForTests();
+        plat::NotificationCenter::defaultCenter().removeAll();
+        GeneratorFixture::TearDown();
+    }
+
+    // A card generator on the real screen, its view loaded.
+    plat::Ref<PaymentFormViewController> generateRealForm() {
+        generator_ = PaymentFormCardGenerator::create(dna_, config_, successCompletion(), errorCompletion());
+        auto screen = std::dynamic_pointer_cast<PaymentFormViewController>(generator_->generate());
+        if (screen) screen->view();
+        return screen;
+    }
+
+    plat::Ref<PaymentFormCardGenerator> generator_;
+    plat::Driver driver_;
+};
+
+TEST_F(RealScreen, GenerateBuildsTheFormScreenWithTheHeaderValues) {
+    auto screen = generateRealForm();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->delegate.lock().get(), static_cast<PaymentFormDelegate*>(generator_.get()));
+    EXPECT_EQ(screen->orderId, std::optional<std::string>(""));
+    EXPECT_EQ(screen->amount, std::optional<std::string>("1050"));
+    EXPECT_EQ(screen->currency, std::optional<std::string>("EUR"));
+    EXPECT_FALSE(screen->isProductionMode);
+    EXPECT_TRUE(generator_->isPaymentFormOpen());
+}
+
+TEST_F(RealScreen, PageErrorMessageThroughTheWebViewEndsWithMob999) {
+    auto screen = generateRealForm();
+    ASSERT_TRUE(screen && screen->authWebView);
+    generator_->onAuthenticationRequiredCompletion(
+        plat::Dict{{"value", plat::Dict{{"target", plat::Dict{{"visible", false}}}}}});
+    env_->drain();
+    ASSERT_TRUE(screen->authWebView->lastLoadedHtml());
+    EXPECT_NE(screen->authWebView->lastLoadedHtml()->find("\"visible\":false"), std::string::npos);
+
+    driver_.deliverScriptMessage(*screen->authWebView, "authenticationError", plat::Any("challenge refused"),
+                                 {true, "null", std::nullopt});
+    env_->drain();
+    ASSERT_EQ(outcomes_->errors.size(), 1u);
+    EXPECT_EQ(outcomes_->errors[0].error.errorCode(), "MOB_999");
+    EXPECT_EQ(outcomes_->errors[0].error.detailErrorMessage(), "challenge refused");
+    EXPECT_FALSE(generator_->isPaymentFormOpen());
+}
+
+}  // namespace
+}  // namespace vemo::gentest
