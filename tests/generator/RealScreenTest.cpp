@@ -3,9 +3,11 @@
 #include "platform/dispatch/NotificationCenter.h"
 #include "platform/testing/Driver.h"
 #include "platform/ui/UiTesting.h"
+#include "platform/ui/Window.h"
 #include "platform/web/WebView.h"
 #include "sdk/Engine/PaymentForm/Generator/PaymentFormViewControllerScreen.h"
 #include "sdk/Engine/PaymentForm/PaymentFormViewController.h"
+#include "sdk/Engine/TestCardForm/TestCardFormViewController.h"
 #include "sdk/View/LibraryNibs.h"
 #include "tests/generator/GeneratorFixture.h"
 
@@ -69,6 +71,32 @@ TEST_F(RealScreen, PageErrorMessageThroughTheWebViewEndsWithMob999) {
     EXPECT_EQ(outcomes_->errors[0].error.errorCode(), "MOB_999");
     EXPECT_EQ(outcomes_->errors[0].error.detailErrorMessage(), "challenge refused");
     EXPECT_FALSE(generator_->isPaymentFormOpen());
+}
+
+TEST_F(RealScreen, TestCardButtonPresentsTheTestCardFormOverTheForm) {
+    auto window = plat::ui::Window::make();
+    window->makeKeyAndVisible();
+    auto root = std::make_shared<plat::ui::ViewController>();
+    window->setRootViewController(root);
+    auto screen = generateRealForm();
+    ASSERT_TRUE(screen);
+    screen->setModalPresentationStyle(plat::ui::ModalPresentationStyle::fullScreen);
+    root->present(screen, false);
+    env_->drain();
+
+    generator_->didTestCardFormSelected();
+    env_->drain();
+    auto* testCardForm = dynamic_cast<TestCardFormViewController*>(screen->presentedViewController());
+    ASSERT_TRUE(testCardForm);
+    EXPECT_EQ(testCardForm->delegate.lock().get(), static_cast<TestCardFormDelegate*>(generator_.get()));
+    EXPECT_EQ(testCardForm->modalPresentationStyle(), plat::ui::ModalPresentationStyle::fullScreen);
+    EXPECT_FALSE(testCardForm->testBrandList.empty());
+    for (const auto& testBrand : testCardForm->testBrandList) {
+        EXPECT_NE(testBrand->brand.brandName, "DEFAULT");
+        EXPECT_NE(testBrand->brand.brandName, "PANONLY");
+    }
+    screen->dismiss(false);
+    env_->drain();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "sdk/Engine/PaymentForm/Generator/RenderListPlan.h"
 #include "sdk/Engine/PaymentForm/PaymentFormDelegate.h"
 #include "sdk/Engine/PaymentForm/Renderer/BrandIdentificationDelegate.h"
+#include "sdk/Engine/TestCardForm/TestCardFormDelegate.h"
 #include "sdk/Model/DNA/Field.h"
 #include "sdk/Model/DNA/PaymentMode.h"
 #include "sdk/Model/Payment.h"
@@ -29,12 +30,11 @@ namespace vemo {
 
 // What the generator receives from its screen: the screen's user actions (PaymentFormDelegate), the
 // card-number renderer's brand reports (BrandIdentificationDelegate) and the test card picked on
-// the test-card form. Every call comes on the main thread, except a scan result, which may come on
-// the recognizer's thread.
-class PaymentFormScreenDelegate : public PaymentFormDelegate, public BrandIdentificationDelegate {
-public:
-    virtual void didTestCardSelected(const plat::Ref<TestCard>& card) = 0;
-};
+// the test-card form (TestCardFormDelegate). Every call comes on the main thread, except a scan
+// result, which may come on the recognizer's thread.
+class PaymentFormScreenDelegate : public PaymentFormDelegate,
+                                  public BrandIdentificationDelegate,
+                                  public TestCardFormDelegate {};
 
 class PaymentFormScreen {
 public:

@@ -3,6 +3,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/View.h"
 #include "sdk/Engine/PaymentForm/Renderer/Core/AbstractRendererProtocol.h"
+#include "sdk/Engine/TestCardForm/TestCardFormViewController.h"
 #include "sdk/Model/Payment.h"
 
 namespace vemo {
@@ -67,6 +68,12 @@ void PaymentFormViewControllerScreen::loadViewHidingTestCardButton() {
     if (auto button = screen_->btnTestForm()) button->setHidden(true);
 }
 
-void PaymentFormViewControllerScreen::presentTestCardForm(const std::vector<plat::Ref<TestBrand>>&) {}
+void PaymentFormViewControllerScreen::presentTestCardForm(const std::vector<plat::Ref<TestBrand>>& testBrands) {
+    auto testCardForm = std::make_shared<TestCardFormViewController>();
+    testCardForm->delegate = plat::Weak<TestCardFormDelegate>(delegate_.lock());
+    testCardForm->testBrandList = testBrands;
+    testCardForm->setModalPresentationStyle(plat::ui::ModalPresentationStyle::fullScreen);
+    screen_->present(testCardForm, true);
+}
 
 }  // namespace vemo
