@@ -19,11 +19,8 @@ void registerExpiryDateKeyboardNibs();
 namespace {
 using Registration = void (*)();
 constexpr Registration kRegistrations[] = {
-    &registerSharedViewNibs,
-    &registerDropDownNibs,
-    &registerSelectorNibs,
-    &registerTestCardFormNibs,
-    &registerExpiryDateKeyboardNibs,
+    &registerSharedViewNibs,   &registerDropDownNibs,           &registerSelectorNibs,
+    &registerTestCardFormNibs, &registerExpiryDateKeyboardNibs,
 };
 }  // namespace
 
