@@ -6,6 +6,8 @@
 #include "sdk/Util/ThemeResource.h"
 #include "tests/renderers/RendererFixture.h"
 
+#include <thread>
+
 namespace vemo::rendertest {
 namespace {
 
@@ -162,6 +164,25 @@ TEST_F(TextFieldRendererTest, AutoValidationNeedsAnExactMinimumLengthRule) {
         renderer->resetIdleTimer();
         EXPECT_EQ(renderer->idleTimer() != nullptr, c.enabled) << c.name;
         renderer->invalidateIdleTimer();
+    }
+}
+
+TEST_F(TextFieldRendererTest, DroppedRendererLeavesItsTimerHarmless) {
+    for (bool onMainThread : {true, false}) {
+        auto renderer = makeRenderer(makeField("cardHolderName", {minLength(1)}));
+        prepare(*renderer, "");
+        driver.type(*renderer->txtElement, "a");
+        std::weak_ptr<TextFieldRenderer> weak = renderer;
+        ASSERT_TRUE(renderer->idleTimer());
+        recorder->clear();  // the recorded posts hold their sender
+        if (onMainThread) {
+            renderer.reset();
+        } else {
+            std::thread([r = std::move(renderer)]() mutable { r.reset(); }).join();
+        }
+        EXPECT_TRUE(weak.expired()) << "the pending timer does not keep the renderer";
+        env->advance(1.0);
+        EXPECT_TRUE(posts().empty());
     }
 }
 

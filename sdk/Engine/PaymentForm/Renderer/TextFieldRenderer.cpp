@@ -1,5 +1,6 @@
 #include "sdk/Engine/PaymentForm/Renderer/TextFieldRenderer.h"
 
+#include "platform/dispatch/MainQueue.h"
 #include "platform/dispatch/NotificationCenter.h"
 #include "platform/foundation/Utf.h"
 #include "platform/ui/Layout.h"
@@ -76,6 +77,9 @@ TextFieldRenderer::TextFieldRenderer(plat::Ref<Field> fieldIn, plat::Ref<Binder>
 }
 
 TextFieldRenderer::~TextFieldRenderer() {
+    // Off the main thread (the last holder may let go on a callback queue) the pending timer is
+    // left to fire: it finds no renderer and does nothing.
+    if (!plat::MainQueue::isMainThread()) return;
     if (auto timer = idleTimer_.lock()) timer->invalidate();
 }
 
