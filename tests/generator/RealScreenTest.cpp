@@ -2,11 +2,14 @@
 // answering through the screen's web view.
 #include "platform/dispatch/NotificationCenter.h"
 #include "platform/testing/Driver.h"
+#include "platform/ui/ErrorTextField.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/Window.h"
 #include "platform/web/WebView.h"
 #include "sdk/Engine/PaymentForm/Generator/PaymentFormViewControllerScreen.h"
 #include "sdk/Engine/PaymentForm/PaymentFormViewController.h"
+#include "sdk/Engine/PaymentForm/Renderer/ExpiryDateRenderer.h"
+#include "sdk/Engine/PaymentForm/Renderer/TextFieldRenderer.h"
 #include "sdk/Engine/TestCardForm/TestCardFormViewController.h"
 #include "sdk/View/LibraryNibs.h"
 #include "tests/generator/GeneratorFixture.h"
@@ -97,6 +100,35 @@ TEST_F(RealScreen, TestCardButtonPresentsTheTestCardFormOverTheForm) {
     }
     screen->dismiss(false);
     env_->drain();
+}
+
+TEST_F(RealScreen, BrandReportsLayTheCardsRenderersOutAndServerErrorsMarkThem) {
+    auto screen = generateRealForm();
+    ASSERT_TRUE(screen);
+    screen->paymentData->paymentInfoDict["cardHolderName"] = "Jean";
+    generator_->didBrandIdentificationSuccess(brand("VISA"));
+    ASSERT_EQ(screen->renderList.size(), 3u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<ExpiryDateRenderer>(screen->renderList[0]));
+    std::vector<std::string> names;
+    std::vector<int> tags;
+    for (const auto& renderer : screen->renderList) {
+        names.push_back(renderer->getField()->fieldName);
+        auto text = std::dynamic_pointer_cast<TextFieldRenderer>(renderer);
+        ASSERT_TRUE(text);
+        tags.push_back(text->txtElement->tag());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"expiryDate", "securityCode", "cardHolderName"}));
+    EXPECT_EQ(tags, (std::vector<int>{301, 302, 303}));
+    // The new renderers show what is already bound.
+    auto holder = std::dynamic_pointer_cast<TextFieldRenderer>(screen->renderList[2]);
+    EXPECT_EQ(holder->txtElement->textOrEmpty(), "Jean");
+
+    generator_->setFieldInError(VemoError("PSP_002", "", "", "invalid parameter: cardHolderName (x)", false));
+    EXPECT_TRUE(holder->txtElement->errorText.has_value());
+
+    generator_->didBrandIdentificationSuccess(std::nullopt);
+    EXPECT_TRUE(screen->renderList.empty());
+    EXPECT_FALSE(screen->isPaymentWithPANOnly);
 }
 
 }  // namespace

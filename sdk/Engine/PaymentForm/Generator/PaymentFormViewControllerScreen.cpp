@@ -2,7 +2,10 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/View.h"
+#include "sdk/Engine/PaymentForm/Binder.h"
+#include "sdk/Engine/PaymentForm/Generator/FormRendererFactory.h"
 #include "sdk/Engine/PaymentForm/Renderer/Core/AbstractRendererProtocol.h"
+#include "sdk/Engine/PaymentForm/Renderer/TextFieldRenderer.h"
 #include "sdk/Engine/TestCardForm/TestCardFormViewController.h"
 #include "sdk/Model/Payment.h"
 
@@ -37,9 +40,15 @@ void PaymentFormViewControllerScreen::setPanForceBrandList(const std::vector<std
 void PaymentFormViewControllerScreen::typeInPanRender(const std::string&) {}
 void PaymentFormViewControllerScreen::executePanAutoValidation() {}
 
-void PaymentFormViewControllerScreen::updateRenderList(const std::vector<RenderListPlan::Entry>&, const std::string&,
-                                                       const std::string&) {
-    screen_->updateRenderList({});
+void PaymentFormViewControllerScreen::updateRenderList(const std::vector<RenderListPlan::Entry>& plan,
+                                                       const std::string& cardBrandName, const std::string& currency) {
+    std::vector<plat::Ref<AbstractRendererProtocol>> renderers;
+    for (const auto& entry : plan) {
+        auto binder = std::make_shared<Binder>(screen_->paymentData, entry.field->fieldName);
+        if (auto renderer = FormRendererFactory::make(entry, binder, cardBrandName, currency))
+            renderers.push_back(std::move(renderer));
+    }
+    screen_->updateRenderList(std::move(renderers));
 }
 
 std::vector<plat::Ref<Field>> PaymentFormViewControllerScreen::renderedFields() {
@@ -53,7 +62,10 @@ bool PaymentFormViewControllerScreen::isRendererValid(size_t index) {
     return screen_->renderList[index]->isValid();
 }
 
-void PaymentFormViewControllerScreen::setRendererError(size_t) {}
+void PaymentFormViewControllerScreen::setRendererError(size_t index) {
+    if (index >= screen_->renderList.size()) return;
+    if (auto* renderer = dynamic_cast<TextFieldRenderer*>(screen_->renderList[index].get())) renderer->setError();
+}
 
 std::optional<plat::ui::Size> PaymentFormViewControllerScreen::mainContainerSize() {
     if (!screen_->isViewLoaded()) return std::nullopt;
