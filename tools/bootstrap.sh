@@ -8,6 +8,9 @@ packages=(
   libcurl4-openssl-dev libicu-dev nlohmann-json3-dev libplist++-dev libplist-dev libssl-dev
   libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
 )
+# The real web engine behind 3-D Secure (on unless VEMO_WITH_WEB_ENGINE=0) and the virtual display
+# its tests run in.
+if [[ "${VEMO_WITH_WEB_ENGINE:-1}" == 1 ]]; then packages+=(libwebkit2gtk-4.1-dev xvfb xauth); fi
 # The fuzz targets build with clang and its libFuzzer runtime; only when asked.
 if [[ "${VEMO_WITH_FUZZ:-0}" == 1 ]]; then packages+=(clang libclang-rt-14-dev); fi
 

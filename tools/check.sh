@@ -15,6 +15,7 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DVEMO_SANITIZE=ON -DVEMO_BUILD_
 cmake --build "$build" -j "$jobs"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+# The web-engine tests wrap themselves in xvfb-run (see tests/CMakeLists.txt).
 ctest --test-dir "$build" -j "$jobs" --output-on-failure
 
 # The payment flow and the platform's queues once more under ThreadSanitizer (the real web engine's

@@ -32,6 +32,7 @@ struct State {
     MainLoop::ScheduleId nextId = 1;
     uint64_t scheduleGeneration = 0;  // wakes the real-time loop when a callback is scheduled
     std::function<void()> displayHook;
+    std::shared_ptr<MainLoop::EventSource> eventSource;
     bool stopRequested = false;
     std::atomic<std::thread::id> mainThread{};
     std::atomic<int> runDepth{0};
@@ -85,9 +86,19 @@ bool runOneDue() {
     return true;
 }
 
+std::shared_ptr<MainLoop::EventSource> eventSource() {
+    std::lock_guard lock(state().mutex);
+    return state().eventSource;
+}
+
+void wakeEventSource() {
+    if (auto source = eventSource(); source && source->wake) source->wake();
+}
+
 size_t drainUnlocked() {
     size_t count = 0;
     for (int round = 0; round < kMaxDisplayRounds; ++round) {
+        if (auto source = eventSource(); source && source->dispatchPending) source->dispatchPending();
         for (;;) {
             while (runOneBlock()) ++count;
             if (!runOneDue()) break;
@@ -111,6 +122,7 @@ void enqueueOnMain(std::function<void()> block) {
         state().blocks.push_back(std::move(block));
     }
     state().wake.notify_all();
+    wakeEventSource();
 }
 
 std::thread::id mainThreadId() { return state().mainThread.load(); }
@@ -172,6 +184,22 @@ void MainLoop::run() {
     RunScope scope("run");
     for (;;) {
         drainUnlocked();
+        if (auto source = eventSource(); source && source->wait) {
+            std::optional<double> timeout;
+            {
+                std::lock_guard lock(state().mutex);
+                if (state().stopRequested) {
+                    state().stopRequested = false;
+                    return;
+                }
+                if (!state().blocks.empty()) continue;
+                Clock& clock = plat::clock();
+                if (!state().due.empty() && !clock.isVirtual())
+                    timeout = std::max(0.0, state().due.begin()->first.first - clock.now());
+            }
+            source->wait(timeout);
+            continue;
+        }
         std::unique_lock lock(state().mutex);
         uint64_t seen = state().scheduleGeneration;
         auto woken = [seen] {
@@ -198,6 +226,7 @@ void MainLoop::stop() {
         state().stopRequested = true;
     }
     state().wake.notify_all();
+    wakeEventSource();
 }
 
 MainLoop::ScheduleId MainLoop::schedule(Date due, std::function<void()> callback) {
@@ -210,6 +239,7 @@ MainLoop::ScheduleId MainLoop::schedule(Date due, std::function<void()> callback
         ++state().scheduleGeneration;
     }
     state().wake.notify_all();
+    wakeEventSource();
     return id;
 }
 
@@ -243,6 +273,11 @@ void MainLoop::runDisplayPass() {
         hook = state().displayHook;
     }
     if (hook) hook();
+}
+
+void MainLoop::setEventSource(std::shared_ptr<EventSource> source) {
+    std::lock_guard lock(state().mutex);
+    state().eventSource = std::move(source);
 }
 
 size_t MainLoop::pendingCount() {

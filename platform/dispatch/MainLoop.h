@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace plat {
@@ -60,6 +61,21 @@ public:
     static void setDisplayPassHook(std::function<void()> hook);
     // Runs the display pass now (no-op without a hook).
     static void runDisplayPass();
+
+    // An outside event loop the main loop waits in (a toolkit's, such as the web engine's GLib
+    // context), so its events and the main queue share the main thread:
+    //  - `wait(timeout)` blocks until one of its events was dispatched, `timeout` seconds passed
+    //    (none: no limit) or `wake()` was called; `wake()` is called from any thread, and a wake
+    //    that comes before the wait makes the next wait return at once;
+    //  - `dispatchPending()` dispatches the events that are ready without blocking.
+    // `run()` waits in it instead of sleeping; `drain()` dispatches its ready events each round.
+    struct EventSource {
+        std::function<void(std::optional<double> timeout)> wait;
+        std::function<void()> wake;
+        std::function<void()> dispatchPending;
+    };
+    // Installs (or, with null, removes) the event source; any thread.
+    static void setEventSource(std::shared_ptr<EventSource> source);
 
     static size_t pendingCount();  // queued blocks
     static size_t scheduledCount();  // due callbacks not yet run

@@ -21,6 +21,9 @@ class QueueFactory;  // dispatch/QueueFactory.h: worker threads and manual queue
 class ConsoleSink;  // foundation/Console.h: stdout and capture
 class ErrorReportingFactory;  // reporting/ErrorReportingClient.h: HTTPS client and recorder
 class FrameworkRegistry;  // foundation/FrameworkRegistry.h: optional frameworks found by name
+namespace web {
+class WebEngineFactory;  // web/WebEngine.h: none (recording web views) or a real engine
+}
 
 struct Env {
     std::shared_ptr<Clock> clock;
@@ -33,6 +36,7 @@ struct Env {
     std::shared_ptr<ConsoleSink> console;
     std::shared_ptr<ErrorReportingFactory> errorReporting;
     std::shared_ptr<FrameworkRegistry> frameworks;
+    std::shared_ptr<web::WebEngineFactory> webEngine;
 
     // Directories the host application sets; empty means the default of the piece that reads it.
     std::string sdkBundleDir;  // the SDK bundle (default: next to the library's shared object)

@@ -20,6 +20,12 @@ void UserContentController::removeScriptMessageHandler(const std::string& name) 
     handlers_.erase(name);
 }
 
+std::vector<std::string> UserContentController::names() const {
+    std::vector<std::string> all;
+    for (const auto& entry : handlers_) all.push_back(entry.first);
+    return all;
+}
+
 bool UserContentController::deliver(const ScriptMessage& message) {
     PLAT_UI_MAIN();
     auto it = handlers_.find(message.name);

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/Object.h"
 #include "platform/web/ScriptMessage.h"
@@ -20,6 +21,8 @@ public:
     void add(Ref<ScriptMessageHandler> handler, const std::string& name);
     void removeScriptMessageHandler(const std::string& name);
     bool hasHandler(const std::string& name) const { return handlers_.count(name) != 0; }
+    // The registered names, in name order.
+    std::vector<std::string> names() const;
 
     // Delivers to the handler registered under `message.name`; returns whether one was there.
     bool deliver(const ScriptMessage& message);

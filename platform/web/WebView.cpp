@@ -1,6 +1,7 @@
 #include "platform/web/WebView.h"
 
 #include "platform/dispatch/MainQueue.h"
+#include "platform/foundation/Env.h"
 #include "platform/ui/MainThread.h"
 
 namespace plat::web {
@@ -29,7 +30,10 @@ WebView::WebView(ui::Rect frame, WebViewConfiguration configuration)
       scrollView_(ui::ScrollView::make(ui::Rect({0, 0}, frame.size))) {
     if (!configuration_.userContentController) configuration_.userContentController = UserContentController::make();
     addSubview(scrollView_);
+    if (auto factory = Env::current().webEngine) engine_ = factory->makeEngine(*this, configuration_.userContentController);
 }
+
+WebView::~WebView() = default;
 
 Ref<WebView> WebView::make(ui::Rect frame, WebViewConfiguration configuration) {
     return std::make_shared<WebView>(frame, std::move(configuration));
@@ -40,11 +44,16 @@ void WebView::loadHTMLString(std::string html, std::optional<Url> baseUrl) {
     html_ = std::move(html);
     baseUrl_ = std::move(baseUrl);
     ++loads_;
+    if (engine_) engine_->loadHTMLString(*html_, baseUrl_);
 }
 
 void WebView::evaluateJavaScript(std::string script, ScriptCompletion completion) {
     PLAT_UI_MAIN();
     scripts_.push_back(script);
+    if (engine_) {
+        engine_->evaluateJavaScript(script, std::move(completion));
+        return;
+    }
     Answer answer;
     if (script == "navigator.userAgent") {
         answer.result = Any(state().userAgent);

@@ -1,9 +1,11 @@
 #pragma once
-// A web view without an engine. It records the HTML and base address it was asked to load (a later
-// load replaces them), answers `evaluateJavaScript` later from the main queue ("navigator.userAgent"
-// → the user-agent text; other scripts → the result or error set for them, else a null result),
-// and lets tests deliver script messages with their frame information. No navigation or UI
-// delegate. A real engine may come later behind the same class. Main thread only.
+// A web view. It records the HTML and base address it was asked to load (a later load replaces
+// them) and the scripts it evaluated, and lets tests deliver script messages with their frame
+// information. Without an engine (the default; see WebEngine.h) it answers `evaluateJavaScript`
+// later from the main queue ("navigator.userAgent" → the user-agent text; other scripts → the
+// result or error set for them, else a null result). With the engine installed in the environment
+// when it is made, loads and scripts go to that engine, which answers and delivers the page's
+// script messages on the main queue. No navigation or UI delegate. Main thread only.
 
 #include <functional>
 #include <map>
@@ -15,6 +17,7 @@
 #include "platform/foundation/Url.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/web/UserContentController.h"
+#include "platform/web/WebEngine.h"
 
 namespace plat::web {
 
@@ -33,6 +36,9 @@ class WebView : public ui::View {
 public:
     WebView(ui::Rect frame, WebViewConfiguration configuration);
     static Ref<WebView> make(ui::Rect frame, WebViewConfiguration configuration = {});
+    ~WebView() override;
+    // Whether a real engine renders this view.
+    bool hasEngine() const { return engine_ != nullptr; }
     std::string className() const override { return "WebView"; }
 
     const WebViewConfiguration& configuration() const { return configuration_; }
@@ -68,6 +74,7 @@ private:
     std::optional<Url> baseUrl_;
     int loads_ = 0;
     std::vector<std::string> scripts_;
+    std::unique_ptr<WebEngine> engine_;
 };
 
 }  // namespace plat::web

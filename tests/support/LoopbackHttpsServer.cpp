@@ -41,6 +41,7 @@ LoopbackHttpsServer::LoopbackHttpsServer(std::vector<std::string> hostNames,
     : authority_(authority ? std::move(authority) : std::make_shared<TestCertificateAuthority>()),
       hostNames_(std::move(hostNames)) {
     auto issued = authority_->issue(hostNames_);
+    serverCertificatePem_ = issued.certificatePem;
     server_ =
         std::make_unique<httplib::SSLServer>([issued](SSL_CTX& context) { return loadCertificate(context, issued); });
     if (!server_->is_valid()) throw std::runtime_error("loopback HTTPS server: bad TLS set-up");

@@ -69,6 +69,8 @@ public:
     // The authority's certificate (PEM) to trust.
     const std::string& caPem() const { return authority_->certificatePem(); }
     std::shared_ptr<TestCertificateAuthority> authority() const { return authority_; }
+    // The server's own certificate (PEM), for clients that trust one certificate per host.
+    const std::string& serverCertificatePem() const { return serverCertificatePem_; }
 
     // Answers `method` requests whose path fully matches `pathPattern` (ECMAScript regex). Later
     // registrations win over earlier ones for the same request. Unmatched requests get 404.
@@ -96,6 +98,7 @@ private:
 
     std::shared_ptr<TestCertificateAuthority> authority_;
     std::vector<std::string> hostNames_;
+    std::string serverCertificatePem_;
     std::unique_ptr<httplib::SSLServer> server_;
     int port_ = 0;
     std::thread thread_;

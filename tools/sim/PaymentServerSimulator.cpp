@@ -4,6 +4,7 @@
 #include "platform/foundation/Strings.h"
 #include "tests/support/FormTokenBuilder.h"
 #include "tests/support/LoopbackHttpsServer.h"
+#include "tools/sim/AccessControlServer.h"
 #include "tools/sim/SimAnswers.h"
 
 #include <httplib.h>
@@ -45,6 +46,7 @@ PaymentServerSimulator::PaymentServerSimulator(Options options) : options_(std::
                     [this](const httplib::Request& request, httplib::Response& response) {
                         handleProcessPayment(request, response);
                     });
+    acs_ = std::make_unique<AccessControlServer>(*server_, acsOrigin());
     if (!options_.staticDirectory.empty()) {
         server_->handle("GET", options_.staticPrefix + "/.*",
                         [this](const httplib::Request& request, httplib::Response& response) {
@@ -58,6 +60,10 @@ PaymentServerSimulator::~PaymentServerSimulator() { stop(); }
 int PaymentServerSimulator::port() const { return server_->port(); }
 
 std::string PaymentServerSimulator::certificateAuthorityPem() const { return server_->caPem(); }
+
+std::string PaymentServerSimulator::serverCertificatePem() const { return server_->serverCertificatePem(); }
+
+std::string PaymentServerSimulator::acsOrigin() const { return "https://127.0.0.1:" + std::to_string(port()); }
 
 void PaymentServerSimulator::trustIn(plat::CurlHttpTransport& transport) const { server_->trustIn(transport); }
 
@@ -181,8 +187,15 @@ SimOutcome PaymentServerSimulator::nextOutcome(const std::string& formToken, boo
 
 void PaymentServerSimulator::handleProcessPayment(const httplib::Request& request, httplib::Response& response) {
     std::string formToken;
-    if (auto body = plat::parseJson(request.body)) {
+    const plat::Any* instructionResult = nullptr;
+    std::optional<plat::Any> body = plat::parseJson(request.body);
+    if (body) {
         if (const auto* member = body->find("formToken")) formToken = member->asString().value_or("");
+        instructionResult = body->find("instructionResult");
+    }
+    if (instructionResult && !instructionResult->isNull() && !acs_->redeem(*instructionResult)) {
+        play(SimOutcome::webServiceError("INT_905", "invalid authentication result"), formToken, response);
+        return;
     }
     bool known = false;
     const SimOutcome outcome = nextOutcome(formToken, known);
@@ -203,7 +216,7 @@ void PaymentServerSimulator::play(const SimOutcome& outcome, const std::string& 
         break;
     case SimOutcome::Kind::Authentication:
         response.set_header(outcome.paymentIdHeaderName, outcome.paymentId);
-        response.set_content(authenticationBody(outcome), "application/json");
+        response.set_content(authenticationBody(outcome, acs_->challengeUrl()), "application/json");
         break;
     case SimOutcome::Kind::Raw:
         for (const auto& [name, value] : outcome.headers) response.set_header(name, value);

@@ -9,6 +9,13 @@
 //   POST /api-payment/<v>/Charge/CreatePayment                 body: the DNA JSON text
 //   POST /api-payment/<v>/Charge/Public/ProcessPayment/2       the library's request
 //   GET  <staticPrefix>/...                                    files of `staticDirectory`
+//   /acs/...  the access control server's 3-D Secure pages (AccessControlServer.h), reached at
+//             `acsOrigin()` (127.0.0.1: a web engine reaches it without a name mapping)
+//
+// Authentication requests target the challenge page. A request that carries an
+// `instructionResult` is answered from the script only when the result is one the access control
+// server issued and it was not used before; a forged or replayed one gets the web-service error
+// "INT_905" (which closes the form).
 //
 // Answers to one formToken come from its script, in order; once the script is used up the default
 // outcome (a PAID result unless changed) answers. A formToken the simulator did not mint gets a
@@ -42,6 +49,8 @@ class LoopbackHttpsServer;
 }
 
 namespace vemo::sim {
+
+class AccessControlServer;
 
 struct RecordedRequest {
     std::string method;
@@ -79,6 +88,11 @@ public:
     int port() const;
     // PEM of the certificate authority that issued the server's certificate.
     std::string certificateAuthorityPem() const;
+    // PEM of the server's own certificate (a web engine trusts it for 127.0.0.1 only).
+    std::string serverCertificatePem() const;
+    // "https://127.0.0.1:<port>", where the access control server's pages are.
+    std::string acsOrigin() const;
+    AccessControlServer& accessControlServer() { return *acs_; }
     // Makes `transport` trust the simulator's authority and send its host name to it.
     void trustIn(plat::CurlHttpTransport& transport) const;
     // "https://<host>" — the domain to list in the platform mapping.
@@ -124,6 +138,7 @@ private:
     int minted_ = 0;
     size_t firstKept_ = 0;  // requests before this one were cleared
     std::unique_ptr<test::LoopbackHttpsServer> server_;
+    std::unique_ptr<AccessControlServer> acs_;
 };
 
 }  // namespace vemo::sim

@@ -74,15 +74,16 @@ std::string webServiceErrorBody(const SimOutcome& outcome) {
     return json(plat::Any(std::move(body)));
 }
 
-std::string authenticationBody(const SimOutcome& outcome) {
+plat::Dict authenticationAnswer(const SimOutcome& outcome, std::string_view challengeUrl) {
     plat::Dict target{
         {"element", "IFRAME"},
         {"visible", true},
         {"width", 400},
         {"height", 600},
         {"html",
-         "<form action=\"https://acs.vemo-sim.test/challenge\" method=\"POST\">"
-         "<input type=\"hidden\" name=\"creq\" value=\"sim-creq\"></form>"},
+         "<form action=\"" + std::string(challengeUrl) +
+             "\" method=\"POST\">"
+             "<input type=\"hidden\" name=\"creq\" value=\"sim-creq\"></form>"},
     };
     plat::Dict value{
         {"_type", "V4/Charge/Authenticate/AuthenticationInstruction"},
@@ -91,14 +92,19 @@ std::string authenticationBody(const SimOutcome& outcome) {
         {"target", std::move(target)},
         {"timeout", 600},
     };
-    plat::Dict answer{
+    return plat::Dict{
         {"_type", "V4/AuthenticationResponseData"},
         {"id", outcome.paymentId},
         {"operationSessionId", "sim-operation-0001"},
         {"protocol", plat::Dict{{"name", "THREEDS"}, {"version", "2.1.0"}}},
         {"value", std::move(value)},
     };
-    plat::Dict body{{"webService", "Charge/ProcessPayment"}, {"status", "SUCCESS"}, {"answer", std::move(answer)}};
+}
+
+std::string authenticationBody(const SimOutcome& outcome, std::string_view challengeUrl) {
+    plat::Dict body{{"webService", "Charge/ProcessPayment"},
+                    {"status", "SUCCESS"},
+                    {"answer", authenticationAnswer(outcome, challengeUrl)}};
     return json(plat::Any(std::move(body)));
 }
 

@@ -4,6 +4,7 @@
 // text with the simulator's key.
 // Pure functions; any thread.
 
+#include "platform/foundation/Any.h"
 #include "tools/sim/SimOutcome.h"
 
 #include <string>
@@ -21,7 +22,10 @@ std::string clientAnswerText(const SimOutcome& outcome, std::string_view orderId
 std::string paymentAnswerBody(const SimOutcome& outcome, std::string_view orderId, std::string_view hmacKey);
 // A web-service error body (no client answer, no hash).
 std::string webServiceErrorBody(const SimOutcome& outcome);
-// An authentication request body with `value.target` (an iframe form posting to the ACS).
-std::string authenticationBody(const SimOutcome& outcome);
+// The "answer" of an authentication request: `value.target` is an iframe form posting to
+// `challengeUrl` (the simulator's access control server).
+plat::Dict authenticationAnswer(const SimOutcome& outcome, std::string_view challengeUrl);
+// A whole authentication request body around that answer.
+std::string authenticationBody(const SimOutcome& outcome, std::string_view challengeUrl);
 
 }  // namespace vemo::sim

@@ -3,7 +3,7 @@
 #include "platform/dispatch/MainQueue.h"
 #include "platform/dispatch/NotificationCenter.h"
 #include "platform/foundation/Bundle.h"
-#include "platform/net/Url.h"
+#include "platform/foundation/Url.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ErrorTextField.h"
 #include "platform/ui/Label.h"

@@ -1,0 +1,313 @@
+#include "platform/webkit/WebKitEngine.h"
+
+#include <webkit2/webkit2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/dispatch/MainLoop.h"
+#include "platform/dispatch/MainQueue.h"
+#include "platform/foundation/Json.h"
+#include "platform/web/UserContentController.h"
+#include "platform/web/WebView.h"
+
+namespace plat::web {
+
+namespace {
+
+// The world the message handlers and the forwarder live in; the page's scripts cannot see it.
+constexpr const char* kWorld = "vemo-bridge";
+
+// Forwards the top window's own postMessage events {name, body} to the handler of that name in
+// this world, with the event's origin. Iframes' messages have another source and are ignored.
+constexpr const char* kForwarder = R"JS(
+(function () {
+  var handlers = window.webkit && window.webkit.messageHandlers;
+  if (!handlers) return;
+  window.addEventListener('message', function (event) {
+    if (event.source !== window) return;
+    var origin = String(event.origin);
+    var data = event.data;
+    if (data === null || typeof data !== 'object' || typeof data.name !== 'string') return;
+    if (!Object.prototype.hasOwnProperty.call(handlers, data.name) && !handlers[data.name]) return;
+    try {
+      handlers[data.name].postMessage(JSON.stringify({ origin: origin, body: data.body === undefined ? null : data.body }));
+    } catch (e) {}
+  });
+})();
+)JS";
+
+std::string originOf(const std::string& origin) {
+    // WebKit writes a file page's origin "file://"; the platform writes opaque origins "null".
+    if (origin.empty() || origin == "file://" || origin == "null") return "null";
+    return origin;
+}
+
+void logLine(const std::string& line) { std::fprintf(stderr, "web engine: %s\n", line.c_str()); }
+
+// Joins GLib's default main context to the platform main loop.
+void joinMainLoop() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        auto source = std::make_shared<MainLoop::EventSource>();
+        source->wait = [](std::optional<double> timeout) {
+            GMainContext* context = g_main_context_default();
+            GSource* timer = nullptr;
+            if (timeout) {
+                const double ms = std::clamp(std::ceil(*timeout * 1000.0), 0.0, 3600.0 * 1000.0);
+                timer = g_timeout_source_new(static_cast<guint>(ms));
+                g_source_set_callback(timer, [](gpointer) -> gboolean { return G_SOURCE_REMOVE; }, nullptr, nullptr);
+                g_source_attach(timer, context);
+            }
+            g_main_context_iteration(context, TRUE);
+            if (timer) {
+                g_source_destroy(timer);
+                g_source_unref(timer);
+            }
+        };
+        source->wake = [] { g_main_context_wakeup(g_main_context_default()); };
+        source->dispatchPending = [] {
+            for (int i = 0; i < 1000 && g_main_context_iteration(g_main_context_default(), FALSE); ++i) {
+            }
+        };
+        MainLoop::setEventSource(std::move(source));
+    });
+}
+
+}  // namespace
+
+struct WebKitEngineFactory::Context {
+    WebKitWebContext* web = nullptr;
+    ~Context() {
+        if (web) g_object_unref(web);
+    }
+};
+
+class WebKitEngine final : public WebEngine {
+public:
+    WebKitEngine(WebKitWebContext* context, WebView& view, Ref<UserContentController> controller)
+        : view_(view), controller_(std::move(controller)), alive_(std::make_shared<int>(0)) {
+        manager_ = webkit_user_content_manager_new();
+        WebKitUserScript* script =
+            webkit_user_script_new_for_world(kForwarder, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kWorld, nullptr, nullptr);
+        webkit_user_content_manager_add_script(manager_, script);
+        webkit_user_script_unref(script);
+        webView_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
+                                                manager_, nullptr));
+        g_object_ref_sink(webView_);
+        WebKitSettings* settings = webkit_web_view_get_settings(webView_);
+        webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+        webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
+        webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
+        window_ = gtk_offscreen_window_new();
+        g_object_ref_sink(window_);
+        gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(webView_));
+        setSize(view.frame().size);
+        gtk_widget_show_all(window_);
+        g_signal_connect(webView_, "decide-policy", G_CALLBACK(&WebKitEngine::onDecidePolicy), this);
+        g_signal_connect(webView_, "load-changed", G_CALLBACK(&WebKitEngine::onLoadChanged), this);
+        g_signal_connect(webView_, "load-failed-with-tls-errors", G_CALLBACK(&WebKitEngine::onTlsError), this);
+        registerNames();
+    }
+
+    ~WebKitEngine() override {
+        g_signal_handlers_disconnect_by_data(webView_, this);
+        for (auto& handler : handlers_) g_signal_handlers_disconnect_by_data(manager_, handler.get());
+        for (auto& handler : handlers_)
+            webkit_user_content_manager_unregister_script_message_handler_in_world(manager_, handler->name.c_str(),
+                                                                                   kWorld);
+        gtk_widget_destroy(window_);
+        g_object_unref(window_);
+        g_object_unref(webView_);
+        g_object_unref(manager_);
+    }
+
+    void loadHTMLString(const std::string& html, const std::optional<Url>& baseUrl) override {
+        registerNames();
+        pageUri_ = baseUrl ? baseUrl->absoluteString() : std::string("about:blank");
+        // A directory's address ends with '/', so the page's relative references stay inside it.
+        if (baseUrl && baseUrl->scheme() == "file" && pageUri_.back() != '/') pageUri_ += '/';
+        webkit_web_view_load_html(webView_, html.c_str(), baseUrl ? pageUri_.c_str() : nullptr);
+    }
+
+    void evaluateJavaScript(const std::string& script, ScriptCompletion completion) override {
+        struct Request {
+            std::weak_ptr<int> alive;
+            ScriptCompletion completion;
+        };
+        auto* request = new Request{alive_, std::move(completion)};
+        webkit_web_view_evaluate_javascript(
+            webView_, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
+            [](GObject* source, GAsyncResult* result, gpointer data) {
+                std::unique_ptr<Request> request(static_cast<Request*>(data));
+                GError* error = nullptr;
+                JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+                std::optional<Any> answer;
+                std::optional<ScriptError> failure;
+                if (value) {
+                    answer = toAny(value);
+                    g_object_unref(value);
+                } else {
+                    failure = ScriptError{"WKErrorDomain", 4, error ? error->message : "script failed"};
+                }
+                if (error) g_error_free(error);
+                if (request->alive.expired() || !request->completion) return;
+                MainQueue::async([completion = std::move(request->completion), answer, failure] {
+                    completion(answer, failure);
+                });
+            },
+            request);
+    }
+
+    void setSize(ui::Size size) override {
+        const int width = std::max(1, static_cast<int>(size.width));
+        const int height = std::max(1, static_cast<int>(size.height));
+        gtk_widget_set_size_request(GTK_WIDGET(webView_), width, height);
+    }
+
+private:
+    struct Handler {
+        WebKitEngine* engine;
+        std::string name;
+    };
+
+    static Any toAny(JSCValue* value) {
+        if (jsc_value_is_string(value)) {
+            char* text = jsc_value_to_string(value);
+            Any result(std::string(text ? text : ""));
+            g_free(text);
+            return result;
+        }
+        if (jsc_value_is_undefined(value) || jsc_value_is_null(value)) return Any();
+        char* json = jsc_value_to_json(value, 0);
+        std::optional<Any> parsed = json ? parseJson(json) : std::nullopt;
+        g_free(json);
+        return parsed.value_or(Any());
+    }
+
+    void registerNames() {
+        for (const std::string& name : controller_->names()) {
+            bool known = std::any_of(handlers_.begin(), handlers_.end(), [&](auto& h) { return h->name == name; });
+            if (known) continue;
+            auto handler = std::make_unique<Handler>(Handler{this, name});
+            const std::string signal = "script-message-received::" + name;
+            g_signal_connect(manager_, signal.c_str(), G_CALLBACK(&WebKitEngine::onScriptMessage), handler.get());
+            webkit_user_content_manager_register_script_message_handler_in_world(manager_, name.c_str(), kWorld);
+            handlers_.push_back(std::move(handler));
+        }
+    }
+
+    static void onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
+        auto* handler = static_cast<Handler*>(data);
+        JSCValue* value = webkit_javascript_result_get_js_value(result);
+        // The forwarder sends {origin, body} as JSON text; anything else did not come through it.
+        if (!value || !jsc_value_is_string(value)) return;
+        char* text = jsc_value_to_string(value);
+        std::optional<Any> envelope = text ? parseJson(text) : std::nullopt;
+        g_free(text);
+        if (!envelope || !envelope->asDict()) return;
+        const Any* origin = envelope->find("origin");
+        const Any* body = envelope->find("body");
+        FrameInfo frame{true, originOf(origin ? origin->asString().value_or("") : ""), std::nullopt};
+        if (auto url = Url::parse(handler->engine->pageUri_)) frame.requestUrl = *url;
+        Weak<WebView> weak = std::static_pointer_cast<WebView>(handler->engine->view_.ref());
+        MainQueue::async([weak, name = handler->name, payload = body ? *body : Any(), frame] {
+            if (auto view = weak.lock()) view->deliverScriptMessage(name, payload, frame);
+        });
+    }
+
+    bool allowed(const std::string& uri) const {
+        if (uri == "about:blank" || uri == "about:srcdoc") return true;
+        if (!pageUri_.empty() && uri == pageUri_) return true;
+        return uri.rfind("https://", 0) == 0;
+    }
+
+    static gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                   gpointer data) {
+        auto* self = static_cast<WebKitEngine*>(data);
+        if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+            webkit_policy_decision_ignore(decision);
+            return TRUE;
+        }
+        if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+        WebKitNavigationAction* action =
+            webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+        const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+        if (uri && self->allowed(uri)) {
+            webkit_policy_decision_use(decision);
+        } else {
+            logLine(std::string("navigation refused: ") + (uri ? Url::parse(uri) ? Url::parse(uri)->scheme() : "?" : "?"));
+            webkit_policy_decision_ignore(decision);
+        }
+        return TRUE;
+    }
+
+    static void onLoadChanged(WebKitWebView* webView, WebKitLoadEvent event, gpointer data) {
+        auto* self = static_cast<WebKitEngine*>(data);
+        if (event != WEBKIT_LOAD_STARTED || self->pageUri_.empty()) return;
+        const char* uri = webkit_web_view_get_uri(webView);
+        if (uri && std::string(uri) != self->pageUri_) {
+            logLine("the page may not leave its address: load stopped");
+            webkit_web_view_stop_loading(webView);
+        }
+    }
+
+    static gboolean onTlsError(WebKitWebView*, gchar*, GTlsCertificate*, GTlsCertificateFlags, gpointer) {
+        logLine("TLS certificate refused");
+        return FALSE;
+    }
+
+    WebView& view_;
+    Ref<UserContentController> controller_;
+    std::shared_ptr<int> alive_;
+    WebKitUserContentManager* manager_ = nullptr;
+    WebKitWebView* webView_ = nullptr;
+    GtkWidget* window_ = nullptr;
+    std::vector<std::unique_ptr<Handler>> handlers_;
+    std::string pageUri_;
+};
+
+WebKitEngineFactory::WebKitEngineFactory(std::unique_ptr<Context> context) : context_(std::move(context)) {}
+
+WebKitEngineFactory::~WebKitEngineFactory() = default;
+
+std::shared_ptr<WebKitEngineFactory> WebKitEngineFactory::start() {
+    static bool started = false;
+    if (!started) {
+        if (!gtk_init_check(nullptr, nullptr)) {
+            throw std::runtime_error(
+                "the WebKitGTK web engine cannot start: no display server (set DISPLAY, or run under xvfb-run -a)");
+        }
+        started = true;
+    }
+    joinMainLoop();
+    auto context = std::make_unique<Context>();
+    context->web = webkit_web_context_new_ephemeral();
+    webkit_web_context_set_cache_model(context->web, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+    return std::shared_ptr<WebKitEngineFactory>(new WebKitEngineFactory(std::move(context)));
+}
+
+void WebKitEngineFactory::allowCertificateForHost(const std::string& certificatePem, const std::string& host) {
+    GError* error = nullptr;
+    GTlsCertificate* certificate = g_tls_certificate_new_from_pem(certificatePem.c_str(), -1, &error);
+    if (!certificate) {
+        std::string message = error ? error->message : "unreadable certificate";
+        if (error) g_error_free(error);
+        throw std::invalid_argument("web engine: " + message);
+    }
+    webkit_web_context_allow_tls_certificate_for_host(context_->web, certificate, host.c_str());
+    g_object_unref(certificate);
+}
+
+std::unique_ptr<WebEngine> WebKitEngineFactory::makeEngine(WebView& webView,
+                                                           const Ref<UserContentController>& controller) {
+    return std::make_unique<WebKitEngine>(context_->web, webView, controller);
+}
+
+}  // namespace plat::web

@@ -1,0 +1,50 @@
+#pragma once
+// The WebKitGTK (4.1) engine behind the platform's WebView. Install it in the environment
+// (`Env::webEngine`) and every WebView made afterwards renders in WebKit, off screen:
+//
+//     auto engine = plat::web::WebKitEngineFactory::start();   // throws when it cannot start
+//     plat::Env::current().webEngine = engine;
+//
+// Script messages: the content controller's names are registered in an isolated script world, so
+// the page's own scripts cannot reach them; a script of that world injected into the top frame
+// only forwards the page's own `window.postMessage({name, body}, "*")` events (`event.source` is
+// the top window itself) to them with the event's origin. The WebView then receives each message
+// on the main queue with FrameInfo{isMainFrame: true, securityOrigin: that origin ("null" for a
+// file page)}. Messages from iframes, and direct calls from the page's world, never arrive.
+//
+// Navigation: only the loaded page itself, "about:blank"/"about:srcdoc" and https addresses may
+// load (iframes: the access control server runs there); everything else is refused, new windows
+// too, and the main frame never leaves the loaded page (a load of another address is stopped).
+// TLS: errors stay errors; `allowCertificateForHost` trusts one certificate for one host only.
+//
+// Threads: `start` and everything else on the main thread. GLib's default main context is joined
+// to the platform main loop (`MainLoop::setEventSource`): `run()` waits in GLib, `drain()` also
+// dispatches pending GLib events, and work posted to the main queue from other threads wakes it.
+
+#include <memory>
+#include <string>
+
+#include "platform/web/WebEngine.h"
+
+namespace plat::web {
+
+class WebKitEngineFactory : public WebEngineFactory, public std::enable_shared_from_this<WebKitEngineFactory> {
+public:
+    // Initialises GTK on the calling thread (once per process) and makes a web context. Throws
+    // std::runtime_error with a message naming the cause when there is no display server.
+    static std::shared_ptr<WebKitEngineFactory> start();
+    ~WebKitEngineFactory() override;
+
+    // Trusts the certificate (PEM) for `host` only; a different certificate for it is refused.
+    void allowCertificateForHost(const std::string& certificatePem, const std::string& host);
+
+    std::unique_ptr<WebEngine> makeEngine(WebView& webView, const Ref<UserContentController>& controller) override;
+
+    struct Context;
+
+private:
+    explicit WebKitEngineFactory(std::unique_ptr<Context> context);
+    std::unique_ptr<Context> context_;
+};
+
+}  // namespace plat::web

@@ -1,0 +1,211 @@
+// The 3-D Secure page in the real WebKitGTK engine, against the simulator's access control server
+// over loopback HTTPS: the page, the engine bridge and the screen's message handling together.
+// Run under a display server (ctest wraps this program in xvfb-run); without one every test fails
+// with the engine's message.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/dispatch/MainLoop.h"
+#include "platform/dispatch/NotificationCenter.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Json.h"
+#include "platform/testing/TestEnv.h"
+#include "platform/ui/UiTesting.h"
+#include "platform/web/WebView.h"
+#include "platform/webkit/WebKitEngine.h"
+#include "sdk/Engine/PaymentForm/PaymentFormViewController.h"
+#include "tools/sim/AccessControlServer.h"
+#include "tools/sim/PaymentServerSimulator.h"
+#include "tools/sim/SimAnswers.h"
+
+namespace vemo::test {
+namespace {
+
+using plat::Any;
+using plat::Dict;
+using sim::AccessControlServer;
+
+class Recorder : public PaymentFormDelegate {
+public:
+    void didExecutePaymentSelected() override {}
+    void didCancelPaymentSelected() override {}
+    void didTestCardFormSelected() override {}
+    void didAuthenticationRequired(const Any& body) override { successes.push_back(body); }
+    void didAuthenticationLibraryError(const std::string& message) override { errors.push_back(message); }
+    void didCardRecognizedByScan(const plat::Ref<ScanData>&) override {}
+    size_t count() const { return successes.size() + errors.size(); }
+    std::vector<Any> successes;
+    std::vector<std::string> errors;
+};
+
+// The page template filled as the form generator fills it: the answer's compact JSON in place of
+// "%@", with the characters that could end the JSON block or a script line escaped.
+std::string fillPage(const Any& answer) {
+    std::ifstream in(std::string(VEMO_BUNDLE_SOURCE_DIR) + "/3ds.html");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string json = plat::writeJsonString(answer).value_or("null");
+    std::string escaped;
+    for (size_t i = 0; i < json.size(); ++i) {
+        if (json[i] == '<')
+            escaped += "\\u003c";
+        else if (json[i] == '>')
+            escaped += "\\u003e";
+        else if (json[i] == '&')
+            escaped += "\\u0026";
+        else if (json.compare(i, 3, "\xE2\x80\xA8") == 0)
+            escaped += "\\u2028", i += 2;
+        else if (json.compare(i, 3, "\xE2\x80\xA9") == 0)
+            escaped += "\\u2029", i += 2;
+        else
+            escaped += json[i];
+    }
+    std::string page = text.str();
+    const size_t at = page.find("%@");
+    page.replace(at, 2, escaped);
+    for (size_t p = page.find("%%"); p != std::string::npos; p = page.find("%%", p + 1)) page.erase(p, 1);
+    return page;
+}
+
+Dict instruction(const std::string& name, const std::string& html, double timeout, bool visible = true) {
+    Dict target{{"element", "IFRAME"}, {"visible", visible}, {"width", 390}, {"height", 400}, {"html", html}};
+    Dict value{{"_type", "V4/Charge/Authenticate/AuthenticationInstruction"},
+               {"instructionType", name},
+               {"name", name},
+               {"target", target},
+               {"timeout", timeout}};
+    return {{"_type", "V4/AuthenticationResponseData"}, {"id", "sim-payment-0001"}, {"value", value}};
+}
+
+std::string formFor(const std::string& action) {
+    return "<form action=\"" + action + "\" method=\"POST\"><input type=\"hidden\" name=\"creq\" value=\"c1\"></form>";
+}
+
+class ThreeDSPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        env.emplace();
+        env->env().clock = std::make_shared<plat::SystemClock>();
+        plat::ui::resetUiForTests();
+        plat::web::WebView::resetForTests();
+        try {
+            engine = plat::web::WebKitEngineFactory::start();
+        } catch (const std::exception& error) {
+            FAIL() << error.what();
+        }
+        env->env().webEngine = engine;
+        simulator = std::make_unique<sim::PaymentServerSimulator>();
+        engine->allowCertificateForHost(simulator->serverCertificatePem(), "127.0.0.1");
+        screen = PaymentFormViewController::make();
+        screen->delegate = recorder;
+        screen->view();
+    }
+    void TearDown() override {
+        if (screen) screen->cleanPaymentFormReference();
+        screen.reset();
+        if (env) env->drain();
+        simulator.reset();
+        plat::NotificationCenter::defaultCenter().removeAll();
+        env.reset();
+    }
+
+    // Runs the main loop (and with it the engine) until `done` or `seconds` of real time.
+    template <class Done> bool runUntil(Done done, double seconds) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            plat::MainLoop::schedule(plat::now() + 0.05, [] { plat::MainLoop::stop(); });
+            plat::MainLoop::run();
+        }
+        return done();
+    }
+
+    AccessControlServer& acs() { return simulator->accessControlServer(); }
+
+    void load(const Dict& answer) {
+        screen->loadAuthWebViewContent(fillPage(Any(answer)));
+        screen->setAuthWebViewVisible(true, 390, 400);
+    }
+
+    std::optional<plat::TestEnv> env;
+    std::shared_ptr<plat::web::WebKitEngineFactory> engine;
+    std::unique_ptr<sim::PaymentServerSimulator> simulator;
+    std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
+    plat::Ref<PaymentFormViewController> screen;
+};
+
+TEST_F(ThreeDSPageTest, ChallengeWithTheRightCodeDeliversTheSimulatorsResultOnce) {
+    ASSERT_TRUE(runUntil([&] { return !screen->userAgent.empty(); }, 10)) << "no user agent from the engine";
+    EXPECT_NE(screen->userAgent.find("AppleWebKit"), std::string::npos);
+
+    acs().setAutoAction(AccessControlServer::AutoAction::Submit, acs().expectedCode());
+    load(instruction("CHALLENGE", formFor(acs().challengeUrl()), 30));
+    ASSERT_TRUE(runUntil([&] { return recorder->count() > 0; }, 20));
+    ASSERT_EQ(recorder->successes.size(), 1u) << (recorder->errors.empty() ? "" : recorder->errors[0]);
+    const Any& result = recorder->successes[0];
+    EXPECT_EQ(result.find("name")->asString(), "CHALLENGE");
+    EXPECT_TRUE(screen->authView()->isHidden());
+    // The simulator accepts the result its own page issued, once.
+    EXPECT_TRUE(acs().redeem(result));
+    EXPECT_FALSE(acs().redeem(result));
+    EXPECT_FALSE(acs().redeem(Any(Dict{{"name", "CHALLENGE"}, {"value", "forged"}})));
+}
+
+TEST_F(ThreeDSPageTest, CancelAndTimeOutEndInErrors) {
+    acs().setAutoAction(AccessControlServer::AutoAction::Cancel);
+    load(instruction("CHALLENGE", formFor(acs().challengeUrl()), 30));
+    ASSERT_TRUE(runUntil([&] { return recorder->count() > 0; }, 20));
+    EXPECT_EQ(recorder->errors, (std::vector<std::string>{"cancelled"}));
+
+    // The challenge page waits for a user who never comes: the instruction's own time-out ends it.
+    acs().setAutoAction(AccessControlServer::AutoAction::None);
+    load(instruction("CHALLENGE", formFor(acs().challengeUrl()), 1));
+    ASSERT_TRUE(runUntil([&] { return recorder->count() > 1; }, 20));
+    EXPECT_EQ(recorder->errors.back(), "timeout");
+    EXPECT_TRUE(recorder->successes.empty());
+}
+
+TEST_F(ThreeDSPageTest, HostileInstructionRunsNoScript) {
+    // Each would post a success if any of its script ran: raw script tags that try to close the
+    // JSON block, an event handler, quotes and U+2028 inside strings, sizes as strings.
+    const std::string payload = "window.postMessage({name:'authenticationSuccess',body:{pwned:true}},'*')";
+    const std::string hostileHtml = "</script><script>" + payload + "</script><img src=x onerror=\"" + payload +
+                                    "\">\xE2\x80\xA8'\"<form action=\"javascript:" + payload + "\"></form>";
+    Dict answer = instruction("CHALLENGE", hostileHtml, 2);
+    Dict value = *answer["value"].asDict();
+    Dict target = *value["target"].asDict();
+    target["width"] = "99999";
+    target["height"] = "</script>";
+    value["target"] = target;
+    answer["value"] = value;
+    load(answer);
+    ASSERT_TRUE(runUntil([&] { return recorder->count() > 0; }, 20));
+    EXPECT_TRUE(recorder->successes.empty());
+    EXPECT_EQ(recorder->errors, (std::vector<std::string>{"malformed instruction: no target form"}));
+}
+
+TEST_F(ThreeDSPageTest, MessagesPostedFromTheFrameAreDropped) {
+    load(instruction("CHALLENGE", formFor(acs().forgeUrl()), 2));
+    ASSERT_TRUE(runUntil([&] { return recorder->count() > 0; }, 20));
+    EXPECT_TRUE(recorder->successes.empty());
+    EXPECT_EQ(recorder->errors, (std::vector<std::string>{"timeout"}));
+}
+
+TEST_F(ThreeDSPageTest, HiddenMethodPageContinuesWithItsResult) {
+    load(instruction("FINGERPRINT", formFor(acs().methodUrl()), 10, false));
+    ASSERT_TRUE(runUntil([&] { return recorder->count() > 0; }, 20));
+    ASSERT_EQ(recorder->successes.size(), 1u);
+    EXPECT_EQ(recorder->successes[0].find("name")->asString(), "FINGERPRINT");
+    EXPECT_TRUE(acs().redeem(recorder->successes[0]));
+}
+
+}  // namespace
+}  // namespace vemo::test
