@@ -30,7 +30,8 @@ WebView::WebView(ui::Rect frame, WebViewConfiguration configuration)
       scrollView_(ui::ScrollView::make(ui::Rect({0, 0}, frame.size))) {
     if (!configuration_.userContentController) configuration_.userContentController = UserContentController::make();
     addSubview(scrollView_);
-    if (auto factory = Env::current().webEngine) engine_ = factory->makeEngine(*this, configuration_.userContentController);
+    if (auto factory = Env::current().webEngine)
+        engine_ = factory->makeEngine(*this, configuration_.userContentController);
 }
 
 WebView::~WebView() = default;

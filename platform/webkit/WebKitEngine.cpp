@@ -61,7 +61,8 @@ void joinMainLoop() {
             if (timeout) {
                 const double ms = std::clamp(std::ceil(*timeout * 1000.0), 0.0, 3600.0 * 1000.0);
                 timer = g_timeout_source_new(static_cast<guint>(ms));
-                g_source_set_callback(timer, [](gpointer) -> gboolean { return G_SOURCE_REMOVE; }, nullptr, nullptr);
+                g_source_set_callback(
+                    timer, [](gpointer) -> gboolean { return G_SOURCE_REMOVE; }, nullptr, nullptr);
                 g_source_attach(timer, context);
             }
             g_main_context_iteration(context, TRUE);
@@ -72,8 +73,7 @@ void joinMainLoop() {
         };
         source->wake = [] { g_main_context_wakeup(g_main_context_default()); };
         source->dispatchPending = [] {
-            for (int i = 0; i < 1000 && g_main_context_iteration(g_main_context_default(), FALSE); ++i) {
-            }
+            for (int i = 0; i < 1000 && g_main_context_iteration(g_main_context_default(), FALSE); ++i) {}
         };
         MainLoop::setEventSource(std::move(source));
     });
@@ -98,8 +98,8 @@ public:
                                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kWorld, nullptr, nullptr);
         webkit_user_content_manager_add_script(manager_, script);
         webkit_user_script_unref(script);
-        webView_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
-                                                manager_, nullptr));
+        webView_ = WEBKIT_WEB_VIEW(
+            g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", manager_, nullptr));
         g_object_ref_sink(webView_);
         WebKitSettings* settings = webkit_web_view_get_settings(webView_);
         webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
@@ -158,9 +158,8 @@ public:
                 }
                 if (error) g_error_free(error);
                 if (request->alive.expired() || !request->completion) return;
-                MainQueue::async([completion = std::move(request->completion), answer, failure] {
-                    completion(answer, failure);
-                });
+                MainQueue::async(
+                    [completion = std::move(request->completion), answer, failure] { completion(answer, failure); });
             },
             request);
     }
@@ -242,7 +241,8 @@ private:
         if (uri && self->allowed(uri)) {
             webkit_policy_decision_use(decision);
         } else {
-            logLine(std::string("navigation refused: ") + (uri ? Url::parse(uri) ? Url::parse(uri)->scheme() : "?" : "?"));
+            logLine(std::string("navigation refused: ") +
+                    (uri ? Url::parse(uri) ? Url::parse(uri)->scheme() : "?" : "?"));
             webkit_policy_decision_ignore(decision);
         }
         return TRUE;

@@ -97,11 +97,18 @@ protected:
         env->env().clock = std::make_shared<plat::SystemClock>();
         plat::ui::resetUiForTests();
         plat::web::WebView::resetForTests();
-        try {
-            engine = plat::web::WebKitEngineFactory::start();
-        } catch (const std::exception& error) {
-            FAIL() << error.what();
+        // One engine per test program: starting WebKit's processes is the slow part.
+        static std::shared_ptr<plat::web::WebKitEngineFactory> shared;
+        static std::string failure;
+        if (!shared && failure.empty()) {
+            try {
+                shared = plat::web::WebKitEngineFactory::start();
+            } catch (const std::exception& error) {
+                failure = error.what();
+            }
         }
+        ASSERT_TRUE(shared) << failure;
+        engine = shared;
         env->env().webEngine = engine;
         simulator = std::make_unique<sim::PaymentServerSimulator>();
         engine->allowCertificateForHost(simulator->serverCertificatePem(), "127.0.0.1");

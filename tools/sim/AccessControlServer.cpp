@@ -75,31 +75,33 @@ AccessControlServer::AccessControlServer(test::LoopbackHttpsServer& server, std:
     };
     server.handle("POST", "/acs/challenge", challenge);
     server.handle("GET", "/acs/challenge", challenge);
-    server.handle("POST", "/acs/challenge/answer", [this](const httplib::Request& request, httplib::Response& response) {
-        const std::string transaction = request.get_param_value("tid");
-        const std::string action = request.get_param_value("action");
-        const std::string code = request.get_param_value("otp");
-        bool known = false;
-        bool right = false;
-        {
-            std::lock_guard lock(mutex_);
-            known = transactions_.count(transaction) != 0;
-            right = code == expectedCode_;
-            if (known && (action == "cancel" || right)) transactions_.erase(transaction);
-        }
-        if (!known) {
-            response.set_content(reportPage({{"type", "vemo-acs"}, {"status", "FAILED"}}), "text/html; charset=utf-8");
-        } else if (action == "cancel") {
-            response.set_content(reportPage({{"type", "vemo-acs"}, {"status", "CANCELLED"}}),
-                                 "text/html; charset=utf-8");
-        } else if (right) {
-            plat::Dict result{{"name", "CHALLENGE"}, {"value", issue("CHALLENGE")}};
-            response.set_content(reportPage({{"type", "vemo-acs"}, {"status", "SUCCESS"}, {"result", result}}),
-                                 "text/html; charset=utf-8");
-        } else {
-            response.set_content(challengePage(transaction, true), "text/html; charset=utf-8");
-        }
-    });
+    server.handle(
+        "POST", "/acs/challenge/answer", [this](const httplib::Request& request, httplib::Response& response) {
+            const std::string transaction = request.get_param_value("tid");
+            const std::string action = request.get_param_value("action");
+            const std::string code = request.get_param_value("otp");
+            bool known = false;
+            bool right = false;
+            {
+                std::lock_guard lock(mutex_);
+                known = transactions_.count(transaction) != 0;
+                right = code == expectedCode_;
+                if (known && (action == "cancel" || right)) transactions_.erase(transaction);
+            }
+            if (!known) {
+                response.set_content(reportPage({{"type", "vemo-acs"}, {"status", "FAILED"}}),
+                                     "text/html; charset=utf-8");
+            } else if (action == "cancel") {
+                response.set_content(reportPage({{"type", "vemo-acs"}, {"status", "CANCELLED"}}),
+                                     "text/html; charset=utf-8");
+            } else if (right) {
+                plat::Dict result{{"name", "CHALLENGE"}, {"value", issue("CHALLENGE")}};
+                response.set_content(reportPage({{"type", "vemo-acs"}, {"status", "SUCCESS"}, {"result", result}}),
+                                     "text/html; charset=utf-8");
+            } else {
+                response.set_content(challengePage(transaction, true), "text/html; charset=utf-8");
+            }
+        });
     auto method = [this](const httplib::Request&, httplib::Response& response) {
         plat::Dict result{{"name", "FINGERPRINT"}, {"value", issue("FINGERPRINT")}};
         response.set_content(reportPage({{"type", "vemo-acs"}, {"status", "SUCCESS"}, {"result", result}}),

@@ -80,10 +80,9 @@ plat::Dict authenticationAnswer(const SimOutcome& outcome, std::string_view chal
         {"visible", true},
         {"width", 400},
         {"height", 600},
-        {"html",
-         "<form action=\"" + std::string(challengeUrl) +
-             "\" method=\"POST\">"
-             "<input type=\"hidden\" name=\"creq\" value=\"sim-creq\"></form>"},
+        {"html", "<form action=\"" + std::string(challengeUrl) +
+                     "\" method=\"POST\">"
+                     "<input type=\"hidden\" name=\"creq\" value=\"sim-creq\"></form>"},
     };
     plat::Dict value{
         {"_type", "V4/Charge/Authenticate/AuthenticationInstruction"},
