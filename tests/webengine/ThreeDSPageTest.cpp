@@ -27,6 +27,10 @@
 #include "tools/sim/PaymentServerSimulator.h"
 #include "tools/sim/SimAnswers.h"
 
+// The toolkit libraries keep memory until exit, some of it from modules they unload (no
+// suppression can name those): the leak check stays with the fake-engine tests of the same code.
+extern "C" int __lsan_is_turned_off() { return 1; }
+
 namespace vemo::test {
 namespace {
 
