@@ -128,13 +128,22 @@ TEST_F(AnswerTest, ThreeDSRoundTripSendsTheResultAndPaymentIdBack) {
     sim_->script(token, {SimOutcome::authentication("ecsPaymentId", "pid-42"), SimOutcome::paid()});
     auto config = makeConfig(token);
     ASSERT_EQ(pay(config).authenticationCalls, 1);
-    config->setInstructionResult(plat::Dict{{"result", "ok"}});
+    // The result the simulator's challenge page would have posted.
+    const plat::Dict result = sim_->accessControlServer().completeChallenge();
+    config->setInstructionResult(result);
     ASSERT_EQ(pay(config).successCalls, 1);
     const auto requests = sim_->processPaymentRequests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_FALSE(requests[0].header("ecsPaymentId"));
     EXPECT_EQ(requests[1].header("ecsPaymentId"), "pid-42");
-    EXPECT_EQ(*plat::parseJson(requests[1].body)->find("instructionResult"), plat::Any(plat::Dict{{"result", "ok"}}));
+    EXPECT_EQ(*plat::parseJson(requests[1].body)->find("instructionResult"), plat::Any(result));
+    // The same result again, or one the simulator never issued, is refused.
+    for (const plat::Dict& replayed : {result, plat::Dict{{"name", "CHALLENGE"}, {"value", "forged"}}}) {
+        config->setInstructionResult(replayed);
+        const CallResult refused = pay(config);
+        ASSERT_EQ(refused.errorCalls, 1);
+        EXPECT_EQ(refused.error->errorCode(), "INT_905");
+    }
 }
 
 TEST_F(AnswerTest, AuthenticationWithoutHeaderClearsThePaymentId) {

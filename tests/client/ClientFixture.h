@@ -12,6 +12,7 @@
 #include "platform/testing/TestEnv.h"
 #include "sdk/Client/Core/VADConfig.h"
 #include "sdk/Client/VADClient.h"
+#include "tools/sim/AccessControlServer.h"
 #include "tools/sim/PaymentServerSimulator.h"
 
 #include <gtest/gtest.h>

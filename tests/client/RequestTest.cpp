@@ -46,7 +46,8 @@ TEST_F(RequestTest, PostsHeadersAndBodyOverHttps) {
 TEST_F(RequestTest, SendsDeviceDataThreeDSResultAndEmptyPaymentId) {
     auto config = makeConfig(mintToken());
     config->setDeviceInfo(plat::Dict{{"colorDepth", 24}, {"javaEnabled", false}});
-    config->setInstructionResult(plat::Dict{{"id", "3ds-result"}, {"value", plat::Dict{{"a", 1}}}});
+    const plat::Dict result = sim_->accessControlServer().completeChallenge();
+    config->setInstructionResult(result);
     config->setEcsPaymentId("");
     auto payment = std::make_shared<Payment>();
     payment->paymentInfoDict = {{"installmentNumber", "-2"}, {"cardHolderName", "   "}, {"brand", ""}};
@@ -59,8 +60,7 @@ TEST_F(RequestTest, SendsDeviceDataThreeDSResultAndEmptyPaymentId) {
     EXPECT_EQ(*body->find("paymentForm"),
               plat::Any(plat::Dict{{"installmentNumber", "-2"}, {"cardHolderName", "   "}}));
     EXPECT_EQ(*body->find("device"), plat::Any(plat::Dict{{"colorDepth", 24}, {"javaEnabled", false}}));
-    EXPECT_EQ(*body->find("instructionResult"),
-              plat::Any(plat::Dict{{"id", "3ds-result"}, {"value", plat::Dict{{"a", 1}}}}));
+    EXPECT_EQ(*body->find("instructionResult"), plat::Any(result));
 }
 
 TEST_F(RequestTest, BuilderChangesNothingAndAnEmptyPaymentStillGoesOut) {
