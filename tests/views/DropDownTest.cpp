@@ -194,15 +194,6 @@ TEST_F(DropDownTest, LayoutTable) {
          100.0,
          {},
          {275, 100, 100, 0, 88, true}},
-        {"long right-to-left and emoji rows",
-         {20, 100, 200, 40},
-         2,
-         1,
-         Direction::any,
-         0,
-         {},
-         {},
-         {20, 100, 200, 0, 88, true}},
     };
     for (const Case& c : cases) {
         plat::ui::Keyboard::resetForTests();
@@ -223,6 +214,26 @@ TEST_F(DropDownTest, LayoutTable) {
         EXPECT_EQ(layout.canBeDisplayed, c.expected.canBeDisplayed) << c.name;
         anchor->removeFromSuperview();
     }
+}
+
+// Rows of any content: empty, very long, right-to-left, emoji. The list is measured, kept inside
+// the window and its rows configured without a fault.
+TEST_F(DropDownTest, RowsOfAnyContent) {
+    const std::vector<std::string> items = {"", std::string(1000, 'w'), "\xD8\xAF\xD9\x81\xD8\xB9 \xD9\x85\xD8\xB9",
+                                            "\xF0\x9F\x92\xB3\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9", "\n"};
+    auto list = listAt({300, 100, 50, 40}, items);
+    list->setLabelText("");
+    list->setColorForLabelText(Color::white());
+    const auto layout = list->computeLayout();
+    EXPECT_EQ(layout.x, 0);
+    EXPECT_EQ(layout.width, 375) << "cut at the window's right edge";
+    EXPECT_TRUE(list->show().canBeDisplayed);
+    auto cell = std::dynamic_pointer_cast<DropDownCell>(list->tableView().cellForRow({0, 0}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->normalTextColor, Color::white()) << "the empty row matches the empty label text";
+    list->setupMaskedCorners(plat::ui::kMinXMinYCorner | plat::ui::kMaxXMinYCorner);
+    EXPECT_EQ(list->tableViewContainer().layer().maskedCorners, 3u);
+    EXPECT_EQ(list->tableView().layer().maskedCorners, 3u);
 }
 
 TEST_F(DropDownTest, LayoutWithoutAnchorCentresAndWithoutWindowHides) {
