@@ -11,53 +11,39 @@
 //    message height constraint to h + 30 and the box height constraint to h + 80, then shadows the
 //    box; before `customizeView` it has nothing to work on and does nothing;
 //  - every layout pass re-shadows the box.
-// `view` is held strongly, the other outlets weakly. Main thread only.
+// Outlets as TextBoxView's, plus `loadingIndicator` (weak). Main thread only.
 
-#include "platform/ui/NibOwner.h"
-#include "platform/ui/View.h"
+#include "sdk/View/TextBoxView.h"
 
 #include <string>
 
 namespace plat::ui {
-class Label;
-class LayoutConstraint;
 class ActivityIndicator;
-}  // namespace plat::ui
+}
 
 namespace vemo {
 
-class LoadingView : public plat::ui::View, public plat::ui::NibOwner {
+class LoadingView : public TextBoxView {
 public:
     static constexpr const char* kContentXibName = "LoadingView";
     static constexpr double kTextInset = 50;
     static constexpr double kMessageExtra = 30;
     static constexpr double kContainerExtra = 80;
 
-    explicit LoadingView(plat::ui::Rect frame);
+    explicit LoadingView(plat::ui::Rect frame) : TextBoxView(frame) {}
     std::string className() const override { return "LoadingView"; }
 
     bool shouldAnimate = true;
 
     void customizeView(const std::string& message);
     void configureConstrainsForView(plat::ui::View& parentView);
-    void layoutSubviews() override;
 
     const std::string& message() const { return message_; }
-    plat::ui::View* contentRoot() const { return view_.get(); }
-    plat::ui::View* containerView() const { return containerView_.lock().get(); }
-    plat::ui::Label* lbMessage() const;
-    plat::ui::LayoutConstraint* nslcMessageHeigth() const;
-    plat::ui::LayoutConstraint* nslcContainerViewHeigth() const;
     plat::ui::ActivityIndicator* loadingIndicator() const;
 
     bool setOutlet(std::string_view name, const plat::Ref<plat::Object>& object) override;
 
 private:
-    plat::Ref<plat::ui::View> view_;
-    plat::Weak<plat::ui::View> containerView_;
-    plat::Weak<plat::ui::Label> lbMessage_;
-    plat::Weak<plat::ui::LayoutConstraint> nslcMessageHeigth_;
-    plat::Weak<plat::ui::LayoutConstraint> nslcContainerViewHeigth_;
     plat::Weak<plat::ui::ActivityIndicator> loadingIndicator_;
     std::string message_;
 };

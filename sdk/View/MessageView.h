@@ -1,9 +1,9 @@
 #pragma once
 // The message banner of the payment form: the error text (with the retry text) in a shadowed box
 // from the nib "MessageView", placed below the pay button and sized to the text.
-//  - `MessageView(frame)` loads the nib at once and colours it: box in the theme background, text
-//    in the theme's error colour, the theme's font at the nib's point size when the theme names one;
-//    the banner view keeps its own frame (the form passes 0,0,30,0), its content is placed by
+//  - `MessageView::make(frame)` loads the nib at once and colours it: box in the theme background,
+//    text in the theme's error colour, the theme's font at the nib's point size when the theme names
+//    one; the banner view keeps its own frame (the form passes 0,0,30,0), its content is placed by
 //    constraints and is not clipped;
 //  - `setMessageText` sets the label's text; `getMessage` returns it (nothing when it has none);
 //  - `configureConstrainsForMsgView(reference, parent)` measures the label's text ("" when none)
@@ -12,22 +12,16 @@
 //    `reference`'s bottom, centred on it, 20 points narrower than `parent` (each call adds a
 //    further, agreeing set), shadows the box and returns h + 30; without a nib it returns 0;
 //  - every layout pass re-shadows the box.
-// `view` is held strongly, the other outlets weakly. Main thread only.
+// Outlets as TextBoxView's. Main thread only.
 
-#include "platform/ui/NibOwner.h"
-#include "platform/ui/View.h"
+#include "sdk/View/TextBoxView.h"
 
 #include <optional>
 #include <string>
 
-namespace plat::ui {
-class Label;
-class LayoutConstraint;
-}  // namespace plat::ui
-
 namespace vemo {
 
-class MessageView : public plat::ui::View, public plat::ui::NibOwner {
+class MessageView : public TextBoxView {
 public:
     static constexpr const char* kContentXibName = "MessageView";
     static constexpr double kTextInset = 30;
@@ -37,29 +31,13 @@ public:
 
     // Makes the banner and loads its nib (`initializeSubviews`).
     static plat::Ref<MessageView> make(plat::ui::Rect frame);
-    explicit MessageView(plat::ui::Rect frame);
+    explicit MessageView(plat::ui::Rect frame) : TextBoxView(frame) {}
     std::string className() const override { return "MessageView"; }
 
     void initializeSubviews();
     double configureConstrainsForMsgView(plat::ui::View& referenceVerticalView, plat::ui::View& parentView);
     void setMessageText(const std::string& text);
     std::optional<std::string> getMessage() const;
-    void layoutSubviews() override;
-
-    plat::ui::View* contentRoot() const { return view_.get(); }
-    plat::ui::View* containerView() const { return containerView_.lock().get(); }
-    plat::ui::Label* lbMessage() const;
-    plat::ui::LayoutConstraint* nslcMessageHeigth() const;
-    plat::ui::LayoutConstraint* nslcContainerViewHeigth() const;
-
-    bool setOutlet(std::string_view name, const plat::Ref<plat::Object>& object) override;
-
-private:
-    plat::Ref<plat::ui::View> view_;
-    plat::Weak<plat::ui::View> containerView_;
-    plat::Weak<plat::ui::Label> lbMessage_;
-    plat::Weak<plat::ui::LayoutConstraint> nslcMessageHeigth_;
-    plat::Weak<plat::ui::LayoutConstraint> nslcContainerViewHeigth_;
 };
 
 }  // namespace vemo
