@@ -205,6 +205,16 @@ const CardImage kStatuses[] = {
     {"ImgRefused3DStatus", "3D", {0xc6, 0x28, 0x28}},
 };
 
+// The card-number and security-code fields' own pictures: the scan offer's camera and the
+// security-code help (the back of a card; the front of an AMEX card).
+const CardImage kFieldCards[] = {
+    {"ImgCVVHelp", "CVV 123", {0x54, 0x5b, 0x64}},
+    {"ImgCVVHelpAmex", "AMEX CID", {0x2e, 0x77, 0xbb}},
+};
+const CardImage kFieldBadges[] = {
+    {"ImgCapture", "C", {0x31, 0x3a, 0x6e}},
+};
+
 bool write(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -221,7 +231,9 @@ int main(int argc, char** argv) {
     const std::string dir = std::string(argv[1]) + "/Images";
     mkdir(dir.c_str(), 0755);
     const Rgb white{0xff, 0xff, 0xff};
-    for (const auto& card : kCards) {
+    std::vector<CardImage> cards(std::begin(kCards), std::end(kCards));
+    cards.insert(cards.end(), std::begin(kFieldCards), std::end(kFieldCards));
+    for (const auto& card : cards) {
         Canvas canvas(100, 64);
         canvas.roundedRect(8, card.colour);
         canvas.band(44, 6,
@@ -241,7 +253,9 @@ int main(int argc, char** argv) {
         }
         if (!write(dir + "/ImgDownArrow.png", encodePng(canvas))) return 1;
     }
-    for (const auto& status : kStatuses) {
+    std::vector<CardImage> badges(std::begin(kStatuses), std::end(kStatuses));
+    badges.insert(badges.end(), std::begin(kFieldBadges), std::end(kFieldBadges));
+    for (const auto& status : badges) {
         Canvas canvas(32, 32);
         canvas.circle(status.colour);
         canvas.text(status.label, 16, 2, white);

@@ -59,6 +59,14 @@ std::string PANEditing::cardDigits(std::string_view text) {
     return out;
 }
 
+std::string PANEditing::maskInput(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+        if (plat::isAsciiDigit(c)) out.push_back(c);
+    return out;
+}
+
 size_t PANEditing::caretAfterInsertion(size_t location, const std::vector<int>& whitespacePosition) {
     const auto afterSeparator = static_cast<long long>(location) + 2;
     for (int position : whitespacePosition)

@@ -7,8 +7,9 @@
 //     characters than the maximum-length rule allows is refused; a deletion always passes, and no
 //     rule means no limit;
 //  4. `cardDigits`: the new text without its spaces, what detection and the payment data see;
-//  5. (the field lays an insertion's whole new text over the preferred brand's pattern with the
-//     input mask: only ASCII digits fill it; separators, other digits and symbols are dropped);
+//  5. `maskInput`: what an insertion lays over the preferred brand's pattern with the input mask:
+//     the new text's ASCII digits only (separators, other scripts' digits and symbols are dropped
+//     first, so a dropped character never leaves a dangling separator behind);
 //  6. `caretAfterInsertion`: the caret goes behind the typed character: location + 1, or
 //     location + 2 when that is one of the pattern's whitespace positions (the character took the
 //     place of a separator). It depends on the location only, never on the replacement's length.
@@ -36,6 +37,7 @@ struct PANEditing {
     static bool exceedsMaximum(const VemoMaxLengthRule* maxLengthRule, std::string_view replacement,
                                std::string_view newText);
     static std::string cardDigits(std::string_view text);
+    static std::string maskInput(std::string_view text);
     static size_t caretAfterInsertion(size_t location, const std::vector<int>& whitespacePosition);
 
     // The first rule of exactly that class (a subclass does not count), or null.

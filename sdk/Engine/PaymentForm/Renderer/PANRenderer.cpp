@@ -1,0 +1,468 @@
+// Card-number field: construction, view, rules, typing, displays and validity (the co-brand
+// choice and the scan offer are in their own files).
+#include "sdk/Engine/PaymentForm/Renderer/PANRenderer.h"
+
+#include "platform/dispatch/NotificationCenter.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Screen.h"
+#include "sdk/Engine/PaymentForm/Detector/BrandDetectorFactory.h"
+#include "sdk/Engine/PaymentForm/Renderer/PANBrandChoice.h"
+#include "sdk/Engine/PaymentForm/Renderer/PANEditing.h"
+#include "sdk/Engine/PaymentForm/Renderer/PANLogoRows.h"
+#include "sdk/Engine/PaymentForm/Rule/VemoMaxLengthRule.h"
+#include "sdk/Engine/PaymentForm/Rule/VemoMinLengthRule.h"
+#include "sdk/Resources/Internationalization/Localizable.h"
+#include "sdk/Util/AccessibilityIdentifiersConstant.h"
+#include "sdk/Util/BundleUtil.h"
+#include "sdk/Util/Notifications.h"
+#include "sdk/Util/ThemeResource.h"
+#include "sdk/Util/UITextFieldExtension.h"
+#include "sdk/Util/XWCustomMask.h"
+
+#include <algorithm>
+
+namespace vemo {
+
+using namespace plat::ui;
+using plat::Ref;
+
+namespace {
+
+constexpr double kCardLogoSize = 25;
+
+plat::NotificationCenter& center() { return plat::NotificationCenter::defaultCenter(); }
+
+// The field the renderer works on: a copy with copies of its rules, its read-only flag kept.
+Ref<Field> ownCopy(const Ref<Field>& field) {
+    if (!field) return std::make_shared<Field>();
+    auto copy = field->copy();
+    copy->readOnly = field->readOnly;
+    return copy;
+}
+
+}  // namespace
+
+PANRenderer::PANRenderer(Ref<Field> field, NameList cardListName, Ref<Binder> binder, int tag,
+                         std::optional<NameList> brandPriorityList, std::optional<NameList> brandsForActiveCategory,
+                         Ref<Binder> binderForBrand)
+    : TextFieldRenderer(ownCopy(field), std::move(binder), tag),
+      binderForBrand(std::move(binderForBrand)),
+      btnHelpExtension(Button::make(ButtonType::custom)),
+      cardListName_(std::move(cardListName)),
+      brandPriorityList_(std::move(brandPriorityList)),
+      brandsForActiveCategory_(std::move(brandsForActiveCategory)) {
+    brandDetector = BrandDetectorFactory::getDetector(BrandDetectorType::kBinRange);
+
+    cardsLogoView = StackView::make({20, 120, 200, 15});
+    cardsLogoView->setAxis(LayoutAxis::vertical);
+    cardsLogoView->setAlignment(StackAlignment::center);
+    cardsLogoView->setDistribution(StackDistribution::equalSpacing);
+    cardsLogoView->setSpacing(20);
+
+    activeCardLogo = ImageView::make({0, 0, activeCardLogoSize, activeCardLogoSize});
+    activeCardLogo->setImage(Brand::getImageForCard(Brand::kDefaultBrand.brandName));
+    activeCardLogo->setContentMode(ContentMode::scaleAspectFit);
+    activeCardLogo->setAccessibilityIdentifier(AccessibilityIdentifiersConstant::imgActiveCardLogoId);
+
+    btnBrandSelection = Button::make(ButtonType::custom);
+    auto arrow = Image::named("ImgDownArrow", *BundleUtil::getBundle());
+    btnBrandSelection->setImage(arrow, kStateNormal);
+    btnBrandSelection->setImage(arrow, kStateHighlighted);
+    btnBrandSelection->setContentMode(ContentMode::center);
+
+    btnHelp = Button::make(ButtonType::custom, {160, 100, 15, 15});
+    btnHelp->setTitle("?", kStateNormal);
+    btnHelp->setTitleColor(ThemeResource::getColorForTextPlaceHolder(), kStateNormal);
+    setFontSize(*btnHelp, 10);
+    btnHelp->titleLabel().setAdjustsFontSizeToFitWidth(true);
+    btnHelp->layer().cornerRadius = btnHelp->frame().width() / 2;
+    btnHelp->layer().borderColor = ThemeResource::getColorForTextPlaceHolder();
+    btnHelp->layer().borderWidth = 1;
+    btnHelp->setClipsToBounds(true);
+
+    renderView = View::make();
+}
+
+Ref<PANRenderer> PANRenderer::make(Ref<Field> field, NameList cardListName, Ref<Binder> binder, int tag,
+                                   std::optional<NameList> brandPriorityList,
+                                   std::optional<NameList> brandsForActiveCategory, Ref<Binder> binderForBrand,
+                                   bool isCardScanEnabled) {
+    auto renderer = std::make_shared<PANRenderer>(std::move(field), std::move(cardListName), std::move(binder), tag,
+                                                  std::move(brandPriorityList), std::move(brandsForActiveCategory),
+                                                  std::move(binderForBrand));
+    renderer->setUp(isCardScanEnabled);
+    return renderer;
+}
+
+void PANRenderer::setUp(bool isCardScanEnabled) {
+    plat::Weak<plat::Object> weak = weak_from_this();
+    const auto call = [weak](void (PANRenderer::*member)()) {
+        return [weak, member](plat::Object*) {
+            if (auto self = std::static_pointer_cast<PANRenderer>(weak.lock())) (self.get()->*member)();
+        };
+    };
+    btnHelp->addTarget(weak, call(&PANRenderer::showHelperView), "showHelperView", kTouchUpInside);
+    btnHelpExtension->addTarget(weak, call(&PANRenderer::showHelperView), "showHelperView", kTouchUpInside);
+    btnBrandSelection->addTarget(weak, call(&PANRenderer::showBrandSelectionView), "showBrandSelectionView",
+                                 kTouchUpInside);
+    tapGestureRecognizer = TapGestureRecognizer::make(weak, call(&PANRenderer::showBrandSelectionView));
+    activeCardLogo->addGestureRecognizer(tapGestureRecognizer);
+    activeCardLogo->setUserInteractionEnabled(true);
+
+    txtElement->setKeyboardType(KeyboardType::numberPad);
+    txtElement->setAccessibilityIdentifier(AccessibilityIdentifiersConstant::cardNumberField);
+    markAsCardNumberField(txtElement);
+
+    updateRules(field->validatorList);
+    defaultLengthRules_.clear();
+    if (auto* min = PANEditing::minLengthRule(field->validatorList)) defaultLengthRules_.push_back(min->copy());
+    if (auto* max = PANEditing::maxLengthRule(field->validatorList)) defaultLengthRules_.push_back(max->copy());
+
+    const auto observe = [this, weak](const char* name, void (PANRenderer::*member)(const plat::Notification&)) {
+        center().addObserver(this, weak, name, nullptr, [weak, member](const plat::Notification& notification) {
+            if (auto self = std::static_pointer_cast<PANRenderer>(weak.lock())) (self.get()->*member)(notification);
+        });
+    };
+    observe(NotificationName::DidPanValidationRulesShouldBeUpdated, &PANRenderer::updateRulesNotification);
+    center().addObserver(this, weak, kDeviceOrientationDidChangeNotification, nullptr,
+                         [weak](const plat::Notification&) {
+                             if (auto self = std::static_pointer_cast<PANRenderer>(weak.lock())) self->loadLogoCards();
+                         });
+    observe(NotificationName::DidInstallmentSelected, &PANRenderer::forceBrandUpdateByInstallment);
+
+    configureBrandSelection(isBrandSelectionAllowed(false));
+    if (isCardScanEnabled) verifyForEnableCardScan();
+}
+
+PANRenderer::~PANRenderer() { removeObservers(); }
+
+void PANRenderer::removeObservers() {
+    center().removeObserver(this, NotificationName::DidPanValidationRulesShouldBeUpdated);
+    center().removeObserver(this, kDeviceOrientationDidChangeNotification);
+    center().removeObserver(this, NotificationName::DidInstallmentSelected);
+}
+
+// ---- view -----------------------------------------------------------------------------------
+
+Ref<View> PANRenderer::getView() {
+    renderView = initializeRenderView();
+    renderView->addSubview(cardsLogoView);
+    if (cardLogoViewTopConstraint) cardLogoViewTopConstraint->deactivate();
+    auto logoConstraints = Layout::make(*cardsLogoView, [&](Maker& m) {
+        m.top().equalTo(*txtElement, Attribute::bottomMargin).offset(35);
+        m.centerX().equalTo(*txtElement, Attribute::centerX);
+    });
+    cardLogoViewTopConstraint = logoConstraints.front();
+    loadLogoCards();
+
+    renderView->addSubview(btnBrandSelection);
+    Layout::make(*btnBrandSelection, [&](Maker& m) {
+        m.right().equalTo(*renderView, Attribute::right).offset(-30);
+        m.top().equalTo(*renderView, Attribute::top).offset(15);
+        m.width().equalTo(20);
+        m.height().equalTo(20);
+    });
+    renderView->addSubview(btnHelp);
+    Layout::make(*btnHelp, [&](Maker& m) {
+        m.centerY().equalTo(*txtElement, Attribute::centerY);
+        m.left().equalTo(*txtElement, Attribute::right).offset(5);
+        m.height().equalTo(15);
+        m.width().equalTo(15);
+    });
+    renderView->addSubview(btnHelpExtension);
+    Layout::make(*btnHelpExtension, [&](Maker& m) {
+        m.centerX().equalTo(*btnHelp, Attribute::centerX);
+        m.centerY().equalTo(*btnHelp, Attribute::centerY);
+        m.height().equalTo(*btnHelp, Attribute::height).offset(50);
+        m.width().equalTo(*btnHelp, Attribute::width).offset(50);
+    });
+    renderBottomConstraint = Layout::make(*renderView, [&](Maker& m) {
+                                 m.bottomMargin().equalTo(*cardsLogoView, Attribute::bottomMargin);
+                             }).front();
+
+    activeCardLogo->setHidden(true);
+    renderView->addSubview(activeCardLogo);
+    auto logo = Layout::make(*activeCardLogo, [&](Maker& m) {
+        m.centerY().equalTo(*txtElement, Attribute::centerY).offset(-5);
+        m.right().equalTo(*txtElement, Attribute::right).offset(-30);
+        m.height().equalTo(activeCardLogoSize);
+        m.width().equalTo(activeCardLogoSize);
+    });
+    activeCardMarginConstraint = logo[1];
+    renderView->setTag(kPANRenderTag);
+    return renderView;
+}
+
+void PANRenderer::setActiveDNAMode(PaymentMode mode) {
+    activePaymentMode_ = mode;
+    if (mode == PaymentMode::test) {
+        testBrandDetector = std::dynamic_pointer_cast<TestCardsFileBrandDetector>(
+            BrandDetectorFactory::getDetector(BrandDetectorType::kTestCards));
+    } else {
+        testBrandDetector = nullptr;
+    }
+}
+
+PANRenderer::EditMode PANRenderer::getMode() const { return editMode_; }
+
+// ---- logos ----------------------------------------------------------------------------------
+
+void PANRenderer::loadLogoCards() {
+    const NameList& shown =
+        brandsForActiveCategory_ && !brandsForActiveCategory_->empty() ? *brandsForActiveCategory_ : cardListName_;
+    const auto logos = PANLogoRows::logoNames(shown);
+    for (const auto& row : cardsLogoView->arrangedSubviews()) {
+        cardsLogoView->removeArrangedSubview(*row);
+        row->removeFromSuperview();
+    }
+    const int perRow = PANLogoRows::logosPerRow(Screen::main().bounds().width(), kCardLogoSize);
+    for (const auto& names : PANLogoRows::rows(logos, perRow)) {
+        auto row = loadHorizontalLogoView(names);
+        cardsLogoView->addArrangedSubview(row);
+        if (cardLogoViewBottomConstraint) cardLogoViewBottomConstraint->deactivate();
+        cardLogoViewBottomConstraint = Layout::make(*cardsLogoView, [&](Maker& m) {
+                                           m.bottomMargin().equalTo(*row, Attribute::bottomMargin);
+                                       }).front();
+    }
+    const std::string text = txtElement->textOrEmpty();
+    if (!text.empty()) {
+        std::vector<BrandEntry> detected;
+        brandDetector->detectInto(PANEditing::cardDigits(text), cardListName_, detected);
+        highlightCardLogo(detected);
+    }
+}
+
+Ref<StackView> PANRenderer::loadHorizontalLogoView(const NameList& cardNameList) {
+    auto row = StackView::make({20, 120, 200, 15});
+    row->setAxis(LayoutAxis::horizontal);
+    row->setAlignment(StackAlignment::center);
+    row->setDistribution(StackDistribution::equalSpacing);
+    row->setSpacing(20);
+    for (const auto& name : cardNameList) {
+        const BrandEntry brand = Brand::getBrand(name);
+        if (brand.imageName == defaultBrandImgName) continue;
+        auto logo = ImageView::make({0, 0, kCardLogoSize, kCardLogoSize});
+        logo->setImage(Brand::getImageForCard(name));
+        logo->setTag(static_cast<int>(brand.id));
+        logo->setContentMode(ContentMode::scaleAspectFit);
+        row->addArrangedSubview(logo);
+        Layout::make(*logo, [](Maker& m) {
+            m.width().equalTo(kCardLogoSize);
+            m.height().equalTo(kCardLogoSize);
+        });
+    }
+    return row;
+}
+
+void PANRenderer::highlightCardLogo(const std::vector<BrandEntry>& detected) {
+    activeCard = getPreferedBrand();
+    const auto references = PANLogoRows::referenceBrands(detected, cardListName_);
+    for (const auto& row : cardsLogoView->subviews()) {
+        for (const auto& logo : row->subviews()) {
+            const bool lit = PANLogoRows::isLit(logo->tag(), activeCard, detected, references);
+            logo->setAlpha(lit ? PANLogoRows::kLitAlpha : PANLogoRows::kDimmedAlpha);
+        }
+    }
+}
+
+BrandEntry PANRenderer::getPreferedBrand() const {
+    return PANBrandChoice::getPreferedBrand(allowedBrandList, brandPriorityList_);
+}
+
+// ---- rules ----------------------------------------------------------------------------------
+
+void PANRenderer::updateRulesNotification(const plat::Notification& notification) {
+    if (auto rules = readValidationList(notification)) updateRules(*rules);
+}
+
+void PANRenderer::updateRules(const std::vector<Ref<BaseRule>>& rules) {
+    // Own copies: a received rule object stays the sender's.
+    if (auto* min = PANEditing::minLengthRule(rules)) {
+        auto own = std::static_pointer_cast<VemoMinLengthRule>(min->copy());
+        own->setRemoveWhitespaces(true);
+        field->addValidator(own);
+    }
+    if (auto* max = PANEditing::maxLengthRule(rules)) {
+        auto own = std::static_pointer_cast<VemoMaxLengthRule>(max->copy());
+        own->setRemoveWhitespaces(true);
+        field->addValidator(own);
+    }
+    syncValidator();
+}
+
+void PANRenderer::restoreDefaultLengthRules() {
+    for (const auto& rule : defaultLengthRules_) field->addValidator(rule->copy());
+    syncValidator();
+}
+
+void PANRenderer::syncValidator() {
+    if (validator) validator->setRulesList(field->validatorList);
+}
+
+void PANRenderer::forceBrandUpdateByInstallment(const plat::Notification& notification) {
+    if (auto name = readAssociatedBrand(notification)) {
+        const BrandEntry brand = Brand::getBrand(*name);
+        if (brand.brandName != Brand::kDefaultBrand.brandName) {
+            binderForBrand->bind(brand.brandName);
+            return;
+        }
+    }
+    binderForBrand->bind(activeCard.brandName);
+}
+
+// ---- typing ---------------------------------------------------------------------------------
+
+bool PANRenderer::textFieldShouldBeginEditing(TextField& textField) {
+    if (isPayCardIncluded) initScanOptionView();
+    return TextFieldRenderer::textFieldShouldBeginEditing(textField);
+}
+
+bool PANRenderer::shouldChangeCharacters(TextField& textField, Utf16Range range, const std::string& replacement) {
+    resetIdleTimer();
+    if (PANEditing::hasLetter(replacement)) return false;
+    characterCount += 1;
+    if (characterCount == 5) closeScanOptionView();
+
+    const VemoMaxLengthRule* maxRule = PANEditing::maxLengthRule(field->validatorList);
+    const auto newText = PANEditing::replacedText(textField.textOrEmpty(), range.location, range.length, replacement);
+    if (!newText) return false;
+    if (PANEditing::exceedsMaximum(maxRule, replacement, *newText)) return false;
+
+    brandDetector->detectInto(PANEditing::cardDigits(*newText), cardListName_, allowedBrandList);
+    highlightCardLogo(allowedBrandList);
+
+    if (newText->empty() || replacement.empty()) {
+        displayPANEditMode();
+        binder->bind(*newText);
+        return true;
+    }
+
+    const Brand::FormattingPattern pattern = Brand::getFormattingPattern(getPreferedBrand());
+    XWCustomMask mask(pattern.pattern);
+    textField.setText(mask.formatString(PANEditing::maskInput(*newText)));
+    const size_t caret = PANEditing::caretAfterInsertion(range.location, pattern.whitespacePosition);
+    if (auto position = textField.position(textField.beginningOfDocument(), static_cast<int>(caret)))
+        textField.setSelectedTextRange(TextRange{*position, *position});
+    binder->bind(textField.textOrEmpty());
+    editMode_ = EditMode::PAN;
+    if (maxRule && static_cast<std::int64_t>(binder->value().size()) == maxRule->defaultLength) executeAutoValidation();
+    return false;
+}
+
+void PANRenderer::cleanOnError() {
+    TextFieldRenderer::cleanOnError();
+    if (field->clearOnError.value_or(false)) txtElement->setText(std::string());
+}
+
+// ---- end of editing, displays, validity -----------------------------------------------------
+
+bool PANRenderer::showsUnsupportedBrandError() const {
+    return txtElement->errorText && *txtElement->errorText == kLangCardNotSupportedByMerchantText();
+}
+
+void PANRenderer::setUnsupportedBrandError(bool shown) {
+    if (shown) {
+        txtElement->errorText = kLangCardNotSupportedByMerchantText();
+        txtElement->isErrorRevealed = true;
+    } else {
+        txtElement->errorText.reset();
+        txtElement->isErrorRevealed = false;
+    }
+}
+
+void PANRenderer::textFieldDidEndEditing(TextField&) {
+    closeScanOptionView();
+    const bool valid = isValid();
+    if (valid) {
+        // The unsupported-brand error outlives a successful validation (and keeps the timer).
+        if (!showsUnsupportedBrandError()) {
+            showNormalLook();
+            invalidateIdleTimer();
+        }
+    } else {
+        showErrorLook(getErrorMessage());
+    }
+    if (!valid) {
+        displayPANEditMode();
+    } else if (editMode_ == EditMode::PAN) {
+        displayFormMode();
+    } else if (std::find(cardListName_.begin(), cardListName_.end(), activeCard.brandName) == cardListName_.end()) {
+        setUnsupportedBrandError(true);
+    }
+    txtElement->setNeedsLayout();
+    // The focus moves on through the form, which may leave the focus where it is.
+    post(NotificationName::DidNextFocusRequired, renderTagInfo(txtElement->tag()));
+}
+
+void PANRenderer::replaceRenderBottom(View& anchor, double offset) {
+    if (renderBottomConstraint) renderBottomConstraint->deactivate();
+    renderBottomConstraint = Layout::make(*renderView, [&](Maker& m) {
+                                 m.bottomMargin().equalTo(anchor, Attribute::bottomMargin).offset(offset);
+                             }).front();
+}
+
+void PANRenderer::displayFormMode() {
+    const bool isTest = detectTestCard();
+    configureBrandSelection(isBrandSelectionAllowed(isTest));
+    editMode_ = EditMode::FORM;
+    activeCardLogo->setImage(Brand::getImageForCard(activeCard.brandName));
+    cardsLogoView->setHidden(true);
+    activeCardLogo->setHidden(false);
+    notifyBrandIdentification(activeCard);
+    if (renderBottomConstraint) renderBottomConstraint->deactivate();
+    txtElement->firstStateColor = ThemeResource::getColorForTextPlaceHolder();
+    txtElement->secondStateColor = ThemeResource::getColorForTextPlaceHolder();
+    const bool accepted =
+        std::find(cardListName_.begin(), cardListName_.end(), activeCard.brandName) != cardListName_.end();
+    if (accepted) {
+        replaceRenderBottom(*txtElement, kDistanceBetweenRenderer);
+        relativeView = txtElement;
+    } else {
+        replaceRenderBottom(txtElement->errorLabel(), kDistanceBetweenRenderer);
+        relativeView = txtElement->errorLabelRef();
+    }
+    setUnsupportedBrandError(!accepted);
+}
+
+void PANRenderer::displayPANEditMode() {
+    editMode_ = EditMode::PAN;
+    cardsLogoView->setHidden(false);
+    activeCardLogo->setHidden(true);
+    configureBrandSelection(false);
+    notifyBrandIdentification(std::nullopt);
+    restoreDefaultLengthRules();
+    replaceRenderBottom(*cardsLogoView, 0);
+    if (showsUnsupportedBrandError()) setUnsupportedBrandError(false);
+}
+
+bool PANRenderer::isValid() {
+    if (activePaymentMode_ == PaymentMode::test &&
+        static_cast<std::int64_t>(binder->value().size()) >= getMinLength() && detectTestCard()) {
+        return true;
+    }
+    return TextFieldRenderer::isValid();
+}
+
+bool PANRenderer::detectTestCard() {
+    if (!testBrandDetector) return false;
+    const std::string number = PANEditing::cardDigits(txtElement->textOrEmpty());
+    std::vector<BrandEntry> result;
+    if (forceBrandList) {
+        if (!forceBrandList->empty()) result = testBrandDetector->detect(number, cardListName_, *forceBrandList);
+        forceBrandList.reset();
+    } else {
+        result = testBrandDetector->detect(number, cardListName_);
+    }
+    if (result.empty()) return false;
+    allowedBrandList = std::move(result);
+    activeCard = allowedBrandList.front();
+    return true;
+}
+
+void PANRenderer::notifyBrandIdentification(const std::optional<BrandEntry>& brand) {
+    binderForBrand->bind(brand ? brand->brandName : std::string());
+    if (auto delegate = brandIdentificationDelegate.lock()) delegate->didBrandIdentificationSuccess(brand);
+}
+
+}  // namespace vemo

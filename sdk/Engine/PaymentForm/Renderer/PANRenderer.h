@@ -1,0 +1,177 @@
+#pragma once
+// The card-number field of the card form. On every keystroke it masks the number with the
+// preferred brand's digit groups, detects the brands from the BIN-range tree (built once, when the
+// field is made), lights the accepted brands' logos and keeps the number in the payment data
+// without spaces. At the end of editing a valid number is accepted (display FORM: the logo rows
+// hide, the active brand's logo shows in the field, the co-brand choice may be offered) and its
+// brand is reported to the card-form generator (`BrandIdentificationDelegate`), which answers with
+// the brand's card-number rules (DidPanValidationRulesShouldBeUpdated); any edit, or an invalid
+// number, goes back to typing (display PAN) and withdraws the brand (the delegate hears nullopt).
+// In test mode the numbers of the test-card file are valid whatever the rules say.
+//
+// Rules: the field works on its own copy of the card-number field and of its rules, so nothing it
+// changes reaches the payment description. At construction the length rules are switched to
+// ignore spaces; rules received for a brand replace the length rules; when the brand is withdrawn
+// the construction-time limits come back. Validity always checks the rules in force.
+//
+// Scan offer: when scanning is allowed (option, recognizer present, app supports portrait) a strip
+// under the field offers a scan each time editing begins; it closes at the fifth counted edit (an
+// edit without a letter: insertions, deletions, a paste as one) or when editing ends.
+//
+// Construction is two-phase (`make`): the object is built, then wired (actions, rules, observers,
+// co-brand controls, scan check), so no overridable member runs from a constructor.
+// Nothing here writes a card number to the console or to an error event.
+// Ownership: the form screen owns the renderer; the renderer owns its views, detectors, binders
+// and the co-brand list, and holds its delegate weakly; list callbacks and observers hold it
+// weakly. Main thread only.
+
+#include "platform/foundation/Object.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/StackView.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "sdk/Engine/PaymentForm/Detector/BrandDetectorProtocol.h"
+#include "sdk/Engine/PaymentForm/Detector/TestCardsFileBrandDetector.h"
+#include "sdk/Engine/PaymentForm/Renderer/BrandIdentificationDelegate.h"
+#include "sdk/Engine/PaymentForm/Renderer/TextFieldRenderer.h"
+#include "sdk/Model/Brand.h"
+#include "sdk/Model/DNA/PaymentMode.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace plat {
+struct Notification;
+}
+
+namespace vemo {
+
+class DropDownZQ;
+
+class PANRenderer : public TextFieldRenderer {
+public:
+    enum class EditMode { PAN, FORM };
+
+    static constexpr int kPANRenderTag = 900;
+    static constexpr int kDefaultPANMinLength = 10;
+    static constexpr int kDefaultPANMaxLength = 19;
+
+    using NameList = std::vector<std::string>;
+
+    static plat::Ref<PANRenderer> make(plat::Ref<Field> field, NameList cardListName, plat::Ref<Binder> binder, int tag,
+                                       std::optional<NameList> brandPriorityList,
+                                       std::optional<NameList> brandsForActiveCategory,
+                                       plat::Ref<Binder> binderForBrand, bool isCardScanEnabled);
+    ~PANRenderer() override;
+
+    std::string className() const override { return "PANRenderer"; }
+
+    // --- state ------------------------------------------------------------------------------
+    plat::Weak<BrandIdentificationDelegate> brandIdentificationDelegate;
+    const double activeCardLogoSize = 38;
+    plat::Ref<plat::ui::StackView> cardsLogoView;
+    plat::Ref<Binder> binderForBrand;
+    // Brand names that test-card detection honours once (the test-card form sets them).
+    std::optional<NameList> forceBrandList;
+    BrandEntry activeCard = Brand::kDefaultBrand;
+    plat::Ref<plat::ui::ImageView> activeCardLogo;
+    plat::Ref<BrandDetectorProtocol> brandDetector;
+    plat::Ref<TestCardsFileBrandDetector> testBrandDetector;
+    plat::Ref<plat::ui::View> renderView;
+    plat::Ref<plat::ui::ConstraintHandle> renderBottomConstraint;
+    plat::Ref<plat::ui::ConstraintHandle> cardLogoViewBottomConstraint;
+    plat::Ref<plat::ui::ConstraintHandle> cardLogoViewTopConstraint;
+    plat::Ref<plat::ui::Button> btnBrandSelection;
+    plat::Ref<plat::ui::Button> btnHelp;
+    plat::Ref<DropDownZQ> dropDownBrand;
+    plat::Ref<plat::ui::TapGestureRecognizer> tapGestureRecognizer;
+    const plat::Ref<plat::ui::Button> btnHelpExtension;
+    std::vector<BrandEntry> allowedBrandList;
+    plat::Ref<plat::ui::ConstraintHandle> activeCardMarginConstraint;
+    plat::Ref<plat::ui::View> scanOptionView;
+    int characterCount = 0;
+    plat::Ref<plat::ui::View> relativeView;
+    bool isPayCardIncluded = false;
+
+    // --- renderer ---------------------------------------------------------------------------
+    plat::Ref<plat::ui::View> getView() override;
+    bool isValid() override;
+    // Also empties the number shown (the form never shows a number it will not send).
+    void cleanOnError() override;
+    void setActiveDNAMode(PaymentMode mode);
+    PaymentMode activeDNAMode() const { return activePaymentMode_; }
+    EditMode getMode() const;
+
+    // --- text-field delegate ----------------------------------------------------------------
+    bool textFieldShouldBeginEditing(plat::ui::TextField& textField) override;
+    bool shouldChangeCharacters(plat::ui::TextField& textField, plat::ui::Utf16Range range,
+                                const std::string& replacement) override;
+    void textFieldDidEndEditing(plat::ui::TextField& textField) override;
+
+    // --- logos ------------------------------------------------------------------------------
+    virtual void loadLogoCards();
+    virtual plat::Ref<plat::ui::StackView> loadHorizontalLogoView(const NameList& cardNameList);
+    virtual void highlightCardLogo(const std::vector<BrandEntry>& detected);
+    BrandEntry getPreferedBrand() const;
+
+    // --- displays ---------------------------------------------------------------------------
+    virtual void displayFormMode();
+    virtual void displayPANEditMode();
+
+    // --- co-brand choice and help -----------------------------------------------------------
+    bool isBrandSelectionAllowed(bool keepOrder = false);
+    void configureBrandSelection(bool isEnabled);
+    void showBrandSelectionView();
+    void configureBrandDropDow();
+    void selectBrand(size_t index);
+    void showHelperView();
+
+    // --- scan offer -------------------------------------------------------------------------
+    virtual void initScanOptionView();
+    virtual void closeScanOptionView();
+    virtual void selectCardScan();
+    virtual void createShadowForScanView();
+
+    const NameList& cardListName() const { return cardListName_; }
+    const std::optional<NameList>& brandPriorityList() const { return brandPriorityList_; }
+
+    // Use `make` (or a subclass's own): builds the object without wiring it.
+    PANRenderer(plat::Ref<Field> field, NameList cardListName, plat::Ref<Binder> binder, int tag,
+                std::optional<NameList> brandPriorityList, std::optional<NameList> brandsForActiveCategory,
+                plat::Ref<Binder> binderForBrand);
+
+protected:
+    // The second phase: actions, rules, observers, co-brand controls, scan check.
+    void setUp(bool isCardScanEnabled);
+
+    virtual void updateRulesNotification(const plat::Notification& notification);
+    virtual void updateRules(const std::vector<plat::Ref<BaseRule>>& rules);
+    virtual void forceBrandUpdateByInstallment(const plat::Notification& notification);
+    virtual void verifyForEnableCardScan();
+
+    // Stops observing the three notifications registered by `setUp`.
+    void removeObservers();
+
+private:
+    bool detectTestCard();
+    void notifyBrandIdentification(const std::optional<BrandEntry>& brand);
+    void restoreDefaultLengthRules();
+    // Fills the co-brand list's rows (the brand names, in order).
+    void setBrandRows(const std::vector<std::string>& rows);
+    void syncValidator();
+    void replaceRenderBottom(plat::ui::View& anchor, double offset);
+    void setUnsupportedBrandError(bool shown);
+    bool showsUnsupportedBrandError() const;
+
+    NameList cardListName_;
+    std::optional<NameList> brandPriorityList_;
+    std::optional<NameList> brandsForActiveCategory_;
+    EditMode editMode_ = EditMode::PAN;
+    PaymentMode activePaymentMode_ = PaymentMode::production;
+    // The construction-time length rules (own copies), restored when the brand is withdrawn.
+    std::vector<plat::Ref<BaseRule>> defaultLengthRules_;
+};
+
+}  // namespace vemo

@@ -1,0 +1,109 @@
+// Card-number field: the choice between co-brands and the brand help.
+#include "sdk/Engine/PaymentForm/Renderer/PANRenderer.h"
+
+#include "platform/dispatch/NotificationCenter.h"
+#include "platform/ui/Appearance.h"
+#include "platform/ui/Label.h"
+#include "sdk/Engine/PaymentForm/Renderer/PANBrandChoice.h"
+#include "sdk/Resources/Internationalization/Localizable.h"
+#include "sdk/Util/AccessibilityIdentifiersConstant.h"
+#include "sdk/Util/Notifications.h"
+#include "sdk/Util/ThemeResource.h"
+#include "sdk/View/DropDown/src/DropDownImageCell.h"
+#include "sdk/View/DropDown/src/DropDownZQ.h"
+#include "sdk/View/HelperView.h"
+#include "sdk/View/LibraryNibs.h"
+#include "sdk/View/ThemedFont.h"
+
+namespace vemo {
+
+using namespace plat::ui;
+
+bool PANRenderer::isBrandSelectionAllowed(bool keepOrder) {
+    return PANBrandChoice::isBrandSelectionAllowed(allowedBrandList, brandPriorityList_, keepOrder);
+}
+
+void PANRenderer::configureBrandSelection(bool isEnabled) {
+    btnHelp->setHidden(!isEnabled);
+    btnHelp->setEnabled(isEnabled);
+    btnHelpExtension->setEnabled(isEnabled);
+    btnBrandSelection->setHidden(!isEnabled);
+    btnBrandSelection->setEnabled(isEnabled);
+    if (tapGestureRecognizer) tapGestureRecognizer->setEnabled(isEnabled);
+    if (activeCardMarginConstraint) {
+        activeCardMarginConstraint->deactivate();
+        activeCardMarginConstraint = Layout::make(*activeCardLogo, [&](Maker& m) {
+                                         m.right().equalTo(*txtElement, Attribute::right).offset(isEnabled ? -30 : -10);
+                                     }).front();
+    }
+    if (isEnabled) {
+        configureBrandDropDow();
+        std::vector<std::string> rows;
+        rows.reserve(allowedBrandList.size());
+        for (const auto& brand : allowedBrandList) rows.push_back(brand.brandName);
+        setBrandRows(rows);
+    }
+}
+
+void PANRenderer::setBrandRows(const std::vector<std::string>& rows) {
+    if (dropDownBrand) dropDownBrand->setDataSource(rows);
+}
+
+void PANRenderer::configureBrandDropDow() {
+    if (dropDownBrand) return;
+    dropDownBrand = DropDownZQ::make();
+    appearance<DropDownZQ>().set("backgroundColor", &DropDownZQ::setBackgroundColor, Color::white());
+    dropDownBrand->direction = DropDownZQ::Direction::bottom;
+    dropDownBrand->setShadowOpacity(0.1f);
+    dropDownBrand->setAnchorView(AnchorView(plat::Ref<View>(activeCardLogo)));
+    dropDownBrand->setCellHeight(45);
+    dropDownBrand->setWidth(activeCardLogo->frame().width() + 20);
+    dropDownBrand->setCellNib(libraryNib("DropDownImageCell"));
+    // The list lives as long as the renderer; its callbacks hold the renderer weakly, so a call
+    // after the renderer is gone does nothing.
+    plat::Weak<plat::Object> weak = weak_from_this();
+    dropDownBrand->setCustomCellConfiguration([weak](int index, const std::string&, DropDownCell& cell) {
+        auto self = std::static_pointer_cast<PANRenderer>(weak.lock());
+        auto* imageCell = dynamic_cast<DropDownImageCell*>(&cell);
+        if (!self || !imageCell || !self->dropDownBrand) return;
+        const auto& rows = self->dropDownBrand->dataSource();
+        auto logo = imageCell->logoImageView.lock();
+        if (!logo || index < 0 || index >= static_cast<int>(rows.size())) return;
+        logo->setContentMode(ContentMode::scaleAspectFit);
+        logo->setImage(Brand::getImageForCard(rows[static_cast<size_t>(index)]));
+    });
+    dropDownBrand->selectionAction = [weak](int index, const std::string&) {
+        if (auto self = std::static_pointer_cast<PANRenderer>(weak.lock()); self && index >= 0)
+            self->selectBrand(static_cast<size_t>(index));
+    };
+    dropDownBrand->willShowAction = [weak] {
+        if (auto self = weak.lock())
+            plat::NotificationCenter::defaultCenter().post(NotificationName::DidHideKeyboardRequired, self);
+    };
+}
+
+void PANRenderer::showBrandSelectionView() {
+    configureBrandSelection(true);
+    if (dropDownBrand) dropDownBrand->show();
+}
+
+void PANRenderer::showHelperView() {
+    plat::NotificationCenter::defaultCenter().post(NotificationName::DidHideKeyboardRequired, shared_from_this());
+    auto label = Label::make({20, 120, 10, 40});
+    label->setTextColor(ThemeResource::getColorForText());
+    label->setText(kLangBrandSelectionHelperText());
+    label->setNumberOfLines(0);
+    applyPreferredFont(*label);
+    auto dialog = HelperView::make(label);
+    dialog->setAccessibilityIdentifier(AccessibilityIdentifiersConstant::brandChoixHelperViewId);
+    dialog->show(true);
+}
+
+void PANRenderer::selectBrand(size_t index) {
+    if (index >= allowedBrandList.size()) return;
+    activeCard = allowedBrandList[index];
+    activeCardLogo->setImage(Brand::getImageForCard(activeCard.brandName));
+    notifyBrandIdentification(activeCard);
+}
+
+}  // namespace vemo

@@ -1,0 +1,373 @@
+// The card-number field's displays, validity and brand reports; its rules; test mode; the logo
+// rows and the co-brand choice as the field applies them.
+#include "tests/cardnumber/PanFixture.h"
+
+#include "platform/dispatch/NotificationCenter.h"
+#include "sdk/Resources/Internationalization/Localizable.h"
+#include "sdk/Util/Notifications.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+namespace vemo::test {
+namespace {
+
+using Reports = std::vector<std::optional<std::string>>;
+
+class PanModes : public PanFixture {};
+
+TEST_F(PanModes, FreshFieldAndItsView) {
+    make();
+    EXPECT_EQ(renderer_->getMode(), PANRenderer::EditMode::PAN);
+    EXPECT_TRUE(renderer_->allowedBrandList.empty());
+    EXPECT_EQ(renderer_->activeCard, Brand::kDefaultBrand);
+    EXPECT_EQ(renderer_->characterCount, 0);
+    EXPECT_FALSE(renderer_->isPayCardIncluded);
+    EXPECT_FALSE(renderer_->testBrandDetector);
+    EXPECT_EQ(text().keyboardType(), plat::ui::KeyboardType::numberPad);
+    EXPECT_EQ(text().accessibilityIdentifier(), "Card Number Field");
+    EXPECT_EQ(renderer_->activeCardLogo->accessibilityIdentifier(), "imgActiveCardLogoId");
+
+    EXPECT_EQ(view_->tag(), PANRenderer::kPANRenderTag);
+    const std::vector<plat::ui::View*> order = {&text(),
+                                                renderer_->cardsLogoView.get(),
+                                                renderer_->btnBrandSelection.get(),
+                                                renderer_->btnHelp.get(),
+                                                renderer_->btnHelpExtension.get(),
+                                                renderer_->activeCardLogo.get()};
+    ASSERT_EQ(view_->subviews().size(), order.size());
+    for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(view_->subviews()[i].get(), order[i]) << i;
+    EXPECT_TRUE(renderer_->activeCardLogo->isHidden());
+    EXPECT_TRUE(renderer_->btnHelp->isHidden());  // no choice before a number is accepted
+    EXPECT_EQ(renderer_->btnHelp->layer().cornerRadius, 7.5);
+    EXPECT_EQ(renderer_->btnHelp->title(), "?");
+
+    auto firstTop = renderer_->cardLogoViewTopConstraint;
+    renderer_->getView();
+    EXPECT_FALSE(firstTop->isActive());
+    EXPECT_TRUE(renderer_->cardLogoViewTopConstraint->isActive());
+
+    renderer_->setActiveDNAMode(PaymentMode::test);
+    EXPECT_TRUE(renderer_->testBrandDetector);
+    renderer_->setActiveDNAMode(PaymentMode::production);
+    EXPECT_FALSE(renderer_->testBrandDetector);
+}
+
+TEST_F(PanModes, AcceptingWithdrawingAndUnsupportedBrands) {
+    struct Case {
+        const char* name;
+        Names cardList;
+        std::string number;
+        std::string brand;
+        bool unsupported;
+    };
+    const Case cases[] = {
+        {"accepted brand", {"VISA", "MASTERCARD"}, "4111111111111111", "VISA", false},
+        {"brand the merchant refuses", {"MASTERCARD"}, "4111111111111111", "VISA", true},
+        {"unknown number, DEFAULT card", {"VISA", "DEFAULT"}, "12345678901237", "DEFAULT", false},
+        {"unknown number, no DEFAULT card", {"VISA"}, "12345678901237", "DEFAULT", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        delegate_->reports.clear();
+        notes().clear();
+        make(PanOptions().withCards(c.cardList));
+        driver.type(text(), c.number);
+        renderer_->textFieldDidEndEditing(text());
+
+        EXPECT_EQ(renderer_->getMode(), PANRenderer::EditMode::FORM);
+        EXPECT_TRUE(renderer_->isValid());
+        EXPECT_TRUE(renderer_->cardsLogoView->isHidden());
+        EXPECT_FALSE(renderer_->activeCardLogo->isHidden());
+        EXPECT_EQ(bound("brand"), c.brand);
+        EXPECT_EQ(delegate_->reports.back(), std::optional<std::string>(c.brand));
+        EXPECT_EQ(text().isErrorRevealed, c.unsupported);
+        EXPECT_EQ(text().errorText == kLangCardNotSupportedByMerchantText(), c.unsupported);
+        ASSERT_TRUE(renderer_->relativeView);
+        EXPECT_EQ(renderer_->relativeView.get(),
+                  c.unsupported ? static_cast<plat::ui::View*>(&text().errorLabel()) : &text());
+        EXPECT_EQ(renderer_->renderBottomConstraint->constraint().constant, kDistanceBetweenRenderer);
+        auto next = notes().last(NotificationName::DidNextFocusRequired);
+        ASSERT_TRUE(next);
+        EXPECT_EQ(readRenderTag(*next), 300);
+
+        // A second end of editing changes nothing visible and asks for the next field again.
+        renderer_->textFieldDidEndEditing(text());
+        EXPECT_EQ(notes().count(NotificationName::DidNextFocusRequired), 2u);
+        EXPECT_EQ(text().isErrorRevealed, c.unsupported);
+
+        // Deleting a digit withdraws the brand and clears the unsupported-brand error.
+        driver.backspace(text());
+        EXPECT_EQ(renderer_->getMode(), PANRenderer::EditMode::PAN);
+        EXPECT_EQ(bound("brand"), "");
+        EXPECT_EQ(delegate_->reports.back(), std::nullopt);
+        EXPECT_FALSE(text().isErrorRevealed);
+        EXPECT_FALSE(renderer_->cardsLogoView->isHidden());
+    }
+}
+
+TEST_F(PanModes, InvalidNumbersShowTheFieldErrorAndWithdrawTheBrand) {
+    struct Case {
+        const char* name;
+        std::string number;
+    };
+    const Case cases[] = {{"too short", "411111111"}, {"check digit", "4111111111111112"}, {"empty", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        make();
+        driver.type(text(), c.number);
+        renderer_->textFieldDidEndEditing(text());
+        EXPECT_FALSE(renderer_->isValid());
+        EXPECT_EQ(renderer_->getMode(), PANRenderer::EditMode::PAN);
+        EXPECT_TRUE(text().isErrorRevealed);
+        EXPECT_EQ(text().errorText, renderer_->getErrorMessage());
+        EXPECT_EQ(delegate_->reports.back(), std::nullopt);
+    }
+}
+
+TEST_F(PanModes, DeletingADigitKeepsAValidationErrorInPlace) {
+    make();
+    driver.type(text(), "4111111111111112");
+    renderer_->textFieldDidEndEditing(text());
+    ASSERT_TRUE(text().isErrorRevealed);
+    driver.backspace(text());
+    EXPECT_TRUE(text().isErrorRevealed);  // only the unsupported-brand error is cleared by typing
+}
+
+TEST_F(PanModes, RulesAtConstructionReceivedAndWithdrawn) {
+    auto dnaField = cardNumberField();
+    auto* dnaMax = dynamic_cast<VemoMaxLengthRule*>(dnaField->validatorList[1].get());
+    make(PanOptions().withField(dnaField));
+
+    // Construction: own copies, the length rules last and ignoring spaces.
+    const auto& rules = renderer_->field->validatorList;
+    ASSERT_EQ(rules.size(), 4u);
+    EXPECT_EQ(rules[0]->className(), "VemoNonEmptyRule");
+    EXPECT_EQ(rules[1]->className(), "VemoLuhnRule");
+    auto* min = dynamic_cast<VemoMinLengthRule*>(rules[2].get());
+    auto* max = dynamic_cast<VemoMaxLengthRule*>(rules[3].get());
+    ASSERT_TRUE(min && max);
+    EXPECT_EQ(min->defaultLength, 10);
+    EXPECT_EQ(max->defaultLength, 19);
+    EXPECT_TRUE(min->removeWhitespaces && max->removeWhitespaces);
+    EXPECT_FALSE(dnaMax->removeWhitespaces);  // the DNA's field is not touched
+    EXPECT_EQ(dnaField->validatorList[1].get(), dnaMax);
+
+    // The generator answers the brand with a maximum of 16 (from another sender, two maxima).
+    delegate_->onReport = [](const std::optional<BrandEntry>& brand) {
+        if (!brand) return;
+        auto sender = std::make_shared<Payment>();
+        std::vector<plat::Ref<BaseRule>> brandRules = {std::make_shared<VemoMaxLengthRule>(16, "max %d"),
+                                                       std::make_shared<VemoMaxLengthRule>(12, "max %d")};
+        plat::NotificationCenter::defaultCenter().post(NotificationName::DidPanValidationRulesShouldBeUpdated, sender,
+                                                       validationListInfo(brandRules));
+    };
+    driver.type(text(), "411111111117");  // 12 digits
+    renderer_->textFieldDidEndEditing(text());
+    ASSERT_EQ(delegate_->reports.back(), std::optional<std::string>("VISA"));
+    max = dynamic_cast<VemoMaxLengthRule*>(renderer_->field->validatorList.back().get());
+    ASSERT_TRUE(max);
+    EXPECT_EQ(max->defaultLength, 16);
+    EXPECT_EQ(std::count_if(renderer_->field->validatorList.begin(), renderer_->field->validatorList.end(),
+                            [](const auto& r) { return r->className() == "VemoMaxLengthRule"; }),
+              1);
+    EXPECT_EQ(dnaMax->defaultLength, 19);
+
+    driver.type(text(), "1115");  // 16 digits: full length for this brand, accepted again
+    EXPECT_EQ(bound(), "4111111111171115");
+    EXPECT_EQ(renderer_->getMode(), PANRenderer::EditMode::FORM);
+    driver.type(text(), "1");  // the 17th is refused
+    EXPECT_EQ(bound(), "4111111111171115");
+
+    // Withdrawn brand: the default limits are back.
+    driver.backspace(text());
+    EXPECT_EQ(delegate_->reports.back(), std::nullopt);
+    max = dynamic_cast<VemoMaxLengthRule*>(renderer_->field->validatorList.back().get());
+    EXPECT_EQ(max->defaultLength, 19);
+    driver.type(text(), "11");
+    EXPECT_EQ(bound(), "41111111111711111");  // 17 digits accepted again
+}
+
+TEST_F(PanModes, MalformedRuleNotificationsAreIgnored) {
+    make();
+    const auto before = renderer_->field->validatorList;
+    auto& center = plat::NotificationCenter::defaultCenter();
+    center.post(NotificationName::DidPanValidationRulesShouldBeUpdated);
+    center.post(NotificationName::DidPanValidationRulesShouldBeUpdated, nullptr, plat::Dict{{kValidationListKey, 16}});
+    center.post(NotificationName::DidPanValidationRulesShouldBeUpdated, nullptr, validationListInfo({}));
+    EXPECT_EQ(renderer_->field->validatorList, before);
+}
+
+TEST_F(PanModes, InstallmentBrandIsBoundWithoutTouchingTheField) {
+    make();
+    driver.type(text(), "5555555555554444");
+    renderer_->textFieldDidEndEditing(text());
+    ASSERT_EQ(bound("brand"), "MASTERCARD");
+    auto& center = plat::NotificationCenter::defaultCenter();
+    struct Case {
+        std::optional<plat::Dict> info;
+        std::string bound;
+    };
+    const Case cases[] = {
+        {associatedBrandInfo("VISA"), "VISA"},
+        {associatedBrandInfo("DEFAULT"), "MASTERCARD"},
+        {associatedBrandInfo("NOT_A_BRAND"), "MASTERCARD"},
+        {plat::Dict{{kAssociatedBrandKey, 3}}, "MASTERCARD"},
+        {std::nullopt, "MASTERCARD"},
+    };
+    for (const auto& c : cases) {
+        center.post(NotificationName::DidInstallmentSelected, nullptr, c.info);
+        EXPECT_EQ(bound("brand"), c.bound);
+    }
+    EXPECT_EQ(renderer_->activeCard.brandName, "MASTERCARD");
+}
+
+TEST_F(PanModes, ReleasedFieldHearsNoMore) {
+    make();
+    std::weak_ptr<PANRenderer> weak = renderer_;
+    renderer_.reset();
+    view_.reset();
+    EXPECT_TRUE(weak.expired());
+    auto& center = plat::NotificationCenter::defaultCenter();
+    center.post(NotificationName::DidPanValidationRulesShouldBeUpdated, nullptr, validationListInfo({}));
+    center.post(NotificationName::DidInstallmentSelected, nullptr, associatedBrandInfo("VISA"));
+    center.post(plat::ui::kDeviceOrientationDidChangeNotification);
+    EXPECT_EQ(bound("brand"), "<none>");
+}
+
+class PanTestMode : public PanFixture {
+protected:
+    // A copy of the SDK bundle whose test-card file holds a card that fails the check digit.
+    void SetUp() override {
+        PanFixture::SetUp();
+        namespace fs = std::filesystem;
+        bundle_ = fs::path(::testing::TempDir()) / ("cardnumber-bundle-" + std::to_string(::getpid()));
+        fs::remove_all(bundle_);
+        fs::copy(env->env().sdkBundleDir, bundle_, fs::copy_options::recursive);
+        std::ofstream(bundle_ / "TestCardsFile.json") << R"({"cards": [{"brand": "VISA", "cards": [
+            {"pan": "4000120000000017", "detail": "k", "brands": ["VISA"], "status": "accepted"},
+            {"pan": "4970120000000012", "detail": "k", "brands": ["CB", "VISA"], "status": "accepted"}]}]})";
+        env->env().sdkBundleDir = bundle_.string();
+        env->fileSystem().mirror(bundle_.string());
+    }
+    void TearDown() override {
+        PanFixture::TearDown();
+        std::filesystem::remove_all(bundle_);
+    }
+    std::filesystem::path bundle_;
+};
+
+TEST_F(PanTestMode, TestCardsAreValidWhateverTheRules) {
+    make();
+    renderer_->setActiveDNAMode(PaymentMode::test);
+    driver.type(text(), "4000120000000017");
+    EXPECT_TRUE(renderer_->isValid());
+    renderer_->setActiveDNAMode(PaymentMode::production);
+    EXPECT_FALSE(renderer_->isValid());
+    EXPECT_FALSE(renderer_->testBrandDetector);
+}
+
+TEST_F(PanTestMode, ForcedBrandsServeOnceAndProductionNeverUsesThem) {
+    make(PanOptions().withPriority({"VISA", "CB"}));
+    renderer_->setActiveDNAMode(PaymentMode::test);
+    renderer_->forceBrandList = Names{"MASTERCARD"};
+    driver.type(text(), "4970120000000012");
+    renderer_->textFieldDidEndEditing(text());
+    EXPECT_FALSE(renderer_->forceBrandList);  // consumed by the validity check
+    // The display's own detection looks the number up: the test card's order, no sorting.
+    EXPECT_EQ(renderer_->activeCard.brandName, "CB");
+    ASSERT_EQ(renderer_->allowedBrandList.size(), 2u);
+    EXPECT_EQ(renderer_->allowedBrandList[0].brandName, "CB");
+    EXPECT_FALSE(renderer_->btnBrandSelection->isHidden());  // the choice is offered
+
+    make();
+    renderer_->forceBrandList = Names{"MASTERCARD"};
+    driver.type(text(), "4111111111111111");
+    renderer_->textFieldDidEndEditing(text());
+    EXPECT_TRUE(renderer_->forceBrandList);  // production: never consumed
+    EXPECT_EQ(bound("brand"), "VISA");
+}
+
+TEST_F(PanModes, PreferredBrandAndCoBrandChoice) {
+    struct Case {
+        std::optional<Names> priority;
+        std::string active;
+        bool choice;
+    };
+    const Case cases[] = {
+        {Names{"VISA", "CB"}, "VISA", true},
+        {std::nullopt, "CB", false},
+        {Names{"VISA"}, "VISA", false},  // partial list: no choice
+    };
+    for (const auto& c : cases) {
+        PanOptions options = PanOptions().withCards({"CB", "VISA"});
+        options.priority = c.priority;
+        make(options);
+        driver.type(text(), "4970100000000006");
+        renderer_->textFieldDidEndEditing(text());
+        EXPECT_EQ(renderer_->activeCard.brandName, c.active);
+        EXPECT_EQ(bound("brand"), c.active);
+        EXPECT_EQ(!renderer_->btnBrandSelection->isHidden(), c.choice);
+        EXPECT_EQ(renderer_->tapGestureRecognizer->isEnabled(), c.choice);
+        EXPECT_EQ(renderer_->activeCardMarginConstraint->constraint().constant, c.choice ? -30 : -10);
+    }
+    // Choosing CB: shown, bound, reported; typing again goes back to the preferred brand.
+    make(PanOptions().withCards({"CB", "VISA"}).withPriority({"VISA", "CB"}));
+    driver.type(text(), "4970100000000006");
+    renderer_->textFieldDidEndEditing(text());
+    renderer_->selectBrand(1);
+    EXPECT_EQ(renderer_->activeCard.brandName, "CB");
+    EXPECT_EQ(bound("brand"), "CB");
+    EXPECT_EQ(delegate_->reports.back(), std::optional<std::string>("CB"));
+    renderer_->selectBrand(7);  // out of the list: nothing
+    EXPECT_EQ(renderer_->activeCard.brandName, "CB");
+    driver.backspace(text());
+    driver.type(text(), "6");
+    EXPECT_EQ(renderer_->activeCard.brandName, "VISA");
+    EXPECT_TRUE(renderer_->btnBrandSelection->isHidden());
+}
+
+TEST_F(PanModes, LogoRowsAtThreeHundredTwentyPoints) {
+    plat::ui::Screen::main().setBounds({0, 0, 320, 568});
+    const Names twelve = {"VISA",     "MASTERCARD", "AMEX", "CB",    "JCB",   "DINERS",
+                          "DISCOVER", "UNIONPAY",   "ELO",  "HIPER", "CABAL", "CARNET"};
+    make(PanOptions().withCards(twelve));
+    auto rows = renderer_->cardsLogoView->arrangedSubviews();
+    std::vector<size_t> sizes;
+    for (const auto& row : rows) sizes.push_back(row->subviews().size());
+    EXPECT_EQ(sizes, (std::vector<size_t>{5, 5, 2}));
+    EXPECT_EQ(renderer_->cardLogoViewBottomConstraint->constraint().secondItem.lock(), rows.back());
+
+    // A category's brands replace the card list; DEFAULT takes a place in its row but shows no logo.
+    make(PanOptions().withCards(twelve).withCategory({"VISA", "DEFAULT", "MASTERCARD"}));
+    rows = renderer_->cardsLogoView->arrangedSubviews();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]->subviews().size(), 2u);
+}
+
+TEST_F(PanModes, ReferenceBrandIsLitForItsCoBrand) {
+    make(PanOptions().withCards({"VISA", "VISA_ELECTRON", "MASTERCARD"}));
+    const auto alphaOf = [this](const BrandEntry& brand) {
+        for (const auto& row : renderer_->cardsLogoView->subviews())
+            for (const auto& logo : row->subviews())
+                if (logo->tag() == brand.id) return logo->alpha();
+        return -1.0;
+    };
+    EXPECT_EQ(alphaOf(Brand::kVisaBrand), 1.0);
+    EXPECT_EQ(alphaOf(Brand::kMastercardBrand), 1.0);  // nothing typed: all lit
+    EXPECT_EQ(alphaOf(Brand::kVisaElectronBrand), -1.0);  // no logo of its own: VISA stands for it
+    driver.type(text(), "4026");
+    EXPECT_EQ(renderer_->activeCard.brandName, "VISA_ELECTRON");
+    EXPECT_EQ(alphaOf(Brand::kVisaBrand), 1.0);
+    EXPECT_EQ(alphaOf(Brand::kMastercardBrand), 0.3);
+
+    // Rotation rebuilds the rows and keeps the lighting.
+    driver.rotate(plat::ui::DeviceOrientation::landscapeLeft);
+    EXPECT_EQ(alphaOf(Brand::kMastercardBrand), 0.3);
+}
+
+}  // namespace
+}  // namespace vemo::test
