@@ -15,12 +15,13 @@ void registerDropDownNibs();
 void registerSelectorNibs();
 void registerTestCardFormNibs();
 void registerExpiryDateKeyboardNibs();
+void registerCardNumberNibs();
 
 namespace {
 using Registration = void (*)();
 constexpr Registration kRegistrations[] = {
     &registerSharedViewNibs,   &registerDropDownNibs,           &registerSelectorNibs,
-    &registerTestCardFormNibs, &registerExpiryDateKeyboardNibs,
+    &registerTestCardFormNibs, &registerExpiryDateKeyboardNibs, &registerCardNumberNibs,
 };
 }  // namespace
 

@@ -1,0 +1,53 @@
+#include "sdk/Engine/PaymentForm/Renderer/TokenPANRenderer.h"
+
+#include "sdk/Util/XWCustomMask.h"
+
+namespace vemo {
+
+using namespace plat::ui;
+using plat::Ref;
+
+TokenPANRenderer::TokenPANRenderer(Ref<Field> field, Ref<Binder> binder, int tag, const BrandEntry& brand,
+                                   Ref<Binder> binderForBrand)
+    : PANRenderer(std::move(field), {brand.brandName}, std::move(binder), tag, std::nullopt, std::nullopt,
+                  std::move(binderForBrand)) {}
+
+Ref<TokenPANRenderer> TokenPANRenderer::make(Ref<Field> field, Ref<Binder> binder, int tag, const BrandEntry& brand,
+                                             Ref<Binder> binderForBrand) {
+    auto renderer =
+        std::make_shared<TokenPANRenderer>(std::move(field), std::move(binder), tag, brand, std::move(binderForBrand));
+    renderer->setUp(false);
+    renderer->setUpSavedCard(brand);
+    return renderer;
+}
+
+void TokenPANRenderer::setUpSavedCard(const BrandEntry& brand) {
+    XWCustomMask mask;
+    mask.setFormattingPattern(Brand::getFormattingPattern(brand).pattern);
+    txtElement->setText(mask.formatStringMixed(txtElement->textOrEmpty()));
+    removeObservers();
+    activeCardLogo = ImageView::make({0, 0, activeCardLogoSize, activeCardLogoSize});
+    activeCardLogo->setImage(Brand::getImageForCard(brand.brandName));
+    activeCardLogo->setContentMode(ContentMode::scaleAspectFit);
+    txtElement->setKeyboardType(KeyboardType::numberPad);
+    txtElement->setEnabled(false);
+}
+
+Ref<View> TokenPANRenderer::getView() {
+    renderView = initializeRenderView();
+    renderBottomConstraint = Layout::make(*renderView, [&](Maker& m) {
+                                 m.bottomMargin().equalTo(*txtElement, Attribute::bottomMargin).offset(30);
+                             }).front();
+    activeCardLogo->setHidden(false);
+    renderView->addSubview(activeCardLogo);
+    Layout::make(*activeCardLogo, [&](Maker& m) {
+        m.centerY().equalTo(*txtElement, Attribute::centerY).offset(-5);
+        m.right().equalTo(*txtElement, Attribute::right).offset(-5);
+        m.width().equalTo(activeCardLogoSize);
+        m.height().equalTo(activeCardLogoSize);
+    });
+    renderView->setTag(kPANRenderTag);
+    return renderView;
+}
+
+}  // namespace vemo
