@@ -109,6 +109,28 @@ TEST_F(PanModes, AcceptingWithdrawingAndUnsupportedBrands) {
     }
 }
 
+TEST_F(PanModes, EmptyOrUnknownBrandListsStillWork) {
+    struct Case {
+        const char* name;
+        Names cardList;
+        std::string brand;
+    };
+    const Case cases[] = {
+        {"empty brand list", {}, "VISA"},
+        {"names the catalogue does not know", {"NOT_A_BRAND", "OTHER"}, "VISA"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        make(PanOptions().withCards(c.cardList));
+        EXPECT_TRUE(renderer_->cardsLogoView->arrangedSubviews().empty() ||
+                    renderer_->cardsLogoView->arrangedSubviews().front()->subviews().empty());
+        driver.type(text(), "4111111111111111");
+        renderer_->textFieldDidEndEditing(text());
+        EXPECT_EQ(bound("brand"), c.brand);
+        EXPECT_EQ(text().errorText, kLangCardNotSupportedByMerchantText());
+    }
+}
+
 TEST_F(PanModes, InvalidNumbersShowTheFieldErrorAndWithdrawTheBrand) {
     struct Case {
         const char* name;
