@@ -7,6 +7,7 @@
 #include "platform/net/CurlHttpTransport.h"
 #include "platform/net/Reachability.h"
 #include "tests/generator/GeneratorFixture.h"
+#include "tools/sim/AccessControlServer.h"
 #include "tools/sim/PaymentServerSimulator.h"
 
 #include <chrono>
@@ -132,15 +133,16 @@ TEST_F(HttpsFlow, AuthenticationThenPaidRepeatsTheCleanedData) {
     ASSERT_TRUE(screen_->authViewSize);
     EXPECT_EQ(config_->ecsPaymentId(), std::optional<std::string>("sim-payment-77"));
 
-    // The page answers: "authenticationSuccess" with the result object.
+    // The page answers "authenticationSuccess" with the result the simulator's challenge issues.
     screen_->data->paymentInfoDict["identityDocumentNumber"] = "typed meanwhile";
-    generator_->didAuthenticationRequired(plat::Any(plat::Dict{{"id", "sim-result"}, {"status", "SUCCESS"}}));
+    const plat::Dict result = sim_->accessControlServer().completeChallenge();
+    generator_->didAuthenticationRequired(plat::Any(result));
     ASSERT_TRUE(waitFor([&] { return outcomes_->total() == 1; }));
     EXPECT_EQ(outcomes_->successes.size(), 1u);
     auto requests = sim_->processPaymentRequests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[1].header("ecsPaymentId"), std::optional<std::string>("sim-payment-77"));
-    EXPECT_EQ(requestBody(1)["instructionResult"], plat::Any(plat::Dict{{"id", "sim-result"}, {"status", "SUCCESS"}}));
+    EXPECT_EQ(requestBody(1)["instructionResult"], plat::Any(result));
     EXPECT_EQ(sentPaymentForm(1), kSentCard);
 }
 
