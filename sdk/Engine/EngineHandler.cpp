@@ -189,16 +189,22 @@ Ref<ViewController> EngineHandler::getPaymentSelectorViewController() {
     return screen;
 }
 
+// The completions handed to a form generator: they hold the handler weakly.
+Vemo::SuccessCallback EngineHandler::successCompletion(const std::weak_ptr<EngineHandler>& weak) {
+    return [weak](const VemoResponse& response) {
+        if (auto self = weak.lock()) self->onProcessSuccessCompletion(response);
+    };
+}
+
+Vemo::ErrorCallback EngineHandler::errorCompletion(const std::weak_ptr<EngineHandler>& weak) {
+    return [weak](const VemoError& error, const std::optional<VemoResponse>& response) {
+        if (auto self = weak.lock()) self->onProcessErrorCompletion(error, response);
+    };
+}
+
 Ref<ViewController> EngineHandler::getPaymentFormViewController(const Ref<DNAProtocol>& dna) {
     std::weak_ptr<EngineHandler> weak = std::static_pointer_cast<EngineHandler>(shared_from_this());
-    auto generator = PaymentFormCardGenerator::create(
-        dna, vadConfig(),
-        [weak](const VemoResponse& response) {
-            if (auto self = weak.lock()) self->onProcessSuccessCompletion(response);
-        },
-        [weak](const VemoError& error, const std::optional<VemoResponse>& response) {
-            if (auto self = weak.lock()) self->onProcessErrorCompletion(error, response);
-        });
+    auto generator = PaymentFormCardGenerator::create(dna, vadConfig(), successCompletion(weak), errorCompletion(weak));
     generator->delegate = weak;
     {
         std::lock_guard lock(mutex_);
@@ -229,14 +235,8 @@ void EngineHandler::didTokenSelected(const Ref<Token>& token) {
 void EngineHandler::openTokenForm(const Ref<Token>& token) {
     dismissActiveViewController();
     std::weak_ptr<EngineHandler> weak = std::static_pointer_cast<EngineHandler>(shared_from_this());
-    auto generator = PaymentFormTokenGenerator::create(
-        token, dna(), vadConfig(),
-        [weak](const VemoResponse& response) {
-            if (auto self = weak.lock()) self->onProcessSuccessCompletion(response);
-        },
-        [weak](const VemoError& error, const std::optional<VemoResponse>& response) {
-            if (auto self = weak.lock()) self->onProcessErrorCompletion(error, response);
-        });
+    auto generator =
+        PaymentFormTokenGenerator::create(token, dna(), vadConfig(), successCompletion(weak), errorCompletion(weak));
     generator->delegate = weak;
     {
         std::lock_guard lock(mutex_);

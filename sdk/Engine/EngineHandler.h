@@ -100,6 +100,8 @@ private:
     // VemoError as it is, anything else as a technical "MOB_999" without texts).
     void guarded(const std::function<void()>& step);
     void openTokenForm(const plat::Ref<Token>& token);
+    static Vemo::SuccessCallback successCompletion(const std::weak_ptr<EngineHandler>& weak);
+    static Vemo::ErrorCallback errorCompletion(const std::weak_ptr<EngineHandler>& weak);
     void returnFromForm();
     bool shouldShowPaymentSelectorView() const;
     plat::Ref<plat::ui::ViewController> getPaymentSelectorViewController();

@@ -210,9 +210,9 @@ def area_texts():
     """TEXTS of every texts_<area>.py beside this script, merged with the common ones."""
     merged = dict(TEXTS)
     for path in sorted(glob.glob(os.path.join(os.path.dirname(os.path.abspath(__file__)), "texts_*.py"))):
-        spec = importlib.util.spec_from_file_location(os.path.basename(path)[:-3], path)
-        module = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(module)
+        module_location = importlib.util.spec_from_file_location(os.path.basename(path)[:-3], path)
+        module = importlib.util.module_from_spec(module_location)
+        module_location.loader.exec_module(module)
         for key, values in module.TEXTS.items():
             if key in merged:
                 sys.exit(f"{os.path.basename(path)}: key {key} is defined twice")
