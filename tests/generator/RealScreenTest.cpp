@@ -1,6 +1,7 @@
 // The generators on the real payment form screen: the screen they build, and the 3-D Secure page
 // answering through the screen's web view.
 #include "platform/dispatch/NotificationCenter.h"
+#include "platform/dispatch/NotificationRecorder.h"
 #include "platform/testing/Driver.h"
 #include "platform/ui/ErrorTextField.h"
 #include "platform/ui/UiTesting.h"
@@ -9,8 +10,10 @@
 #include "sdk/Engine/PaymentForm/Generator/PaymentFormViewControllerScreen.h"
 #include "sdk/Engine/PaymentForm/PaymentFormViewController.h"
 #include "sdk/Engine/PaymentForm/Renderer/ExpiryDateRenderer.h"
+#include "sdk/Engine/PaymentForm/Renderer/PANRenderer.h"
 #include "sdk/Engine/PaymentForm/Renderer/TextFieldRenderer.h"
 #include "sdk/Engine/TestCardForm/TestCardFormViewController.h"
+#include "sdk/Util/Notifications.h"
 #include "sdk/View/LibraryNibs.h"
 #include "tests/generator/GeneratorFixture.h"
 
@@ -129,6 +132,30 @@ TEST_F(RealScreen, BrandReportsLayTheCardsRenderersOutAndServerErrorsMarkThem) {
     generator_->didBrandIdentificationSuccess(std::nullopt);
     EXPECT_TRUE(screen->renderList.empty());
     EXPECT_FALSE(screen->isPaymentWithPANOnly);
+}
+
+TEST_F(RealScreen, ScanOfANumberOfMaximumLengthReportsTheBrandOnceWhileFocusIsHeld) {
+    auto screen = generateRealForm();
+    ASSERT_TRUE(screen && screen->panRender);
+    plat::NotificationRecorder recorder;
+    auto scan = std::make_shared<ScanData>();
+    scan->recognizedNumber = "5018000000000000007";  // 19 digits: the default field's maximum length
+    scan->recognizedExpireDateMonth = "07";
+    scan->recognizedExpireDateYear = "27";
+    generator_->didCardRecognizedByScan(scan);
+    env_->drain();
+    EXPECT_EQ(screen->paymentData->paymentInfoDict.at("pan"), "5018000000000000007");
+    EXPECT_EQ(screen->paymentData->paymentInfoDict.at("expiryDate"), "07/2027");
+    EXPECT_EQ(recorder.count(NotificationName::DidPanValidationRulesShouldBeUpdated), 1u);  // one brand report
+    EXPECT_GE(recorder.count(NotificationName::DidNextFocusRequired), 1u);
+    EXPECT_FALSE(screen->isInAutoFillForTestMode);
+    EXPECT_EQ(screen->renderList.size(), 3u);
+
+    // An empty number empties "pan" and withdraws the brand: the card number stands alone again.
+    generator_->didCardRecognizedByScan(std::make_shared<ScanData>());
+    env_->drain();
+    EXPECT_EQ(screen->paymentData->paymentInfoDict.at("pan"), "");
+    EXPECT_TRUE(screen->renderList.empty());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "sdk/Engine/PaymentForm/Generator/FormRendererFactory.h"
 
 #include "sdk/Engine/PaymentForm/Renderer/BooleanRenderer.h"
+#include "sdk/Engine/PaymentForm/Renderer/CVVRenderer.h"
 #include "sdk/Engine/PaymentForm/Renderer/ExpiryDateRenderer.h"
 #include "sdk/Engine/PaymentForm/Renderer/InstallmentsRenderer.h"
 #include "sdk/Engine/PaymentForm/Renderer/ListRenderer.h"
@@ -17,8 +18,9 @@ plat::Ref<AbstractRendererProtocol> FormRendererFactory::make(const RenderListPl
     case Kind::Text: return TextFieldRenderer::make(entry.field, binder, entry.tag);
     case Kind::ExpiryDate: return ExpiryDateRenderer::make(entry.field, binder, entry.tag);
     case Kind::SecurityCode: {
-        (void)cardBrandName;
-        return TextFieldRenderer::make(entry.field, binder, entry.tag);
+        auto renderer = CVVRenderer::make(entry.field, binder, entry.tag);
+        renderer->setCurrentCardName(cardBrandName);
+        return renderer;
     }
     case Kind::Installments: {
         auto renderer = InstallmentsRenderer::make(entry.field, binder, entry.tag);

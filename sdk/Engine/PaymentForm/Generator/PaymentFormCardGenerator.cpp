@@ -6,6 +6,7 @@
 #include "sdk/Engine/PaymentForm/Detector/TestCardsFileBrandDetector.h"
 #include "sdk/Engine/PaymentForm/Generator/ScanPaymentData.h"
 #include "sdk/Engine/PaymentForm/Generator/TestPaymentData.h"
+#include "sdk/Engine/PaymentForm/Renderer/PANRenderer.h"
 #include "sdk/Engine/PaymentForm/Rule/VemoLuhnRule.h"
 #include "sdk/Engine/PaymentForm/Rule/VemoMaxLengthRule.h"
 #include "sdk/Engine/PaymentForm/Rule/VemoMinLengthRule.h"
@@ -18,11 +19,6 @@
 #include "sdk/Util/SDKLogger.h"
 
 namespace vemo {
-
-namespace {
-constexpr int kDefaultPANMinLength = 10;
-constexpr int kDefaultPANMaxLength = 19;
-}  // namespace
 
 plat::Ref<PaymentFormCardGenerator> PaymentFormCardGenerator::create(plat::Ref<DNAProtocol> dna,
                                                                      plat::Ref<VADConfig> vadConfig,
@@ -39,8 +35,8 @@ PaymentFormCardGenerator::~PaymentFormCardGenerator() { SDKLogger::log("PaymentF
 
 plat::Ref<Field> PaymentFormCardGenerator::defaultPanField() {
     std::vector<plat::Ref<BaseRule>> rules = {
-        std::make_shared<VemoMinLengthRule>(kDefaultPANMinLength, kLangInvalidCardError()),
-        std::make_shared<VemoMaxLengthRule>(kDefaultPANMaxLength, kLangInvalidCardError()),
+        std::make_shared<VemoMinLengthRule>(PANRenderer::kDefaultPANMinLength, kLangInvalidCardError()),
+        std::make_shared<VemoMaxLengthRule>(PANRenderer::kDefaultPANMaxLength, kLangInvalidCardError()),
         std::make_shared<VemoNonEmptyRule>(kLangInvalidFieldError()),
         std::make_shared<VemoLuhnRule>(kLangInvalidCardError()),
     };

@@ -1,12 +1,18 @@
 #include "sdk/Engine/PaymentForm/Generator/PaymentFormViewControllerScreen.h"
 
+#include "platform/foundation/Utf.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ErrorTextField.h"
 #include "platform/ui/View.h"
 #include "sdk/Engine/PaymentForm/Binder.h"
 #include "sdk/Engine/PaymentForm/Generator/FormRendererFactory.h"
 #include "sdk/Engine/PaymentForm/Renderer/Core/AbstractRendererProtocol.h"
+#include "sdk/Engine/PaymentForm/Renderer/PANBinderMethod.h"
+#include "sdk/Engine/PaymentForm/Renderer/PANRenderer.h"
 #include "sdk/Engine/PaymentForm/Renderer/TextFieldRenderer.h"
+#include "sdk/Engine/PaymentForm/Renderer/TokenPANRenderer.h"
 #include "sdk/Engine/TestCardForm/TestCardFormViewController.h"
+#include "sdk/Manager/DNA/DNAParserConstant.h"
 #include "sdk/Model/Payment.h"
 
 namespace vemo {
@@ -33,12 +39,41 @@ void PaymentFormViewControllerScreen::setHeader(const Header& header) {
 
 plat::Ref<Payment> PaymentFormViewControllerScreen::paymentData() { return screen_->paymentData; }
 
-void PaymentFormViewControllerScreen::setPanRender(const PanRendererSetup&) {}
-void PaymentFormViewControllerScreen::setTokenPanRender(const TokenPanRendererSetup&) {}
+void PaymentFormViewControllerScreen::setPanRender(const PanRendererSetup& setup) {
+    auto numberBinder = std::make_shared<Binder>(screen_->paymentData, DNAParserConstant::kFieldPanKey,
+                                                 std::make_shared<PANBinderMethod>());
+    auto brandBinder = std::make_shared<Binder>(screen_->paymentData, DNAParserConstant::kBrand);
+    auto renderer =
+        PANRenderer::make(setup.field, setup.cardNames, numberBinder, RenderListPlan::txtPANTag, setup.brandPriority,
+                          setup.brandsForActiveCategory, brandBinder, setup.isCardScanEnabled);
+    renderer->brandIdentificationDelegate = plat::Weak<BrandIdentificationDelegate>(delegate_.lock());
+    screen_->panRender = renderer;
+    renderer->setActiveDNAMode(setup.mode);
+}
+
+void PaymentFormViewControllerScreen::setTokenPanRender(const TokenPanRendererSetup& setup) {
+    auto numberBinder = std::make_shared<Binder>(screen_->paymentData, setup.field->fieldName);
+    auto brandBinder = std::make_shared<Binder>(screen_->paymentData, DNAParserConstant::kBrand);
+    screen_->panRender =
+        TokenPANRenderer::make(setup.field, numberBinder, RenderListPlan::txtPANTag, setup.brand, brandBinder);
+}
+
 bool PaymentFormViewControllerScreen::hasPanRender() { return screen_->panRender != nullptr; }
-void PaymentFormViewControllerScreen::setPanForceBrandList(const std::vector<std::string>&) {}
-void PaymentFormViewControllerScreen::typeInPanRender(const std::string&) {}
-void PaymentFormViewControllerScreen::executePanAutoValidation() {}
+
+void PaymentFormViewControllerScreen::setPanForceBrandList(const std::vector<std::string>& brandNames) {
+    if (screen_->panRender) screen_->panRender->forceBrandList = brandNames;
+}
+
+void PaymentFormViewControllerScreen::typeInPanRender(const std::string& number) {
+    auto renderer = screen_->panRender;
+    if (!renderer || !renderer->txtElement) return;
+    const size_t length = plat::utf16Length(renderer->txtElement->textOrEmpty());
+    renderer->shouldChangeCharacters(*renderer->txtElement, plat::ui::Utf16Range{0, length}, number);
+}
+
+void PaymentFormViewControllerScreen::executePanAutoValidation() {
+    if (screen_->panRender) screen_->panRender->executeAutoValidation();
+}
 
 void PaymentFormViewControllerScreen::updateRenderList(const std::vector<RenderListPlan::Entry>& plan,
                                                        const std::string& cardBrandName, const std::string& currency) {
