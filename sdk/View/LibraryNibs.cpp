@@ -16,12 +16,13 @@ void registerSelectorNibs();
 void registerTestCardFormNibs();
 void registerExpiryDateKeyboardNibs();
 void registerCardNumberNibs();
+void registerPaymentFormNibs();
 
 namespace {
 using Registration = void (*)();
 constexpr Registration kRegistrations[] = {
-    &registerSharedViewNibs,   &registerDropDownNibs,           &registerSelectorNibs,
-    &registerTestCardFormNibs, &registerExpiryDateKeyboardNibs, &registerCardNumberNibs,
+    &registerSharedViewNibs,         &registerDropDownNibs,   &registerSelectorNibs,    &registerTestCardFormNibs,
+    &registerExpiryDateKeyboardNibs, &registerCardNumberNibs, &registerPaymentFormNibs,
 };
 }  // namespace
 

@@ -18,6 +18,7 @@
 #include "platform/web/WebView.h"
 #include "sdk/Engine/PaymentForm/PaymentFormViewController.h"
 #include "sdk/Util/BundleUtil.h"
+#include "tests/support/ScreenFixture.h"
 
 namespace vemo::test {
 
@@ -40,22 +41,33 @@ public:
     std::vector<plat::Ref<ScanData>> scans;
 };
 
-class FormTest : public ::testing::Test {
+class FormTest : public ScreenFixture {
 protected:
     void SetUp() override {
-        env.emplace();
-        plat::ui::resetUiForTests();
-        plat::web::WebView::resetForTests();
+        ScreenFixture::SetUp();
         delegate = std::make_shared<RecordingFormDelegate>();
     }
     void TearDown() override {
         if (screen) screen->cleanPaymentFormReference();
         drain();
         screen.reset();
-        plat::ui::resetUiForTests();
-        plat::web::WebView::resetForTests();
-        plat::NotificationCenter::defaultCenter().removeAll();
-        env.reset();
+        root.reset();
+        window.reset();
+        ScreenFixture::TearDown();
+    }
+    // A screen presented full screen over a root screen in the key window.
+    plat::Ref<PaymentFormViewController> presentScreen() {
+        window = keyWindow();
+        root = std::make_shared<plat::ui::ViewController>();
+        window->setRootViewController(root);
+        if (!screen) {
+            screen = PaymentFormViewController::make();
+            screen->delegate = delegate;
+        }
+        screen->setModalPresentationStyle(plat::ui::ModalPresentationStyle::fullScreen);
+        root->present(screen, false);
+        drain();
+        return screen;
     }
     // A screen with its view loaded (the set-up on load has run).
     plat::Ref<PaymentFormViewController> loadScreen() {
@@ -64,13 +76,12 @@ protected:
         screen->view();
         return screen;
     }
-    size_t drain() { return env->drain(); }
     // The origin of pages loaded with the SDK bundle's address (a file address: opaque).
     static plat::web::FrameInfo pageFrame() { return {true, "null", std::nullopt}; }
 
-    std::optional<plat::TestEnv> env;
-    plat::Driver driver;
     std::shared_ptr<RecordingFormDelegate> delegate;
+    plat::Ref<plat::ui::Window> window;
+    plat::Ref<plat::ui::ViewController> root;
     plat::Ref<PaymentFormViewController> screen;
 };
 

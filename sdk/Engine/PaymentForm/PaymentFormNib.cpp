@@ -7,8 +7,7 @@
 #include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
-
-#include <mutex>
+#include "sdk/View/LibraryNibs.h"
 
 namespace vemo {
 
@@ -113,9 +112,6 @@ std::vector<plat::Ref<plat::Object>> build(NibContext& nib) {
 
 }  // namespace
 
-void registerPaymentFormNib() {
-    static std::once_flag once;
-    std::call_once(once, [] { NibRegistry::registerNib("PaymentForm", build); });
-}
+void registerPaymentFormNibs() { registerNibIfMissing("PaymentForm", build); }
 
 }  // namespace vemo

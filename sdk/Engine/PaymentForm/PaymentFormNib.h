@@ -1,7 +1,6 @@
 #pragma once
 // The nib "PaymentForm": the payment form screen's views, its sixteen outlets and its three
-// actions. Registered once in the nib registry (idempotent; any thread may call it before the
-// screen loads its view, the builder itself runs on the main thread).
+// actions. `registerPaymentFormNibs()` is listed in sdk/View/LibraryNibs.cpp (main thread).
 //
 // Hierarchy: view > viewMainContainer > { headerView { btnQuitPaymentView, lbShopName, lbOrderId,
 // lbAmount }, testView { lbWorkMode }, scrollView > contentView { cardContainerView,
@@ -11,6 +10,6 @@
 
 namespace vemo {
 
-void registerPaymentFormNib();
+void registerPaymentFormNibs();
 
 }  // namespace vemo

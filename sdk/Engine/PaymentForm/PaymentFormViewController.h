@@ -23,8 +23,10 @@
 #include "platform/ui/Geometry.h"
 #include "platform/ui/ViewController.h"
 #include "platform/web/ScriptMessage.h"
+#include "sdk/CardScanInteropDelegate.h"
 #include "sdk/Engine/PaymentForm/PaymentFormDelegate.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,7 +58,7 @@ class PANRenderer;
 class Payment;
 class ScanData;
 
-class PaymentFormViewController final : public plat::ui::ViewController {
+class PaymentFormViewController final : public plat::ui::ViewController, public CardScanInteropDelegate {
 public:
     // Every stored field takes its default (auto focus on, a new Payment holding only the brand
     // "DEFAULT", no renderer, empty user agent, a new content controller). The view loads later.
@@ -97,6 +99,8 @@ public:
     const std::string kAuthenticationErrorMsg = "authenticationError";
     const std::string kAuthenticationSuccessMsg = "authenticationSuccess";
     const plat::Ref<plat::web::UserContentController> contentController;
+    // The card-number field's tag; the other fields follow it (301, 302, ...).
+    static constexpr int kFirstFieldTag = 300;
 
     // --- outlets (weak; null until the view is loaded) -------------------------------------------
     plat::Ref<plat::ui::View> headerView() const { return headerView_.lock(); }
@@ -174,7 +178,7 @@ public:
     // --- card scanning ------------------------------------------------------------------------------
     void scanCardAction(const plat::Notification& notification);
     void startCardScan();
-    void didRecognize(const plat::Ref<ScanData>& data);
+    void didRecognize(const plat::Ref<ScanData>& data) override;
 
     // --- nib ------------------------------------------------------------------------------------------
     bool setOutlet(std::string_view name, const plat::Ref<plat::Object>& object) override;
@@ -196,12 +200,25 @@ private:
     void configurePayButtonInDisableMode();
     void setBtnPayHidden();
     void setBtnPayVisible();
-    void blinkTestButton(const plat::Ref<plat::ui::Button>& button);
+    void blinkTestButton(int count);
     void exitFromPaymentView();
     void executePaymentAction();
     void selectTestCardFormAction();
     void showCameraAccessDeniedMsg();
-    void pinContentBottom(const plat::Ref<plat::ui::View>& below, double offset);
+    // Replaces the content's bottom pin: contentView.bottom = below.bottom + offset + extra, and
+    // records `below` and `offset` (the gap without the keyboard) for the keyboard handlers.
+    void pinContentBottom(const plat::Ref<plat::ui::View>& below, double offset, double extra);
+    void observe(const std::string& name, void (*handler)(PaymentFormViewController&, const plat::Notification&));
+    plat::Ref<PaymentFormViewController> self() {
+        return std::static_pointer_cast<PaymentFormViewController>(shared_from_this());
+    }
+    // The amount as an unsigned whole number of minor units, when it reads as one.
+    std::optional<uint64_t> wholeAmount() const;
+    void postValidationRequest();
+    void focusAndOpenList(plat::ui::View& target);
+    bool panRenderIsSavedCard() const;
+    void shadowScanOffer();
+    void focusCardNumberWhenInvalid();
     bool acceptsScriptMessage(const plat::web::ScriptMessage& message) const;
 
     plat::Weak<plat::ui::View> headerView_;
@@ -228,7 +245,7 @@ private:
     // The origin of the page loaded last, and whether it already delivered its success message.
     std::optional<std::string> loadedPageOrigin_;
     bool authenticationDelivered_ = false;
-    bool loadObserversRegistered_ = false;
+    bool setUpDone_ = false;
 };
 
 }  // namespace vemo
