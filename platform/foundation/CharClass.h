@@ -13,6 +13,10 @@ bool hasPunctuation(std::string_view text);
 // True when some character is a symbol (S*).
 bool hasSymbol(std::string_view text);
 
+// The value 0…9 of a decimal digit of any script (general category Nd: ASCII, full-width,
+// Arabic-Indic, Devanagari…); -1 for any other character.
+int decimalDigitValue(char32_t c);
+
 // '0'…'9' only (no other Unicode digits).
 constexpr bool isAsciiDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 constexpr bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }

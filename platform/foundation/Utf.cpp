@@ -144,6 +144,15 @@ std::optional<std::string> replaceUtf16Range(std::string_view text, size_t locat
     return toUtf8(units);
 }
 
+char32_t codePointAt(std::string_view text, size_t pos, size_t& next) {
+    const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+    auto i = static_cast<int32_t>(pos);
+    UChar32 c;
+    U8_NEXT(s, i, static_cast<int32_t>(text.size()), c);
+    next = static_cast<size_t>(i);
+    return c < 0 ? U'\uFFFD' : static_cast<char32_t>(c);
+}
+
 std::string utf8Suffix(std::string_view text, size_t byteOffset) {
     if (byteOffset >= text.size()) return {};
     return decodeUtf8Lossy(text.substr(byteOffset));

@@ -81,6 +81,10 @@ std::optional<std::string> replaceUtf16Range(std::string_view text, size_t locat
 
 // --- UTF-8 bytes ---------------------------------------------------------------------------------
 
+// The code point that starts at byte `pos` (pos < text.size()), and in `next` the byte after it.
+// An ill-formed subpart reads as U+FFFD and is skipped as a whole.
+char32_t codePointAt(std::string_view text, size_t pos, size_t& next);
+
 // Length in UTF-8 bytes.
 inline size_t utf8Length(std::string_view text) { return text.size(); }
 

@@ -5,12 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "platform/foundation/Clock.h"
@@ -47,6 +49,15 @@ std::string isoTimestamp(double seconds) {
     std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
                   utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, millis);
     return buffer;
+}
+
+// The first `bytes` bytes of `text` at most, cut at a character boundary, then the cut marker.
+std::string cutText(const std::string& text, size_t bytes) {
+    if (text.size() <= bytes) return text;
+    size_t cut =
+        bytes > HttpsErrorReportingClient::kCutMarker.size() ? bytes - HttpsErrorReportingClient::kCutMarker.size() : 0;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut) + std::string(HttpsErrorReportingClient::kCutMarker);
 }
 
 std::string newEventId() {
@@ -98,6 +109,7 @@ HttpsErrorReportingClient::~HttpsErrorReportingClient() {
         std::lock_guard lock(queueMutex_);
         stopping_ = true;
         queue_.clear();
+        queuedBytes_ = 0;
     }
     cancel_.store(true);
     queueChanged_.notify_all();
@@ -151,21 +163,52 @@ void HttpsErrorReportingClient::updateExtra(const std::string& name, const std::
 
 std::string HttpsErrorReportingClient::eventDocument(const ErrorEvent& event, const ReportingExtras& extras,
                                                      double timestamp, const std::string& eventId) const {
-    nlohmann::json extra = nlohmann::json::object();
-    for (const auto& [key, value] : extras) extra[key] = value;
+    std::string message = event.message;
+    std::map<std::string, std::string> extra = extras;
     for (const auto& [key, value] : event.extras) extra[key] = value;  // the event's own win
-    nlohmann::json document = {
-        {"event_id", eventId},
-        {"timestamp", isoTimestamp(timestamp)},
-        {"level", levelName(event.level)},
-        {"logger", event.logger},
-        {"message", event.message},
-        {"extra", extra},
-        {"release", release_},
-        {"platform", "native"},
-        {"sdk", {{"name", kClientName}, {"version", kClientVersion}}},
+    const size_t limit = config_.maxEventBytes;
+    auto build = [&] {
+        nlohmann::json extraJson = nlohmann::json::object();
+        for (const auto& [key, value] : extra) extraJson[key] = value;
+        nlohmann::json document = {
+            {"event_id", eventId},
+            {"timestamp", isoTimestamp(timestamp)},
+            {"level", levelName(event.level)},
+            {"logger", cutText(event.logger, limit / 8)},
+            {"message", message},
+            {"extra", extraJson},
+            {"release", release_},
+            {"platform", "native"},
+            {"sdk", {{"name", kClientName}, {"version", kClientVersion}}},
+        };
+        return document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     };
-    return document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    // Texts longer than their share of the document are cut first, in proportion to their size;
+    // escapes can still make the document too long, then the longest text is cut until it fits.
+    size_t textBytes = message.size();
+    for (const auto& [key, value] : extra) textBytes += key.size() + value.size();
+    const size_t budget = limit > 2048 ? limit - 2048 : limit / 2;
+    if (textBytes > budget) {
+        auto share = [&](const std::string& text) { return std::max<size_t>(64, text.size() * budget / textBytes); };
+        message = cutText(message, share(message));
+        for (auto& [key, value] : extra) value = cutText(value, share(value));
+    }
+    std::string document = build();
+    for (int round = 0; document.size() > limit && round < 32; ++round) {
+        std::string* longest = &message;
+        for (auto& [key, value] : extra) {
+            if (value.size() > longest->size()) longest = &value;
+        }
+        const size_t excess = document.size() - limit + kCutMarker.size();
+        *longest = cutText(*longest, longest->size() > 2 * excess ? longest->size() - excess : longest->size() / 2);
+        document = build();
+    }
+    if (document.size() > limit) {  // many keys or escapes: keep the event, without its texts
+        message = cutText(message, 256);
+        extra.clear();
+        document = build();
+    }
+    return document;
 }
 
 std::string HttpsErrorReportingClient::authHeader() const {
@@ -180,13 +223,20 @@ void HttpsErrorReportingClient::send(ErrorEvent event) {
 void HttpsErrorReportingClient::enqueue(Job job) {
     {
         std::lock_guard lock(queueMutex_);
-        if (stopping_ || queue_.size() >= config_.queueCapacity) {
+        if (stopping_ || queue_.size() >= config_.queueCapacity ||
+            queuedBytes_ + job.document.size() > config_.maxQueuedBytes) {
             ++dropped_;
             return;
         }
+        queuedBytes_ += job.document.size();
         queue_.push_back(std::move(job));
     }
     queueChanged_.notify_all();
+}
+
+size_t HttpsErrorReportingClient::queuedBytes() {
+    std::lock_guard lock(queueMutex_);
+    return queuedBytes_;
 }
 
 bool HttpsErrorReportingClient::waitUntilIdle(double seconds) {
@@ -202,6 +252,7 @@ void HttpsErrorReportingClient::run() {
         if (stopping_) return;
         Job job = std::move(queue_.front());
         queue_.pop_front();
+        queuedBytes_ -= job.document.size();
         busy_ = true;
         lock.unlock();
         deliver(job);
@@ -219,6 +270,7 @@ void HttpsErrorReportingClient::deliver(const Job& job) {
     request.headers.set("User-Agent", std::string(kClientName) + "/" + kClientVersion);
     request.body = Bytes(job.document.begin(), job.document.end());
     request.timeout = config_.timeout;
+    request.maxBodyBytes = kMaxAnswerBytes;
     TransferOptions options;
     options.totalTimeout = config_.timeout;
     options.cancel = &cancel_;

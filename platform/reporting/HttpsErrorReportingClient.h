@@ -2,9 +2,10 @@
 // The real error-reporting client: events become JSON documents (event id, timestamp, level,
 // logger, message, extras, release, platform "native") posted over HTTPS to the store endpoint of
 // the data-source name, with the service's authentication header (protocol version 7, our client
-// name, the public key). Delivery runs on one background thread fed by a bounded queue: when the
-// service is slow or down the queue fills and further events are dropped and counted; `send`
-// never blocks and never fails. Failed deliveries are not retried.
+// name, the public key). Delivery runs on one background thread fed by a queue bounded in events
+// and in bytes (each event's document is cut to `maxEventBytes`): when the service is slow or down
+// the queue fills and further events are dropped and counted; `send` never blocks and never fails.
+// The service's answers are read up to `kMaxAnswerBytes`. Failed deliveries are not retried.
 // Crash reports: `startCrashHandler` installs CrashReportWriter on "<Library>/ErrorReports/crash.report"
 // and first queues the report a previous run left there; the file is deleted once the service has
 // accepted it (2xx).
@@ -19,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "platform/net/HttpTransport.h"
@@ -32,6 +34,11 @@ struct HttpsErrorReportingConfig {
     std::shared_ptr<HttpTransport> transport;
     // Events waiting for delivery beyond the one being sent; more are dropped.
     size_t queueCapacity = 100;
+    // The largest event document in bytes: longer texts of an event are cut (ending with
+    // kCutMarker), longest first, until its document fits.
+    size_t maxEventBytes = 64 * 1024;
+    // The most bytes of documents waiting for delivery; an event that would go beyond is dropped.
+    size_t maxQueuedBytes = 1024 * 1024;
     // Idle and total time-out of one delivery, in seconds.
     double timeout = 10;
     // The app's Library folder; empty: `Env::libraryDir`, else the default under the user's data dir.
@@ -42,6 +49,9 @@ class HttpsErrorReportingClient : public ErrorReportingClient {
 public:
     static constexpr const char* kClientName = "vemo-native";
     static constexpr const char* kClientVersion = "1.0.0";
+    static constexpr std::string_view kCutMarker = "...[cut]";
+    // The most of a delivery's answer the client reads, in bytes.
+    static constexpr size_t kMaxAnswerBytes = 1024 * 1024;
 
     HttpsErrorReportingClient(ReportingDsn dsn, std::string release, HttpsErrorReportingConfig config);
     ~HttpsErrorReportingClient() override;
@@ -59,13 +69,16 @@ public:
     // Events the service accepted (2xx) / deliveries that failed (transport error or other status).
     size_t deliveredCount() const { return delivered_.load(); }
     size_t failedCount() const { return failed_.load(); }
+    // Bytes of the documents waiting for delivery now.
+    size_t queuedBytes();
     // Blocks until the queue is empty and no delivery runs, or `seconds` passed; true when idle.
     bool waitUntilIdle(double seconds);
 
     const ReportingDsn& dsn() const { return dsn_; }
     std::string crashReportPath() const;
 
-    // The JSON document for `event` with `extras` merged under the event's own extras.
+    // The JSON document for `event` with `extras` merged under the event's own extras, cut to
+    // `maxEventBytes`.
     std::string eventDocument(const ErrorEvent& event, const ReportingExtras& extras, double timestamp,
                               const std::string& eventId) const;
     // The value of the authentication header.
@@ -90,6 +103,7 @@ private:
     std::mutex queueMutex_;
     std::condition_variable queueChanged_;
     std::deque<Job> queue_;
+    size_t queuedBytes_ = 0;
     bool busy_ = false;
     bool stopping_ = false;
     std::atomic<bool> cancel_{false};

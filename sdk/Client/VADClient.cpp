@@ -1,6 +1,7 @@
 #include "sdk/Client/VADClient.h"
 
 #include "platform/foundation/Base64.h"
+#include "sdk/Util/CardNumberMasking.h"
 #include "sdk/Util/ErrorTracker.h"
 
 namespace vemo {
@@ -51,48 +52,6 @@ VADClient::SignedAnswer VADClient::modifyAnswer(const plat::Dict& answer, const 
     return map;
 }
 
-namespace {
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-}  // namespace
-
-std::string VADClient::maskCardNumbers(std::string_view text) {
-    constexpr size_t kMinDigits = 12;
-    constexpr size_t kKept = 4;
-    constexpr std::string_view kMask = "<MASKED_SENSITIVE_DATA>";
-    std::string out;
-    out.reserve(text.size());
-    size_t i = 0;
-    while (i < text.size()) {
-        if (!isDigit(text[i])) {
-            out.push_back(text[i++]);
-            continue;
-        }
-        // A run: digit groups joined by single spaces or dashes.
-        size_t end = i;
-        std::string digits;
-        while (end < text.size()) {
-            if (isDigit(text[end])) {
-                digits.push_back(text[end++]);
-            } else if ((text[end] == ' ' || text[end] == '-') && end + 1 < text.size() && isDigit(text[end + 1])) {
-                ++end;
-            } else {
-                break;
-            }
-        }
-        if (digits.size() >= kMinDigits) {
-            out.append(digits, 0, kKept);
-            out.append(kMask);
-            out.append(digits, digits.size() - kKept, kKept);
-        } else {
-            out.append(text.substr(i, end - i));
-        }
-        i = end;
-    }
-    return out;
-}
-
 void VADClient::traceError(const VemoError& error, const std::string& serverUrl,
                            const std::optional<std::string>& shopName,
                            const std::optional<std::string>& serverAnswer) const {
@@ -100,8 +59,11 @@ void VADClient::traceError(const VemoError& error, const std::string& serverUrl,
     if (shopName) extras[std::string(kErrorShopNameLabel)] = *shopName;
     if (!serverUrl.empty()) extras[std::string(kErrorServerLabel)] = serverUrl;
     // The answer travels base64-encoded, where the tracker's own masking cannot see card numbers:
-    // they are masked in the text first.
-    if (serverAnswer) extras[std::string(kResponseAnswerKey)] = plat::base64Encode(maskCardNumbers(*serverAnswer));
+    // it is cut and masked as text first.
+    if (serverAnswer) {
+        extras[std::string(kResponseAnswerKey)] =
+            plat::base64Encode(maskCardNumbers(*serverAnswer, kMaxReportedAnswerBytes, ErrorTracker::kCutMarker));
+    }
     ErrorTracker::send(plat::qualifiedName(*this), error.errorMessage(), 1, extras, error);
 }
 

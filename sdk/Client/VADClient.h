@@ -75,6 +75,8 @@ public:
     // idle limit of 60 seconds.
     static constexpr double requestServerTimeout = 150.0;
     static constexpr double kDefaultRequestTimeout = 60.0;
+    // The longest payment answer read, in bytes; a longer one ends the attempt as a transport error.
+    static constexpr size_t kMaxAnswerBytes = 1024 * 1024;
 
     // Markers around the exact client-answer text in an answer body.
     static constexpr std::string_view kClientAnswerStartMarker = "\"clientAnswer\":";
@@ -134,10 +136,8 @@ public:
                                            const std::optional<plat::HttpResponse>& response,
                                            const std::optional<plat::UrlError>& error);
 
-    // Card-number digit runs (12 or more digits, possibly in groups joined by single spaces or
-    // dashes, whatever stands around them) with their middle digits masked. Applied to every
-    // server text before it goes into an error event.
-    static std::string maskCardNumbers(std::string_view text);
+    // The most of a server answer an error event carries (before base64), in bytes.
+    static constexpr size_t kMaxReportedAnswerBytes = 8 * 1024;
 
 protected:
     VADClient() = default;

@@ -5,6 +5,7 @@
 #include "platform/foundation/Utf.h"
 #include "platform/reporting/ErrorReportingClient.h"
 #include "sdk/Configurations/Configuration.h"
+#include "sdk/Util/CardNumberMasking.h"
 #include "sdk/Util/SDKLogger.h"
 
 #include <vemo/Vemo.h>
@@ -79,20 +80,20 @@ void ErrorTracker::addExtra(const std::string& name, const std::optional<std::st
         std::lock_guard lock(state.mutex);
         client = state.client;
     }
-    if (client) client->updateExtra(name, *value);
+    if (client) client->updateExtra(checkAndMaskMessage(name), checkAndMaskMessage(*value));
 }
 
 void ErrorTracker::send(const std::string& logger, const std::string& message, int eventLevel, const Extras& extras,
                         const std::optional<VemoError>& error) {
     plat::ErrorEvent event;
     event.level = eventLevel;
-    event.logger = logger;
+    event.logger = checkAndMaskMessage(logger);
     event.message = checkAndMaskMessage(message);
     event.extras = checkAndMaskMessageInDictionary(extras);
     if (error) {
-        event.extras[std::string(VemoError::kPayResponseErrorCodeKey)] = error->errorCode();
+        event.extras[std::string(VemoError::kPayResponseErrorCodeKey)] = checkAndMaskMessage(error->errorCode());
         event.extras[std::string(VemoError::kPayResponseErrorMsgKey)] = checkAndMaskMessage(error->errorMessage());
-        event.extras[std::string(VemoError::kPayResponseDetailCodeKey)] = error->detailErrorCode();
+        event.extras[std::string(VemoError::kPayResponseDetailCodeKey)] = checkAndMaskMessage(error->detailErrorCode());
         event.extras[std::string(VemoError::kPayResponseDetailMsgKey)] =
             checkAndMaskMessage(error->detailErrorMessage());
     }
@@ -105,6 +106,16 @@ void ErrorTracker::send(const std::string& logger, const std::string& message, i
         client = state.client;
     }
     if (client) client->send(std::move(event));
+}
+
+std::string ErrorTracker::checkAndMaskMessage(const std::string& message) {
+    return maskCardNumbers(message, kMaxTextBytes, kCutMarker);
+}
+
+ErrorTracker::Extras ErrorTracker::checkAndMaskMessageInDictionary(const Extras& extras) {
+    Extras masked;
+    for (const auto& [key, value] : extras) masked[checkAndMaskMessage(key)] = checkAndMaskMessage(value);
+    return masked;
 }
 
 bool ErrorTracker::hasClientForTests() {

@@ -6,8 +6,10 @@
 // Every event carries a logger name, a message, a level (1 unless a caller says 2 or 3), text
 // extras and, optionally, a VemoError whose code and messages travel as the extras "errorCode",
 // "errorMessage", "detailedErrorCode", "detailedErrorMessage". Before an event leaves the library
-// card numbers are masked (first and last four digits kept) in its message, in its extra values
-// and in the error's messages; keys, logger name, codes and client-wide extras are not masked.
+// every text of it (logger name, message, extra keys and values, the error's codes and messages,
+// client-wide extras) is cut to `kMaxTextBytes` (ending with `kCutMarker`) and card numbers in it
+// are masked by the library's one rule (sdk/Util/CardNumberMasking.h).
+// Credentials never travel in the clear: callers hand over fingerprints (sdk/Util/EventRedaction.h).
 // Before a successful `initErrorTracker` events only reach the console (when logging is on).
 //
 // Owns one shared state (created on first use, reset by plat::resetAllStaticsForTests()).
@@ -15,6 +17,7 @@
 
 #include <vemo/VemoError.h>
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -26,13 +29,18 @@ class ErrorTracker {
 public:
     using Extras = std::map<std::string, std::string>;
 
+    // Longest text of an event (message, each extra value, each of the error's messages) in bytes;
+    // a longer one is cut there and ends with `kCutMarker`.
+    static constexpr size_t kMaxTextBytes = 32 * 1024;
+    static constexpr std::string_view kCutMarker = "...[cut]";
+
     // Sets error reporting up with the merchant's public key. Only the first call that creates a
     // client does anything: later calls change nothing (the "publicKey" extra keeps the first
     // key). An absent key in the configuration leaves reporting off silently; a malformed one, or
     // a client that cannot be created, leaves it off with one console line (logged once).
     static void initErrorTracker(const std::string& publicKey);
 
-    // Adds or replaces a client-wide extra. Ignored when the name or value is empty or absent, or
+    // Adds or replaces a client-wide extra (its value cut and masked). Ignored when the name or value is empty or absent, or
     // when no client exists yet (the pair is not remembered).
     static void addExtra(const std::string& name, const std::optional<std::string>& value);
 
@@ -41,12 +49,10 @@ public:
     static void send(const std::string& logger, const std::string& message, int eventLevel = 1,
                      const Extras& extras = {}, const std::optional<VemoError>& error = std::nullopt);
 
-    // Masks every card number: a run of 12 to 19 ASCII digits standing as one word keeps its first
-    // and last four digits around "<MASKED_SENSITIVE_DATA>"; the same for 12 to 19 digits written
-    // in groups separated by single spaces or single dashes ("4970 1000 0000 0003" gives
-    // "4970<MASKED_SENSITIVE_DATA>0003"). Longer runs and digits glued to a letter or "_" stay.
+    // The text cut to `kMaxTextBytes` with every card number masked by the library's one rule
+    // (maskCardNumbers, sdk/Util/CardNumberMasking.h).
     static std::string checkAndMaskMessage(const std::string& message);
-    // The same map with every value masked (keys unchanged).
+    // The same map with every key and value cut and masked.
     static Extras checkAndMaskMessageInDictionary(const Extras& extras);
 
     // Test support: whether a client exists.

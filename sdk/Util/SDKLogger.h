@@ -1,7 +1,8 @@
 #pragma once
 // Console log of the library: lines are written only when the SDK bundle's configuration turns
 // logging on (`Configuration::kActiveLog()`), through the platform console (plat::Console).
-// Card numbers never belong in a log line: callers log masked or card-free texts only.
+// Every line goes through the library's card-number masking (sdk/Util/CardNumberMasking.h) on its
+// way out, whatever the caller passed.
 // Thread-safety: may be called from any thread; one call writes one whole line.
 
 #include <initializer_list>

@@ -117,17 +117,5 @@ TEST_F(HandlerTest, SignedMapTakesTheTextVerbatimOrEmpty) {
     EXPECT_EQ(*result.success, plat::Any(plat::Dict{{"qx-hash-algorithm", "sha256_hmac"}, {"qx-answer", ""}}));
 }
 
-TEST(VADClientMasking, MasksCardNumberRunsWhateverSurroundsThem) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"pan4970100000000003x", "pan4970<MASKED_SENSITIVE_DATA>0003x"},
-        {"\"4970 1000 0000 0003\"", "\"4970<MASKED_SENSITIVE_DATA>0003\""},
-        {"4970-1000-0000-0003", "4970<MASKED_SENSITIVE_DATA>0003"},
-        {"amount 123456789012", "amount 1234<MASKED_SENSITIVE_DATA>9012"},
-        {"short 12345678901 - 1", "short 12345678901 - 1"},
-        {"a  1234  5678", "a  1234  5678"},
-    };
-    for (const auto& [in, out] : cases) EXPECT_EQ(VADClient::maskCardNumbers(in), out) << in;
-}
-
 }  // namespace
 }  // namespace vemo::clienttest

@@ -1,4 +1,5 @@
 #include "platform/foundation/Base64.h"
+#include "platform/reporting/CredentialFingerprint.h"
 #include "tests/client/ClientFixture.h"
 
 #include <vemo/VemoMobError.h>
@@ -72,7 +73,9 @@ TEST_F(VADConfigTest, SetsReportExtrasAndCleansOnlyTheRunningValues) {
     const std::string token = mintToken();
     auto config = makeConfig(token);
     const auto extras = reporting_->lastClient()->extras();
-    EXPECT_EQ(extras.at("formToken"), token);
+    // The formToken pays for its payment: only its fingerprint is reported.
+    EXPECT_EQ(extras.at("formToken"), plat::credentialFingerprint(token));
+    EXPECT_EQ(extras.at("formToken").find(token), std::string::npos);
     EXPECT_EQ(extras.at("serverUrl"), "https://api.vemo-sim.test/api-payment/V4/Charge/Public/ProcessPayment/2");
     EXPECT_FALSE(config->deviceInfo());
     EXPECT_FALSE(config->instructionResult());
@@ -91,7 +94,7 @@ TEST_F(VADConfigTest, SetsReportExtrasAndCleansOnlyTheRunningValues) {
 
     // A failing construction has set the formToken extra already.
     EXPECT_THROW(makeConfig("ZZ-unknown-platform"), VemoMobError);
-    EXPECT_EQ(reporting_->lastClient()->extras().at("formToken"), "ZZ-unknown-platform");
+    EXPECT_EQ(reporting_->lastClient()->extras().at("formToken"), plat::credentialFingerprint("ZZ-unknown-platform"));
 }
 
 }  // namespace

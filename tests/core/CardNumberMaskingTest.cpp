@@ -1,3 +1,6 @@
+// The library's one card-number masking rule (sdk/Util/CardNumberMasking.h), as error events, the
+// answer extra and the console see it.
+#include "sdk/Util/CardNumberMasking.h"
 #include "sdk/Util/ErrorTracker.h"
 
 #include <gtest/gtest.h>
@@ -8,63 +11,128 @@
 namespace {
 
 using vemo::ErrorTracker;
+using vemo::maskCardNumbers;
 
 const std::string M = "<MASKED_SENSITIVE_DATA>";
 
+struct Case {
+    std::string given;
+    std::string masked;
+};
+
 TEST(CardNumberMasking, Table) {
-    struct Case {
-        std::string given;
-        std::string masked;
-    };
+    const std::string nbsp = "\u00a0";
+    const std::string fullWidth4970 = "\uff14\uff19\uff17\uff10";  // "４９７０"
+    const std::string fullWidth0003 = "\uff10\uff10\uff10\uff13";
     const std::vector<Case> cases = {
         {"", ""},
         {"no digits at all", "no digits at all"},
-        // Unbroken runs standing as a word: 12 to 19 digits are masked, 11 and 20 are not.
+        // One run: 12 to 19 digits are masked, 11 and 20 or more are not (long identifiers).
         {"pan 12345678901 end", "pan 12345678901 end"},
         {"pan 123456789012 end", "pan 1234" + M + "9012 end"},
         {"pan 4970100000000003 end", "pan 4970" + M + "0003 end"},
         {"4970100000000003", "4970" + M + "0003"},
         {"pan 1234567890123456789 end", "pan 1234" + M + "6789 end"},
-        {"pan 12345678901234567890 end", "pan 12345678901234567890 end"},
-        // Glued to a letter or an underscore: not a word of its own.
-        {"x4970100000000003", "x4970100000000003"},
-        {"_4970100000000003", "_4970100000000003"},
-        {"4970100000000003x", "4970100000000003x"},
-        // Followed by a point and decimals: the point is a boundary.
+        {"id 12345678901234567890 end", "id 12345678901234567890 end"},
+        // Whatever touches the run: letters, underscores, punctuation, quotes.
+        {"pan4970100000000003", "pan4970" + M + "0003"},
+        {"4970100000000003x", "4970" + M + "0003x"},
+        {"_4970100000000003_", "_4970" + M + "0003_"},
+        {"é4970100000000003", "é4970" + M + "0003"},
         {"4970100000000003.25", "4970" + M + "0003.25"},
-        // Punctuation around the run.
-        {"{\"pan\":\"4970100000000003\"}", "{\"pan\":\"4970" + M + "0003\"}"},
-        // Two numbers in one text.
+        {"(4970100000000003)", "(4970" + M + "0003)"},
         {"4970100000000003 and 5017670000006700", "4970" + M + "0003 and 5017" + M + "6700"},
-        // Grouped by single spaces or dashes, as the form shows them.
+        // Groups split by spaces, tabs, no-break spaces, dashes, dots, slashes, in any mix.
         {"card 4970 1000 0000 0003 used", "card 4970" + M + "0003 used"},
         {"card 4970-1000-0000-0003 used", "card 4970" + M + "0003 used"},
+        {"card 4970.1000.0000.0003", "card 4970" + M + "0003"},
+        {"card 4970/1000/0000/0003", "card 4970" + M + "0003"},
+        {"card 4970\t1000\t0000\t0003", "card 4970" + M + "0003"},
+        {"card 4970" + nbsp + "1000" + nbsp + "0000" + nbsp + "0003", "card 4970" + M + "0003"},
+        {"card 4970 - 1000 --0000 / 0003", "card 4970" + M + "0003"},
+        {"card 4970\u2013"
+         "1000\u2014"
+         "0000\u2212"
+         "0003",
+         "card 4970" + M + "0003"},
+        {"4970  1000  0000  0003", "4970" + M + "0003"},
         {"amex 3782 822463 10005", "amex 3782" + M + "0005"},
         {"19 digits 6011 0000 0000 0000 004", "19 digits 6011" + M + "0004"},
         {"12 digits 1234 5678 9012", "12 digits 1234" + M + "9012"},
-        // Grouped but too short or too long: unchanged.
-        {"11 digits 1234 5678 901", "11 digits 1234 5678 901"},
-        {"20 digits 1234 5678 9012 3456 7890", "20 digits 1234 5678 9012 3456 7890"},
-        // Two spaces or mixed separators of more than one character break the chain.
-        {"4970  1000  0000  0003", "4970  1000  0000  0003"},
-        {"4970 - 1000 - 0000 - 0003", "4970 - 1000 - 0000 - 0003"},
-        // Grouped and glued to a letter at the start: the first group is not part of the word chain.
-        {"x4970 1000 0000 0003", "x4970 1000 0000 0003"},
-        // Dates, amounts and short codes stay.
-        {"2026-01-15 10:30 amount 1000.00 EUR", "2026-01-15 10:30 amount 1000.00 EUR"},
-        // Non-ASCII letters count as word characters.
-        {"é4970100000000003", "é4970100000000003"},
-        {"ñ4970 1000 0000 0003", "ñ4970 1000 0000 0003"},
+        // The two masking routines of old combined into 12 of 16 digits shown.
+        {"4970 100000000003", "4970" + M + "0003"},
+        {"4970 1000 00000003", "4970" + M + "0003"},
+        {"x4970 1000 0000 0003y", "x4970" + M + "0003y"},
+        // A card number written next to other groups: the chain is masked whole, middle digits
+        // never show.
+        {"ref 1234 4970 1000 0000 0003", "ref 1234" + M + "0003"},
+        {"20 digits 1234 5678 9012 3456 7890", "20 digits 1234" + M + "7890"},
+        {"4970 1000 0000 0003 12/26", "4970" + M + "0003 12/26"},
+        // Any Unicode decimal digits: full-width, Arabic-Indic.
+        {fullWidth4970 + "100000000003", fullWidth4970 + M + "0003"},
+        {fullWidth4970 + " " + fullWidth0003 + " " + fullWidth4970 + " " + fullWidth0003,
+         fullWidth4970 + M + fullWidth0003},
+        {"\u0664\u0669\u0667\u0660\u0661\u0660\u0660\u0660\u0660\u0660\u0660\u0660",
+         "\u0664\u0669\u0667\u0660" + M + "\u0660\u0660\u0660\u0660"},
+        // Inside JSON strings, also written with escapes.
+        {"{\"pan\":\"4970100000000003\"}", "{\"pan\":\"4970" + M + "0003\"}"},
+        {"{\"pan\":\"4970 1000 0000 0003\",\"cvv\":\"123\"}", "{\"pan\":\"4970" + M + "0003\",\"cvv\":\"123\"}"},
+        {"{\"pan\":\"4970\\/1000\\/0000\\/0003\"}", "{\"pan\":\"4970" + M + "0003\"}"},
+        {"{\"pan\":\"4970\\t1000\\u00a00000-0003\"}", "{\"pan\":\"4970" + M + "0003\"}"},
+        {"{\"pan\":\"\\u0034\\u0039\\u0037\\u0030100000000003\"}",
+         "{\"pan\":\"\\u0034\\u0039\\u0037\\u0030" + M + "0003\"}"},
+        {"{\"pan\":\"\\uff14\\uff19\\uff17\\uff10100000000003\"}",
+         "{\"pan\":\"\\uff14\\uff19\\uff17\\uff10" + M + "0003\"}"},
+        // Unchanged: amounts, dates, times, timestamps, short order ids, versions, phone numbers.
+        {"amount 1000.00 EUR, 10.00 20.00 30.00 40.00", "amount 1000.00 EUR, 10.00 20.00 30.00 40.00"},
+        {"amounts 1 234 567.89 / 2 345 678.90", "amounts 1 234 567.89 / 2 345 678.90"},
+        {"2026-01-15 10:30 and 15/01/2026 - 16/01/2026", "2026-01-15 10:30 and 15/01/2026 - 16/01/2026"},
+        {"2026.01.15 10.30.45.123", "2026.01.15 10.30.45.123"},
+        {"at 2026-01-15T10:30:00.123Z (1768473000)", "at 2026-01-15T10:30:00.123Z (1768473000)"},
+        {"order 12345678901 / 98765432109", "order 12345678901 / 98765432109"},
+        {"order 12345678901 / 4970100000000003", "order 12345678901 / 4970" + M + "0003"},
+        {"order 12345678901-42", "order 12345678901-42"},
+        {"version 1.2.3, ip 192.168.100.200", "version 1.2.3, ip 192.168.100.200"},
+        {"call +33 6 12 34 56 78 or 0800 123 456", "call +33 6 12 34 56 78 or 0800 123 456"},
+        {"expiry 12/26 cvv 123", "expiry 12/26 cvv 123"},
+        // Already masked text masks to itself.
+        {"4970" + M + "0003", "4970" + M + "0003"},
     };
-    for (const auto& c : cases) EXPECT_EQ(ErrorTracker::checkAndMaskMessage(c.given), c.masked) << c.given;
+    for (const auto& c : cases) {
+        EXPECT_EQ(maskCardNumbers(c.given), c.masked) << c.given;
+        EXPECT_EQ(maskCardNumbers(maskCardNumbers(c.given)), c.masked) << "twice: " << c.given;
+        EXPECT_EQ(ErrorTracker::checkAndMaskMessage(c.given), c.masked) << "tracker: " << c.given;
+    }
 }
 
-TEST(CardNumberMasking, DictionaryMasksValuesOnly) {
+TEST(CardNumberMasking, CutNeverLeavesPartOfANumberInView) {
+    const std::string marker = "...[cut]";
+    const std::vector<std::pair<Case, size_t>> cases = {
+        // The cut reaches digits: they are dropped, however many are left.
+        {{"order 4970100000000003 paid", "order " + marker}, 12},
+        {{"order 4970100000000003 paid", "order " + marker}, 18},
+        {{"order 4970 1000 0000 0003 paid", "order " + marker}, 20},
+        {{"order 4970 1000 0000 0003 paid", "order " + marker}, 21},
+        {{"short 12345", "short " + marker}, 7},
+        // Cut after the number or in plain text: kept, masked.
+        {{"order 4970100000000003 paid", "order 4970" + M + "0003 p" + marker}, 24},
+        {{"short text", "short text"}, 64},
+        // Never inside a character.
+        {{"caf\u00e9 au lait", "caf" + marker}, 4},
+    };
+    for (const auto& [c, bytes] : cases) {
+        EXPECT_EQ(maskCardNumbers(c.given, bytes, marker), c.masked) << c.given << " at " << bytes;
+    }
+}
+
+TEST(CardNumberMasking, TrackerCutsLongTextsAndMasksKeys) {
+    const std::string longText = std::string(ErrorTracker::kMaxTextBytes, 'a') + "4970100000000003";
+    const std::string cut = ErrorTracker::checkAndMaskMessage(longText);
+    EXPECT_EQ(cut, std::string(ErrorTracker::kMaxTextBytes, 'a') + std::string(ErrorTracker::kCutMarker));
+
     ErrorTracker::Extras extras = {{"4970100000000003", "pan 4970100000000003"}, {"plain", "value"}};
     auto masked = ErrorTracker::checkAndMaskMessageInDictionary(extras);
-    ASSERT_EQ(masked.size(), 2u);
-    EXPECT_EQ(masked.at("4970100000000003"), "pan 4970" + M + "0003");
-    EXPECT_EQ(masked.at("plain"), "value");
+    EXPECT_EQ(masked, (ErrorTracker::Extras{{"4970" + M + "0003", "pan 4970" + M + "0003"}, {"plain", "value"}}));
 }
 
 }  // namespace

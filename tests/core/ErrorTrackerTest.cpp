@@ -63,10 +63,10 @@ TEST_F(ErrorTrackerTest, SetUpOnceWithTheFirstKey) {
     ErrorTracker::addExtra("formToken", std::nullopt);
     ErrorTracker::addExtra("", "no name");
     ErrorTracker::addExtra("serverUrl", "https://api.vemo.example/4970100000000003");
-    // Client-wide extras are not masked.
+    // Client-wide extras are masked too.
     EXPECT_EQ(client->extras(), (plat::ReportingExtras{{"publicKey", "12345678:testpublickey_first"},
                                                        {"formToken", "01AbC"},
-                                                       {"serverUrl", "https://api.vemo.example/4970100000000003"}}));
+                                                       {"serverUrl", "https://api.vemo.example/4970" + M + "0003"}}));
     EXPECT_EQ(console->take(), "");
 }
 
@@ -82,11 +82,12 @@ TEST_F(ErrorTrackerTest, EventShapeAndMasking) {
     ASSERT_EQ(events.size(), 2u);
     const auto& event = events[0];
     EXPECT_EQ(event.level, 3);
-    EXPECT_EQ(event.logger, "Logger 4970100000000003");
+    // Everything sent is masked: logger, keys and codes too.
+    EXPECT_EQ(event.logger, "Logger 4970" + M + "0003");
     EXPECT_EQ(event.message, "message 4970" + M + "0003");
     EXPECT_EQ(event.extras, (std::map<std::string, std::string>{
-                                {"4970100000000003", "value 4970" + M + "0003"},
-                                {"errorCode", "4970100000000003"},
+                                {"4970" + M + "0003", "value 4970" + M + "0003"},
+                                {"errorCode", "4970" + M + "0003"},
                                 {"errorMessage", "pan 4970" + M + "0003"},
                                 {"detailedErrorCode", "PSP_002"},
                                 {"detailedErrorMessage", "field 5017" + M + "6700 bad"},

@@ -2,6 +2,7 @@
 // sequence of error events for faulty DNAs.
 
 #include "platform/foundation/Strings.h"
+#include "platform/reporting/CredentialFingerprint.h"
 #include "sdk/Manager/DNA/DNAParser.h"
 #include "tests/description/DescriptionTestEnv.h"
 #include "tests/description/DnaFixtures.h"
@@ -211,17 +212,38 @@ TEST_F(DNAParserTest, ApiVersionAndRootMembers) {
     EXPECT_EQ(dna->amount(), 1000u);
 }
 
-TEST_F(DNAParserTest, EveryEventCarriesTheDnaText) {
-    const std::string text = testing::readDnaFixture("chain.json");
+TEST_F(DNAParserTest, EveryEventCarriesTheDnaWithoutCredentials) {
+    // Saved cards with token ids and preset values, and a fault that gets reported.
+    const std::string text = testing::editedDna("full.json", [](plat::Dict& root) {
+        testing::dictAt(root, "cards")["ORPHAN"] = plat::Any(plat::Dict{{"copyFrom", plat::Any("cards.NOWHERE")}});
+    });
     parse(text);
+    EXPECT_EQ(DNAParser::dna(), text);
     const auto recorded = events.events();
     ASSERT_FALSE(recorded.empty());
     for (const auto& event : recorded) {
         if (event.logger != "DNAParser") continue;
         EXPECT_EQ(event.level, 1);
         ASSERT_EQ(event.extras.count("DNA"), 1u);
-        EXPECT_EQ(event.extras.at("DNA"), text);
+        const std::string& reported = event.extras.at("DNA");
+        for (const char* secret : {"tok-visa", "tok-amex", "4970XXXXXXXX0003", "12/2030", "3714XXXXXXX0000"}) {
+            EXPECT_EQ(reported.find(secret), std::string::npos) << secret;
+        }
+        // The rest of the description stays readable, the credentials as fingerprints.
+        auto parsed = plat::parseJson(std::string_view(reported));
+        ASSERT_TRUE(parsed && parsed->asDict()) << reported;
+        EXPECT_EQ(parsed->find("shopName")->asString(), "Demo shop");
+        const auto& saved = *parsed->find("tokens")->find("cards")->asArray();
+        EXPECT_EQ(saved[0].find("token")->asString(), plat::credentialFingerprint("tok-visa"));
+        EXPECT_EQ(saved[0].find("fields")->find("expiryDate")->find("value")->asString(),
+                  plat::credentialFingerprint("12/2030"));
     }
+    // Not JSON at all: only its fingerprint.
+    events.clear();
+    parse("{not json 4970100000000003");
+    ASSERT_FALSE(events.events().empty());
+    EXPECT_EQ(events.events().back().extras.at("DNA"),
+              "unreadable description " + plat::credentialFingerprint("{not json 4970100000000003"));
 }
 
 TEST_F(DNAParserTest, SequenceOfEventsForAFaultyDNA) {

@@ -3,6 +3,7 @@
 
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/Strings.h"
+#include "platform/reporting/CredentialFingerprint.h"
 #include "sdk/Manager/DNA/DNAGenerator.h"
 #include "sdk/Manager/DNA/DNAParser.h"
 #include "tests/description/DescriptionTestEnv.h"
@@ -162,24 +163,34 @@ TEST_F(FormTokenTest, AnswerShapeTable) {
         std::optional<std::string> formToken;  // the result when nothing is thrown
         std::string code;
         std::string detail;
-        bool event;
+        std::string reported;  // the event's "CreatePaymentResponse" extra; empty: no event
     };
+    // What the event carries of the answer: its formToken members as fingerprints.
+    const auto fp = [](std::string_view text) { return plat::credentialFingerprint(text); };
     const std::vector<Case> cases = {
-        {"not JSON: the bare formToken", "01ABCDEF", "01ABCDEF", "", "", false},
-        {"empty text", "", "", "", "", false},
-        {"lone string", "\"abc\"", std::nullopt, "MOB_003", "MOB_DETAIL_002", true},
-        {"lone number", "42", std::nullopt, "MOB_003", "MOB_DETAIL_002", true},
-        {"formToken outside answer", R"({"formToken": "x"})", std::nullopt, "MOB_003", "MOB_DETAIL_002", true},
-        {"answer as text", R"({"answer": "{\"formToken\": \"x\"}"})", std::nullopt, "MOB_003", "MOB_DETAIL_002", true},
-        {"formToken and errorCode", R"({"answer": {"formToken": "tok", "errorCode": "PSP_001"}})", "tok", "", "", true},
-        {"numeric formToken", R"({"answer": {"formToken": 5}})", std::nullopt, "MOB_003", "MOB_DETAIL_002", true},
+        {"not JSON: the bare formToken", "01ABCDEF", "01ABCDEF", "", "", ""},
+        {"empty text", "", "", "", "", ""},
+        {"lone string", "\"abc\"", std::nullopt, "MOB_003", "MOB_DETAIL_002", fp("\"abc\"")},
+        {"lone number", "42", std::nullopt, "MOB_003", "MOB_DETAIL_002", fp("42")},
+        {"formToken outside answer", R"({"formToken": "x"})", std::nullopt, "MOB_003", "MOB_DETAIL_002",
+         R"({"formToken":")" + fp("x") + "\"}"},
+        {"answer as text", R"({"answer": "{\"formToken\": \"x\"}"})", std::nullopt, "MOB_003", "MOB_DETAIL_002",
+         R"({"answer":"{\"formToken\": \"x\"}"})"},
+        {"formToken and errorCode", R"({"answer": {"formToken": "tok", "errorCode": "PSP_001"}})", "tok", "", "",
+         R"({"answer":{"errorCode":"PSP_001","formToken":")" + fp("tok") + "\"}}"},
+        {"numeric formToken", R"({"answer": {"formToken": 5}})", std::nullopt, "MOB_003", "MOB_DETAIL_002",
+         R"({"answer":{"formToken":5}})"},
         {"server error", R"({"answer": {"errorCode": "INT_905", "errorMessage": "m", "detailedErrorCode": "d",
                                        "detailedErrorMessage": "dm"}})",
-         std::nullopt, "INT_905", "d", true},
+         std::nullopt, "INT_905", "d",
+         R"({"answer":{"detailedErrorCode":"d","detailedErrorMessage":"dm","errorCode":"INT_905","errorMessage":"m"}})"},
         {"server error code only", R"({"answer": {"errorCode": "PSP_001", "errorMessage": 3}})", std::nullopt,
-         "PSP_001", "", true},
-        {"invalid UTF-8", "\xff", std::nullopt, "MOB_003", "MOB_DETAIL_002", false},
-        {"empty formToken", R"({"answer": {"formToken": ""}})", "", "", "", true},
+         "PSP_001", "", R"({"answer":{"errorCode":"PSP_001","errorMessage":3}})"},
+        {"invalid UTF-8", "\xff", std::nullopt, "MOB_003", "MOB_DETAIL_002", ""},
+        {"empty formToken", R"({"answer": {"formToken": ""}})", "", "", "",
+         R"({"answer":{"formToken":")" + fp("") + "\"}}"},
+        {"longer than accepted", std::string(DNAGenerator::kMaxInputBytes + 1, ' '), std::nullopt, "MOB_003",
+         "MOB_DETAIL_002", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -196,12 +207,12 @@ TEST_F(FormTokenTest, AnswerShapeTable) {
             EXPECT_TRUE(thrown->technical);
         }
         const auto recorded = events.events();
-        if (c.event) {
+        if (!c.reported.empty()) {
             ASSERT_EQ(recorded.size(), 1u);
             EXPECT_EQ(recorded[0].logger, "VemoPaymentSDK.DNAGenerator");
             EXPECT_EQ(recorded[0].message, "CreatePaymentResponse send in sdk process method");
             EXPECT_EQ(recorded[0].level, 3);
-            EXPECT_EQ(recorded[0].extras.at("CreatePaymentResponse"), c.answer);
+            EXPECT_EQ(recorded[0].extras.at("CreatePaymentResponse"), c.reported);
         } else {
             EXPECT_TRUE(recorded.empty());
         }

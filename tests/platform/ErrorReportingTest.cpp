@@ -13,6 +13,7 @@
 
 #include "platform/net/CurlHttpTransport.h"
 #include "platform/reporting/CrashReportWriter.h"
+#include "platform/reporting/CredentialFingerprint.h"
 #include "platform/reporting/HttpsErrorReportingClient.h"
 #include "platform/reporting/RecordingErrorReporting.h"
 #include "platform/testing/TestEnv.h"
@@ -148,6 +149,50 @@ TEST_F(ErrorReportingTest, StalledServiceDropsEventsInsteadOfBlocking) {
     ASSERT_TRUE(client->waitUntilIdle(kGenerousSeconds));
     EXPECT_EQ(client->deliveredCount() + client->failedCount(), 3u);
     EXPECT_EQ(client->droppedCount(), 8u);
+}
+
+// Events of any size cost bounded memory: each document is cut to its cap, longest texts first,
+// and the waiting documents together stay within the queue's byte cap.
+TEST_F(ErrorReportingTest, HugeEventsStayWithinTheByteCaps) {
+    auto gate = std::make_shared<Gate>();
+    server_.handle("POST", "/api/42/store/", [gate](const httplib::Request&, httplib::Response& res) {
+        gate->wait();
+        res.status = 200;
+    });
+    auto client = makeClient(100, 5);
+    ASSERT_TRUE(client);
+    const plat::HttpsErrorReportingConfig limits;
+    client->send(ErrorEvent{1, "first", "in flight", {}});
+    ASSERT_TRUE(server_.waitForRequests(1));  // the worker is now stuck in the first delivery
+
+    const std::string huge(limits.maxEventBytes * 4, 'x');
+    for (int i = 0; i < 50; ++i) {
+        client->send(ErrorEvent{1, "huge", huge, {{"answer", huge}, {"DNA", huge}, {"small", "kept"}}});
+        EXPECT_LE(client->queuedBytes(), limits.maxQueuedBytes);
+    }
+    EXPECT_GT(client->droppedCount(), 0u);
+    const size_t queued = 50 - client->droppedCount();
+    EXPECT_GE(queued, limits.maxQueuedBytes / limits.maxEventBytes - 1);
+
+    gate->open();
+    ASSERT_TRUE(client->waitUntilIdle(kGenerousSeconds));
+    const auto requests = server_.requests();
+    ASSERT_EQ(requests.size(), 1 + queued);
+    for (size_t i = 1; i < requests.size(); ++i) {
+        EXPECT_LE(requests[i].body.size(), limits.maxEventBytes);
+        auto document = nlohmann::json::parse(requests[i].body);
+        EXPECT_EQ(document["extra"]["small"], "kept");
+        const std::string answer = document["extra"]["answer"];
+        EXPECT_TRUE(answer.ends_with(HttpsErrorReportingClient::kCutMarker)) << answer.size();
+        EXPECT_EQ(document["logger"], "huge");
+    }
+
+    // One document, cut to the cap whatever it holds (escaped characters weigh six bytes each).
+    const std::string escapes(200 * 1024, '\x01');
+    const std::string cut =
+        client->eventDocument(ErrorEvent{1, "l", escapes, {{"a", escapes}, {"b", "é"}}}, {}, 0, "id");
+    EXPECT_LE(cut.size(), limits.maxEventBytes);
+    EXPECT_EQ(nlohmann::json::parse(cut)["extra"]["b"], "é");
 }
 
 TEST_F(ErrorReportingTest, ServiceDownCountsFailuresAndNeverThrows) {
@@ -296,3 +341,9 @@ TEST(RecordingErrorReportingTest, RecordsOptionsStartsExtrasAndEvents) {
 }
 
 }  // namespace
+
+TEST(CredentialFingerprintTest, LengthAndStartOfTheSha256) {
+    EXPECT_EQ(plat::credentialFingerprint("abc"), "length=3;sha256=ba7816bf8f01");
+    EXPECT_EQ(plat::credentialFingerprint(""), "length=0;sha256=e3b0c44298fc");
+    EXPECT_NE(plat::credentialFingerprint("abd"), plat::credentialFingerprint("abc"));
+}

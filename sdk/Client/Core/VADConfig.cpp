@@ -4,6 +4,7 @@
 #include "sdk/Configurations/Configuration.h"
 #include "sdk/Manager/DNA/DNAGenerator.h"
 #include "sdk/Util/ErrorTracker.h"
+#include "sdk/Util/EventRedaction.h"
 
 #include <vemo/VemoMobError.h>
 
@@ -12,7 +13,8 @@ namespace vemo {
 VADConfig::VADConfig(std::string publicKey, std::string apiVersion, std::string formToken, std::string shopName,
                      PaymentMode mode, bool isCardScanEnabled)
     : mode_(mode), isCardScanEnabled_(isCardScanEnabled) {
-    ErrorTracker::addExtra("formToken", formToken);
+    // A formToken pays for its payment: events carry its fingerprint only.
+    if (!formToken.empty()) ErrorTracker::addExtra("formToken", EventRedaction::fingerprint(formToken));
     publicKey_ = std::move(publicKey);
     apiVersion_ = std::move(apiVersion);
     formToken_ = std::move(formToken);

@@ -7,6 +7,7 @@
 #include "platform/foundation/Utf.h"
 #include "sdk/Manager/DNA/DNAParser.h"
 #include "sdk/Util/ErrorTracker.h"
+#include "sdk/Util/EventRedaction.h"
 
 #include <vemo/VemoMobError.h>
 
@@ -39,6 +40,7 @@ static_assert(kCrcTable[0x01] == 0x3E && kCrcTable[0x80] == 0xB2 && kCrcTable[0x
 
 // The length in characters, after the check every reading of the formToken starts with.
 size_t checkedLength(const std::string& formToken) {
+    if (formToken.size() > DNAGenerator::kMaxInputBytes) throwMalformed();
     const size_t length = plat::graphemeCount(formToken);
     if (formToken.empty() || length < kMinimumFormTokenLength) throwMalformed();
     return length;
@@ -54,12 +56,13 @@ std::string DNAGenerator::crc8(std::string_view input) {
 }
 
 std::string DNAGenerator::extractFormToken(const std::string& createPaymentResponse) const {
+    if (createPaymentResponse.size() > kMaxInputBytes) throwMalformed();  // before any decoding
     if (!plat::isValidUtf8(createPaymentResponse)) throwMalformed();
     auto parsed = plat::parseJson(std::string_view(createPaymentResponse), plat::JsonRead::AllowFragments);
     if (!parsed) return createPaymentResponse;
 
     ErrorTracker::send(plat::qualifiedName(*this), "CreatePaymentResponse send in sdk process method", 3,
-                       {{"CreatePaymentResponse", createPaymentResponse}});
+                       {{"CreatePaymentResponse", EventRedaction::createPaymentAnswer(createPaymentResponse)}});
 
     const plat::Dict* root = parsed->asDict();
     if (!root) throwMalformed();

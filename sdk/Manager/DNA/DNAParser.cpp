@@ -7,12 +7,14 @@
 #include "sdk/Model/Brand.h"
 #include "sdk/Model/DNA/JSONField.h"
 #include "sdk/Util/ErrorTracker.h"
+#include "sdk/Util/EventRedaction.h"
 
 #include <vemo/VemoMobError.h>
 
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <optional>
 
 namespace vemo {
 
@@ -28,6 +30,13 @@ std::mutex& dnaMutex() {
 
 std::string& dnaText() {
     static std::string text;
+    return text;
+}
+
+// The reported form of dnaText() (credentials and preset values fingerprinted), made on the first
+// report of a decoding.
+std::optional<std::string>& reportedDnaText() {
+    static std::optional<std::string> text;
     return text;
 }
 
@@ -79,10 +88,17 @@ std::string DNAParser::dna() {
 void DNAParser::setDna(const std::string& text) {
     std::lock_guard lock(dnaMutex());
     dnaText() = text;
+    reportedDnaText().reset();
+}
+
+std::string DNAParser::reportedDna() {
+    std::lock_guard lock(dnaMutex());
+    if (!reportedDnaText()) reportedDnaText() = EventRedaction::description(dnaText());
+    return *reportedDnaText();
 }
 
 void DNAParser::sendMessageToErrorTracker(const std::string& errorMessage) {
-    ErrorTracker::send(kLogger, errorMessage, 1, {{"DNA", dna()}});
+    ErrorTracker::send(kLogger, errorMessage, 1, {{"DNA", reportedDna()}});
 }
 
 void DNAParser::sendToErrorTrackerMessageAndThrowError(const std::string& errorMessage) {

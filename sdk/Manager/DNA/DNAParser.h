@@ -31,11 +31,14 @@ public:
     // The whole decoding. Throws only VemoError (VemoMobError for the library's own codes).
     static plat::Ref<DNA> parserDNA(const std::string& jsonDNA);
 
-    // The DNA text of the latest decoding (empty before the first); every report carries it.
+    // The DNA text of the latest decoding (empty before the first).
     static std::string dna();
+    // What every report carries of it: dna() with saved-card token ids and preset field values
+    // replaced by fingerprints (EventRedaction::description).
+    static std::string reportedDna();
 
     // ---- reporting ----------------------------------------------------------------------------
-    // One error event: logger "DNAParser", the message, level 1, extra "DNA" = dna().
+    // One error event: logger "DNAParser", the message, level 1, extra "DNA" = reportedDna().
     static void sendMessageToErrorTracker(const std::string& errorMessage);
     // The same event, then throws VemoMobError MOB_003 / MOB_DETAIL_004.
     [[noreturn]] static void sendToErrorTrackerMessageAndThrowError(const std::string& errorMessage);

@@ -1,0 +1,44 @@
+#pragma once
+// The library's one card-number masking rule. Every text that leaves the library for an error
+// event (message, extras, the error's messages, the server answer) or for the console goes
+// through `maskCardNumbers` first; nothing else masks card numbers for those purposes.
+//
+// What counts as a card number:
+//  - digits: any Unicode decimal digit ('0'…'9', full-width, Arabic-Indic…), also written as a
+//    JSON escape ("\u0034", "\uff14");
+//  - a group: an unbroken run of digits, whatever touches it ("pan4970…", "…0003x", quotes);
+//  - a chain: groups joined by 1 to 3 separator characters, any mix of spaces, tabs, no-break
+//    spaces, dashes, dots and slashes (also "\t", "\/" and "\u00a0" inside JSON strings), where the
+//    group before each join has 4 or more digits and the group after it 3 or more ("4970 1000 0000
+//    0003", "3782-822463-10005", "4970 100000000003", "6011 0000 0000 0000 004").
+// A card number is a group of 12 to 19 digits, or consecutive groups of a chain holding 12 to 19
+// digits in all. Every stretch of a chain made of card numbers (overlapping ones included) is
+// replaced by its first 4 digits, "<MASKED_SENSITIVE_DATA>" and its last 4 digits (digits as
+// written, separators dropped): at most the first 6 and the last 4 digits of a card number ever
+// remain, and a card number written next to other digit groups ("ref 1234 4970 1000 0000 0003")
+// never shows its middle digits.
+// Left as written: a group of more than 19 digits (long identifiers), groups of 1 or 2 digits and
+// what they join (dates "2026-01-15", "15/01/2026", times, amounts "10.00 20.00", timestamps
+// "2026-01-15T10:30:00.123Z", epoch seconds), groups that no 12-to-19-digit stretch takes in
+// ("12345678901 / 98765432109"), anything with fewer than 12 digits.
+// Masking is idempotent: a masked text masks to itself.
+// Thread-safety: pure function, any thread.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace vemo {
+
+// The fixed text that stands in for the masked digits.
+inline constexpr std::string_view kMaskedSensitiveData = "<MASKED_SENSITIVE_DATA>";
+
+// `text` with every card number masked (see above); invalid UTF-8 is kept byte for byte.
+std::string maskCardNumbers(std::string_view text);
+
+// The same for the first `maxBytes` bytes of `text` at most (cut at a character boundary), for
+// texts that must stay small. A longer text is cut, masked, and ends with `cutMarker`; a digit
+// chain that the cut reaches is dropped whole, so a cut never leaves part of a number in view.
+std::string maskCardNumbers(std::string_view text, size_t maxBytes, std::string_view cutMarker);
+
+}  // namespace vemo

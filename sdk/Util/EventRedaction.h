@@ -1,0 +1,34 @@
+#pragma once
+// What error events may carry of the payment's credentials and the payer's data. A formToken pays
+// for one payment and a saved card's token id pays with that card, so neither travels in the
+// clear: events get their fingerprint (plat::credentialFingerprint: length and the start of the
+// SHA-256), which still tells two payments apart and matches a credential seen elsewhere.
+// Preset field values of a payment description (e-mail, identity number, a saved card's number
+// and expiry) are replaced by their fingerprint too. Card-number masking still runs on the result
+// (ErrorTracker masks everything it sends).
+// Thread-safety: pure functions, any thread.
+
+#include <string>
+#include <string_view>
+
+namespace vemo {
+
+class EventRedaction {
+public:
+    EventRedaction() = delete;
+
+    // The fingerprint of a credential, for an extra of its own.
+    static std::string fingerprint(std::string_view credential);
+
+    // A createPayment answer with every "formToken" text member (at any depth) replaced by its
+    // fingerprint. A text that is not JSON is taken to be a formToken itself and becomes its
+    // fingerprint.
+    static std::string createPaymentAnswer(std::string_view answer);
+
+    // A payment description (DNA JSON) with every "token", "formToken" and "value" member (at any
+    // depth, any type) replaced by its fingerprint. A text that is not a JSON object becomes
+    // "unreadable description " and its fingerprint.
+    static std::string description(std::string_view dna);
+};
+
+}  // namespace vemo
