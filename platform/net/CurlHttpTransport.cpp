@@ -1,12 +1,17 @@
 #include "platform/net/CurlHttpTransport.h"
 
 #include <curl/curl.h>
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 
 #include <strings.h>
 #include <cmath>
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <mutex>
 
 #include "platform/foundation/Env.h"
@@ -20,16 +25,27 @@ void globalInit() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// The most bytes of answer headers kept (all answers of a transfer together).
+constexpr size_t kMaxHeaderBytes = 256 * 1024;
+
 struct Transfer {
     Bytes body;
+    size_t headerBytes = 0;
+    size_t maxBody = 0;
+    bool bodyTooLarge = false;
     std::vector<std::pair<std::string, std::string>> headers;
     const std::atomic<bool>* cancel = nullptr;
 };
 
 size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
-    transfer->body.insert(transfer->body.end(), data, data + size * count);
-    return size * count;
+    const size_t bytes = size * count;
+    if (bytes > transfer->maxBody - transfer->body.size()) {
+        transfer->bodyTooLarge = true;
+        return CURL_WRITEFUNC_ERROR;  // stops the transfer
+    }
+    transfer->body.insert(transfer->body.end(), data, data + bytes);
+    return bytes;
 }
 
 std::string_view trimmed(std::string_view text) {
@@ -43,6 +59,11 @@ std::string_view trimmed(std::string_view text) {
 size_t onHeader(char* data, size_t size, size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
     std::string_view line(data, size * count);
+    transfer->headerBytes += line.size();
+    if (transfer->headerBytes > kMaxHeaderBytes) {
+        transfer->bodyTooLarge = true;
+        return 0;  // stops the transfer
+    }
     if (line.substr(0, 5) == "HTTP/") {
         transfer->headers.clear();  // a new answer (after 1xx or a followed redirect)
     } else if (size_t colon = line.find(':'); colon != std::string_view::npos && colon > 0) {
@@ -71,6 +92,23 @@ struct SlistDeleter {
 struct EasyDeleter {
     void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
 };
+
+// Adds the PEM certificates in `user` (a std::string) to the store the TLS context already has
+// (the system's authorities), so the extra authorities add to the trusted ones.
+CURLcode addAuthorities(CURL*, void* sslContext, void* user) {
+    const auto* pem = static_cast<const std::string*>(user);
+    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
+    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem->data(), static_cast<int>(pem->size())),
+                                                  BIO_free);
+    if (!store || !bio) return CURLE_SSL_CERTPROBLEM;
+    int added = 0;
+    while (X509* certificate = PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr)) {
+        if (X509_STORE_add_cert(store, certificate) == 1) ++added;
+        X509_free(certificate);
+    }
+    ERR_clear_error();  // the end of the PEM text reads as an error
+    return added > 0 ? CURLE_OK : CURLE_SSL_CERTPROBLEM;
+}
 
 UrlError invalidRequest(const char* reason) {
     UrlError error;
@@ -127,6 +165,7 @@ HttpResult CurlHttpTransport::perform(const HttpRequest& request, const Transfer
     CURL* h = easy.get();
     Transfer transfer;
     transfer.cancel = options.cancel;
+    transfer.maxBody = request.maxBodyBytes;
 
     curl_easy_setopt(h, CURLOPT_URL, request.url.absoluteString().c_str());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -138,12 +177,10 @@ HttpResult CurlHttpTransport::perform(const HttpRequest& request, const Transfer
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(h, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
-    curl_blob blob{};
     if (!authorities.empty()) {
-        blob.data = authorities.data();
-        blob.len = authorities.size();
-        blob.flags = CURL_BLOB_NOCOPY;
-        curl_easy_setopt(h, CURLOPT_CAINFO_BLOB, &blob);
+        curl_easy_setopt(h, CURLOPT_CA_CACHE_TIMEOUT, 0L);  // this transfer's store is its own
+        curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, addAuthorities);
+        curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, &authorities);
     }
     std::unique_ptr<curl_slist, SlistDeleter> connectList;
     for (const auto& entry : connectTo) {
@@ -168,6 +205,11 @@ HttpResult CurlHttpTransport::perform(const HttpRequest& request, const Transfer
         curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(options.totalTimeout * 1000)));
     }
     curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
+    // A declared length over the limit ends the transfer before any byte is read; the write
+    // callback counts the decoded bytes whatever the server declares.
+    if (request.method != "HEAD") {
+        curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
+    }
 
     // Method and body.
     const std::string& method = request.method;
@@ -217,6 +259,10 @@ HttpResult CurlHttpTransport::perform(const HttpRequest& request, const Transfer
     }
 
     CURLcode code = curl_easy_perform(h);
+    if (transfer.bodyTooLarge) {
+        result.error = UrlError::bodyTooLarge();
+        return result;
+    }
     if (code != CURLE_OK) {
         result.error = UrlError::fromCurlCode(code);
         return result;

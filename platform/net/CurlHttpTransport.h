@@ -2,15 +2,18 @@
 // The real HTTP transport over libcurl. Every transfer uses a fresh connection (no reuse, no
 // cookies, no cache, no credentials), TLS 1.2 or later with peer and host-name verification always
 // on, no "Expect: 100-continue", idle and total time-outs from the request and the options, and
-// redirects only when `TransferOptions::followRedirects` asks (never for the library's POSTs).
+// redirects only when `TransferOptions::followRedirects` asks (never for the library's POSTs), and
+// answer bodies bounded by the request's `maxBodyBytes` after decoding (headers by 256 KiB): past
+// either the transfer stops with UrlError -1103.
 // `start` runs each transfer on its own worker thread; the transport joins those threads when it
 // is destroyed (a running transfer ends by its time-out or its cancel flag first).
 //
-// Test hooks (tests only; production code never calls them): `addTrustedCertificateAuthority`
-// adds a PEM certificate authority to the trusted ones, and `mapHostToLoopback` makes connections
-// to host:port go to 127.0.0.1 on another port while TLS still checks the real host name. Together
-// they let loopback test servers answer for the library's real host names with no switch in the
-// library's code.
+// Test hooks, private: only the test support (`CurlHttpTransportTestAccess`, in the test-support
+// library, never in the shipped one) reaches them. `addTrustedCertificateAuthority` trusts a PEM
+// certificate authority in addition to the system's ones (the system store stays in use), and
+// `mapHostToLoopback` makes connections to host:port go to 127.0.0.1 on another port while TLS
+// still checks the real host name. Together they let loopback test servers answer for the
+// library's real host names with no switch in the library's code.
 // Thread-safety: all calls from any thread; set the test hooks before starting transfers.
 
 #include <list>
@@ -33,13 +36,15 @@ public:
     HttpResult perform(const HttpRequest& request, const TransferOptions& options) override;
     void start(HttpRequest request, TransferOptions options, Completion done) override;
 
+private:
+    friend class CurlHttpTransportTestAccess;
+
     // Test hook: trust `pem` (one or more PEM certificates) in addition to the system's authorities.
     void addTrustedCertificateAuthority(std::string pem);
     // Test hook: connections to `host`:`port` go to 127.0.0.1:`loopbackPort` instead (the URL, the
     // Host header and the TLS name check keep `host`).
     void mapHostToLoopback(std::string host, int port, int loopbackPort);
 
-private:
     struct Worker {
         std::thread thread;
         std::shared_ptr<std::atomic<bool>> finished;

@@ -67,6 +67,10 @@ HttpResult FakeHttpTransport::answer(const HttpRequest& request, const TransferO
             result.error = rule.error;
             return result;
         }
+        if (rule.body && rule.body->size() > request.maxBodyBytes) {
+            result.error = UrlError::bodyTooLarge();
+            return result;
+        }
         HttpResponse response;
         response.status = rule.status;
         response.url = request.url;

@@ -2,7 +2,8 @@
 // A scripted HTTP transport for tests. Each request is matched against the script in order (first
 // matching rule wins; a rule may be limited to a number of uses) and answered with the rule's body,
 // status and headers, or its transport error. An unmatched request gets error -1004 (cannot
-// connect). Every request is recorded with its headers and body bytes.
+// connect). A body longer than the request's `maxBodyBytes` gives error -1103, as the real transport
+// does. Every request is recorded with its headers and body bytes.
 // `start` does not answer at once: the completion is queued on the fake's own queue and runs when
 // the test calls `runOne`/`runAll`, so tests decide the order of events. `perform` answers at once.
 // Thread-safety: all calls from any thread; completions run on the thread that calls `runOne`/`runAll`.

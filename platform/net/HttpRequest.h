@@ -4,6 +4,7 @@
 // relies on for its payment identifier header.
 // Thread-safety: value types.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -32,6 +33,9 @@ private:
 };
 
 struct HttpRequest {
+    // The answer body a request accepts unless it says otherwise, in bytes.
+    static constexpr size_t kDefaultMaxBodyBytes = 1024 * 1024;
+
     explicit HttpRequest(Url url) : url(std::move(url)) {}
 
     Url url;
@@ -41,6 +45,10 @@ struct HttpRequest {
     std::optional<Bytes> body;
     // Idle time-out in seconds: the transfer is abandoned when no byte moved for this long.
     double timeout = 60;
+    // The longest answer body accepted, counted after content decoding (a small gzip answer that
+    // inflates past it counts in full). A longer body stops the transfer with UrlError -1103
+    // (kDataLengthExceedsMaximum): never a truncated answer.
+    size_t maxBodyBytes = kDefaultMaxBodyBytes;
 };
 
 }  // namespace plat

@@ -5,6 +5,7 @@
 // queue), with the body (possibly empty) and the response on any HTTP status, or with the error
 // alone on a transport failure. Redirects are not followed: a 3xx answer is handed over as it is,
 // so a POST is never re-sent elsewhere.
+// Bodies: a body longer than the request's `maxBodyBytes` ends the task with UrlError -1103.
 // Time-outs: the request's `timeout` is the idle limit (no byte moved for that long), the session's
 // `requestTimeout` limits the whole transfer; either gives UrlError -1001.
 // Ownership: the task holds its session, its completion and what that captures until the
@@ -79,7 +80,9 @@ private:
 // Synchronous GET of `url` with no headers of ours, redirects followed (https only), at most
 // `timeout` seconds in all. The body is returned whatever the HTTP status (an error page's text
 // too), decoded by the Content-Type charset (UTF-8 when none); nullopt on a transport failure or
-// when the bytes cannot be decoded. Blocks the calling thread: call it from a background queue.
-std::optional<std::string> readContents(const Url& url, double timeout = 60);
+// when the bytes cannot be decoded or the body is longer than `maxBytes`. Blocks the calling
+// thread: call it from a background queue.
+std::optional<std::string> readContents(const Url& url, double timeout = 60,
+                                        size_t maxBytes = HttpRequest::kDefaultMaxBodyBytes);
 
 }  // namespace plat

@@ -60,9 +60,10 @@ std::optional<std::string> decodeCharset(const Bytes& bytes, const std::string& 
 
 }  // namespace
 
-std::optional<std::string> readContents(const Url& url, double timeout) {
+std::optional<std::string> readContents(const Url& url, double timeout, size_t maxBytes) {
     HttpRequest request{url};
     request.timeout = timeout;
+    request.maxBodyBytes = maxBytes;
     TransferOptions options;
     options.totalTimeout = timeout;
     options.followRedirects = true;

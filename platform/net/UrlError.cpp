@@ -10,6 +10,13 @@ std::string UrlError::description() const {
     return text;
 }
 
+UrlError UrlError::bodyTooLarge() {
+    UrlError error;
+    error.code = kDataLengthExceedsMaximum;
+    error.reason = "resource exceeds maximum size";
+    return error;
+}
+
 UrlError UrlError::fromCurlCode(int curlCode) {
     UrlError error;
     error.transportCode = curlCode;
@@ -62,6 +69,10 @@ UrlError UrlError::fromCurlCode(int curlCode) {
     case CURLE_TOO_MANY_REDIRECTS:
         error.code = kHttpTooManyRedirects;
         error.reason = "too many HTTP redirects";
+        break;
+    case CURLE_FILESIZE_EXCEEDED:
+        error.code = kDataLengthExceedsMaximum;
+        error.reason = "resource exceeds maximum size";
         break;
     case CURLE_ABORTED_BY_CALLBACK:
         error.code = kCancelled;

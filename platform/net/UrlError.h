@@ -19,6 +19,7 @@ struct UrlError {
     static constexpr int kNetworkConnectionLost = -1005;
     static constexpr int kHttpTooManyRedirects = -1007;
     static constexpr int kNotConnectedToInternet = -1009;
+    static constexpr int kDataLengthExceedsMaximum = -1103;
     static constexpr int kSecureConnectionFailed = -1200;
     static constexpr int kServerCertificateUntrusted = -1202;
 
@@ -35,6 +36,8 @@ struct UrlError {
 
     // The error for a libcurl result code. Only a time-out (CURLE_OPERATION_TIMEDOUT) gives -1001.
     static UrlError fromCurlCode(int curlCode);
+    // The error of an answer body longer than the request accepts (-1103).
+    static UrlError bodyTooLarge();
 };
 
 }  // namespace plat

@@ -85,6 +85,7 @@ bool BinRangeScheduler::saveBinRangeContentFromServer(const std::string& url) {
     SDKLogger::log("download bin range file");
     plat::HttpRequest request(*address);
     request.timeout = kDownloadTimeout;
+    request.maxBodyBytes = kMaxFileBytes;
     plat::TransferOptions options;
     options.totalTimeout = kDownloadTotalTimeout;
     const plat::HttpResult result = plat::httpTransport().perform(request, options);
@@ -98,10 +99,10 @@ bool BinRangeScheduler::saveBinRangeContentFromServer(const std::string& url) {
         report("Cannot recover bin range file from server.", url, {{"HTTP status", std::to_string(status)}});
         return false;
     }
-    return createAndSaveBinRangeFile(std::string(result.body->begin(), result.body->end()), url);
+    return createAndSaveBinRangeFile(*result.body, url);
 }
 
-bool BinRangeScheduler::isValidBinRangeJSON(const std::string& text, const std::string& url) {
+bool BinRangeScheduler::isValidBinRangeJSON(const plat::Bytes& text, const std::string& url) {
     auto parsed = plat::parseJson(text);
     bool valid = false;
     if (parsed && parsed->asDict()) {
@@ -116,12 +117,11 @@ bool BinRangeScheduler::isValidBinRangeJSON(const std::string& text, const std::
     return valid;
 }
 
-bool BinRangeScheduler::createAndSaveBinRangeFile(const std::string& text, const std::string& url) {
+bool BinRangeScheduler::createAndSaveBinRangeFile(const plat::Bytes& text, const std::string& url) {
     if (!isValidBinRangeJSON(text, url)) return false;
     SDKLogger::log("write bin range file to local storage");
     auto& fs = plat::FileSystem::current();
-    const plat::Bytes bytes(text.begin(), text.end());
-    if (!fs.writeAtomically(getBinRangeFilePath(), bytes)) {
+    if (!fs.writeAtomically(getBinRangeFilePath(), text)) {
         report("Error ocurred while attempting to save Bin range file in application Library folder", url);
         return false;
     }

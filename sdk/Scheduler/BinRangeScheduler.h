@@ -14,6 +14,9 @@
 // guarded; each refresh works with its own copy of the address it was started with. Files go
 // through plat::FileSystem; the stored copy is replaced atomically, so a reader sees a whole file.
 
+#include "platform/foundation/Bytes.h"
+
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -29,6 +32,9 @@ struct BinRangeScheduler {
     // Idle and whole-transfer limits of the download, in seconds.
     static constexpr double kDownloadTimeout = 30;
     static constexpr double kDownloadTotalTimeout = 120;
+    // The largest download accepted, in bytes (ten times the real file); a longer one is refused
+    // as a failed download.
+    static constexpr size_t kMaxFileBytes = 16 * 1024 * 1024;
 
     // Entry point (Vemo::initialize). Throws VemoMobError MOB_011 for an unlisted name, before
     // anything is stored or queued; otherwise stores the address and queues the refresh.
@@ -45,11 +51,12 @@ struct BinRangeScheduler {
     static bool isBinRangeNeedUpdates();
     // Downloads the file at `url` and stores it; true when stored.
     static bool saveBinRangeContentFromServer(const std::string& url);
-    // Checks `text` and writes the stored copy; true when written. `url` goes into the events.
-    static bool createAndSaveBinRangeFile(const std::string& text, const std::string& url);
+    // Checks the downloaded bytes and writes them as the stored copy (no copy of its own); true
+    // when written. `url` goes into the events.
+    static bool createAndSaveBinRangeFile(const plat::Bytes& text, const std::string& url);
     // True for a BIN-range file: strict UTF-8 JSON whose top level is an object holding a
     // "ranges" object and a "values" object of strings. Reports "Cards bin file format is wrong".
-    static bool isValidBinRangeJSON(const std::string& text, const std::string& url);
+    static bool isValidBinRangeJSON(const plat::Bytes& text, const std::string& url);
     // Copies the default copy into place; fails (silently) when a copy exists already.
     static bool saveDefaultBinRangeFile();
 

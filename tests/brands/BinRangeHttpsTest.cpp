@@ -6,6 +6,7 @@
 #include "platform/foundation/Url.h"
 #include "platform/net/CurlHttpTransport.h"
 #include "sdk/Scheduler/Domain.h"
+#include "tests/support/CurlHttpTransportTestAccess.h"
 #include "tests/support/LoopbackHttpsServer.h"
 
 #include <gtest/gtest.h>
@@ -80,7 +81,8 @@ TEST_F(BinRangeOverHttps, AnUntrustedCertificateIsRefused) {
     server->handle("GET", path, [](const httplib::Request&, httplib::Response& res) {
         res.set_content(kServed, "application/json");
     });
-    transport->mapHostToLoopback(host, 443, server->port());  // reachable, but its authority is unknown
+    plat::CurlHttpTransportTestAccess::mapHostToLoopback(*transport, host, 443,
+                                                         server->port());  // reachable, but its authority is unknown
     refresh();
     EXPECT_EQ(stored(), bundleDefaultCopy());
     EXPECT_EQ(server->requestCount(), 0u);

@@ -1,4 +1,5 @@
 #include "tests/client/ClientFixture.h"
+#include "tests/support/CurlHttpTransportTestAccess.h"
 
 namespace vemo::clienttest {
 namespace {
@@ -82,7 +83,7 @@ TEST_F(RetryTest, AuthenticationEndsTheCallAndIsNotAFailure) {
 TEST_F(RetryTest, UntrustedCertificateIsRefused) {
     // A transport that maps the host but does not trust the simulator's authority.
     auto transport = std::make_shared<plat::CurlHttpTransport>();
-    transport->mapHostToLoopback(sim_->options().host, 443, sim_->port());
+    plat::CurlHttpTransportTestAccess::mapHostToLoopback(*transport, sim_->options().host, 443, sim_->port());
     testEnv_->env().http = transport;
     const CallResult result = pay(makeConfig(mintToken()));
     EXPECT_EQ(result.errorCode(), "MOB_005");

@@ -7,7 +7,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <fstream>
 #include <future>
+#include <iterator>
 #include <memory>
 #include <thread>
 
@@ -18,6 +21,7 @@
 #include "platform/net/FakeHttpTransport.h"
 #include "platform/net/HttpSession.h"
 #include "platform/testing/TestEnv.h"
+#include "tests/support/CurlHttpTransportTestAccess.h"
 #include "tests/support/LoopbackHttpsServer.h"
 
 namespace {
@@ -272,7 +276,7 @@ TEST_F(HttpTest, UntrustedCertificateIsRefused) {
                    [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
     // A transport that does not trust the server's authority.
     auto stranger = std::make_shared<plat::CurlHttpTransport>();
-    stranger->mapHostToLoopback("api.example.test", 443, server_.port());
+    plat::CurlHttpTransportTestAccess::mapHostToLoopback(*stranger, "api.example.test", 443, server_.port());
     env_.env().http = stranger;
     Outcome untrusted = fetch(request("/"));
     ASSERT_TRUE(untrusted.error);
@@ -280,7 +284,7 @@ TEST_F(HttpTest, UntrustedCertificateIsRefused) {
 
     // A trusted authority but a certificate for another name.
     env_.env().http = transport_;
-    transport_->mapHostToLoopback("other.example.test", 443, server_.port());
+    plat::CurlHttpTransportTestAccess::mapHostToLoopback(*transport_, "other.example.test", 443, server_.port());
     Outcome wrongName = fetch(request("/", "other.example.test"));
     ASSERT_TRUE(wrongName.error);
     EXPECT_EQ(wrongName.error->code, plat::UrlError::kServerCertificateUntrusted);
@@ -359,6 +363,86 @@ TEST_F(HttpTest, ReadContentsReturnsAnyStatusAndDecodesTheCharset) {
     server_.handle("GET", "/stall", [gate](const httplib::Request&, httplib::Response&) { gate->wait(); });
     EXPECT_EQ(plat::readContents(*Url::parse("https://api.example.test/stall"), 0.3), std::nullopt);
     gate->open();
+}
+
+// A hostile server cannot make the client buffer without end: the body limit is counted after
+// decoding, and passing it is a transport error, never a cut answer.
+TEST_F(HttpTest, BodiesOverTheLimitEndInTransportError) {
+    auto chunksSent = std::make_shared<std::atomic<int>>(0);
+    server_.handle("GET", "/endless", [chunksSent](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("application/octet-stream", [chunksSent](size_t, httplib::DataSink& sink) {
+            static const std::string chunk(64 * 1024, 'x');
+            ++*chunksSent;
+            return sink.write(chunk.data(), chunk.size());  // until the client goes away
+        });
+    });
+    std::ifstream in(std::string(VEMO_TEST_FIXTURES_DIR) + "/net/zeros-16MiB.gz", std::ios::binary);
+    const std::string bomb((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_LT(bomb.size(), 64u * 1024);  // 16 MiB once inflated
+    server_.handle("GET", "/bomb", [bomb](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Content-Encoding", "gzip");
+        res.set_content(bomb, "application/json");
+    });
+    server_.handle("GET", "/sized", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(std::string(std::stoul(req.get_param_value("n")), 'y'), "text/plain");
+    });
+
+    struct Case {
+        const char* what;
+        std::string path;
+        size_t limit;
+        std::optional<size_t> bodySize;  // absent: error -1103
+    };
+    const Case cases[] = {
+        {"endless body", "/endless", HttpRequest::kDefaultMaxBodyBytes, std::nullopt},
+        {"gzip answer inflating past the limit", "/bomb", HttpRequest::kDefaultMaxBodyBytes, std::nullopt},
+        {"gzip answer within a larger limit", "/bomb", 16 * 1024 * 1024, 16 * 1024 * 1024},
+        {"declared length one over", "/sized?n=1001", 1000, std::nullopt},
+        {"declared length at the limit", "/sized?n=1000", 1000, 1000},
+    };
+    for (const auto& c : cases) {
+        HttpRequest limited = request(c.path);
+        limited.maxBodyBytes = c.limit;
+        Outcome outcome = fetch(limited);
+        if (c.bodySize) {
+            ASSERT_TRUE(outcome.body) << c.what;
+            EXPECT_EQ(outcome.body->size(), *c.bodySize) << c.what;
+            continue;
+        }
+        ASSERT_TRUE(outcome.error) << c.what;
+        EXPECT_EQ(outcome.error->code, plat::UrlError::kDataLengthExceedsMaximum) << c.what;
+        EXPECT_FALSE(outcome.body) << c.what;
+        EXPECT_FALSE(outcome.response) << c.what;
+    }
+    // The endless server was stopped a few chunks past the limit, not read on.
+    EXPECT_LT(chunksSent->load(), 64);
+
+    // readContents keeps its own limit.
+    EXPECT_EQ(plat::readContents(*Url::parse("https://api.example.test/sized?n=1001"), 60, 1000), std::nullopt);
+    EXPECT_EQ(plat::readContents(*Url::parse("https://api.example.test/sized?n=1000"), 60, 1000),
+              std::string(1000, 'y'));
+
+    // The scripted fake refuses the same way.
+    auto fake = std::make_shared<plat::FakeHttpTransport>();
+    fake->respond("https://api.example.test/", 200, std::string(1001, 'z'));
+    HttpRequest small = request("/any");
+    small.maxBodyBytes = 1000;
+    auto result = fake->perform(small, {});
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.error->code, plat::UrlError::kDataLengthExceedsMaximum);
+}
+
+// Trusting an extra authority adds to what the transport trusts: authorities added one after the
+// other are all trusted.
+TEST_F(HttpTest, ExtraAuthoritiesAddToTheTrustedOnes) {
+    LoopbackHttpsServer second({"second.example.test"});
+    second.trustIn(*transport_);
+    server_.handle("GET", "/",
+                   [](const httplib::Request&, httplib::Response& res) { res.set_content("one", "text/plain"); });
+    second.handle("GET", "/",
+                  [](const httplib::Request&, httplib::Response& res) { res.set_content("two", "text/plain"); });
+    EXPECT_EQ(text(fetch(request("/")).body), "one");
+    EXPECT_EQ(text(fetch(request("/", "second.example.test")).body), "two");
 }
 
 // The fake answers from its script on its own queue; the session then hops to its private queue.

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/net/CurlHttpTransport.h"
+#include "tests/support/CurlHttpTransportTestAccess.h"
 
 namespace vemo::test {
 
@@ -89,10 +90,10 @@ void LoopbackHttpsServer::handle(std::string method, std::string pathPattern, Ha
 }
 
 void LoopbackHttpsServer::trustIn(plat::CurlHttpTransport& transport) const {
-    transport.addTrustedCertificateAuthority(caPem());
+    plat::CurlHttpTransportTestAccess::addTrustedCertificateAuthority(transport, caPem());
     for (const auto& host : hostNames_) {
-        transport.mapHostToLoopback(host, 443, port_);
-        transport.mapHostToLoopback(host, port_, port_);
+        plat::CurlHttpTransportTestAccess::mapHostToLoopback(transport, host, 443, port_);
+        plat::CurlHttpTransportTestAccess::mapHostToLoopback(transport, host, port_, port_);
     }
 }
 
