@@ -5,14 +5,111 @@
 #include <plist/plist.h>
 
 #include <cstdlib>
-#include <limits>
+#include <string_view>
+#include <vector>
 
 namespace plat {
 
 namespace {
 
-constexpr int kMaxDepth = 512;
+constexpr int kMaxDepth = kPlistMaxDepth;
 constexpr double kSecondsFrom1970To2001 = 978307200.0;
+// The most values a binary property list may expand to (a shared object counts at each use).
+constexpr uint64_t kMaxBinaryNodes = 1u << 20;
+
+// ---- limits checked before libplist sees the bytes --------------------------------------------
+// libplist reads, writes and frees trees recursively and expands a binary list's shared objects at
+// every use, so a deep or a self-multiplying file exhausts the stack or the memory inside it. Both
+// formats are walked here first, without recursion, and refused beyond the limits.
+
+bool isTagEnd(char c) { return c == '>' || c == '/' || c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+bool startsTag(std::string_view text, size_t at, std::string_view name) {
+    return text.compare(at, name.size(), name) == 0 && at + name.size() < text.size() &&
+           isTagEnd(text[at + name.size()]);
+}
+
+// XML: the nesting of <dict> and <array> elements (tags in comments count too, which only errs on
+// the side of refusing).
+bool xmlWithinLimits(std::string_view text) {
+    int depth = 0;
+    for (size_t i = text.find('<'); i != std::string_view::npos; i = text.find('<', i + 1)) {
+        if (i + 1 < text.size() && text[i + 1] == '/') {
+            if (startsTag(text, i + 2, "dict") || startsTag(text, i + 2, "array")) --depth;
+            continue;
+        }
+        if (!startsTag(text, i + 1, "dict") && !startsTag(text, i + 1, "array")) continue;
+        const size_t close = text.find('>', i);
+        if (close == std::string_view::npos) return true;  // unterminated: libplist refuses it
+        if (text[close - 1] == '/') continue;  // <dict/>: empty
+        if (++depth > kMaxDepth) return false;
+    }
+    return true;
+}
+
+uint64_t readBigEndian(const Bytes& bytes, uint64_t at, unsigned size) {
+    uint64_t value = 0;
+    for (unsigned i = 0; i < size; ++i) value = (value << 8) | bytes[at + i];
+    return value;
+}
+
+// Binary: walks the object graph from the top object, counting depth and expanded values.
+bool binaryWithinLimits(const Bytes& bytes) {
+    constexpr uint64_t kHeader = 8;
+    constexpr uint64_t kTrailer = 32;
+    const uint64_t size = bytes.size();
+    if (size < kHeader + kTrailer) return false;
+    const uint64_t trailer = size - kTrailer;
+    const unsigned offsetSize = bytes[trailer + 6];
+    const unsigned refSize = bytes[trailer + 7];
+    const uint64_t objects = readBigEndian(bytes, trailer + 8, 8);
+    const uint64_t top = readBigEndian(bytes, trailer + 16, 8);
+    const uint64_t table = readBigEndian(bytes, trailer + 24, 8);
+    if (offsetSize < 1 || offsetSize > 8 || refSize < 1 || refSize > 8 || objects == 0 || top >= objects ||
+        table < kHeader || table > trailer || objects > (trailer - table) / offsetSize) {
+        return false;
+    }
+    struct Pending {
+        uint64_t object;
+        int depth;
+    };
+    std::vector<Pending> stack{{top, 0}};
+    uint64_t nodes = 1;
+    while (!stack.empty()) {
+        const Pending item = stack.back();
+        stack.pop_back();
+        const uint64_t offset = readBigEndian(bytes, table + item.object * offsetSize, offsetSize);
+        if (offset < kHeader || offset >= table) return false;
+        const uint8_t marker = bytes[offset];
+        const unsigned type = marker >> 4;
+        if (type != 0xA && type != 0xC && type != 0xD) continue;  // holds no references
+        if (item.depth + 1 > kMaxDepth) return false;
+        uint64_t count = marker & 0xF;
+        uint64_t refs = offset + 1;
+        if (count == 0xF) {  // the count follows as an integer object
+            if (refs >= table || (bytes[refs] >> 4) != 0x1) return false;
+            const unsigned countSize = 1u << (bytes[refs] & 0xF);
+            if (countSize > 8 || refs + 1 + countSize > table) return false;
+            count = readBigEndian(bytes, refs + 1, countSize);
+            refs += 1 + countSize;
+        }
+        const uint64_t references = type == 0xD ? 2 : 1;
+        if (count > (table - refs) / refSize / references) return false;
+        for (uint64_t i = 0; i < count * references; ++i) {
+            const uint64_t child = readBigEndian(bytes, refs + i * refSize, refSize);
+            if (child >= objects || ++nodes > kMaxBinaryNodes) return false;
+            stack.push_back({child, item.depth + 1});
+        }
+    }
+    return true;
+}
+
+bool withinLimits(const Bytes& bytes) {
+    static constexpr std::string_view kBinaryMagic = "bplist00";
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (text.substr(0, kBinaryMagic.size()) == kBinaryMagic) return binaryWithinLimits(bytes);
+    return xmlWithinLimits(text);
+}
 
 std::optional<Any> convert(plist_t node, int depth) {
     if (!node || depth > kMaxDepth) return std::nullopt;
@@ -104,7 +201,7 @@ plist_t parseClean(const Bytes& bytes) {
 }  // namespace
 
 std::optional<Dict> readPlistDictionary(const Bytes& bytes) {
-    if (bytes.empty() || bytes.size() > std::numeric_limits<uint32_t>::max()) return std::nullopt;
+    if (bytes.empty() || bytes.size() > kPlistMaxBytes || !withinLimits(bytes)) return std::nullopt;
     plist_t root = parseClean(bytes);
     if (!root) return std::nullopt;
     std::optional<Dict> out;

@@ -70,3 +70,102 @@ TEST(PropertyList, NumbersKeepTheirPrecision) {
 }
 
 }  // namespace
+
+namespace deep {
+
+// {"a": [[[…]]]} nested `depth` arrays deep, as XML.
+std::string xmlNested(int depth) {
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>a</key>";
+    for (int i = 0; i < depth; ++i) text += "<array>";
+    for (int i = 0; i < depth; ++i) text += "</array>";
+    return text + "</dict></plist>\n";
+}
+
+// The same in the binary format. With `shared`, each array holds the next one twice (a graph that
+// expands to 2^depth values).
+plat::Bytes binaryNested(int depth, bool shared = false) {
+    std::vector<std::string> objects;
+    auto ref = [](uint32_t index) {
+        return std::string{static_cast<char>(index >> 16), static_cast<char>(index >> 8), static_cast<char>(index)};
+    };
+    objects.push_back("\xd1" + ref(1) + ref(2));  // {"a": object 2}
+    objects.push_back(
+        "\x51"
+        "a");
+    for (int i = 0; i < depth; ++i) {
+        const auto next = static_cast<uint32_t>(3 + i);
+        if (i == depth - 1) {
+            objects.push_back("\xa0");
+        } else {
+            objects.push_back(shared ? "\xa2" + ref(next) + ref(next) : "\xa1" + ref(next));
+        }
+    }
+    std::string out = "bplist00";
+    std::vector<uint32_t> offsets;
+    for (const auto& object : objects) {
+        offsets.push_back(static_cast<uint32_t>(out.size()));
+        out += object;
+    }
+    const uint64_t table = out.size();
+    auto bigEndian = [&out](uint64_t value, int bytes) {
+        for (int i = bytes - 1; i >= 0; --i) out += static_cast<char>(value >> (8 * i));
+    };
+    for (uint32_t offset : offsets) bigEndian(offset, 4);
+    out += std::string(6, '\0') + "\x04\x03";
+    bigEndian(objects.size(), 8);
+    bigEndian(0, 8);
+    bigEndian(table, 8);
+    return plat::Bytes(out.begin(), out.end());
+}
+
+int depthOf(const plat::Any& value) {
+    int depth = 0;
+    const plat::Any* node = &value;
+    while (node->asArray() && !node->asArray()->empty()) {
+        node = &node->asArray()->front();
+        ++depth;
+    }
+    return depth + (node->asArray() ? 1 : 0);
+}
+
+}  // namespace deep
+
+// Nesting is checked on the bytes before anything is decoded: deep files (which overflowed the
+// stack at 40,000 levels) and self-multiplying binary graphs are refused as unreadable.
+TEST(PropertyList, DeepOrExplodingFilesAreRefusedWithoutCrashing) {
+    struct Case {
+        const char* what;
+        plat::Bytes bytes;
+        int depth;  // of the "a" array when read; 0: refused
+    };
+    auto bytesOf = [](const std::string& text) { return plat::Bytes(text.begin(), text.end()); };
+    const Case cases[] = {
+        {"XML 100 deep", bytesOf(deep::xmlNested(100)), 100},
+        {"XML at the limit", bytesOf(deep::xmlNested(plat::kPlistMaxDepth - 1)), plat::kPlistMaxDepth - 1},
+        {"XML past the limit", bytesOf(deep::xmlNested(plat::kPlistMaxDepth + 1)), 0},
+        {"XML 40,000 deep", bytesOf(deep::xmlNested(40000)), 0},
+        {"XML 40,000 unclosed", bytesOf(deep::xmlNested(40000).substr(0, 40000 * 7 + 100)), 0},
+        {"binary 100 deep", deep::binaryNested(100), 100},
+        {"binary past the limit", deep::binaryNested(plat::kPlistMaxDepth + 1), 0},
+        {"binary 40,000 deep", deep::binaryNested(40000), 0},
+        {"binary graph of 2^60 values", deep::binaryNested(60, true), 0},
+        {"larger than accepted",
+         bytesOf("<plist><dict><key>a</key><string>" + std::string(plat::kPlistMaxBytes, 'x') +
+                 "</string></dict></plist>"),
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto dict = plat::readPlistDictionary(c.bytes);
+        if (c.depth == 0) {
+            EXPECT_FALSE(dict);
+            continue;
+        }
+        ASSERT_TRUE(dict);
+        EXPECT_EQ(deep::depthOf(dict->at("a")), c.depth);
+    }
+    // The files that crashed the reader, kept in the fuzz corpus.
+    for (const char* file : {"deep-40000.plist", "deep-40000.bplist"}) {
+        EXPECT_FALSE(plat::readPlistDictionary(std::string(VEMO_SOURCE_DIR) + "/fuzz/corpus/plist/" + file)) << file;
+    }
+}

@@ -1,13 +1,18 @@
 // vemo-sim: runs the payment-server simulator until interrupted.
 //   vemo-sim [--dna FILE] [--static DIR] [--ca-out FILE] [--host NAME]
+//   vemo-sim --help
 // Prints the port, writes the test authority's PEM (to --ca-out, else to standard output) and, with
 // --dna, prints a createPayment answer for that DNA. Clients must trust the authority and send
 // the host name to 127.0.0.1:<port>.
+// Exit status: 0 after --help or an interruption; 2 for a bad command line (unknown option, an
+// option without its value); 1 when the DNA file cannot be read, the authority cannot be written
+// or the server cannot start. Every failure says why on standard error.
 #include "tools/sim/PaymentServerSimulator.h"
 
 #include <csignal>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -17,51 +22,98 @@ volatile std::sig_atomic_t interrupted = 0;
 
 void onSignal(int) { interrupted = 1; }
 
+constexpr const char* kUsage =
+    "usage: vemo-sim [--dna FILE] [--static DIR] [--ca-out FILE] [--host NAME]\n"
+    "  --dna FILE     print a createPayment answer whose formToken carries the DNA in FILE\n"
+    "  --static DIR   serve the files of DIR\n"
+    "  --ca-out FILE  write the test certificate authority (PEM) to FILE instead of standard output\n"
+    "  --host NAME    the host name the simulator answers for\n"
+    "  --help         print this text and exit\n";
+
+int fail(int status, const std::string& message) {
+    std::cerr << "vemo-sim: " << message << "\n";
+    return status;
+}
+
+std::optional<std::string> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return text.str();
+}
+
+bool writeFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out << text;
+    out.close();
+    return !out.fail();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     vemo::sim::PaymentServerSimulator::Options options;
     std::string dnaFile;
     std::string caOut;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
-        if (flag == "--dna")
-            dnaFile = argv[i + 1];
-        else if (flag == "--static")
-            options.staticDirectory = argv[i + 1];
-        else if (flag == "--ca-out")
-            caOut = argv[i + 1];
-        else if (flag == "--host")
-            options.host = argv[i + 1];
-        else {
-            std::cerr << "unknown option " << flag << "\n";
-            return 2;
+        if (flag == "--help" || flag == "-h") {
+            std::cout << kUsage;
+            return 0;
         }
+        if (flag != "--dna" && flag != "--static" && flag != "--ca-out" && flag != "--host") {
+            std::cerr << kUsage;
+            return fail(2, "unknown option " + flag);
+        }
+        if (i + 1 >= argc) {
+            std::cerr << kUsage;
+            return fail(2, "option " + flag + " needs a value");
+        }
+        const std::string value = argv[++i];
+        if (flag == "--dna")
+            dnaFile = value;
+        else if (flag == "--static")
+            options.staticDirectory = value;
+        else if (flag == "--ca-out")
+            caOut = value;
+        else
+            options.host = value;
+    }
+    // Inputs are read before the server starts, so a bad path never leaves a half-started run.
+    std::optional<std::string> dna;
+    if (!dnaFile.empty()) {
+        dna = readFile(dnaFile);
+        if (!dna) return fail(1, "cannot read the DNA file " + dnaFile);
     }
     try {
         vemo::sim::PaymentServerSimulator simulator(options);
+        if (!caOut.empty() && !writeFile(caOut, simulator.certificateAuthorityPem())) {
+            return fail(1, "cannot write the certificate authority to " + caOut);
+        }
         std::cout << "host " << options.host << "\nport " << simulator.port() << "\n";
         if (caOut.empty()) {
             std::cout << simulator.certificateAuthorityPem();
         } else {
-            std::ofstream(caOut) << simulator.certificateAuthorityPem();
             std::cout << "authority " << caOut << "\n";
         }
-        if (!dnaFile.empty()) {
-            std::ifstream in(dnaFile);
-            std::stringstream dna;
-            dna << in.rdbuf();
-            std::cout << "createPayment " << simulator.createPayment(dna.str()) << "\n";
-        }
+        if (dna) std::cout << "createPayment " << simulator.createPayment(*dna) << "\n";
         std::cout.flush();
+        // Signals are blocked outside sigsuspend, so one that arrives before the wait is not lost.
+        sigset_t blocked;
+        sigemptyset(&blocked);
+        sigaddset(&blocked, SIGINT);
+        sigaddset(&blocked, SIGTERM);
+        sigprocmask(SIG_BLOCK, &blocked, nullptr);
         std::signal(SIGINT, onSignal);
         std::signal(SIGTERM, onSignal);
         sigset_t none;
         sigemptyset(&none);
         while (!interrupted) sigsuspend(&none);
     } catch (const std::exception& error) {
-        std::cerr << "vemo-sim: " << error.what() << "\n";
-        return 1;
+        return fail(1, error.what());
     }
     return 0;
 }
