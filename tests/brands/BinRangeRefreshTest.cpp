@@ -147,6 +147,12 @@ std::vector<Outcome> outcomes() {
          {noRead},
          false},
         {"not found", [](auto& http) { http.respond("https://", 404, "<html>Not found</html>"); }, {noRead}, false},
+        {"larger than accepted: never read in full",
+         [](auto& http) {
+             http.respond("https://", 200, kDownloaded + std::string(BinRangeScheduler::kMaxFileBytes, ' '));
+         },
+         {noRead},
+         false},
         {"html page",
          [](auto& http) { http.respond("https://", 200, "<html><body>maintenance</body></html>"); },
          {wrongFormat},
