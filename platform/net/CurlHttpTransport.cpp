@@ -93,21 +93,34 @@ struct EasyDeleter {
     void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
 };
 
-// Adds the PEM certificates in `user` (a std::string) to the store the TLS context already has
-// (the system's authorities), so the extra authorities add to the trusted ones.
-CURLcode addAuthorities(CURL*, void* sslContext, void* user) {
-    const auto* pem = static_cast<const std::string*>(user);
-    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
-    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem->data(), static_cast<int>(pem->size())),
-                                                  BIO_free);
-    if (!store || !bio) return CURLE_SSL_CERTPROBLEM;
-    int added = 0;
-    while (X509* certificate = PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr)) {
-        if (X509_STORE_add_cert(store, certificate) == 1) ++added;
+// The system's authorities (where libcurl looks for them) plus the PEM certificates of `pem`, in
+// one store made once per set of extra authorities: every transfer then starts its TLS handshake
+// without reading the system bundle again.
+std::shared_ptr<X509_STORE> makeTrustStore(const std::string& pem) {
+    std::shared_ptr<X509_STORE> store(X509_STORE_new(), X509_STORE_free);
+    if (!store) return nullptr;
+    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+    bool system = false;
+    if (info && info->cainfo) system = X509_STORE_load_file(store.get(), info->cainfo) == 1;
+    if (info && info->capath) system = X509_STORE_load_path(store.get(), info->capath) == 1 || system;
+    if (!system) X509_STORE_set_default_paths(store.get());
+    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())), BIO_free);
+    while (bio) {
+        X509* certificate = PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr);
+        if (!certificate) break;
+        X509_STORE_add_cert(store.get(), certificate);
         X509_free(certificate);
     }
-    ERR_clear_error();  // the end of the PEM text reads as an error
-    return added > 0 ? CURLE_OK : CURLE_SSL_CERTPROBLEM;
+    ERR_clear_error();  // the end of the PEM text and already-known certificates read as errors
+    return store;
+}
+
+// Gives the TLS context the transport's trust store (`user`).
+CURLcode useTrustStore(CURL*, void* sslContext, void* user) {
+    auto* store = static_cast<X509_STORE*>(user);
+    if (X509_STORE_up_ref(store) != 1) return CURLE_SSL_CERTPROBLEM;
+    SSL_CTX_set_cert_store(static_cast<SSL_CTX*>(sslContext), store);
+    return CURLE_OK;
 }
 
 UrlError invalidRequest(const char* reason) {
@@ -140,6 +153,7 @@ void CurlHttpTransport::addTrustedCertificateAuthority(std::string pem) {
     std::lock_guard lock(mutex_);
     if (!extraAuthorities_.empty() && extraAuthorities_.back() != '\n') extraAuthorities_ += '\n';
     extraAuthorities_ += pem;
+    trustStore_.reset();
 }
 
 void CurlHttpTransport::mapHostToLoopback(std::string host, int port, int loopbackPort) {
@@ -149,11 +163,12 @@ void CurlHttpTransport::mapHostToLoopback(std::string host, int port, int loopba
 
 HttpResult CurlHttpTransport::perform(const HttpRequest& request, const TransferOptions& options) {
     HttpResult result;
-    std::string authorities;
+    std::shared_ptr<X509_STORE> trustStore;
     std::vector<std::string> connectTo;
     {
         std::lock_guard lock(mutex_);
-        authorities = extraAuthorities_;
+        if (!extraAuthorities_.empty() && !trustStore_) trustStore_ = makeTrustStore(extraAuthorities_);
+        trustStore = std::static_pointer_cast<X509_STORE>(trustStore_);
         connectTo = connectTo_;
     }
 
@@ -177,10 +192,12 @@ HttpResult CurlHttpTransport::perform(const HttpRequest& request, const Transfer
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(h, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
-    if (!authorities.empty()) {
-        curl_easy_setopt(h, CURLOPT_CA_CACHE_TIMEOUT, 0L);  // this transfer's store is its own
-        curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, addAuthorities);
-        curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, &authorities);
+    if (trustStore) {
+        // The transport's own store replaces the one libcurl would read from the system bundle.
+        curl_easy_setopt(h, CURLOPT_CAINFO, nullptr);
+        curl_easy_setopt(h, CURLOPT_CAPATH, nullptr);
+        curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, useTrustStore);
+        curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, trustStore.get());
     }
     std::unique_ptr<curl_slist, SlistDeleter> connectList;
     for (const auto& entry : connectTo) {

@@ -17,6 +17,7 @@
 // Thread-safety: all calls from any thread; set the test hooks before starting transfers.
 
 #include <list>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -53,6 +54,8 @@ private:
 
     std::mutex mutex_;
     std::string extraAuthorities_;
+    // The system's authorities plus the extra ones (an X509_STORE), made on first use.
+    std::shared_ptr<void> trustStore_;
     std::vector<std::string> connectTo_;
     std::list<Worker> workers_;
 };
