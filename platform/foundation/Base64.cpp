@@ -22,41 +22,42 @@ constexpr auto kValues = makeValues();
 }  // namespace
 
 std::optional<Bytes> base64Decode(std::string_view text, IgnoreUnknown ignore) {
-    // Keep the alphabet and the pads, skipping (or refusing) everything else.
-    std::string kept;
-    kept.reserve(text.size());
-    for (char c : text) {
-        const int8_t value = kValues[static_cast<uint8_t>(c)];
-        if (value == kUnknown) {
-            if (ignore == IgnoreUnknown::No) return std::nullopt;
-            continue;
-        }
-        kept.push_back(c);
+    // Keep the alphabet and the pads, skipping (or refusing) everything else; a text without
+    // anything to skip is read in place.
+    std::string_view kept = text;
+    std::string compacted;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (kValues[static_cast<uint8_t>(text[i])] != kUnknown) continue;
+        if (ignore == IgnoreUnknown::No) return std::nullopt;
+        compacted.reserve(text.size());
+        compacted.append(text.substr(0, i));
+        for (char c : text.substr(i))
+            if (kValues[static_cast<uint8_t>(c)] != kUnknown) compacted.push_back(c);
+        kept = compacted;
+        break;
     }
     if (kept.size() % 4 != 0) return std::nullopt;
     size_t pads = 0;
     while (pads < kept.size() && kept[kept.size() - 1 - pads] == '=') ++pads;
     if (pads > 2 || kept.find('=') < kept.size() - pads) return std::nullopt;
 
-    Bytes out;
-    out.reserve(kept.size() / 4 * 3);
-    uint32_t bits = 0;
-    int count = 0;
-    for (size_t i = 0; i < kept.size() - pads; ++i) {
-        bits = (bits << 6) | static_cast<uint32_t>(kValues[static_cast<uint8_t>(kept[i])]);
-        if (++count == 4) {
-            out.push_back(static_cast<uint8_t>(bits >> 16));
-            out.push_back(static_cast<uint8_t>(bits >> 8));
-            out.push_back(static_cast<uint8_t>(bits));
-            bits = 0;
-            count = 0;
-        }
+    const size_t symbols = kept.size() - pads;
+    Bytes out(symbols / 4 * 3 + (pads == 0 ? 0 : 3 - pads));
+    auto value = [&](size_t at) { return static_cast<uint32_t>(kValues[static_cast<uint8_t>(kept[at])]); };
+    size_t i = 0;
+    size_t o = 0;
+    for (; i + 4 <= symbols; i += 4, o += 3) {
+        const uint32_t bits = value(i) << 18 | value(i + 1) << 12 | value(i + 2) << 6 | value(i + 3);
+        out[o] = static_cast<uint8_t>(bits >> 16);
+        out[o + 1] = static_cast<uint8_t>(bits >> 8);
+        out[o + 2] = static_cast<uint8_t>(bits);
     }
-    if (count == 3) {  // one pad: two bytes
-        out.push_back(static_cast<uint8_t>(bits >> 10));
-        out.push_back(static_cast<uint8_t>(bits >> 2));
-    } else if (count == 2) {  // two pads: one byte
-        out.push_back(static_cast<uint8_t>(bits >> 4));
+    if (symbols - i == 3) {  // one pad: two bytes
+        const uint32_t bits = value(i) << 10 | value(i + 1) << 4 | value(i + 2) >> 2;
+        out[o] = static_cast<uint8_t>(bits >> 8);
+        out[o + 1] = static_cast<uint8_t>(bits);
+    } else if (symbols - i == 2) {  // two pads: one byte
+        out[o] = static_cast<uint8_t>(value(i) << 2 | value(i + 1) >> 4);
     }
     return out;
 }

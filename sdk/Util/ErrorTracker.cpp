@@ -83,8 +83,39 @@ void ErrorTracker::addExtra(const std::string& name, const std::optional<std::st
     if (client) client->updateExtra(checkAndMaskMessage(name), checkAndMaskMessage(*value));
 }
 
+namespace {
+
+std::shared_ptr<plat::ErrorReportingClient> currentClient() {
+    TrackerState& state = shared();
+    std::lock_guard lock(state.mutex);
+    return state.client;
+}
+
+// An event that no client will send only reaches the console, when logging is on: nothing else
+// of it is made or masked.
+void logOnly(const std::string& message) {
+    if (Configuration::kActiveLog()) SDKLogger::log(ErrorTracker::checkAndMaskMessage(message));
+}
+
+}  // namespace
+
 void ErrorTracker::send(const std::string& logger, const std::string& message, int eventLevel, const Extras& extras,
                         const std::optional<VemoError>& error) {
+    auto client = currentClient();
+    if (!client) return logOnly(message);
+    sendThrough(*client, logger, message, eventLevel, extras, error);
+}
+
+void ErrorTracker::sendWithExtras(const std::string& logger, const std::string& message, int eventLevel,
+                                  const std::function<Extras()>& makeExtras) {
+    auto client = currentClient();
+    if (!client) return logOnly(message);
+    sendThrough(*client, logger, message, eventLevel, makeExtras ? makeExtras() : Extras{}, std::nullopt);
+}
+
+void ErrorTracker::sendThrough(plat::ErrorReportingClient& client, const std::string& logger,
+                               const std::string& message, int eventLevel, const Extras& extras,
+                               const std::optional<VemoError>& error) {
     plat::ErrorEvent event;
     event.level = eventLevel;
     event.logger = checkAndMaskMessage(logger);
@@ -98,14 +129,7 @@ void ErrorTracker::send(const std::string& logger, const std::string& message, i
             checkAndMaskMessage(error->detailErrorMessage());
     }
     SDKLogger::log(event.message);
-
-    std::shared_ptr<plat::ErrorReportingClient> client;
-    {
-        TrackerState& state = shared();
-        std::lock_guard lock(state.mutex);
-        client = state.client;
-    }
-    if (client) client->send(std::move(event));
+    client.send(std::move(event));
 }
 
 std::string ErrorTracker::checkAndMaskMessage(const std::string& message) {

@@ -18,10 +18,15 @@
 #include <vemo/VemoError.h>
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+
+namespace plat {
+class ErrorReportingClient;
+}
 
 namespace vemo {
 
@@ -46,8 +51,14 @@ public:
 
     // Builds one event, masks it, writes its message to the console and sends it when a client
     // exists. Never fails, never blocks on the network.
+    // Without a client the event only reaches the console (when logging is on), and nothing but its
+    // message is masked.
     static void send(const std::string& logger, const std::string& message, int eventLevel = 1,
                      const Extras& extras = {}, const std::optional<VemoError>& error = std::nullopt);
+    // The same for extras that cost to make (a whole createPayment answer, fingerprinted):
+    // `makeExtras` runs only when a client will send the event.
+    static void sendWithExtras(const std::string& logger, const std::string& message, int eventLevel,
+                               const std::function<Extras()>& makeExtras);
 
     // The text cut to `kMaxTextBytes` with every card number masked by the library's one rule
     // (maskCardNumbers, sdk/Util/CardNumberMasking.h).
@@ -57,6 +68,10 @@ public:
 
     // Test support: whether a client exists.
     static bool hasClientForTests();
+
+private:
+    static void sendThrough(plat::ErrorReportingClient& client, const std::string& logger, const std::string& message,
+                            int eventLevel, const Extras& extras, const std::optional<VemoError>& error);
 };
 
 }  // namespace vemo

@@ -105,6 +105,28 @@ TEST_F(ErrorTrackerTest, EventShapeAndMasking) {
     EXPECT_EQ(console->take(), "message 4970" + M + "0003\nno error\nm\n");
 }
 
+// Extras that cost to make are made only for an event a client sends, and then masked like any.
+TEST_F(ErrorTrackerTest, CostlyExtrasAreMadeOnlyForAClient) {
+    useBundle(plat::base64Encode(kDsn));
+    int made = 0;
+    auto makeExtras = [&made] {
+        ++made;
+        return ErrorTracker::Extras{{"answer", "pan 4970100000000003"}};
+    };
+    ErrorTracker::sendWithExtras("Logger", "before 4970100000000003", 3, makeExtras);
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(console->take(), "before 4970" + M + "0003\n");
+
+    ErrorTracker::initErrorTracker("12345678:testpublickey_k");
+    ErrorTracker::sendWithExtras("Logger", "after", 3, makeExtras);
+    EXPECT_EQ(made, 1);
+    const auto events = reporting->lastClient()->events();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].level, 3);
+    EXPECT_EQ(events[0].extras, (std::map<std::string, std::string>{{"answer", "pan 4970" + M + "0003"}}));
+    EXPECT_EQ(console->take(), "after\n");
+}
+
 TEST_F(ErrorTrackerTest, NoConsoleLineWhenLoggingIsOff) {
     useBundle(plat::base64Encode(kDsn), "false");
     ErrorTracker::initErrorTracker("12345678:testpublickey_k");

@@ -34,16 +34,55 @@ constexpr std::array<std::uint8_t, 256> makeCrcTable() {
 constexpr std::array<std::uint8_t, 256> kCrcTable = makeCrcTable();
 static_assert(kCrcTable[0x01] == 0x3E && kCrcTable[0x80] == 0xB2 && kCrcTable[0xFF] == 0x15);
 
+// kCrcTables[k][x]: the table applied k + 1 times. The CRC is linear, so eight bytes fold into one
+// step of eight independent lookups (a formToken runs to a few kilobytes).
+constexpr std::array<std::array<std::uint8_t, 256>, 8> makeCrcTables() {
+    std::array<std::array<std::uint8_t, 256>, 8> tables{};
+    tables[0] = kCrcTable;
+    for (std::size_t k = 1; k < tables.size(); ++k)
+        for (std::size_t x = 0; x < 256; ++x) tables[k][x] = kCrcTable[tables[k - 1][x]];
+    return tables;
+}
+
+constexpr auto kCrcTables = makeCrcTables();
+
 [[noreturn]] void throwMalformed() {
     throw VemoMobError(ErrorType::kInvalidFormToken, DetailErrorType::kFormTokenMalFormed);
 }
 
-// The length in characters, after the check every reading of the formToken starts with.
-size_t checkedLength(const std::string& formToken) {
+// The formToken's characters, counted once, after the check every reading of the formToken
+// starts with.
+plat::GraphemeClusters checkedClusters(const std::string& formToken) {
     if (formToken.size() > DNAGenerator::kMaxInputBytes) throwMalformed();
-    const size_t length = plat::graphemeCount(formToken);
-    if (formToken.empty() || length < kMinimumFormTokenLength) throwMalformed();
-    return length;
+    plat::GraphemeClusters clusters(formToken);
+    if (formToken.empty() || clusters.count() < kMinimumFormTokenLength) throwMalformed();
+    return clusters;
+}
+
+void verifyChecksum(const plat::GraphemeClusters& clusters) {
+    const size_t length = clusters.count();
+    const std::string_view expected = clusters.slice(length - 4, length - 2);
+    if (plat::toUpper(DNAGenerator::crc8(clusters.slice(0, length - 4))) != plat::toUpper(expected))
+        throw VemoMobError(ErrorType::kInvalidFormToken, DetailErrorType::kChecksumInvalid);
+}
+
+std::string decodePayload(const plat::GraphemeClusters& clusters) {
+    const size_t length = clusters.count();
+    const std::string_view characters = clusters.slice(kPayloadStart, length - 4);
+    const size_t count = length - 4 - kPayloadStart;
+    std::optional<plat::Bytes> bytes;
+    if (count % 4 == 0) {
+        bytes = plat::base64Decode(characters, plat::IgnoreUnknown::Yes);
+    } else {
+        std::string padded;
+        padded.reserve(characters.size() + 3);
+        padded.append(characters).append(4 - count % 4, '=');
+        bytes = plat::base64Decode(padded, plat::IgnoreUnknown::Yes);
+    }
+    if (!bytes) throw VemoMobError(ErrorType::kInvalidFormToken, DetailErrorType::kDNABase64);
+    auto text = plat::decodeUtf8Strict(*bytes);
+    if (!text) throw VemoMobError(ErrorType::kInvalidFormToken, DetailErrorType::kDNABase64);
+    return std::move(*text);
 }
 
 }  // namespace
@@ -51,18 +90,32 @@ size_t checkedLength(const std::string& formToken) {
 std::string DNAGenerator::crc8(std::string_view input) {
     if (input.empty()) return "";
     std::uint8_t crc = 0xFF;
-    for (unsigned char byte : input) crc = kCrcTable[crc ^ byte];
+    const auto* bytes = reinterpret_cast<const unsigned char*>(input.data());
+    std::size_t i = 0;
+    for (; i + 8 <= input.size(); i += 8) {
+        crc = static_cast<std::uint8_t>(kCrcTables[7][crc ^ bytes[i]] ^ kCrcTables[6][bytes[i + 1]] ^
+                                        kCrcTables[5][bytes[i + 2]] ^ kCrcTables[4][bytes[i + 3]] ^
+                                        kCrcTables[3][bytes[i + 4]] ^ kCrcTables[2][bytes[i + 5]] ^
+                                        kCrcTables[1][bytes[i + 6]] ^ kCrcTables[0][bytes[i + 7]]);
+    }
+    for (; i < input.size(); ++i) crc = kCrcTable[crc ^ bytes[i]];
     return plat::hex2Upper(static_cast<std::uint8_t>(crc ^ 0xFF));
 }
 
 std::string DNAGenerator::extractFormToken(const std::string& createPaymentResponse) const {
     if (createPaymentResponse.size() > kMaxInputBytes) throwMalformed();  // before any decoding
-    if (!plat::isValidUtf8(createPaymentResponse)) throwMalformed();
+    // The JSON reader refuses ill-formed UTF-8, so only a text it refuses needs the check.
     auto parsed = plat::parseJson(std::string_view(createPaymentResponse), plat::JsonRead::AllowFragments);
-    if (!parsed) return createPaymentResponse;
+    if (!parsed) {
+        if (!plat::isValidUtf8(createPaymentResponse)) throwMalformed();
+        return createPaymentResponse;
+    }
 
-    ErrorTracker::send(plat::qualifiedName(*this), "CreatePaymentResponse send in sdk process method", 3,
-                       {{"CreatePaymentResponse", EventRedaction::createPaymentAnswer(createPaymentResponse)}});
+    ErrorTracker::sendWithExtras(
+        plat::qualifiedName(*this), "CreatePaymentResponse send in sdk process method", 3, [&createPaymentResponse] {
+            return ErrorTracker::Extras{
+                {"CreatePaymentResponse", EventRedaction::createPaymentAnswer(createPaymentResponse)}};
+        });
 
     const plat::Dict* root = parsed->asDict();
     if (!root) throwMalformed();
@@ -92,29 +145,15 @@ plat::Ref<DNAProtocol> DNAGenerator::generate(const std::string& formToken) cons
 }
 
 std::string DNAGenerator::extractDNA(const std::string& formToken) const {
-    checkedLength(formToken);
-    checkChecksum(formToken);
-    return extractDNABase64(formToken);
+    const auto clusters = checkedClusters(formToken);
+    verifyChecksum(clusters);
+    return decodePayload(clusters);
 }
 
-void DNAGenerator::checkChecksum(const std::string& formToken) const {
-    const size_t length = checkedLength(formToken);
-    const std::string expected = plat::graphemeSlice(formToken, length - 4, length - 2);
-    const std::string covered = plat::graphemeSlice(formToken, 0, length - 4);
-    if (plat::toUpper(crc8(covered)) != plat::toUpper(expected))
-        throw VemoMobError(ErrorType::kInvalidFormToken, DetailErrorType::kChecksumInvalid);
-}
+void DNAGenerator::checkChecksum(const std::string& formToken) const { verifyChecksum(checkedClusters(formToken)); }
 
 std::string DNAGenerator::extractDNABase64(const std::string& formToken) const {
-    const size_t length = checkedLength(formToken);
-    std::string payload = plat::graphemeSlice(formToken, kPayloadStart, length - 4);
-    const size_t characters = length - 4 - kPayloadStart;
-    if (characters % 4 != 0) payload.append(4 - characters % 4, '=');
-    auto bytes = plat::base64Decode(payload, plat::IgnoreUnknown::Yes);
-    if (!bytes) throw VemoMobError(ErrorType::kInvalidFormToken, DetailErrorType::kDNABase64);
-    auto text = plat::decodeUtf8Strict(*bytes);
-    if (!text) throw VemoMobError(ErrorType::kInvalidFormToken, DetailErrorType::kDNABase64);
-    return *text;
+    return decodePayload(checkedClusters(formToken));
 }
 
 plat::Ref<DNA> DNAGenerator::buildDNA(const std::string& jsonDNA) const { return DNAParser::parserDNA(jsonDNA); }
@@ -122,8 +161,9 @@ plat::Ref<DNA> DNAGenerator::buildDNA(const std::string& jsonDNA) const { return
 std::int64_t DNAGenerator::getDNAVersionSupported() const { return DNAParser::dnaVersionSupported; }
 
 std::optional<std::string> DNAGenerator::extractPlatformId(const std::string& formToken) const {
-    if (plat::graphemeCount(formToken) <= 2) return std::nullopt;
-    return plat::graphemeSlice(formToken, 0, 2);
+    const plat::GraphemeClusters clusters(formToken);
+    if (clusters.count() <= 2) return std::nullopt;
+    return std::string(clusters.slice(0, 2));
 }
 
 plat::Ref<DNAProtocol> DNAGenerator::transformDNAByCategory(const DNAProtocol& dna, const Category& category) const {

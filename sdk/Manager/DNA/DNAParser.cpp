@@ -44,13 +44,6 @@ bool contains(const std::vector<std::string>& list, const std::string& name) {
     return std::find(list.begin(), list.end(), name) != list.end();
 }
 
-std::vector<std::string> keysOf(const plat::Dict& dict) {
-    std::vector<std::string> keys;
-    keys.reserve(dict.size());
-    for (const auto& [key, value] : dict) keys.push_back(key);
-    return keys;
-}
-
 const plat::Dict* dictMember(const plat::Dict& dict, const std::string& key) {
     auto it = dict.find(key);
     return it == dict.end() ? nullptr : it->second.asDict();
@@ -113,6 +106,13 @@ void DNAParser::verifyRequiredJsonKeys(const std::vector<std::string>& required,
     }
 }
 
+void DNAParser::verifyRequiredKeys(const std::vector<std::string>& required, const plat::Dict& object) {
+    for (const auto& name : required) {
+        if (object.find(name) == object.end())
+            sendToErrorTrackerMessageAndThrowError("Missing required field key " + name);
+    }
+}
+
 void DNAParser::verifyDnaVersionIsSupported(const DNA& dna) {
     if (dna.version() == dnaVersionSupported) return;
     sendMessageToErrorTracker("Invalid DNA version. " + std::to_string(dna.version()) + " instead of " +
@@ -131,7 +131,7 @@ plat::Ref<DNA> DNAParser::parserDNA(const std::string& jsonDNA) {
         if (!rootDict)
             sendToErrorTrackerMessageAndThrowError("Cards must contain at least DEFAULT and another card definition");
 
-        verifyRequiredJsonKeys(DNAParserConstant::kDNARequiredRootFieldList, keysOf(*rootDict));
+        verifyRequiredKeys(DNAParserConstant::kDNARequiredRootFieldList, *rootDict);
         auto dna = DNA::decode(*root);
         verifyDnaVersionIsSupported(*dna);
 
@@ -144,7 +144,7 @@ plat::Ref<DNA> DNAParser::parserDNA(const std::string& jsonDNA) {
         const auto* defaultCard = cards ? dictMember(*cards, DNAParserConstant::kJSONDefaultKey) : nullptr;
         const auto* defaultFields = defaultCard ? dictMember(*defaultCard, DNAParserConstant::kJSONFieldKey) : nullptr;
         if (!cards || !defaultCard || cards->size() < 2 || !defaultFields) throw CardsSectionFault{};
-        verifyRequiredJsonKeys(DNAParserConstant::kRequiredDefaultFields, keysOf(*defaultFields));
+        verifyRequiredKeys(DNAParserConstant::kRequiredDefaultFields, *defaultFields);
         auto referenceFields = getFieldObjectList(*defaultFields);
         auto cardList = addCardsToDNA(*cards, referenceFields);
         auto defaultCardDefinition = std::make_shared<Card>();
@@ -233,7 +233,7 @@ std::vector<plat::Ref<Field>> DNAParser::getFieldObjectList(const plat::Dict& fi
         if (isNew) {
             const plat::Dict* object = value.asDict();
             if (!object) sendToErrorTrackerMessageAndThrowError("Invalid DNA JSON");
-            verifyRequiredJsonKeys(DNAParserConstant::kRequiredPropertyInFieldList, keysOf(*object));
+            verifyRequiredKeys(DNAParserConstant::kRequiredPropertyInFieldList, *object);
         }
         auto json = decodeFieldObject(value);
         if (!json) {

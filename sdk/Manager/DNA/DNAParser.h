@@ -68,6 +68,8 @@ public:
                                            const std::vector<plat::Ref<Card>>& cardList);
 
 private:
+    // verifyRequiredJsonKeys over the member names of an object, without listing them.
+    static void verifyRequiredKeys(const std::vector<std::string>& required, const plat::Dict& object);
     static void setDna(const std::string& text);
     static void verifyDnaVersionIsSupported(const DNA& dna);
 };

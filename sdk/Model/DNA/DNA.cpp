@@ -37,11 +37,16 @@ plat::Ref<DNA> DNA::decode(const plat::Any& object) {
     return dna;
 }
 
-std::vector<std::string> DNA::getCardNameList() const {
-    std::vector<std::string> names;
-    names.reserve(cardList_.size());
-    for (const auto& card : cardList_) names.push_back(card->brandName);
-    return names;
+const std::vector<std::string>& DNA::getCardNameList() const {
+    // The cards are shared objects whose names can change without the list changing, so the names
+    // are compared each time; they are copied only when one differs.
+    bool same = cardNames_.size() == cardList_.size();
+    for (std::size_t i = 0; same && i < cardList_.size(); ++i) same = cardNames_[i] == cardList_[i]->brandName;
+    if (!same) {
+        cardNames_.resize(cardList_.size());
+        for (std::size_t i = 0; i < cardList_.size(); ++i) cardNames_[i] = cardList_[i]->brandName;
+    }
+    return cardNames_;
 }
 
 plat::Ref<Card> DNA::getCardByName(const std::string& name) const {
@@ -73,17 +78,18 @@ std::vector<BrandEntry> DNA::sortBrandList(const std::vector<BrandEntry>& detect
         if (it == priority.end()) return std::nullopt;
         return static_cast<size_t>(it - priority.begin());
     };
-    std::vector<std::pair<size_t, BrandEntry>> ranked;
+    // Positions first, then one copy of each entry in its place.
+    std::vector<std::pair<size_t, size_t>> ranked;  // (position in the priority list, index)
     ranked.reserve(detectedBrands.size());
-    for (const auto& brand : detectedBrands) {
-        auto position = positionOf(brand.brandName);
+    for (size_t i = 0; i < detectedBrands.size(); ++i) {
+        auto position = positionOf(detectedBrands[i].brandName);
         if (!position) return detectedBrands;  // one unlisted brand leaves the whole list as it came
-        ranked.emplace_back(*position, brand);
+        ranked.emplace_back(*position, i);
     }
     std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<BrandEntry> sorted;
     sorted.reserve(ranked.size());
-    for (auto& entry : ranked) sorted.push_back(std::move(entry.second));
+    for (const auto& [position, index] : ranked) sorted.push_back(detectedBrands[index]);
     return sorted;
 }
 

@@ -62,7 +62,7 @@ public:
     void setForceToken(bool value) override { forceToken_ = value; }
 
     void addCard(plat::Ref<Card> card) override { cardList_.push_back(std::move(card)); }
-    std::vector<std::string> getCardNameList() const override;
+    const std::vector<std::string>& getCardNameList() const override;
     plat::Ref<Card> getCardByName(const std::string& name) const override;
     PaymentMode getPaymentMode() const override;
     void addCategory(plat::Ref<Category> category) override { categoryList_.push_back(std::move(category)); }
@@ -88,6 +88,8 @@ private:
     std::optional<std::vector<std::string>> brandsForActiveCategory_;
     std::vector<plat::Ref<Token>> tokenList_;
     bool forceToken_ = false;
+    // getCardNameList's answer, made again only when the cards' names have changed.
+    mutable std::vector<std::string> cardNames_;
 };
 
 }  // namespace vemo

@@ -47,8 +47,9 @@ public:
     virtual void setForceToken(bool value) = 0;
 
     virtual void addCard(plat::Ref<Card> card) = 0;
-    // Every card's brand name in list order, duplicates and "DEFAULT" included.
-    virtual std::vector<std::string> getCardNameList() const = 0;
+    // Every card's brand name in list order, duplicates and "DEFAULT" included. The list stays valid
+    // until the next call or a change of the card list.
+    virtual const std::vector<std::string>& getCardNameList() const = 0;
     // The first card whose brand name equals `name` after upper-casing both; null when none does.
     virtual plat::Ref<Card> getCardByName(const std::string& name) const = 0;
     virtual PaymentMode getPaymentMode() const = 0;
