@@ -3,6 +3,7 @@
 
 #include "platform/foundation/Any.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/JsonMembers.h"
 #include "sdk/Configurations/Configuration.h"
 #include "sdk/Util/BundleUtil.h"
 
@@ -14,10 +15,7 @@ namespace {
 constexpr int kSupportedFormTokenVersion = 3;
 
 std::string infoStringOrEmpty(const plat::Dict* info, const char* key) {
-    if (!info) return {};
-    auto found = info->find(key);
-    if (found == info->end()) return {};
-    return found->second.asString().value_or("");
+    return info ? plat::stringMember(*info, key).value_or("") : "";
 }
 
 }  // namespace

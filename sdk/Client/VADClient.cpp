@@ -1,6 +1,7 @@
 #include "sdk/Client/VADClient.h"
 
 #include "platform/foundation/Base64.h"
+#include "platform/foundation/JsonMembers.h"
 #include "sdk/Util/CardNumberMasking.h"
 #include "sdk/Util/ErrorTracker.h"
 
@@ -31,23 +32,15 @@ std::pair<plat::Dict, std::string> VADClient::previousAnswerWithText() const {
 
 VADClient::SignedAnswer VADClient::modifyAnswer(const plat::Dict& answer, const std::string& clientAnswer) const {
     SignedAnswer map;
-    const auto stringMember = [](const plat::Dict& dict, std::string_view key) -> std::optional<std::string> {
-        const auto it = dict.find(std::string(key));
-        if (it == dict.end()) return std::nullopt;
-        return it->second.asString();
-    };
-    if (auto hash = stringMember(answer, kResponseAnswerHashKey)) map[std::string(kHashKeyforReplace)] = *hash;
-    if (auto algorithm = stringMember(answer, kResponseAnswerAlgorithmKey)) {
+    if (auto hash = plat::stringMember(answer, kResponseAnswerHashKey)) map[std::string(kHashKeyforReplace)] = *hash;
+    if (auto algorithm = plat::stringMember(answer, kResponseAnswerAlgorithmKey)) {
         map[std::string(kAlgorithmKeyforReplace)] = *algorithm;
     }
-    const auto clientAnswerIt = answer.find(std::string(kResponseClientAnswerKey));
-    if (clientAnswerIt != answer.end()) {
-        if (const plat::Dict* clientAnswerObject = clientAnswerIt->second.asDict()) {
-            if (auto type = stringMember(*clientAnswerObject, kResponseAnswerTypeKey)) {
-                map[std::string(kAnswerTypeKeyForReplace)] = *type;
-            }
-            map[std::string(kAnswerKeyForReplace)] = clientAnswer;
+    if (const plat::Dict* clientAnswerObject = plat::objectMember(answer, kResponseClientAnswerKey)) {
+        if (auto type = plat::stringMember(*clientAnswerObject, kResponseAnswerTypeKey)) {
+            map[std::string(kAnswerTypeKeyForReplace)] = *type;
         }
+        map[std::string(kAnswerKeyForReplace)] = clientAnswer;
     }
     return map;
 }

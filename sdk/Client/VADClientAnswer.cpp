@@ -2,6 +2,7 @@
 #include "sdk/Client/VADClient.h"
 
 #include "platform/foundation/Json.h"
+#include "platform/foundation/JsonMembers.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/Utf.h"
 #include "sdk/PSPError.h"
@@ -13,30 +14,12 @@ namespace vemo {
 
 namespace {
 
-std::optional<std::string> stringMember(const plat::Dict& dict, std::string_view key) {
-    const auto it = dict.find(std::string(key));
-    if (it == dict.end()) return std::nullopt;
-    return it->second.asString();
-}
-
-const plat::Dict* dictMember(const plat::Dict& dict, std::string_view key) {
-    const auto it = dict.find(std::string(key));
-    if (it == dict.end()) return nullptr;
-    return it->second.asDict();
-}
-
-const plat::Array* arrayMember(const plat::Dict& dict, std::string_view key) {
-    const auto it = dict.find(std::string(key));
-    if (it == dict.end()) return nullptr;
-    return it->second.asArray();
-}
-
 // A technical error made of the four error members of an answer or a transaction.
 VemoError serverError(const plat::Dict& source) {
-    return VemoError(stringMember(source, VADClient::kResponseErrorCodeKey),
-                     stringMember(source, VADClient::kResponseErrorMsgKey),
-                     stringMember(source, VADClient::kResponseDetailErrorCodeKey),
-                     stringMember(source, VADClient::kResponseDetailErrorMsgKey), true);
+    return VemoError(plat::stringMember(source, VADClient::kResponseErrorCodeKey),
+                     plat::stringMember(source, VADClient::kResponseErrorMsgKey),
+                     plat::stringMember(source, VADClient::kResponseDetailErrorCodeKey),
+                     plat::stringMember(source, VADClient::kResponseDetailErrorMsgKey), true);
 }
 
 // A header looked up by its exact name (the first one sent under it).
@@ -89,7 +72,7 @@ void VADClient::handleProcessPaymentAnswer(const AnswerContext& context, const s
     std::optional<plat::Any> document;
     if (client) document = plat::parseJson(*body);
     const plat::Dict* top = document ? document->asDict() : nullptr;
-    const plat::Dict* answerPtr = top ? dictMember(*top, kResponseAnswerKey) : nullptr;
+    const plat::Dict* answerPtr = top ? plat::objectMember(*top, kResponseAnswerKey) : nullptr;
     if (!answerPtr) {
         const VemoMobError failure(ErrorType::kInvalidServerResponse);
         if (client) client->traceError(failure, requestUrl, shopName, bodyText);
@@ -104,14 +87,14 @@ void VADClient::handleProcessPaymentAnswer(const AnswerContext& context, const s
         context.onError(failure, plat::Any(answer));
     };
 
-    const auto type = stringMember(answer, kResponseAnswerTypeKey);
+    const auto type = plat::stringMember(answer, kResponseAnswerTypeKey);
     if (!type) {
         reportInvalidServerResponse();
         return;
     }
 
     if (plat::hasSuffix(*type, kResponseAnswerErrorType)) {
-        const auto code = stringMember(answer, kResponseErrorCodeKey);
+        const auto code = plat::stringMember(answer, kResponseErrorCodeKey);
         if (code && (*code == PSPError::kMaxTries || *code == PSPError::kDoubleSubmit)) {
             // The previous answer's hash goes with its own client-answer text: a hash paired with
             // the text of another body could never be verified.
@@ -131,12 +114,12 @@ void VADClient::handleProcessPaymentAnswer(const AnswerContext& context, const s
     }
 
     if (plat::hasSuffix(*type, kResponseAnswerTypeProcessPayment)) {
-        const plat::Dict* clientAnswer = dictMember(answer, kResponseClientAnswerKey);
+        const plat::Dict* clientAnswer = plat::objectMember(answer, kResponseClientAnswerKey);
         if (!clientAnswer) {
             reportInvalidServerResponse();
             return;
         }
-        const std::string status = stringMember(*clientAnswer, kOrderStatusKey).value_or(std::string());
+        const std::string status = plat::stringMember(*clientAnswer, kOrderStatusKey).value_or(std::string());
         for (const auto& accepted : kAcceptedPaymentStatus) {
             if (status == accepted) {
                 context.onSuccess(signedAnswerValue(client->modifyAnswer(answer, clientAnswerText)));
@@ -144,7 +127,7 @@ void VADClient::handleProcessPaymentAnswer(const AnswerContext& context, const s
             }
         }
         if (status == kOrderStatusUnpaid) {
-            const plat::Array* transactions = arrayMember(*clientAnswer, kResponseClientTransactionKey);
+            const plat::Array* transactions = plat::arrayMember(*clientAnswer, kResponseClientTransactionKey);
             const plat::Dict* first = transactions && !transactions->empty() ? transactions->front().asDict() : nullptr;
             if (!first) {
                 reportInvalidServerResponse();

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Json.h"
 #include "platform/foundation/JsonDecoder.h"
+#include "platform/foundation/JsonMembers.h"
 #include "platform/foundation/Strings.h"
 #include "sdk/Manager/DNA/DNAParserConstant.h"
 #include "sdk/Model/Brand.h"
@@ -42,16 +43,6 @@ std::optional<std::string>& reportedDnaText() {
 
 bool contains(const std::vector<std::string>& list, const std::string& name) {
     return std::find(list.begin(), list.end(), name) != list.end();
-}
-
-const plat::Dict* dictMember(const plat::Dict& dict, const std::string& key) {
-    auto it = dict.find(key);
-    return it == dict.end() ? nullptr : it->second.asDict();
-}
-
-std::optional<std::string> stringMember(const plat::Dict& dict, const std::string& key) {
-    auto it = dict.find(key);
-    return it == dict.end() ? std::nullopt : it->second.asString();
 }
 
 // The field object decoded, or nothing when it is not an object or a member has the wrong type.
@@ -135,14 +126,15 @@ plat::Ref<DNA> DNAParser::parserDNA(const std::string& jsonDNA) {
         auto dna = DNA::decode(*root);
         verifyDnaVersionIsSupported(*dna);
 
-        dna->setApiVersion(stringMember(*rootDict, DNAParserConstant::apiVersion).value_or("V4"));
+        dna->setApiVersion(plat::stringMember(*rootDict, DNAParserConstant::apiVersion).value_or("V4"));
 
-        if (const auto* categories = dictMember(*rootDict, DNAParserConstant::kJSONCategoryKey))
+        if (const auto* categories = plat::objectMember(*rootDict, DNAParserConstant::kJSONCategoryKey))
             dna->setCategoryList(extractCategoriesList(*categories));
 
-        const auto* cards = dictMember(*rootDict, DNAParserConstant::kJSONCardKey);
-        const auto* defaultCard = cards ? dictMember(*cards, DNAParserConstant::kJSONDefaultKey) : nullptr;
-        const auto* defaultFields = defaultCard ? dictMember(*defaultCard, DNAParserConstant::kJSONFieldKey) : nullptr;
+        const auto* cards = plat::objectMember(*rootDict, DNAParserConstant::kJSONCardKey);
+        const auto* defaultCard = cards ? plat::objectMember(*cards, DNAParserConstant::kJSONDefaultKey) : nullptr;
+        const auto* defaultFields =
+            defaultCard ? plat::objectMember(*defaultCard, DNAParserConstant::kJSONFieldKey) : nullptr;
         if (!cards || !defaultCard || cards->size() < 2 || !defaultFields) throw CardsSectionFault{};
         verifyRequiredKeys(DNAParserConstant::kRequiredDefaultFields, *defaultFields);
         auto referenceFields = getFieldObjectList(*defaultFields);
@@ -154,7 +146,7 @@ plat::Ref<DNA> DNAParser::parserDNA(const std::string& jsonDNA) {
         cardList.push_back(defaultCardDefinition);
         dna->setCardList(std::move(cardList));
 
-        if (const auto* tokens = dictMember(*rootDict, DNAParserConstant::kJSONTokensKey)) {
+        if (const auto* tokens = plat::objectMember(*rootDict, DNAParserConstant::kJSONTokensKey)) {
             auto forced = tokens->find(DNAParserConstant::kForceTokenKey);
             if (forced != tokens->end()) {
                 if (auto flag = forced->second.asBool()) dna->setForceToken(*flag);
@@ -189,7 +181,7 @@ std::vector<plat::Ref<Category>> DNAParser::extractCategoriesList(const plat::Di
 }
 
 plat::Ref<Category> DNAParser::constructCategory(const std::string& categoryName, const plat::Dict& categoryInfoDict) {
-    auto appId = stringMember(categoryInfoDict, DNAParserConstant::kCategoryAppId);
+    auto appId = plat::stringMember(categoryInfoDict, DNAParserConstant::kCategoryAppId);
     if (!appId) sendToErrorTrackerMessageAndThrowError("Required property appId not exist in category " + categoryName);
     auto category = std::make_shared<Category>(categoryName, getCategoryByName(*appId));
 
@@ -212,7 +204,7 @@ plat::Ref<Category> DNAParser::constructCategory(const std::string& categoryName
         }
     }
 
-    if (const auto* fields = dictMember(categoryInfoDict, DNAParserConstant::kJSONFieldKey)) {
+    if (const auto* fields = plat::objectMember(categoryInfoDict, DNAParserConstant::kJSONFieldKey)) {
         for (const auto& [fieldName, value] : *fields) {
             if (!contains(DNAParserConstant::kSupportedFields, fieldName)) continue;
             auto json = decodeFieldObject(value);
@@ -278,7 +270,7 @@ std::vector<plat::Ref<Card>> DNAParser::addCardsToDNA(const plat::Dict& cardsDic
         if (name == defaultName) continue;
         if (name.empty()) sendToErrorTrackerMessageAndThrowError("Empty card name found");
         const plat::Dict* object = value.asDict();
-        auto copyFrom = object ? stringMember(*object, DNAParserConstant::kJSONCardInheritanceKey) : std::nullopt;
+        auto copyFrom = object ? plat::stringMember(*object, DNAParserConstant::kJSONCardInheritanceKey) : std::nullopt;
         if (!copyFrom) {
             sendMessageToErrorTracker("Property COPY_FROM doesn't exist for " + name);
             continue;
@@ -326,11 +318,11 @@ plat::Ref<Card> DNAParser::createCardFromJson(const std::string& cardName, const
     card->brandName = cardName;
     card->setFieldList(referenceFields);
 
-    const auto* fields = dictMember(cardProperties, DNAParserConstant::kJSONFieldKey);
+    const auto* fields = plat::objectMember(cardProperties, DNAParserConstant::kJSONFieldKey);
     if (!fields) return card;
     updateCardFieldList(*fields, *card);
 
-    const auto* installments = dictMember(*fields, DNAParserConstant::kFieldInstallmentNumber);
+    const auto* installments = plat::objectMember(*fields, DNAParserConstant::kFieldInstallmentNumber);
     if (installments) {
         auto values = installments->find(DNAParserConstant::kValues);
         if (values != installments->end()) {
@@ -394,7 +386,7 @@ std::vector<plat::Ref<Token>> DNAParser::extractTokenList(const plat::Dict& toke
 
 plat::Ref<Token> DNAParser::constructToken(const plat::Dict& tokenInfoDict,
                                            const std::vector<plat::Ref<Card>>& cardList) {
-    auto brand = stringMember(tokenInfoDict, DNAParserConstant::kBrand);
+    auto brand = plat::stringMember(tokenInfoDict, DNAParserConstant::kBrand);
     if (!brand) {
         sendMessageToErrorTracker("Brand value not found in json");
         return nullptr;
@@ -428,12 +420,12 @@ plat::Ref<Token> DNAParser::constructToken(const plat::Dict& tokenInfoDict,
         tokenCard->brandName = entry.brandName;
     }
 
-    auto tokenId = stringMember(tokenInfoDict, DNAParserConstant::kToken);
+    auto tokenId = plat::stringMember(tokenInfoDict, DNAParserConstant::kToken);
     if (!tokenId) {
         sendMessageToErrorTracker("Token identify value not found in json");
         return nullptr;
     }
-    const auto* fields = dictMember(tokenInfoDict, DNAParserConstant::kJSONFieldKey);
+    const auto* fields = plat::objectMember(tokenInfoDict, DNAParserConstant::kJSONFieldKey);
     if (!fields) {
         sendMessageToErrorTracker("Field value not found in json");
         return nullptr;
