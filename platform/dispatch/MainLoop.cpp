@@ -2,6 +2,7 @@
 
 #include "platform/dispatch/MainLoopState.h"
 #include "platform/dispatch/MainQueue.h"
+#include "platform/foundation/Console.h"
 
 #include <algorithm>
 #include <atomic>
@@ -33,6 +34,7 @@ struct State {
     uint64_t scheduleGeneration = 0;  // wakes the real-time loop when a callback is scheduled
     std::function<void()> displayHook;
     std::shared_ptr<MainLoop::EventSource> eventSource;
+    MainLoop::EscapedExceptionHandler escapedHandler;
     bool stopRequested = false;
     std::atomic<std::thread::id> mainThread{};
     std::atomic<int> runDepth{0};
@@ -57,6 +59,34 @@ public:
     RunScope& operator=(const RunScope&) = delete;
 };
 
+// The default escaped-exception handler: one console line naming the exception.
+void logEscaped(std::exception_ptr escaped) {
+    std::string what = "an exception of unknown type";
+    try {
+        std::rethrow_exception(escaped);
+    } catch (const std::exception& exception) {
+        what = exception.what();
+    } catch (...) {}
+    Console::print({"MainLoop: a block let an exception escape:", what});
+}
+
+// Runs code of the loop; what escapes goes to the escaped-exception handler.
+void runGuarded(const std::function<void()>& code) {
+    try {
+        code();
+    } catch (...) {
+        MainLoop::EscapedExceptionHandler handler;
+        {
+            std::lock_guard lock(state().mutex);
+            handler = state().escapedHandler;
+        }
+        if (handler)
+            handler(std::current_exception());
+        else
+            logEscaped(std::current_exception());
+    }
+}
+
 bool runOneBlock() {
     std::function<void()> block;
     {
@@ -65,7 +95,7 @@ bool runOneBlock() {
         block = std::move(state().blocks.front());
         state().blocks.pop_front();
     }
-    block();
+    runGuarded(block);
     return true;
 }
 
@@ -82,7 +112,7 @@ bool runOneDue() {
         state().dueById.erase(first->first.second);
         due.erase(first);
     }
-    callback();
+    runGuarded(callback);
     return true;
 }
 
@@ -98,13 +128,14 @@ void wakeEventSource() {
 size_t drainUnlocked() {
     size_t count = 0;
     for (int round = 0; round < kMaxDisplayRounds; ++round) {
-        if (auto source = eventSource(); source && source->dispatchPending) source->dispatchPending();
+        if (auto source = eventSource(); source && source->dispatchPending)
+            runGuarded([&source] { source->dispatchPending(); });
         for (;;) {
             while (runOneBlock()) ++count;
             if (!runOneDue()) break;
             ++count;
         }
-        MainLoop::runDisplayPass();
+        runGuarded(&MainLoop::runDisplayPass);
         std::lock_guard lock(state().mutex);
         bool dueNow = !state().due.empty() && state().due.begin()->first.first <= plat::now();
         if (state().blocks.empty() && !dueNow) break;
@@ -197,7 +228,7 @@ void MainLoop::run() {
                 if (!state().due.empty() && !clock.isVirtual())
                     timeout = std::max(0.0, state().due.begin()->first.first - clock.now());
             }
-            source->wait(timeout);
+            runGuarded([&source, &timeout] { source->wait(timeout); });
             continue;
         }
         std::unique_lock lock(state().mutex);
@@ -278,6 +309,12 @@ void MainLoop::runDisplayPass() {
 void MainLoop::setEventSource(std::shared_ptr<EventSource> source) {
     std::lock_guard lock(state().mutex);
     state().eventSource = std::move(source);
+}
+
+MainLoop::EscapedExceptionHandler MainLoop::setEscapedExceptionHandler(EscapedExceptionHandler handler) {
+    std::lock_guard lock(state().mutex);
+    std::swap(state().escapedHandler, handler);
+    return handler;
 }
 
 size_t MainLoop::pendingCount() {

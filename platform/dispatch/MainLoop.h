@@ -7,7 +7,13 @@
 // the earliest due callback, then the queue again, until nothing is queued or due; it finally runs
 // the display pass (constraint and layout passes of the UI), repeating while that pass queued work.
 // Due callbacks fire in due-time order, equal times in scheduling order, and only from the loop,
-// never inside another call. Exceptions thrown by blocks or callbacks leave through drain/run.
+// never inside another call.
+// Exceptions: code run by the loop (queued blocks, timers, due callbacks, notification handlers
+// posted from them, UI actions and delegate calls) must not let an exception escape; it catches
+// what it can handle and reports the rest itself. As a last guard the loop catches anything that
+// still escapes a block, a due callback, the display pass or an event source, hands it to the escaped-exception
+// handler and goes on with the next one. The default handler writes one console line naming the
+// exception; tests install one that rethrows (TestEnv does), so an escape fails the test.
 // Thread-safety: `schedule`, `cancel`, `stop`, the counters and `nextDueTime` may be called from
 // any thread; `drain`, `runOne`, `advance`, `run`, `runDisplayPass` only on the main thread, and
 // never from inside a block the loop is running (that throws std::logic_error).
@@ -16,6 +22,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -76,6 +83,12 @@ public:
     };
     // Installs (or, with null, removes) the event source; any thread.
     static void setEventSource(std::shared_ptr<EventSource> source);
+
+    // Receives what escaped a block, a due callback or the display pass (see above); an empty
+    // handler puts the default back. A handler that throws lets that exception leave through the
+    // drain/run in progress. Returns the previous handler.
+    using EscapedExceptionHandler = std::function<void(std::exception_ptr)>;
+    static EscapedExceptionHandler setEscapedExceptionHandler(EscapedExceptionHandler handler);
 
     static size_t pendingCount();  // queued blocks
     static size_t scheduledCount();  // due callbacks not yet run

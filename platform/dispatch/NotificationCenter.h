@@ -11,6 +11,9 @@
 //    `alive` object is kept;
 //  - a notification nobody listens to is lost.
 // An empty name registers for every notification (used by recorders).
+// Exceptions: a handler must not throw. One that does stops the delivery (later handlers are not
+// called) and the exception leaves through `post` to the poster; posted from the main loop, the
+// loop catches and logs it (see MainLoop.h).
 // Thread-safety: every call from any thread; the bookkeeping is locked, handlers run unlocked.
 
 #include "platform/dispatch/Notification.h"

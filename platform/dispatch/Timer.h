@@ -6,6 +6,7 @@
 // strongly until it fires (one-shot) or is invalidated; then both are released, so a Weak<Timer>
 // reads empty afterwards unless someone else keeps it. A repeating timer fires again interval
 // after its previous due time (missed periods are skipped).
+// The callback runs from the main loop and must not throw (see MainLoop.h).
 // Thread-safety: main thread only.
 
 #include "platform/dispatch/MainLoop.h"

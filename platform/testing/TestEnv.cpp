@@ -36,9 +36,13 @@ TestEnv::TestEnv(Options options)
     resetAllStaticsForTests();
     MainLoop::resetForTests();
     MainLoop::attachToCurrentThread();
+    // An exception escaping code run by the loop fails the test: it leaves through drain/advance.
+    previousEscapedHandler_ =
+        MainLoop::setEscapedExceptionHandler([](std::exception_ptr escaped) { std::rethrow_exception(escaped); });
 }
 
 TestEnv::~TestEnv() {
+    MainLoop::setEscapedExceptionHandler(std::move(previousEscapedHandler_));
     MainLoop::resetForTests();
     MainLoop::detach();
     Env::install(previous_);

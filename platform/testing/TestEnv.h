@@ -13,8 +13,10 @@
 //   locale         LocaleSettings: languages {"en-US"}, locale "en_US", time zone "UTC", gregorian
 //   frameworks     an empty FrameworkRegistry (register fake frameworks on it)
 //   sdkBundleDir   the source tree's SDK bundle (test programs define VEMO_BUNDLE_SOURCE_DIR)
-// It empties the main queue and makes the calling thread the main thread. Destruction empties the
-// main queue again, detaches the loop and puts back the Env that was installed before.
+// It empties the main queue, makes the calling thread the main thread and makes the loop rethrow
+// what escapes its blocks (so it leaves through drain/advance/settle and fails the test).
+// Destruction empties the main queue again, detaches the loop and puts back the Env and the
+// escaped-exception handler that were installed before.
 // Every fake can be replaced (or a field emptied) through `env()` before the code under test runs.
 // Use it as a member of a test fixture (or a local at the top of a test), on the test thread.
 //
@@ -25,6 +27,7 @@
 //     env.queues().runAll();  // background and callback queues
 //     env.http().runAll();    // pending HTTP completions
 
+#include "platform/dispatch/MainLoop.h"
 #include "platform/dispatch/ManualQueueFactory.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Console.h"
@@ -95,6 +98,7 @@ private:
     std::shared_ptr<RecordingErrorReportingFactory> errorReporting_;
     std::shared_ptr<LocaleSettings> locale_;
     std::shared_ptr<FrameworkRegistry> frameworks_;
+    MainLoop::EscapedExceptionHandler previousEscapedHandler_;
 };
 
 }  // namespace plat

@@ -3,7 +3,8 @@
 // Targets are not retained (an action whose target has gone is skipped); a target registered as
 // an empty Weak means "no target" and is always called. `sendActions` calls every matching action
 // in registration order whatever the enabled, hidden or interaction state: only a user tap (the
-// driver) checks those. Main thread only.
+// driver) checks those. Main thread only. Actions run from the main loop and must not throw: see
+// "Exceptions" in ViewController.h.
 
 #include <string>
 #include <vector>

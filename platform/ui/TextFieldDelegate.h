@@ -1,7 +1,8 @@
 #pragma once
 // What a text field asks and tells its delegate. The default bodies stand for "not implemented":
 // they allow everything and do nothing. Called synchronously on the main thread, possibly
-// re-entrantly (a callback may move the focus again).
+// re-entrantly (a callback may move the focus again). Implementations must not throw: see
+// "Exceptions" in ViewController.h.
 
 #include <string>
 

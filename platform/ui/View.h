@@ -10,7 +10,8 @@
 //  - removing a subtree that holds the first responder resigns it first (didEnd delivered);
 //  - entering a window replays the class-wide appearance proxies, then calls `didMoveToWindow`;
 //  - layout and constraint requests are flags served by the display pass (one per main-loop drain).
-// Main thread only (asserted in debug builds).
+// Main thread only (asserted in debug builds). Overrides (layout, didMoveToWindow, hit tests) run
+// from the main loop and must not throw: see "Exceptions" in ViewController.h.
 
 #include <cstdint>
 #include <functional>

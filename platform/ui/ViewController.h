@@ -16,6 +16,15 @@
 //    the "did" callbacks, the removal of the views and the completion;
 //  - over-current-context and the other non-full-screen styles leave the presenter's callbacks out.
 // The presenter owns what it presents until the dismissal has finished. Main thread only.
+//
+// Exceptions: the callbacks a screen overrides (viewDidLoad, the appear/disappear calls) and the
+// completions it passes run from the main loop and must not throw: catch where you call something
+// that can. Nothing in platform/ui throws. Calls a screen may make that do throw:
+// JsonDecoder::decode/decodeIfPresent (DecodeError), SerialQueue::sync and
+// ConcurrentQueue::syncBarrier (rethrow what their block threw), UserContentController::add of a
+// name already registered (std::logic_error), MainLoop::drain/advance/run from inside the loop
+// (std::logic_error), and the library's calls documented as throwing VemoError. What still
+// escapes is caught and logged by the main loop (MainLoop.h), never relied upon.
 
 #include <functional>
 #include <optional>

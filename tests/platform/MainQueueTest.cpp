@@ -119,6 +119,23 @@ TEST_F(MainQueueTest, ExceptionOfABlockLeavesDrainAndTheRestStaysQueued) {
     EXPECT_EQ(log, (std::vector<std::string>{"after"}));
 }
 
+TEST_F(MainQueueTest, WithoutTheTestHandlerAnEscapeIsLoggedAndTheLoopGoesOn) {
+    auto testHandler = MainLoop::setEscapedExceptionHandler({});  // the production default
+    bool timerRan = false;
+    MainQueue::async([] { throw std::runtime_error("boom"); });
+    MainQueue::async([&] { log.push_back("after"); });
+    MainLoop::schedule(plat::now() + 1, [] { throw 42; });
+    MainLoop::schedule(plat::now() + 1, [&] { timerRan = true; });
+    EXPECT_NO_THROW(MainLoop::drain());
+    EXPECT_NO_THROW(MainLoop::advance(1));
+    MainLoop::setEscapedExceptionHandler(std::move(testHandler));
+    EXPECT_EQ(log, (std::vector<std::string>{"after"}));
+    EXPECT_TRUE(timerRan);
+    EXPECT_EQ(env.console().take(),
+              "MainLoop: a block let an exception escape: boom\n"
+              "MainLoop: a block let an exception escape: an exception of unknown type\n");
+}
+
 TEST_F(MainQueueTest, RequireMainThreadReportsOnlyOffMainCalls) {
     std::vector<std::string> violations;
     auto previous = plat::setMainThreadViolationHandler([&](const char* what) { violations.push_back(what); });
