@@ -9,17 +9,14 @@
 #include <string>
 #include <vector>
 
-namespace plat {
-class Any;
-}
-
 namespace vemo {
 
 class VemoResponse {
 public:
-    // Built by the library from any value; a value that cannot be written as a JSON document (not
-    // an object or array, a non-finite number, an object reference…) leaves the data empty.
-    explicit VemoResponse(const plat::Any& value);
+    // A response holding `responseData` as given: the library passes the JSON text of the value it
+    // received (empty when that value cannot be written as a JSON document); a host may build one
+    // to test its own callbacks.
+    explicit VemoResponse(std::vector<std::uint8_t> responseData = {});
 
     // The JSON text exactly as stored ("" when the bytes are not valid UTF-8). It is valid JSON:
     // escapes such as \" and \/ are kept, so a signed "qx-answer" can be checked byte for byte.

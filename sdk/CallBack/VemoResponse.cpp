@@ -1,14 +1,17 @@
 #include <vemo/VemoResponse.h>
 
-#include "platform/foundation/Any.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Utf.h"
+#include "sdk/CallBack/VemoResponseMaker.h"
 
 namespace vemo {
 
-VemoResponse::VemoResponse(const plat::Any& value) {
-    if (!plat::isValidJsonObject(value)) return;
-    if (auto bytes = plat::writeJson(value, plat::JsonWrite::Pretty)) responseData_ = std::move(*bytes);
+VemoResponse::VemoResponse(std::vector<std::uint8_t> responseData) : responseData_(std::move(responseData)) {}
+
+VemoResponse makeVemoResponse(const plat::Any& value) {
+    if (!plat::isValidJsonObject(value)) return VemoResponse();
+    auto bytes = plat::writeJson(value, plat::JsonWrite::Pretty);
+    return VemoResponse(bytes ? std::move(*bytes) : std::vector<std::uint8_t>());
 }
 
 std::string VemoResponse::getResponseDataString() const {

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Any.h"
 #include "platform/foundation/Json.h"
+#include "sdk/CallBack/VemoResponseMaker.h"
 
 #include <gtest/gtest.h>
 
@@ -24,14 +25,14 @@ TEST(VemoResponse, ValuesTheWriterRefusesGiveEmptyData) {
         plat::Any(plat::Dict{{"bad", std::string("\xff\xfe")}}),  // not UTF-8
     };
     for (const auto& value : refused) {
-        VemoResponse response(value);
+        VemoResponse response = vemo::makeVemoResponse(value);
         EXPECT_TRUE(response.getResponseData().empty()) << value.description();
         EXPECT_EQ(response.getResponseDataString(), "");
     }
 }
 
 TEST(VemoResponse, EmptyMapIsAnEmptyObject) {
-    VemoResponse response(plat::Any(plat::Dict{}));
+    VemoResponse response = vemo::makeVemoResponse(plat::Any(plat::Dict{}));
     auto parsed = plat::parseJson(response.getResponseData());
     ASSERT_TRUE(parsed);
     ASSERT_NE(parsed->asDict(), nullptr);
@@ -46,7 +47,7 @@ TEST(VemoResponse, BytesAndStringFormKeepEveryEscape) {
         {"qx-answer-type", std::string("V4/Payment")},
         {"qx-answer", answer},
     };
-    VemoResponse response{plat::Any(signedAnswer)};
+    VemoResponse response = vemo::makeVemoResponse(plat::Any(signedAnswer));
     const std::string bytes = text(response.getResponseData());
     // Quotes, slashes and backslashes stay escaped as JSON requires.
     EXPECT_NE(bytes.find("\\\"orderStatus\\\""), std::string::npos) << bytes;
@@ -67,10 +68,18 @@ TEST(VemoResponse, ServerAnswerWithNestedValues) {
     plat::Dict answer = {{"status", std::string("ERROR")},
                          {"answer", plat::Dict{{"errorCode", std::string("PSP_108")}, {"count", 2}, {"ok", false}}},
                          {"list", plat::Array{1, 2.5, nullptr}}};
-    VemoResponse response{plat::Any(answer)};
+    VemoResponse response = vemo::makeVemoResponse(plat::Any(answer));
     auto parsed = plat::parseJson(response.getResponseDataString());
     ASSERT_TRUE(parsed);
     EXPECT_EQ(*parsed, plat::Any(answer));
 }
 
 }  // namespace
+
+TEST(VemoResponse, HostBuiltResponseKeepsItsBytes) {
+    EXPECT_TRUE(VemoResponse().getResponseData().empty());
+    const std::string json = R"({"a":"\/"})";
+    VemoResponse response(std::vector<std::uint8_t>(json.begin(), json.end()));
+    EXPECT_EQ(response.getResponseDataString(), json);
+    EXPECT_EQ(VemoResponse({0xff}).getResponseDataString(), "") << "not UTF-8";
+}

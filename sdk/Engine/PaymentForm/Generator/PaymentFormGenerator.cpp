@@ -2,6 +2,7 @@
 
 #include "platform/dispatch/MainQueue.h"
 #include "platform/dispatch/NotificationCenter.h"
+#include "sdk/CallBack/VemoResponseMaker.h"
 #include "sdk/Engine/PaymentForm/Generator/AuthenticationPage.h"
 #include "sdk/Engine/PaymentForm/Generator/BrowserData.h"
 #include "sdk/Engine/PaymentForm/Generator/PaymentDataCleaner.h"
@@ -255,7 +256,7 @@ void PaymentFormGenerator::onSuccessCompletion(const std::optional<plat::Any>& a
         }
         if (auto self = weak.lock()) self->setPaymentForm(nullptr);
     });
-    onSuccesPaymentCompletion_(VemoResponse(answer ? *answer : plat::Any()));
+    onSuccesPaymentCompletion_(makeVemoResponse(answer ? *answer : plat::Any()));
 }
 
 void PaymentFormGenerator::onErrorCompletion(const VemoError& error, const std::optional<plat::Any>& answer) {
@@ -290,7 +291,8 @@ void PaymentFormGenerator::endPaymentWithError(const VemoError& error, const std
                            {{"errorCode", error.errorCode()}, {"errorMessage", error.errorMessage()}});
     }
     if (onErrorPaymentCompletion_)
-        onErrorPaymentCompletion_(error, answer ? std::optional<VemoResponse>(VemoResponse(*answer)) : std::nullopt);
+        onErrorPaymentCompletion_(error,
+                                  answer ? std::optional<VemoResponse>(makeVemoResponse(*answer)) : std::nullopt);
 }
 
 void PaymentFormGenerator::showErrorOnForm(const VemoError& error) {
