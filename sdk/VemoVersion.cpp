@@ -5,14 +5,12 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/JsonMembers.h"
 #include "sdk/Configurations/Configuration.h"
+#include "sdk/Manager/DNA/DNAParser.h"
 #include "sdk/Util/BundleUtil.h"
 
 namespace vemo {
 
 namespace {
-
-// The formToken (DNA) version the library decodes.
-constexpr int kSupportedFormTokenVersion = 3;
 
 std::string infoStringOrEmpty(const plat::Dict* info, const char* key) {
     return info ? plat::stringMember(*info, key).value_or("") : "";
@@ -30,6 +28,7 @@ std::string Vemo::getSDKVersion() {
     return version;
 }
 
-int Vemo::getFormTokenVersion() { return kSupportedFormTokenVersion; }
+// The formToken version is the payment description version the decoder accepts.
+int Vemo::getFormTokenVersion() { return static_cast<int>(DNAParser::dnaVersionSupported); }
 
 }  // namespace vemo

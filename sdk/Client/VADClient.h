@@ -62,10 +62,11 @@ public:
     static constexpr std::string_view kAnswerKeyForReplace = "qx-answer";
     static constexpr std::string_view kResponseClientAnswerKey = "clientAnswer";
     static constexpr std::string_view kResponseClientTransactionKey = "transactions";
-    static constexpr std::string_view kResponseErrorCodeKey = "errorCode";
-    static constexpr std::string_view kResponseErrorMsgKey = "errorMessage";
-    static constexpr std::string_view kResponseDetailErrorCodeKey = "detailedErrorCode";
-    static constexpr std::string_view kResponseDetailErrorMsgKey = "detailedErrorMessage";
+    // The server's error keys are the public ones of VemoError.
+    static constexpr std::string_view kResponseErrorCodeKey = VemoError::kPayResponseErrorCodeKey;
+    static constexpr std::string_view kResponseErrorMsgKey = VemoError::kPayResponseErrorMsgKey;
+    static constexpr std::string_view kResponseDetailErrorCodeKey = VemoError::kPayResponseDetailCodeKey;
+    static constexpr std::string_view kResponseDetailErrorMsgKey = VemoError::kPayResponseDetailMsgKey;
     static constexpr std::string_view kOrderStatusKey = "orderStatus";
     static constexpr std::string_view kOrderStatusUnpaid = "UNPAID";
     static inline const std::vector<std::string> kAcceptedPaymentStatus = {"PAID", "RUNNING", "PARTIALLY_PAID"};
