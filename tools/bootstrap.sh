@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake make pkg-config clang-format
+  g++ cmake make pkg-config python3 clang-format
   libcurl4-openssl-dev libicu-dev nlohmann-json3-dev libplist++-dev libplist-dev libssl-dev
   libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
 )

@@ -9,11 +9,10 @@ per layer). The rules:
   - the public headers (include/vemo/) include only each other and system headers.
 tests/, tools/, bench/, fuzz/ and examples/ may include anything.
 
-Usage: tools/check_layers.py [repository root]   (tools/check.sh runs it before building)
+Usage: tools/check_layers.py [repository root]   (every build runs it, and tools/check.sh before building)
 """
 import os
 import re
-import subprocess
 import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
@@ -31,10 +30,13 @@ def read_layers(root):
     return layers
 
 
-def tracked_sources(root):
-    out = subprocess.run(['git', '-C', root, 'ls-files', '-z', '--cached', '--others', '--exclude-standard'],
-                         check=True, capture_output=True).stdout.decode()
-    return sorted(p for p in out.split('\0') if p.endswith(SOURCE_SUFFIXES) and os.path.exists(os.path.join(root, p)))
+def checked_sources(root):
+    """Every C and C++ file under the folders the rules speak about, as paths from the root."""
+    found = []
+    for top in ('platform', 'sdk', os.path.join('include', 'vemo')):
+        for folder, _, files in os.walk(os.path.join(root, top)):
+            found += [os.path.relpath(os.path.join(folder, f), root) for f in files if f.endswith(SOURCE_SUFFIXES)]
+    return sorted(found)
 
 
 def resolve(root, source, quote, target):
@@ -88,7 +90,7 @@ def main():
     root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..'))
     layers = read_layers(root)
     faults = []
-    for source in tracked_sources(root):
+    for source in checked_sources(root):
         source_area, layer = area(source, layers)
         if source_area is None:
             continue
