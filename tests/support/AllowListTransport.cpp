@@ -1,0 +1,33 @@
+#include "tests/support/AllowListTransport.h"
+
+#include "platform/net/HttpRequest.h"
+#include "platform/net/UrlError.h"
+
+namespace vemo::test {
+
+AllowListTransport::AllowListTransport(std::shared_ptr<plat::HttpTransport> inner, std::set<std::string> hosts)
+    : inner_(std::move(inner)), hosts_(std::move(hosts)) {}
+
+bool AllowListTransport::allowed(const plat::HttpRequest& request) const {
+    return hosts_.count(request.url.host()) > 0;
+}
+
+plat::HttpResult AllowListTransport::refused() {
+    plat::UrlError error;
+    error.code = plat::UrlError::kCannotFindHost;
+    error.reason = "A server with the specified hostname could not be found.";
+    return plat::HttpResult{std::nullopt, std::nullopt, error};
+}
+
+plat::HttpResult AllowListTransport::perform(const plat::HttpRequest& request, const plat::TransferOptions& options) {
+    return allowed(request) ? inner_->perform(request, options) : refused();
+}
+
+void AllowListTransport::start(plat::HttpRequest request, plat::TransferOptions options, Completion done) {
+    if (allowed(request))
+        inner_->start(std::move(request), std::move(options), std::move(done));
+    else
+        done(refused());
+}
+
+}  // namespace vemo::test

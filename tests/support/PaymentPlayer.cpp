@@ -1,0 +1,203 @@
+#include "tests/support/PaymentPlayer.h"
+
+#include <string>
+
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ErrorTextField.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Toolbar.h"
+#include "platform/ui/ViewController.h"
+#include "sdk/Engine/PaymentForm/PaymentFormViewController.h"
+#include "sdk/Engine/PaymentForm/Renderer/PANRenderer.h"
+#include "sdk/Util/AccessibilityIdentifiersConstant.h"
+#include "sdk/Util/CardNumberMasking.h"
+#include "sdk/View/DropDown/src/DropDownZQ.h"
+#include "sdk/View/ExpiryDateKeyboard.h"
+#include "sdk/View/MessageView.h"
+
+namespace vemo::test {
+namespace {
+
+using namespace plat::ui;
+
+std::string digitsOf(const std::string& text) {
+    std::string digits;
+    for (char c : text)
+        if (c >= '0' && c <= '9') digits += c;
+    return digits;
+}
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (const auto& name : names) text += (text.empty() ? "" : ", ") + name;
+    return text.empty() ? "none" : text;
+}
+
+void collectFields(View& view, std::vector<std::string>& names) {
+    if (auto* field = dynamic_cast<TextField*>(&view); field && !field->accessibilityIdentifier().empty())
+        names.push_back(field->accessibilityIdentifier());
+    for (const auto& child : view.subviews()) collectFields(*child, names);
+}
+
+}  // namespace
+
+PaymentPlayer::PaymentPlayer(plat::Driver& driver, Log log) : driver_(driver), log_(std::move(log)) {}
+
+void PaymentPlayer::say(const std::string& line) const {
+    if (log_) log_(line);
+}
+
+PaymentFormViewController* PaymentPlayer::form() const {
+    for (auto* screen : driver_.presentationChain())
+        if (auto* found = dynamic_cast<PaymentFormViewController*>(screen)) return found;
+    return nullptr;
+}
+
+std::string PaymentPlayer::detectedBrand() const {
+    auto* screen = form();
+    return screen && screen->panRender ? screen->panRender->activeCard.brandName : "DEFAULT";
+}
+
+std::vector<std::string> PaymentPlayer::detectedBrands() const {
+    std::vector<std::string> names;
+    if (auto* screen = form(); screen && screen->panRender)
+        for (const auto& brand : screen->panRender->allowedBrandList) names.push_back(brand.brandName);
+    return names;
+}
+
+bool PaymentPlayer::tapDone(TextField& field) {
+    auto* toolbar = dynamic_cast<Toolbar*>(field.inputAccessoryView().get());
+    if (!toolbar || toolbar->items().empty()) return false;
+    const bool tapped = driver_.tapBarButton(*toolbar->items().back());
+    driver_.drain();
+    return tapped;
+}
+
+bool PaymentPlayer::typeDigits(const std::string& identifier, const std::string& digits, bool cardNumber) {
+    auto* field = driver_.findAs<TextField>(identifier);
+    if (!field || !driver_.tapTextField(*field)) return false;
+    driver_.drain();
+    std::vector<std::string> brands = detectedBrands();
+    for (char digit : digits) {
+        // A formatting field refuses the edit and sets the formatted text itself: what counts is
+        // what the field shows afterwards.
+        driver_.type(*field, std::string(1, digit));
+        driver_.drain();
+        if (!cardNumber) continue;
+        if (auto now = detectedBrands(); now != brands) {
+            brands = now;
+            say("brands detected: " + joined(brands));
+        }
+    }
+    if (digitsOf(field->textOrEmpty()) != digits) return false;
+    return tapDone(*field);
+}
+
+bool PaymentPlayer::typeCardNumber(const std::string& number) {
+    const bool typed = typeDigits(AccessibilityIdentifiersConstant::cardNumberField, number, true);
+    say("card number typed: " + maskCardNumbers(number) + (typed ? "" : " (refused)") + ", brand: " + detectedBrand());
+    return typed;
+}
+
+bool PaymentPlayer::typeSecurityCode(const std::string& code) {
+    const bool typed = typeDigits(AccessibilityIdentifiersConstant::cvvField, code, false);
+    say(std::string("security code typed") + (typed ? "" : " (refused)"));
+    return typed;
+}
+
+bool PaymentPlayer::typeText(const std::string& fieldName, const std::string& text) {
+    auto* field = driver_.findAs<TextField>(fieldName);
+    if (!field || !driver_.tapTextField(*field)) return false;
+    driver_.drain();
+    driver_.type(*field, text);
+    driver_.drain();
+    const bool typed = field->textOrEmpty() == text && tapDone(*field);
+    say(fieldName + " typed" + (typed ? "" : " (refused)"));
+    return typed;
+}
+
+bool PaymentPlayer::chooseExpiry(int month, int year) {
+    auto* field = driver_.findAs<TextField>("expiryDate");
+    if (!field || !driver_.tapTextField(*field)) return false;
+    driver_.drain();
+    auto* keyboard = dynamic_cast<ExpiryDateKeyboard*>(field->inputView().get());
+    if (!keyboard) return false;
+    auto* monthButton = keyboard->monthButton(100 + month);
+    if (!monthButton || !driver_.tap(*monthButton)) return false;
+    driver_.drain();
+    const auto& years = keyboard->yearsList();
+    auto table = keyboard->tbYears.lock();
+    for (size_t row = 0; table && row < years.size(); ++row) {
+        if (years[row] != std::to_string(year)) continue;
+        if (!driver_.selectRow(*table, IndexPath::make(int(row), 0))) return false;
+        driver_.drain();
+        say("expiry chosen: " + field->textOrEmpty());
+        return true;
+    }
+    return false;
+}
+
+std::vector<std::string> PaymentPlayer::offeredBrands() const {
+    auto* screen = form();
+    if (!screen || !screen->panRender || !screen->panRender->btnBrandSelection ||
+        screen->panRender->btnBrandSelection->isHidden())
+        return {};
+    return detectedBrands();
+}
+
+bool PaymentPlayer::chooseBrand(const std::string& brand) {
+    auto* screen = form();
+    if (!screen || !screen->panRender || !screen->panRender->btnBrandSelection) return false;
+    if (!driver_.tap(*screen->panRender->btnBrandSelection)) return false;
+    driver_.drain();
+    auto list = DropDownZQ::visibleDropDown();
+    if (!list) return false;
+    const auto& rows = list->dataSource();
+    for (size_t row = 0; row < rows.size(); ++row) {
+        if (rows[row] != brand) continue;
+        if (!driver_.selectRow(list->tableView(), IndexPath::make(int(row), 0))) return false;
+        driver_.drain();
+        say("brand chosen: " + detectedBrand());
+        return detectedBrand() == brand;
+    }
+    return false;
+}
+
+bool PaymentPlayer::tapPay() {
+    auto* button = driver_.findAs<Button>(AccessibilityIdentifiersConstant::payBtn);
+    if (!button || !driver_.tap(*button)) {
+        say("pay refused (the button is not enabled)");
+        return false;
+    }
+    say("pay tapped");
+    return true;
+}
+
+bool PaymentPlayer::quit() {
+    auto* button = driver_.findAs<Button>(AccessibilityIdentifiersConstant::btnQuitPaymentId);
+    if (!button || !driver_.tap(*button)) return false;
+    driver_.drain();
+    say("form quit");
+    return true;
+}
+
+std::optional<std::string> PaymentPlayer::message() const {
+    auto* screen = form();
+    if (!screen || !screen->messageView || !screen->messageView->superview()) return std::nullopt;
+    return screen->messageView->getMessage();
+}
+
+bool PaymentPlayer::fieldInError(const std::string& fieldName) const {
+    auto* field = driver_.findAs<ErrorTextField>(fieldName);
+    return field && field->isErrorRevealed;
+}
+
+std::vector<std::string> PaymentPlayer::fieldNames() const {
+    std::vector<std::string> names;
+    if (auto* screen = form(); screen && screen->isViewLoaded()) collectFields(*screen->view(), names);
+    return names;
+}
+
+}  // namespace vemo::test
