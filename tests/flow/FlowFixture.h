@@ -2,13 +2,16 @@
 // Payments through the public entry points only (`Vemo::initialize`/`Vemo::process` and the C
 // interface): the shared screen fixture, a key window whose root screen is the app's, the app's
 // two callbacks recorded with the thread they ran on, and payment descriptions turned into
-// createPayment answers for the platform "01".
+// createPayment answers for the platform "01". Every test ends by checking that no error event
+// and no console line of the test carries a card number (a run of 12 to 19 digits, spaces, dashes,
+// dots or slashes between them allowed).
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <mutex>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -67,6 +70,12 @@ struct AppCallbacks {
     }
 };
 
+// Whether `text` holds a card number: a run of 12 to 19 digits, single separators allowed.
+inline bool holdsCardNumber(const std::string& text) {
+    static const std::regex run("[0-9](?:[ ./-]?[0-9]){11,18}");
+    return std::regex_search(text, run);
+}
+
 class FlowFixture : public ScreenFixture {
 protected:
     void SetUp() override {
@@ -77,6 +86,7 @@ protected:
     }
     void TearDown() override {
         drain();
+        expectNoCardNumberReported();
         window.reset();
         app.reset();
         ScreenFixture::TearDown();
@@ -88,6 +98,17 @@ protected:
         drain();
     }
     plat::ui::ViewController* presented() const { return app->presentedViewController(); }
+
+    void expectNoCardNumberReported() {
+        for (const auto& client : env->errorReporting().clients())
+            for (const auto& [event, clientExtras] : client->eventsWithExtras()) {
+                EXPECT_FALSE(holdsCardNumber(event.logger + " " + event.message)) << event.message;
+                for (const auto& extras : {event.extras, clientExtras})
+                    for (const auto& [key, value] : extras)
+                        EXPECT_FALSE(holdsCardNumber(value)) << event.logger << ": " << key << " = " << value;
+            }
+        EXPECT_FALSE(holdsCardNumber(env->console().text())) << env->console().text();
+    }
 
     plat::Ref<plat::ui::Window> window;
     plat::Ref<plat::ui::ViewController> app;

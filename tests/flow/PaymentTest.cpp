@@ -1,121 +1,164 @@
-// Whole payments through Vemo::process only, the user played on the headless form, against the
-// payment-server simulator over real HTTPS (loopback): paid with the signed answer, refused then
-// paid, 3-D Secure, and no card number in any error event.
+// Whole payments on the card form through Vemo::process only, the user played on the headless
+// form, against the payment-server simulator over real HTTPS: paid with the server's signed answer,
+// the co-badged brand choice, a refusal then a second try, the server faults that keep the form or
+// end the payment, a malformed answer, a second payment while one is open, and the privacy cover.
 
-#include <chrono>
-#include <regex>
 #include <string>
-#include <thread>
 
-#include "platform/dispatch/MainLoop.h"
-#include "platform/dispatch/ThreadQueueFactory.h"
-#include "platform/foundation/Json.h"
-#include "platform/net/CurlHttpTransport.h"
-#include "platform/web/ScriptMessage.h"
-#include "sdk/Engine/PaymentForm/PaymentFormViewController.h"
-#include "tests/flow/FlowFixture.h"
-#include "tests/support/AllowListTransport.h"
-#include "tests/support/PaymentPlayer.h"
-#include "tools/sim/AccessControlServer.h"
-#include "tools/sim/PaymentServerSimulator.h"
+#include "platform/net/Reachability.h"
+#include "platform/ui/View.h"
+#include "tests/flow/PaymentFixture.h"
 
 namespace vemo::test {
 namespace {
 
-class PaymentTest : public FlowFixture {
-protected:
-    void SetUp() override {
-        FlowFixture::SetUp();
-        sim::PaymentServerSimulator::Options options;
-        options.host = "api.vemo.example";
-        options.platformId = "01";
-        sim_ = std::make_unique<sim::PaymentServerSimulator>(options);
-        auto curl = std::make_shared<plat::CurlHttpTransport>();
-        sim_->trustIn(*curl);
-        env->env().http = std::make_shared<AllowListTransport>(curl, std::set<std::string>{options.host});
-        env->env().queues = std::make_shared<plat::ThreadQueueFactory>();
-        Vemo::initialize(kFlowPublicKey);
-    }
-    void TearDown() override {
-        sim_->stop();
-        FlowFixture::TearDown();
-        sim_.reset();
-    }
+using sim::SimOutcome;
 
-    // Runs the main loop (and the virtual clock, for the fields' idle timers) until `done` holds.
-    bool waitFor(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!done()) {
-            if (drain() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            if (std::chrono::steady_clock::now() > deadline) return false;
-        }
-        drain();
-        return true;
-    }
-
-    // Starts a payment for the demo description and fills the card form.
-    std::string startAndFill(const std::string& card) {
-        const std::string answer = sim_->createPayment(readDnaFixture("minimal.json"));
-        process(answer);
-        EXPECT_TRUE(waitFor([&] { return player.form() != nullptr; }));
-        EXPECT_TRUE(player.typeCardNumber(card));
-        EXPECT_TRUE(player.chooseExpiry(12, 2031));
-        EXPECT_TRUE(player.typeSecurityCode("123"));
-        return *plat::parseJson(answer)->asDict()->at("answer").asDict()->at("formToken").asString();
-    }
-
-    std::unique_ptr<sim::PaymentServerSimulator> sim_;
-    PaymentPlayer player{driver};
-};
+class PaymentTest : public PaymentFixture {};
 
 TEST_F(PaymentTest, ACardTypedKeyByKeyIsPaidWithTheServersSignedAnswer) {
-    startAndFill("4970100000000014");
+    startOnCardForm(readDnaFixture("minimal.json"));
+    fill("4970100000000014");
     EXPECT_EQ(player.detectedBrand(), "VISA");
+    EXPECT_EQ(player.fieldNames(), (std::vector<std::string>{"Card Number Field", "expiryDate", "CVV Field"}));
     ASSERT_TRUE(player.tapPay());
-    ASSERT_TRUE(waitFor([&] { return callbacks.total() > 0; }));
-    ASSERT_EQ(callbacks.successes.size(), 1u);
-    auto response = plat::parseJson(callbacks.successes[0]);
-    ASSERT_TRUE(response && response->asDict());
-    const auto& signed_ = *response->asDict();
-    EXPECT_EQ(signed_.at("qx-hash").asString(), sim_->sign(*signed_.at("qx-answer").asString()));
-    auto sent = plat::parseJson(sim_->processPaymentRequests().at(0).body);
-    EXPECT_EQ(sent->asDict()->at("paymentForm").asDict()->at("pan").asString(), "4970100000000014");
+    ASSERT_TRUE(waitForOutcome());
+    expectPaidWithSignedAnswer();
+
+    ASSERT_EQ(sim_->processPaymentRequests().size(), 1u);
+    EXPECT_EQ(sentValue(0, "pan"), "4970100000000014");
+    EXPECT_EQ(sentValue(0, "brand"), "VISA");
+    EXPECT_EQ(sentValue(0, "expiryDate"), "12/2031");
+    EXPECT_EQ(sentValue(0, "securityCode"), "123");
     EXPECT_TRUE(waitFor([&] { return presented() == nullptr; }));  // the form is gone
 }
 
-TEST_F(PaymentTest, ARefusalStaysOnTheFormAndASecondTryIsPaid) {
-    const auto formToken = startAndFill("4970100000000014");
-    sim_->script(formToken, {sim::SimOutcome::refused("PSP_610", "This card is not supported")});
+TEST_F(PaymentTest, ACoBadgedCardOffersTheBrandChoiceAndPaysWithTheChosenBrand) {
+    startOnCardForm(readDnaFixture("cobadged.json"));
+    fill("4970120000000012");  // a test card of both brands (offered in the test-card file's order)
+    EXPECT_EQ(player.offeredBrands(), (std::vector<std::string>{"CB", "VISA"}));
+    EXPECT_EQ(player.detectedBrand(), "CB");
+    ASSERT_TRUE(player.chooseBrand("VISA"));
     ASSERT_TRUE(player.tapPay());
-    ASSERT_TRUE(waitFor([&] { return player.form() && player.form()->messageView != nullptr; }));
-    EXPECT_EQ(callbacks.total(), 0u);
-    ASSERT_TRUE(player.typeSecurityCode("123"));  // the security code is cleared after an error
-    ASSERT_TRUE(player.tapPay());
-    ASSERT_TRUE(waitFor([&] { return callbacks.total() > 0; }));
-    EXPECT_EQ(callbacks.successes.size(), 1u);
-    EXPECT_EQ(sim_->processPaymentRequests().size(), 2u);
+    ASSERT_TRUE(waitForOutcome());
+    expectPaidWithSignedAnswer();
+    EXPECT_EQ(sentValue(0, "brand"), "VISA");
+    EXPECT_EQ(sentValue(0, "pan"), "4970120000000012");
 }
 
-TEST_F(PaymentTest, AChallengePassedOnTheServersPageIsPaidAndNoEventCarriesACardNumber) {
-    const auto formToken = startAndFill("4970100000000014");
-    sim_->script(formToken, {sim::SimOutcome::authentication()});
+TEST_F(PaymentTest, ARefusalShowsItsMessageOnTheFormAndASecondTryIsPaid) {
+    const auto formToken = startOnCardForm(readDnaFixture("minimal.json"));
+    fill("4970100000000014");
+    sim_->script(formToken, {SimOutcome::refused("ACQ_001", "payment refused")});
     ASSERT_TRUE(player.tapPay());
-    ASSERT_TRUE(waitFor([&] {
-        auto* form = player.form();
-        return form && form->authWebView && !form->authWebView->isHidden();
-    }));
-    auto result = sim_->accessControlServer().completeChallenge();
-    driver.deliverScriptMessage(*player.form()->authWebView, "authenticationSuccess", plat::Any(result),
-                                plat::web::FrameInfo{true, "null", std::nullopt});
-    ASSERT_TRUE(waitFor([&] { return callbacks.total() > 0; }));
-    EXPECT_EQ(callbacks.successes.size(), 1u);
+    ASSERT_TRUE(waitFor([&] { return player.message().has_value(); }));
+    EXPECT_NE(player.message()->find("(ACQ_001)"), std::string::npos) << *player.message();
+    EXPECT_EQ(callbacks.total(), 0u);
+    EXPECT_FALSE(player.tapPay());  // the security code was cleared: Pay waits for it
 
-    const std::regex cardRun("[0-9]{12,19}");
-    for (const auto& client : env->errorReporting().clients())
-        for (const auto& [event, extras] : client->eventsWithExtras()) {
-            EXPECT_FALSE(std::regex_search(event.message, cardRun)) << event.message;
-            for (const auto& [key, value] : extras) EXPECT_FALSE(std::regex_search(value, cardRun)) << key;
+    ASSERT_TRUE(player.typeSecurityCode("456"));
+    ASSERT_TRUE(player.tapPay());
+    ASSERT_TRUE(waitForOutcome());
+    expectPaidWithSignedAnswer();
+    ASSERT_EQ(sim_->processPaymentRequests().size(), 2u);
+    EXPECT_EQ(sentValue(1, "securityCode"), "456");
+}
+
+// What the app sees of each server fault: the form stays with a message, or the payment ends.
+TEST_F(PaymentTest, ServerFaultsKeepTheFormOrEndThePayment) {
+    struct Case {
+        const char* name;
+        std::vector<SimOutcome> script;
+        bool networkDown;
+        const char* code;  // the code on the form's message, or the app's error
+        bool endsPayment;
+        size_t requests;
+        const char* fieldInError;
+    } cases[] = {
+        {"bad parameter",
+         {SimOutcome::webServiceError("PSP_002", "invalid parameter", "",
+                                      "invalid parameter: expiryDate (month out of range)")},
+         false,
+         "PSP_002",
+         false,
+         1,
+         "expiryDate"},
+        {"network down", {}, true, "MOB_006", false, 0, nullptr},
+        {"server time-out", {SimOutcome::raw(504, "")}, false, "MOB_010", true, 1, nullptr},
+        {"malformed answer, retried", std::vector<SimOutcome>(5, SimOutcome::raw(200, "<html>busy</html>")), false,
+         "MOB_007", false, 5, nullptr},
+        {"connection dropped, retried", std::vector<SimOutcome>(5, SimOutcome::resetMidBody()), false, "MOB_005", true,
+         5, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        callbacks.errors.clear();
+        sim_->clearRequests();
+        env->reachability().setFlags(c.networkDown ? 0u : plat::Reachability::kReachable);
+        const auto formToken = startOnCardForm(readDnaFixture("minimal.json"));
+        fill("4970100000000014");
+        sim_->script(formToken, c.script);
+        ASSERT_TRUE(player.tapPay());
+        if (c.endsPayment) {
+            ASSERT_TRUE(waitForOutcome());
+            ASSERT_EQ(callbacks.errors.size(), 1u);
+            EXPECT_EQ(callbacks.errors[0].error.errorCode(), c.code);
+            EXPECT_TRUE(callbacks.errors[0].onMain);
+            EXPECT_TRUE(waitFor([&] { return presented() == nullptr; }));
+        } else {
+            ASSERT_TRUE(waitFor([&] { return player.message().has_value(); }));
+            EXPECT_NE(player.message()->find(std::string("(") + c.code + ")"), std::string::npos) << *player.message();
+            EXPECT_EQ(callbacks.total(), 0u);
+            if (c.fieldInError) {
+                EXPECT_TRUE(player.fieldInError(c.fieldInError));
+            }
+            ASSERT_TRUE(player.quit());  // ends this payment before the next case
+            ASSERT_TRUE(waitForOutcome());
+            EXPECT_EQ(callbacks.errors.back().error.errorCode(), "MOB_009");
         }
+        EXPECT_EQ(sim_->processPaymentRequests().size(), c.requests);
+        EXPECT_TRUE(callbacks.successes.empty());
+        drain();
+    }
+}
+
+TEST_F(PaymentTest, AMalformedAnswerEndsWithMob003AndShowsNoForm) {
+    std::string answer = sim_->createPayment(readDnaFixture("minimal.json"));
+    const size_t at = answer.find("\"formToken\":\"") + 20;
+    answer[at] = answer[at] == 'A' ? 'B' : 'A';  // one character of the formToken changed
+    process(answer);
+    ASSERT_EQ(callbacks.errors.size(), 1u);
+    EXPECT_EQ(callbacks.errors[0].error.errorCode(), "MOB_003");
+    EXPECT_FALSE(callbacks.errors[0].response);
+    EXPECT_EQ(presented(), nullptr);
+    EXPECT_TRUE(sim_->processPaymentRequests().empty());
+}
+
+TEST_F(PaymentTest, WhileTheFormIsOpenAnotherPaymentIsDroppedAndTheWindowIsCoveredWhenInactive) {
+    startOnCardForm(readDnaFixture("minimal.json"));
+    auto* form = player.form();
+    AppCallbacks other;
+    Vemo::process(app, sim_->createPayment(readDnaFixture("cobadged.json")), other.onSuccess(), other.onError());
+    drain();
+    EXPECT_EQ(player.form(), form);
+
+    // The app switcher sees a white cover over the form, gone again when the app is back.
+    const size_t views = window->subviews().size();
+    driver.resignActive();
+    ASSERT_EQ(window->subviews().size(), views + 1);
+    auto cover = window->subviews().back();
+    EXPECT_EQ(cover->tag(), 777);
+    EXPECT_EQ(cover->backgroundColor(), plat::ui::Color::white());
+    EXPECT_EQ(cover->frame(), window->bounds());
+    driver.becomeActive();
+    EXPECT_EQ(cover->superview(), nullptr);
+    EXPECT_EQ(window->subviews().size(), views);
+
+    fill("4970100000000014");
+    ASSERT_TRUE(player.tapPay());
+    ASSERT_TRUE(waitForOutcome());
+    expectPaidWithSignedAnswer();
+    EXPECT_EQ(other.total(), 0u);  // the dropped call never hears anything
 }
 
 }  // namespace

@@ -174,31 +174,61 @@ void PaymentServerSimulator::handleCreatePayment(const httplib::Request& request
     response.set_content(createPayment(request.body), "application/json");
 }
 
-SimOutcome PaymentServerSimulator::nextOutcome(const std::string& formToken, bool& known) {
+void PaymentServerSimulator::answerTestCards(std::string_view testCardsJson) {
+    std::optional<plat::Any> root = plat::parseJson(testCardsJson);
+    const plat::Any* groups = root ? root->find("cards") : nullptr;
+    if (!groups || !groups->asArray()) throw std::runtime_error("simulator: not a test-card file");
+    std::map<std::string, std::string> status;
+    for (const plat::Any& group : *groups->asArray()) {
+        const plat::Any* cards = group.find("cards");
+        if (!cards || !cards->asArray()) continue;
+        for (const plat::Any& card : *cards->asArray()) {
+            const plat::Any* pan = card.find("pan");
+            const plat::Any* state = card.find("status");
+            if (pan && pan->asString() && state && state->asString()) status[*pan->asString()] = *state->asString();
+        }
+    }
+    std::lock_guard lock(mutex_);
+    testCardStatus_ = std::move(status);
+}
+
+SimOutcome PaymentServerSimulator::nextOutcome(const std::string& formToken, const std::string& pan, bool authenticated,
+                                               bool& known) {
     std::lock_guard lock(mutex_);
     const auto it = scripts_.find(formToken);
     known = it != scripts_.end();
     if (!known) return SimOutcome::webServiceError("PSP_001", "invalid formToken");
-    if (it->second.empty()) return defaultOutcome_;
-    SimOutcome outcome = std::move(it->second.front());
-    it->second.pop_front();
-    return outcome;
+    if (!it->second.empty()) {
+        SimOutcome outcome = std::move(it->second.front());
+        it->second.pop_front();
+        return outcome;
+    }
+    const auto card = testCardStatus_.find(pan);
+    if (card == testCardStatus_.end()) return defaultOutcome_;
+    const std::string& status = card->second;
+    if (plat::hasSuffix(status, "WithStrongAuthentication") && !authenticated) return SimOutcome::authentication();
+    if (plat::hasPrefix(status, "accepted")) return SimOutcome::paid();
+    return SimOutcome::refused("ACQ_001", "payment refused", "", "refused test card");
 }
 
 void PaymentServerSimulator::handleProcessPayment(const httplib::Request& request, httplib::Response& response) {
     std::string formToken;
+    std::string pan;
     const plat::Any* instructionResult = nullptr;
     std::optional<plat::Any> body = plat::parseJson(request.body);
     if (body) {
         if (const auto* member = body->find("formToken")) formToken = member->asString().value_or("");
+        if (const auto* form = body->find("paymentForm"))
+            if (const auto* member = form->find("pan")) pan = member->asString().value_or("");
         instructionResult = body->find("instructionResult");
     }
-    if (instructionResult && !instructionResult->isNull() && !acs_->redeem(*instructionResult)) {
+    const bool authenticated = instructionResult && !instructionResult->isNull();
+    if (authenticated && !acs_->redeem(*instructionResult)) {
         play(SimOutcome::webServiceError("INT_905", "invalid authentication result"), formToken, response);
         return;
     }
     bool known = false;
-    const SimOutcome outcome = nextOutcome(formToken, known);
+    const SimOutcome outcome = nextOutcome(formToken, pan, authenticated, known);
     play(outcome, formToken, response);
 }
 

@@ -17,8 +17,9 @@
 // server issued and it was not used before; a forged or replayed one gets the web-service error
 // "INT_905" (which closes the form).
 //
-// Answers to one formToken come from its script, in order; once the script is used up the default
-// outcome (a PAID result unless changed) answers. A formToken the simulator did not mint gets a
+// Answers to one formToken come from its script, in order; once the script is used up, a payment
+// with one of the test cards given to `answerTestCards` is answered as that card's status says,
+// and any other payment gets the default outcome (a PAID result unless changed). A formToken the simulator did not mint gets a
 // web-service error "PSP_001".
 // Threads: the server runs its own threads; every member may be called from any thread.
 
@@ -108,6 +109,12 @@ public:
     // Appends answers to the script of `formToken`.
     void script(const std::string& formToken, std::vector<SimOutcome> outcomes);
     void setDefaultOutcome(SimOutcome outcome);
+    // Test cards as the payment server's test mode answers them, from the library's test-card file
+    // (`testCardsJson`: {"cards": [{"cards": [{"pan", "status"}, …]}, …]}): "accepted" is paid,
+    // "refused" is refused ("ACQ_001"); "acceptedWithStrongAuthentication" and
+    // "refusedWithStrongAuthentication" first ask for a 3-D Secure challenge and are paid or refused
+    // when a valid result comes back. Throws std::runtime_error for a file it cannot read.
+    void answerTestCards(std::string_view testCardsJson);
 
     // The signature the simulator puts on `clientAnswerText`.
     std::string sign(std::string_view clientAnswerText) const;
@@ -125,7 +132,8 @@ private:
     void handleStaticFile(const httplib::Request& request, httplib::Response& response);
     void handleCreatePayment(const httplib::Request& request, httplib::Response& response);
     void handleProcessPayment(const httplib::Request& request, httplib::Response& response);
-    SimOutcome nextOutcome(const std::string& formToken, bool& known);
+    // `pan` is the request's card number, `authenticated` whether it carried a valid result.
+    SimOutcome nextOutcome(const std::string& formToken, const std::string& pan, bool authenticated, bool& known);
     void play(const SimOutcome& outcome, const std::string& formToken, httplib::Response& response);
     void waitForRelease();
 
@@ -135,6 +143,7 @@ private:
     bool stallsReleased_ = false;
     std::map<std::string, std::deque<SimOutcome>> scripts_;
     SimOutcome defaultOutcome_ = SimOutcome::paid();
+    std::map<std::string, std::string> testCardStatus_;  // card number -> status
     int minted_ = 0;
     size_t firstKept_ = 0;  // requests before this one were cleared
     std::unique_ptr<test::LoopbackHttpsServer> server_;

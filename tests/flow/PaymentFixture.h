@@ -1,0 +1,118 @@
+#pragma once
+// Whole payments against the payment-server simulator over real HTTPS on loopback: the simulator
+// answers for the platform "01" host (the library's own traffic to any other host fails at once),
+// networking on real threads, the key initialised, the user played by `player`. Helpers start a
+// payment from a DNA, fill the card form, wait for the real network and read what was sent.
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "platform/dispatch/ThreadQueueFactory.h"
+#include "platform/foundation/Json.h"
+#include "platform/net/CurlHttpTransport.h"
+#include "sdk/Engine/PaymentForm/PaymentFormViewController.h"
+#include "tests/flow/FlowFixture.h"
+#include "tests/support/AllowListTransport.h"
+#include "tests/support/PaymentPlayer.h"
+#include "tools/sim/AccessControlServer.h"
+#include "tools/sim/PaymentServerSimulator.h"
+
+namespace vemo::test {
+
+inline constexpr const char* kSimulatorHost = "api.vemo.example";  // the platform "01" server
+
+class PaymentFixture : public FlowFixture {
+protected:
+    void SetUp() override {
+        FlowFixture::SetUp();
+        sim::PaymentServerSimulator::Options options;
+        options.host = kSimulatorHost;
+        options.platformId = "01";
+        sim_ = std::make_unique<sim::PaymentServerSimulator>(options);
+        auto curl = std::make_shared<plat::CurlHttpTransport>();
+        sim_->trustIn(*curl);
+        env->env().http = std::make_shared<AllowListTransport>(curl, std::set<std::string>{options.host});
+        env->env().queues = std::make_shared<plat::ThreadQueueFactory>();
+        Vemo::initialize(kFlowPublicKey);
+    }
+    void TearDown() override {
+        sim_->stop();
+        FlowFixture::TearDown();
+        sim_.reset();
+    }
+
+    // Runs the main queue until `done` holds (answers come on the networking threads); false after
+    // 30 s of real time.
+    bool waitFor(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done()) {
+            if (drain() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (std::chrono::steady_clock::now() > deadline) return false;
+        }
+        drain();
+        return true;
+    }
+    bool waitForOutcome() {
+        return waitFor([&] { return callbacks.total() > 0; });
+    }
+
+    // Creates a payment for `dnaJson` on the simulator and hands its answer to Vemo::process;
+    // returns the formToken.
+    std::string start(const std::string& dnaJson) {
+        const std::string answer = sim_->createPayment(dnaJson);
+        process(answer);
+        return *plat::parseJson(answer)->find("answer")->find("formToken")->asString();
+    }
+    // Starts a payment and waits for the card form.
+    std::string startOnCardForm(const std::string& dnaJson) {
+        const std::string formToken = start(dnaJson);
+        EXPECT_TRUE(waitFor([&] { return player.form() != nullptr || callbacks.total() > 0; }));
+        EXPECT_NE(player.form(), nullptr)
+            << (callbacks.errors.empty()
+                    ? ""
+                    : callbacks.errors[0].error.errorCode() + " " + callbacks.errors[0].error.detailErrorMessage());
+        return formToken;
+    }
+    // The card form filled as a user does.
+    void fill(const std::string& cardNumber, const std::string& securityCode = "123") {
+        EXPECT_TRUE(player.typeCardNumber(cardNumber));
+        EXPECT_TRUE(player.chooseExpiry(12, 2031));
+        EXPECT_TRUE(player.typeSecurityCode(securityCode));
+    }
+
+    // The body of the `index`-th process-payment request the simulator received.
+    plat::Any sent(size_t index) const {
+        auto requests = sim_->processPaymentRequests();
+        if (index >= requests.size()) return {};
+        return plat::parseJson(requests[index].body).value_or(plat::Any());
+    }
+    std::string sentValue(size_t index, const std::string& name) const {
+        const plat::Any body = sent(index);
+        const plat::Any* form = body.find("paymentForm");
+        const plat::Any* value = form ? form->find(name) : nullptr;
+        return value && value->asString() ? *value->asString() : "";
+    }
+
+    // The one success the app received is the simulator's signed answer.
+    void expectPaidWithSignedAnswer() {
+        ASSERT_EQ(callbacks.successes.size(), 1u);
+        EXPECT_TRUE(callbacks.errors.empty());
+        auto response = plat::parseJson(callbacks.successes[0]);
+        ASSERT_TRUE(response && response->asDict());
+        const plat::Any* answer = response->find("qx-answer");
+        const plat::Any* hash = response->find("qx-hash");
+        ASSERT_TRUE(answer && answer->asString() && hash);
+        EXPECT_EQ(hash->asString(), sim_->sign(*answer->asString()));
+        EXPECT_EQ(response->find("qx-hash-algorithm")->asString(), "sha256_hmac");
+        EXPECT_EQ(plat::parseJson(*answer->asString())->find("orderStatus")->asString(), "PAID");
+    }
+
+    std::unique_ptr<sim::PaymentServerSimulator> sim_;
+    PaymentPlayer player{driver};
+};
+
+}  // namespace vemo::test
