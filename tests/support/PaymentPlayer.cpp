@@ -9,10 +9,16 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/ViewController.h"
+#include "platform/web/ScriptMessage.h"
 #include "sdk/Engine/PaymentForm/PaymentFormViewController.h"
 #include "sdk/Engine/PaymentForm/Renderer/PANRenderer.h"
+#include "sdk/Engine/PaymentSelector/PaymentSelectorViewController.h"
+#include "sdk/Engine/TestCardForm/TestCardFormViewController.h"
+#include "sdk/Model/DNA/Category.h"
+#include "sdk/Resources/Internationalization/Localizable.h"
 #include "sdk/Util/AccessibilityIdentifiersConstant.h"
 #include "sdk/Util/CardNumberMasking.h"
+#include "sdk/View/BrandView.h"
 #include "sdk/View/DropDown/src/DropDownZQ.h"
 #include "sdk/View/ExpiryDateKeyboard.h"
 #include "sdk/View/MessageView.h"
@@ -198,6 +204,95 @@ std::vector<std::string> PaymentPlayer::fieldNames() const {
     std::vector<std::string> names;
     if (auto* screen = form(); screen && screen->isViewLoaded()) collectFields(*screen->view(), names);
     return names;
+}
+
+// --- payment-method selector ------------------------------------------------------------------------
+
+PaymentSelectorViewController* PaymentPlayer::selector() const {
+    for (auto* screen : driver_.presentationChain())
+        if (auto* found = dynamic_cast<PaymentSelectorViewController*>(screen)) return found;
+    return nullptr;
+}
+
+bool PaymentPlayer::chooseCategory(const std::string& name) {
+    auto* screen = selector();
+    if (!screen) return false;
+    for (size_t index = 0; index < screen->categoryList.size(); ++index) {
+        if (!screen->categoryList[index] || screen->categoryList[index]->name != name) continue;
+        auto* tile = dynamic_cast<Button*>(screen->view()->viewWithTag(screen->kCategoryButtonTag + int(index)));
+        if (!tile || !driver_.tap(*tile)) return false;
+        driver_.drain();
+        say("category chosen: " + name);
+        return true;
+    }
+    return false;
+}
+
+bool PaymentPlayer::chooseSavedCard(size_t index) {
+    auto* screen = selector();
+    if (!screen || index >= screen->tokenList.size()) return false;
+    auto* tile = dynamic_cast<Button*>(screen->view()->viewWithTag(screen->kTokenButtonTag + int(index)));
+    if (!tile || !driver_.tap(*tile)) return false;
+    driver_.drain();
+    say("saved card chosen: " + std::to_string(index + 1));
+    return true;
+}
+
+bool PaymentPlayer::quitSelector() {
+    auto* screen = selector();
+    auto cancel = screen ? screen->btnCancelPaymentSelector.lock() : nullptr;
+    if (!cancel || !driver_.tap(*cancel)) return false;
+    driver_.drain();
+    if (!driver_.tapAlertAction(kLangAcceptActionText())) return false;
+    driver_.drain();
+    say("selector quit");
+    return true;
+}
+
+// --- test mode ---------------------------------------------------------------------------------------
+
+TestCardFormViewController* PaymentPlayer::testCardForm() const {
+    for (auto* screen : driver_.presentationChain())
+        if (auto* found = dynamic_cast<TestCardFormViewController*>(screen)) return found;
+    return nullptr;
+}
+
+bool PaymentPlayer::openTestCards() {
+    auto* button = driver_.findAs<Button>(AccessibilityIdentifiersConstant::testCardsBtn);
+    if (!button || !driver_.tap(*button)) return false;
+    driver_.drain();
+    say("test cards opened");
+    return testCardForm() != nullptr;
+}
+
+bool PaymentPlayer::chooseTestCard(const std::string& brand, size_t row) {
+    auto* screen = testCardForm();
+    if (!screen) return false;
+    auto* tile = driver_.findAs<Button>(AccessibilityIdentifiersConstant::brandButtonId(brand));
+    if (!tile || !driver_.tap(*tile)) return false;
+    driver_.drain();
+    auto table = screen->tbOptions.lock();
+    if (!table || !driver_.selectRow(*table, IndexPath::make(int(row), 0))) return false;
+    driver_.drain();
+    say("test card chosen: " + brand + " #" + std::to_string(row + 1));
+    return true;
+}
+
+// --- 3-D Secure ---------------------------------------------------------------------------------------
+
+bool PaymentPlayer::authenticationShown() const {
+    auto* screen = form();
+    return screen && screen->authWebView && !screen->authWebView->isHidden();
+}
+
+bool PaymentPlayer::passAuthentication(const plat::Any& result) {
+    auto* screen = form();
+    if (!authenticationShown()) return false;
+    const bool delivered = driver_.deliverScriptMessage(*screen->authWebView, screen->kAuthenticationSuccessMsg, result,
+                                                        plat::web::FrameInfo{true, "null", std::nullopt});
+    driver_.drain();
+    say(std::string("authentication ") + (delivered ? "passed" : "refused by the page"));
+    return delivered;
 }
 
 }  // namespace vemo::test

@@ -16,8 +16,12 @@
 
 #include "platform/testing/Driver.h"
 
+#include "platform/foundation/Any.h"
+
 namespace vemo {
 class PaymentFormViewController;
+class PaymentSelectorViewController;
+class TestCardFormViewController;
 }
 
 namespace vemo::test {
@@ -59,6 +63,32 @@ public:
     // The accessibility identifiers of the form's text fields, top to bottom: the DNA field name,
     // "Card Number Field" and "CVV Field" for the card number and the security code.
     std::vector<std::string> fieldNames() const;
+
+    // --- payment-method selector ----------------------------------------------------------------
+    // The selector on the key window's presentation chain, or null.
+    PaymentSelectorViewController* selector() const;
+    // Taps the tile of the category of that name.
+    bool chooseCategory(const std::string& name);
+    // Taps the tile of the `index`-th saved card.
+    bool chooseSavedCard(size_t index);
+    // Taps the selector's cancel button and confirms in the alert.
+    bool quitSelector();
+
+    // --- test mode --------------------------------------------------------------------------------
+    // The test-card form on the key window's presentation chain, or null.
+    TestCardFormViewController* testCardForm() const;
+    // Taps the form's test-card button.
+    bool openTestCards();
+    // On the test-card form: taps the brand's tile, then the `row`-th card of its list (the file's
+    // order); the form fills the card form with it.
+    bool chooseTestCard(const std::string& brand, size_t row);
+
+    // --- 3-D Secure -------------------------------------------------------------------------------
+    // Whether the form shows the 3-D Secure page.
+    bool authenticationShown() const;
+    // Delivers the page's "authenticationSuccess" message with `result` (the result the access
+    // control server issued for the challenge) as the page's main frame would.
+    bool passAuthentication(const plat::Any& result);
 
 private:
     void say(const std::string& line) const;
