@@ -35,7 +35,9 @@ TEST_F(AuthenticationFlowTest, AChallengePassedOnThePageIsPaid) {
     auto requests = sim_->processPaymentRequests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[1].header("ecsPaymentId"), std::optional<std::string>("sim-payment-42"));
-    EXPECT_EQ(*sent(1).find("instructionResult"), plat::Any(result));
+    const plat::Any body = sent(1);
+    ASSERT_TRUE(body.find("instructionResult"));
+    EXPECT_EQ(*body.find("instructionResult"), plat::Any(result));
     EXPECT_EQ(sentValue(1, "pan"), "4970100000000014");
     EXPECT_TRUE(waitFor([&] { return presented() == nullptr; }));
 }

@@ -1,12 +1,15 @@
-// The C interface: argument checks, the bridged error form, and a payment's error reaching the C
-// callback with the host's user pointer.
+// The C interface: argument checks, the bridged error form, a payment's error reaching the C
+// callback with the host's user pointer, and a whole payment paid through it against the simulator.
 
 #include <vemo/vemo.h>
 
+#include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "tests/flow/FlowFixture.h"
+#include "tests/flow/PaymentFixture.h"
 
 namespace vemo::test {
 namespace {
@@ -90,6 +93,60 @@ TEST_F(CApiTest, ErrorsTakeTheBridgedFormAndPaymentsCallBackWithTheUserPointer) 
     EXPECT_EQ(received.successes, 0);
     EXPECT_EQ(vemo_form_token_version(), 3);
     EXPECT_STRNE(vemo_sdk_version(), "");
+}
+
+// What the C callbacks of a whole payment received (the success arrives on a networking thread).
+struct Outcome {
+    std::mutex mutex;
+    int calls = 0;
+    std::string responseBytes;
+    bool bytesMatchText = false;
+    std::string errorCode;
+};
+
+void onPaid(const vemo_response* response, void* user) {
+    auto* outcome = static_cast<Outcome*>(user);
+    size_t length = 0;
+    const uint8_t* data = vemo_response_data(response, &length);
+    const char* text = vemo_response_string(response);
+    std::lock_guard lock(outcome->mutex);
+    ++outcome->calls;
+    outcome->responseBytes.assign(reinterpret_cast<const char*>(data), length);
+    outcome->bytesMatchText = text && std::strlen(text) == length && outcome->responseBytes == text;
+}
+void onFailed(const vemo_error* error, const vemo_response*, void* user) {
+    auto* outcome = static_cast<Outcome*>(user);
+    std::lock_guard lock(outcome->mutex);
+    ++outcome->calls;
+    outcome->errorCode = vemo_error_code(error);
+}
+
+class CApiPaymentTest : public PaymentFixture {};
+
+TEST_F(CApiPaymentTest, AWholePaymentIsPaidThroughTheCInterface) {
+    vemo_error* error = nullptr;
+    ASSERT_TRUE(vemo_initialize(kFlowPublicKey.c_str(), nullptr, &error));
+    Outcome outcome;
+    const std::string answer = sim_->createPayment(readDnaFixture("minimal.json"));
+    ASSERT_TRUE(vemo_process(answer.c_str(), onPaid, onFailed, &outcome, &error));
+    EXPECT_EQ(error, nullptr);
+    ASSERT_TRUE(waitFor([&] { return player.form() != nullptr; }));
+    EXPECT_EQ(presented(), player.form());  // from the key window's root screen
+    fill("4970100000000014");
+    ASSERT_TRUE(player.tapPay());
+    ASSERT_TRUE(waitFor([&] {
+        std::lock_guard lock(outcome.mutex);
+        return outcome.calls > 0;
+    }));
+    drain();
+    std::lock_guard lock(outcome.mutex);
+    EXPECT_EQ(outcome.calls, 1);
+    EXPECT_EQ(outcome.errorCode, "");
+    EXPECT_TRUE(outcome.bytesMatchText);
+    auto response = plat::parseJson(outcome.responseBytes);
+    ASSERT_TRUE(response && response->find("qx-answer") && response->find("qx-hash"));
+    EXPECT_EQ(response->find("qx-hash")->asString(), sim_->sign(*response->find("qx-answer")->asString()));
+    EXPECT_EQ(callbacks.total(), 0u);
 }
 
 }  // namespace
