@@ -3,7 +3,10 @@
 // the co-badged brand choice, a refusal then a second try, the server faults that keep the form or
 // end the payment, a malformed answer, a second payment while one is open, and the privacy cover.
 
+#include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/net/Reachability.h"
 #include "platform/ui/View.h"
@@ -159,6 +162,47 @@ TEST_F(PaymentTest, WhileTheFormIsOpenAnotherPaymentIsDroppedAndTheWindowIsCover
     ASSERT_TRUE(waitForOutcome());
     expectPaidWithSignedAnswer();
     EXPECT_EQ(other.total(), 0u);  // the dropped call never hears anything
+}
+
+TEST_F(PaymentTest, CallsFromOtherThreadsAreDroppedWhileOpenAndTheSuccessCallbackMayStartTheNextPayment) {
+    // The app starts its next payment from the success callback (a networking thread).
+    const std::string next = sim_->createPayment(readDnaFixture("cobadged.json"));
+    std::atomic<int> firstPaid{0};
+    Vemo::process(
+        app, sim_->createPayment(readDnaFixture("minimal.json")),
+        [&](const VemoResponse&) {
+            ++firstPaid;
+            Vemo::process(app, next, callbacks.onSuccess(), callbacks.onError());
+        },
+        callbacks.onError());
+    ASSERT_TRUE(waitFor([&] { return player.form() != nullptr; }));
+    auto* first = player.form();
+
+    // Meanwhile other threads try to start payments while the user types: all dropped.
+    AppCallbacks other;
+    std::atomic<bool> typing{true};
+    std::vector<std::thread> threads;
+    const std::string another = sim_->createPayment(readDnaFixture("minimal.json"));
+    for (int t = 0; t < 3; ++t)
+        threads.emplace_back([&] {
+            while (typing) Vemo::process(app, another, other.onSuccess(), other.onError());
+        });
+    fill("4970100000000014");
+    typing = false;
+    for (auto& thread : threads) thread.join();
+    drain();
+    EXPECT_EQ(player.form(), first);
+
+    ASSERT_TRUE(player.tapPay());
+    ASSERT_TRUE(waitFor([&] { return firstPaid > 0 && player.form() != nullptr && player.form() != first; }));
+    EXPECT_EQ(firstPaid, 1);
+    EXPECT_EQ(presented(), player.form());
+    fill("4970120000000012");
+    ASSERT_TRUE(player.tapPay());
+    ASSERT_TRUE(waitForOutcome());
+    expectPaidWithSignedAnswer();
+    EXPECT_EQ(sim_->processPaymentRequests().size(), 2u);
+    EXPECT_EQ(other.total(), 0u);
 }
 
 }  // namespace
