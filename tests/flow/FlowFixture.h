@@ -49,12 +49,14 @@ struct AppCallbacks {
     };
     std::mutex mutex;
     std::vector<std::string> successes;
+    std::vector<bool> successOnMain;
     std::vector<Error> errors;
 
     Vemo::SuccessCallback onSuccess() {
         return [this](const VemoResponse& response) {
             std::lock_guard lock(mutex);
             successes.push_back(response.getResponseDataString());
+            successOnMain.push_back(plat::MainQueue::isMainThread());
         };
     }
     Vemo::ErrorCallback onError() {

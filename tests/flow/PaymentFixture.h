@@ -100,6 +100,7 @@ protected:
     // The one success the app received is the simulator's signed answer.
     void expectPaidWithSignedAnswer() {
         ASSERT_EQ(callbacks.successes.size(), 1u);
+        EXPECT_FALSE(callbacks.successOnMain[0]);  // on the networking queue that got the answer
         EXPECT_TRUE(callbacks.errors.empty());
         auto response = plat::parseJson(callbacks.successes[0]);
         ASSERT_TRUE(response && response->asDict());

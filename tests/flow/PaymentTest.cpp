@@ -21,7 +21,13 @@ class PaymentTest : public PaymentFixture {};
 
 TEST_F(PaymentTest, ACardTypedKeyByKeyIsPaidWithTheServersSignedAnswer) {
     startOnCardForm(readDnaFixture("minimal.json"));
-    fill("4970100000000014");
+    ASSERT_TRUE(player.typeCardNumber("4970100000000014"));
+    driver.rotate(plat::ui::DeviceOrientation::landscapeLeft);  // the user turns the phone meanwhile
+    drain();
+    ASSERT_TRUE(player.chooseExpiry(12, 2031));
+    driver.rotate(plat::ui::DeviceOrientation::portrait);
+    drain();
+    ASSERT_TRUE(player.typeSecurityCode("123"));
     EXPECT_EQ(player.detectedBrand(), "VISA");
     EXPECT_EQ(player.fieldNames(), (std::vector<std::string>{"Card Number Field", "expiryDate", "CVV Field"}));
     ASSERT_TRUE(player.tapPay());
@@ -86,6 +92,16 @@ TEST_F(PaymentTest, ServerFaultsKeepTheFormOrEndThePayment) {
          false,
          1,
          "expiryDate"},
+        // A server that echoes the card number: reported masked (checked after each test); the number
+        // field is not in the list of fields the server can mark.
+        {"bad card number echoed",
+         {SimOutcome::webServiceError("PSP_002", "invalid parameter 4970100000000014", "",
+                                      "invalid parameter: pan (4970 1000 0000 0014 unknown)")},
+         false,
+         "PSP_002",
+         false,
+         1,
+         nullptr},
         {"network down", {}, true, "MOB_006", false, 0, nullptr},
         {"server time-out", {SimOutcome::raw(504, "")}, false, "MOB_010", true, 1, nullptr},
         {"malformed answer, retried", std::vector<SimOutcome>(5, SimOutcome::raw(200, "<html>busy</html>")), false,

@@ -62,6 +62,7 @@ TEST_F(TestModeFlowTest, EachOutcomeOfTheTestCardFileIsReached) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
         callbacks.successes.clear();
+        callbacks.successOnMain.clear();
         callbacks.errors.clear();
         sim_->clearRequests();
         startOnCardForm(readDnaFixture("minimal.json"));
