@@ -18,9 +18,9 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # The web-engine tests wrap themselves in xvfb-run (see tests/CMakeLists.txt).
 ctest --test-dir "$build" -j "$jobs" --output-on-failure
 
-# The payment flow and the platform's queues once more under ThreadSanitizer (the real web engine's
-# own threads are not instrumented, so its tests stay out of this run).
+# The payment flow (the demo included) and the platform's queues once more under ThreadSanitizer
+# (the real web engine's own threads are not instrumented, so its tests stay out of this run).
 cmake -S . -B "$build-tsan" -DCMAKE_BUILD_TYPE=Debug -DVEMO_TSAN=ON >/dev/null
-cmake --build "$build-tsan" -j "$jobs" --target test_flow test_platform
+cmake --build "$build-tsan" -j "$jobs" --target test_flow test_platform vemo-demo
 TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tools/tsan.supp} \
   ctest --test-dir "$build-tsan" -L 'flow|platform' -LE webengine -j "$jobs" --output-on-failure

@@ -25,6 +25,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "platform/dispatch/MainLoop.h"
 #include "platform/dispatch/ThreadQueueFactory.h"
@@ -38,15 +39,10 @@
 #include "platform/net/CurlHttpTransport.h"
 #include "platform/reporting/RecordingErrorReporting.h"
 #include "platform/testing/Driver.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
-#include "platform/web/ScriptMessage.h"
-#include "platform/web/WebView.h"
 #include "sdk/Engine/PaymentForm/PaymentFormViewController.h"
-#include "sdk/Engine/PaymentForm/Renderer/Core/AbstractRendererProtocol.h"
 #include "sdk/Util/CardNumberMasking.h"
-#include "sdk/View/MessageView.h"
 #include "tests/support/AllowListTransport.h"
 #include "tests/support/PaymentPlayer.h"
 #include "tools/sim/AccessControlServer.h"
@@ -235,51 +231,44 @@ std::shared_ptr<plat::Env> hostEnvironment(const Arguments& args, vemo::sim::Pay
     return env;
 }
 
-std::string fieldList(const vemo::PaymentFormViewController& form) {
-    std::string list = form.panRender ? "pan" : "";
-    for (const auto& renderer : form.renderList)
-        if (auto field = renderer->getField()) list += (list.empty() ? "" : ", ") + field->fieldName;
-    return list;
+std::string joined(const std::vector<std::string>& items) {
+    std::string text;
+    for (const auto& item : items) text += (text.empty() ? "" : ", ") + item;
+    return text;
 }
 
 // Waits for the answer to the pay tap: passes a 3-D Secure challenge when one is shown; stops at
 // the callbacks or at a message the form shows. Returns false when the form shows a refusal.
-bool awaitOutcome(const Arguments& args, vemo::sim::PaymentServerSimulator& sim, plat::Driver& driver,
-                  vemo::test::PaymentPlayer& player, const Outcome& outcome) {
+bool awaitOutcome(const Arguments& args, vemo::sim::PaymentServerSimulator& sim, vemo::test::PaymentPlayer& player,
+                  const Outcome& outcome) {
     bool challenged = false;
     bool refused = false;
     runUntil(
         [&] {
             if (outcome.ended()) return true;
-            auto* form = player.form();
-            if (form && form->messageView) return refused = true;
-            if (!challenged && form && form->authWebView && !form->authWebView->isHidden()) {
+            if (player.message()) return refused = true;
+            if (!challenged && player.authenticationShown()) {
                 challenged = true;
                 say("3-D Secure: the server asks for a challenge; its page is shown");
                 if (args.webEngine) {
                     say("3-D Secure: the code is entered on the simulator's page in the web engine");
                 } else {
                     // Without a web engine the page cannot run: deliver what it would post.
-                    auto result = sim.accessControlServer().completeChallenge();
-                    driver.deliverScriptMessage(*form->authWebView, "authenticationSuccess", plat::Any(result),
-                                                plat::web::FrameInfo{true, "null", std::nullopt});
                     say("3-D Secure: the code is entered; the page posts the server's result");
+                    player.passAuthentication(sim.accessControlServer().completeChallenge());
                 }
             }
             return false;
         },
         60);
     if (refused) {
-        auto* form = player.form();
-        const auto message = form && form->messageView ? form->messageView->getMessage() : std::nullopt;
-        std::string shown = message.value_or("");
+        std::string shown = player.message().value_or("");
         std::replace(shown.begin(), shown.end(), '\n', ' ');
         say("refused: the form shows \"" + shown + "\" and stays open for another try; quitting");
-        if (auto quit = form ? form->btnQuitPaymentView() : nullptr) driver.tap(*quit);
+        player.quit();
         runUntil([&] { return outcome.ended(); }, 10);
         return false;
     }
-    if (challenged && outcome.ended()) say("3-D Secure: authentication passed");
     return true;
 }
 
@@ -330,22 +319,22 @@ int runDemo(const Arguments& args) {
     runUntil([&] { return (player.form() && player.form()->panRender) || outcome.ended(); }, 30);
     auto* form = player.form();
     if (!form) throw std::runtime_error("no card form shown" + (outcome.failure() ? ": " + *outcome.failure() : ""));
-    say("screen shown: card form of " + form->shopName.value_or("the shop") + ", fields: " + fieldList(*form));
+    say("screen shown: card form of " + form->shopName.value_or("the shop") +
+        ", fields: " + joined(player.fieldNames()));
 
     if (outcome.ended()) throw std::runtime_error("the payment ended on the form: " + outcome.failure().value_or(""));
     if (!player.typeCardNumber(args.card)) throw std::runtime_error("the card-number field took no input");
-    runFor(1.2);  // the field checks the number once the user pauses for a second
-    say("card number accepted as " + player.detectedBrand() + "; fields now: " + fieldList(*form));
+    runFor(0.2);  // the form adds the card's fields
+    say("card number accepted as " + player.detectedBrand() + "; fields now: " + joined(player.fieldNames()));
     const auto today =
         std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
     if (!player.chooseExpiry(12, int(today.year()) + 2)) throw std::runtime_error("no expiry keyboard");
     if (!player.typeSecurityCode(args.card.size() == 15 ? "1234" : "123"))
         throw std::runtime_error("no security-code field");
-    runFor(0.6);
     if (!player.tapPay()) throw std::runtime_error("the pay button did not take the tap");
     say("request sent to " + sim.processPaymentUrl());
 
-    if (!awaitOutcome(args, sim, driver, player, outcome)) {
+    if (!awaitOutcome(args, sim, player, outcome)) {
         say("outcome: " + outcome.failure().value_or("not paid"));
         return 1;
     }
