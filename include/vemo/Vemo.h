@@ -10,9 +10,9 @@
 // absent; other keys are ignored), loads the theme and schedules the BIN-range refresh. An unknown
 // `apiServerName` throws "MOB_011" after the key has been kept, so `process` works afterwards.
 //
-// process throws "MOB_002" before a key was accepted. While the selector, the card form or the
-// saved-card form of an earlier payment is still open it RETURNS SILENTLY: nothing is thrown and the
-// callbacks of that call are never called. Otherwise it schedules the payment on the main queue and
+// process throws "MOB_002" before a key was accepted. While an earlier payment is in process (its
+// selector, card form or saved-card form is open, or it was accepted and has not started yet) it
+// RETURNS SILENTLY: nothing is thrown and the callbacks of that call are never called. Otherwise it schedules the payment on the main queue and
 // returns at once; from then on the outcome reaches the app only through exactly one callback:
 //   onSuccess(response)       on the networking queue on which the payment server answered, with
 //                             the server's signed answer;

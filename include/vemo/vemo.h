@@ -16,8 +16,8 @@
  * error and response handed to a callback live only during the call (copy what you keep); the
  * response of the error callback may be NULL. Success arrives on the networking queue, errors on the
  * main queue, as for the C++ entry class (vemo/Vemo.h). vemo_process returns true without ever calling
- * back when a payment is already open, as the C++ call does. Payments are presented from the key
- * window's root view controller (the app's current screen).
+ * back when a payment is already in process (open, or accepted and not started yet), as the C++ call
+ * does. Payments are presented from the key window's root view controller (the app's current screen).
  *
  * Thread-safety: every function may be called from any thread. Strings returned by the accessors
  * belong to their object (or are static for the version) and stay valid while it lives. */

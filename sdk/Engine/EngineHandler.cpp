@@ -81,6 +81,10 @@ void EngineHandler::updateEngineHandlerData(std::string createPaymentAnswer, std
 }
 
 void EngineHandler::process() {
+    {
+        std::lock_guard lock(mutex_);
+        startPending_ = true;
+    }
     std::weak_ptr<EngineHandler> weak = std::static_pointer_cast<EngineHandler>(shared_from_this());
     plat::MainQueue::async([weak] {
         if (auto self = weak.lock()) self->start();
@@ -89,8 +93,9 @@ void EngineHandler::process() {
 
 bool EngineHandler::isPaymentInProcess() const {
     std::lock_guard lock(mutex_);
-    // An open saved-card form counts as much as the card form and the selector.
-    return (state_.paymentFormCardGenerator && state_.paymentFormCardGenerator->isPaymentFormOpen()) ||
+    // An accepted payment whose start has not run yet counts, and an open saved-card form counts as
+    // much as the card form and the selector.
+    return startPending_ || (state_.paymentFormCardGenerator && state_.paymentFormCardGenerator->isPaymentFormOpen()) ||
            (state_.paymentFormTokenGenerator && state_.paymentFormTokenGenerator->isPaymentFormOpen()) ||
            state_.activeViewController != nullptr;
 }
@@ -153,6 +158,10 @@ void EngineHandler::start() {
         } else {
             context()->present(getPaymentFormViewController(dna), true);
         }
+        // From here on the first screen keeps the payment in process. (A failed start is ended by
+        // the clean-up, before the app hears of it.)
+        std::lock_guard lock(mutex_);
+        startPending_ = false;
     });
 }
 
@@ -297,6 +306,7 @@ void EngineHandler::cleanEngineHandler() {
         std::lock_guard lock(mutex_);
         dropped = std::exchange(state_, PaymentState{});
         publicKey_.reset();
+        startPending_ = false;
     }
     // Generators and screens are released on the main queue, whatever queue ends the payment, and
     // never inside the generator call that is ending it.

@@ -12,8 +12,9 @@
 // which the payment server answered. Before calling back it drops the payment's generators, screens,
 // description and its copy of the public key.
 //
-// A payment is "in process" (a new `process` call is refused) while the selector, the card form or
-// the saved-card form is open. While one is and the app resigns active, a white cover hides the key
+// A payment is "in process" (a new `process` call is refused) from the accepted `process` call
+// until its start has run, and then while the selector, the card form or the saved-card form is
+// open (so a second call made before the main queue runs cannot take over the first one's data). While one is and the app resigns active, a white cover hides the key
 // window; it goes when the app becomes active again (removed by the reference kept, not by tag).
 //
 // Threads: `updateEngineHandlerData` and `isPaymentInProcess` run on the caller's (processing)
@@ -55,9 +56,10 @@ public:
     void updateEngineHandlerData(std::string createPaymentAnswer, std::string publicKey, bool isCardScanEnabled,
                                  plat::Ref<plat::ui::ViewController> context, Vemo::SuccessCallback onSuccess,
                                  Vemo::ErrorCallback onError);
-    // Schedules the start of the payment on the main queue and returns.
+    // Schedules the start of the payment on the main queue and returns; the payment is in process
+    // from now on.
     void process();
-    // The selector, the card form or the saved-card form of a payment is open. Any thread.
+    // A payment's start is pending, or its selector, card form or saved-card form is open. Any thread.
     bool isPaymentInProcess() const;
 
     static std::int64_t getDNAVersionSupported();
@@ -121,6 +123,7 @@ private:
     Vemo::ErrorCallback onPaymentError_;
     std::optional<std::string> publicKey_;
     bool isCardScanEnabled_ = false;
+    bool startPending_ = false;  // set by `process`, cleared by the start or the clean-up
     plat::Weak<plat::ui::View> securityView_;
 };
 

@@ -180,6 +180,29 @@ TEST_F(PaymentTest, WhileTheFormIsOpenAnotherPaymentIsDroppedAndTheWindowIsCover
     EXPECT_EQ(other.total(), 0u);  // the dropped call never hears anything
 }
 
+TEST_F(PaymentTest, ASecondCallBeforeTheFirstPaymentStartedIsDroppedAndTheFirstRunsAlone) {
+    // Both calls come before the main queue runs: the first payment is accepted and pending, so the
+    // second is dropped as while a form is open (it neither takes over the first one's data nor
+    // presents a second, orphaned form).
+    const std::string first = sim_->createPayment(readDnaFixture("minimal.json"));
+    AppCallbacks other;
+    Vemo::process(app, first, callbacks.onSuccess(), callbacks.onError());
+    Vemo::process(app, sim_->createPayment(readDnaFixture("cobadged.json")), other.onSuccess(), other.onError());
+    ASSERT_TRUE(waitFor([&] { return player.form() != nullptr; }));
+    EXPECT_TRUE(driver.presentationWarnings().empty());
+    EXPECT_EQ(driver.presentationChain().size(), 2u);  // the app's screen and one form
+
+    fill("4970100000000014");
+    ASSERT_TRUE(player.tapPay());
+    ASSERT_TRUE(waitForOutcome());
+    expectPaidWithSignedAnswer();
+    EXPECT_EQ(other.total(), 0u);
+    EXPECT_NE(
+        first.find(
+            plat::parseJson(sim_->processPaymentRequests().at(0).body)->find("formToken")->asString().value_or("?")),
+        std::string::npos);
+}
+
 TEST_F(PaymentTest, CallsFromOtherThreadsAreDroppedWhileOpenAndTheSuccessCallbackMayStartTheNextPayment) {
     // The app starts its next payment from the success callback (a networking thread).
     const std::string next = sim_->createPayment(readDnaFixture("cobadged.json"));
