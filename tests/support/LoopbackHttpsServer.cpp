@@ -46,6 +46,9 @@ LoopbackHttpsServer::LoopbackHttpsServer(std::vector<std::string> hostNames,
     server_ =
         std::make_unique<httplib::SSLServer>([issued](SSL_CTX& context) { return loadCertificate(context, issued); });
     if (!server_->is_valid()) throw std::runtime_error("loopback HTTPS server: bad TLS set-up");
+    // Answers go out at once: with Nagle's algorithm the body waits for the client's delayed
+    // acknowledgement of the headers (about 40 ms on loopback).
+    server_->set_tcp_nodelay(true);
     auto dispatcher = [this](const httplib::Request& request, httplib::Response& response) {
         dispatch(request, response);
     };
