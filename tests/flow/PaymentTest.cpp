@@ -21,6 +21,7 @@ class PaymentTest : public PaymentFixture {};
 
 TEST_F(PaymentTest, ACardTypedKeyByKeyIsPaidWithTheServersSignedAnswer) {
     startOnCardForm(readDnaFixture("minimal.json"));
+    const std::weak_ptr<plat::Object> form = player.form()->shared_from_this();
     ASSERT_TRUE(player.typeCardNumber("4970100000000014"));
     driver.rotate(plat::ui::DeviceOrientation::landscapeLeft);  // the user turns the phone meanwhile
     drain();
@@ -39,7 +40,8 @@ TEST_F(PaymentTest, ACardTypedKeyByKeyIsPaidWithTheServersSignedAnswer) {
     EXPECT_EQ(sentValue(0, "brand"), "VISA");
     EXPECT_EQ(sentValue(0, "expiryDate"), "12/2031");
     EXPECT_EQ(sentValue(0, "securityCode"), "123");
-    EXPECT_TRUE(waitFor([&] { return presented() == nullptr; }));  // the form is gone
+    // The form is gone, and nothing of it is left behind.
+    EXPECT_TRUE(waitFor([&] { return presented() == nullptr && form.expired(); }));
 }
 
 TEST_F(PaymentTest, ACoBadgedCardOffersTheBrandChoiceAndPaysWithTheChosenBrand) {
@@ -73,6 +75,29 @@ TEST_F(PaymentTest, ARefusalShowsItsMessageOnTheFormAndASecondTryIsPaid) {
     EXPECT_EQ(sentValue(1, "securityCode"), "456");
 }
 
+TEST_F(PaymentTest, TooManyTriesAfterARefusalEndWithTheRefusalsSignedAnswer) {
+    const auto formToken = startOnCardForm(readDnaFixture("minimal.json"));
+    fill("4970100000000014");
+    sim_->script(formToken, {SimOutcome::refused("ACQ_001", "payment refused"),
+                             SimOutcome::webServiceError("PSP_099", "too many tries")});
+    ASSERT_TRUE(player.tapPay());
+    ASSERT_TRUE(waitFor([&] { return player.message().has_value(); }));
+    ASSERT_TRUE(player.typeSecurityCode("123"));
+    ASSERT_TRUE(player.tapPay());
+    ASSERT_TRUE(waitForOutcome());
+    ASSERT_EQ(callbacks.errors.size(), 1u);
+    EXPECT_EQ(callbacks.errors[0].error.errorCode(), "MOB_008");
+    EXPECT_TRUE(callbacks.errors[0].onMain);
+    // The app gets the refusal's signed answer, which it can verify with the server's key.
+    ASSERT_TRUE(callbacks.errors[0].response);
+    auto response = plat::parseJson(*callbacks.errors[0].response);
+    ASSERT_TRUE(response && response->find("qx-answer") && response->find("qx-hash"));
+    const std::string answer = response->find("qx-answer")->asString().value_or("");
+    EXPECT_EQ(response->find("qx-hash")->asString(), sim_->sign(answer));
+    EXPECT_EQ(plat::parseJson(answer)->find("orderStatus")->asString(), "UNPAID");
+    EXPECT_TRUE(waitFor([&] { return presented() == nullptr; }));
+}
+
 // What the app sees of each server fault: the form stays with a message, or the payment ends.
 TEST_F(PaymentTest, ServerFaultsKeepTheFormOrEndThePayment) {
     struct Case {
@@ -100,6 +125,13 @@ TEST_F(PaymentTest, ServerFaultsKeepTheFormOrEndThePayment) {
          false,
          "PSP_002",
          false,
+         1,
+         nullptr},
+        {"form expired",
+         {SimOutcome::webServiceError("PSP_108", "formToken expired")},
+         false,
+         "PSP_108",
+         true,
          1,
          nullptr},
         {"network down", {}, true, "MOB_006", false, 0, nullptr},
@@ -134,6 +166,7 @@ TEST_F(PaymentTest, ServerFaultsKeepTheFormOrEndThePayment) {
             ASSERT_TRUE(player.quit());  // ends this payment before the next case
             ASSERT_TRUE(waitForOutcome());
             EXPECT_EQ(callbacks.errors.back().error.errorCode(), "MOB_009");
+            ASSERT_TRUE(waitFor([&] { return presented() == nullptr; }));
         }
         EXPECT_EQ(sim_->processPaymentRequests().size(), c.requests);
         EXPECT_TRUE(callbacks.successes.empty());

@@ -83,6 +83,7 @@ TEST_F(TestModeFlowTest, EachOutcomeOfTheTestCardFileIsReached) {
             ASSERT_TRUE(player.quit());
             ASSERT_TRUE(waitForOutcome());
             EXPECT_EQ(callbacks.errors.back().error.errorCode(), "MOB_009");
+            ASSERT_TRUE(waitFor([&] { return presented() == nullptr; }));
         }
         EXPECT_EQ(sim_->processPaymentRequests().size(), c.challenge ? 2u : 1u);
     }
