@@ -2,6 +2,8 @@
 // A transport for the flow tests and the demo that reaches only the hosts it is given (the
 // payment-server simulator): any other host fails at once with "cannot find host" (-1003), so the
 // library's own traffic to real servers (the BIN-range refresh) never leaves the machine.
+// A refused transfer completes at once, on the calling thread (also for `start`: the callers of the
+// flow tests and the demo hold no lock of their own across `start`).
 // Thread-safety: as the transport it wraps.
 
 #include <memory>
