@@ -72,6 +72,16 @@ protected:
         return std::dynamic_pointer_cast<HttpsErrorReportingClient>(created.client);
     }
 
+    // The store endpoint holds every delivery until the returned gate opens.
+    std::shared_ptr<Gate> stallStore() {
+        auto gate = std::make_shared<Gate>();
+        server_.handle("POST", "/api/42/store/", [gate](const httplib::Request&, httplib::Response& res) {
+            gate->wait();
+            res.status = 200;
+        });
+        return gate;
+    }
+
     void answerStore(int status = 200) {
         server_.handle("POST", "/api/42/store/", [status](const httplib::Request&, httplib::Response& res) {
             res.status = status;
@@ -128,11 +138,7 @@ TEST_F(ErrorReportingTest, DeliversAnEventToTheStoreEndpoint) {
 }
 
 TEST_F(ErrorReportingTest, StalledServiceDropsEventsInsteadOfBlocking) {
-    auto gate = std::make_shared<Gate>();
-    server_.handle("POST", "/api/42/store/", [gate](const httplib::Request&, httplib::Response& res) {
-        gate->wait();
-        res.status = 200;
-    });
+    auto gate = stallStore();
     // Capacity 2 and a short delivery time-out bound how long the stalled delivery can hold on.
     auto client = makeClient(2, 5);
     ASSERT_TRUE(client);
@@ -154,11 +160,7 @@ TEST_F(ErrorReportingTest, StalledServiceDropsEventsInsteadOfBlocking) {
 // Events of any size cost bounded memory: each document is cut to its cap, longest texts first,
 // and the waiting documents together stay within the queue's byte cap.
 TEST_F(ErrorReportingTest, HugeEventsStayWithinTheByteCaps) {
-    auto gate = std::make_shared<Gate>();
-    server_.handle("POST", "/api/42/store/", [gate](const httplib::Request&, httplib::Response& res) {
-        gate->wait();
-        res.status = 200;
-    });
+    auto gate = stallStore();
     auto client = makeClient(100, 5);
     ASSERT_TRUE(client);
     const plat::HttpsErrorReportingConfig limits;
