@@ -45,52 +45,91 @@ std::vector<std::string_view> prefixesOf(const std::string& number) {
     return prefixes;
 }
 
-// Reference: the bare walk of the same tree for every prefix.
+// Runs `detect` on every prefix of the number, as the field holds it after each keystroke.
+template <typename Detect> void everyPrefix(benchmark::State& state, const std::string& number, Detect&& detect) {
+    const auto prefixes = prefixesOf(number);
+    const std::size_t before = vemo::bench::allocationCount();
+    for (auto _ : state) {
+        for (auto prefix : prefixes) detect(prefix);
+    }
+    countAllocations(state, before);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(prefixes.size()));
+}
+
+// The DNA brand list as a payment form prepares it once, when it is built (see PANRenderer).
+const vemo::BrandFilter& dnaFilter() {
+    static const vemo::BrandFilter filter = detector().prepare(kDna);
+    return filter;
+}
+
+// Reference: the bare walk of the same tree.
 void bareWalk(benchmark::State& state, const std::string& number) {
     const auto& tree = detector().tree();
-    const auto prefixes = prefixesOf(number);
-    for (auto _ : state) {
-        for (auto prefix : prefixes) benchmark::DoNotOptimize(tree.lookup(prefix));
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(prefixes.size()));
+    everyPrefix(state, number, [&](std::string_view prefix) { benchmark::DoNotOptimize(tree.lookup(prefix)); });
 }
 
-// Detection with the DNA filter and order into the caller's vector, for every prefix.
+// Detection with the DNA filter and order into the caller's list.
 void detectInto(benchmark::State& state, const std::string& number) {
     const auto& d = detector();
-    const auto prefixes = prefixesOf(number);
-    std::vector<vemo::BrandEntry> out;
-    d.detectInto(number, kDna, out);  // warm: the vector holds its entries
-    const std::size_t before = vemo::bench::allocationCount();
-    for (auto _ : state) {
-        for (auto prefix : prefixes) {
-            d.detectInto(prefix, kDna, out);
-            benchmark::DoNotOptimize(out.data());
-        }
-    }
-    countAllocations(state, before);
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(prefixes.size()));
+    const auto& filter = dnaFilter();
+    vemo::BrandList out;
+    everyPrefix(state, number, [&](std::string_view prefix) {
+        d.detectInto(prefix, filter, out);
+        benchmark::DoNotOptimize(out.data());
+    });
 }
 
-// The same, each result returned as a new vector.
+// The same through the detector protocol, as the card-number field calls it (a virtual call).
+void detectIntoViaProtocol(benchmark::State& state, const std::string& number) {
+    const vemo::BrandDetectorProtocol* d = &detector();
+    benchmark::DoNotOptimize(d);  // the caller does not know which detector it holds
+    const auto& filter = dnaFilter();
+    vemo::BrandList out;
+    everyPrefix(state, number, [&](std::string_view prefix) {
+        d->detectInto(prefix, filter, out);
+        benchmark::DoNotOptimize(out.data());
+    });
+}
+
+// The same, each result returned as a new list.
 void detectReturning(benchmark::State& state, const std::string& number) {
     const auto& d = detector();
-    const auto prefixes = prefixesOf(number);
-    const std::size_t before = vemo::bench::allocationCount();
-    for (auto _ : state) {
-        for (auto prefix : prefixes) {
-            auto result = d.detect(prefix, kDna);
-            benchmark::DoNotOptimize(result.data());
-        }
-    }
-    countAllocations(state, before);
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(prefixes.size()));
+    const auto& filter = dnaFilter();
+    everyPrefix(state, number, [&](std::string_view prefix) {
+        auto result = d.detect(prefix, filter);
+        benchmark::DoNotOptimize(result.data());
+    });
 }
 
-#define VEMO_DETECTION_BENCHMARKS(name, number)               \
-    BENCHMARK_CAPTURE(bareWalk, name, std::string(number));   \
-    BENCHMARK_CAPTURE(detectInto, name, std::string(number)); \
-    BENCHMARK_CAPTURE(detectReturning, name, std::string(number));
+// The card-number field's form: the result copied into the field's vector of entries, which
+// keeps its storage from one keystroke to the next.
+void detectIntoEntries(benchmark::State& state, const std::string& number) {
+    const auto& d = detector();
+    const auto& filter = dnaFilter();
+    std::vector<vemo::BrandEntry> out;
+    d.detectInto(number, filter, out);  // warm: the vector holds its entries
+    everyPrefix(state, number, [&](std::string_view prefix) {
+        d.detectInto(prefix, filter, out);
+        benchmark::DoNotOptimize(out.data());
+    });
+}
+
+// The DNA brand list given as plain names on every call (compared as text).
+void detectPlainList(benchmark::State& state, const std::string& number) {
+    const auto& d = detector();
+    everyPrefix(state, number, [&](std::string_view prefix) {
+        auto result = d.detect(prefix, kDna);
+        benchmark::DoNotOptimize(result.data());
+    });
+}
+
+#define VEMO_DETECTION_BENCHMARKS(name, number)                          \
+    BENCHMARK_CAPTURE(bareWalk, name, std::string(number));              \
+    BENCHMARK_CAPTURE(detectInto, name, std::string(number));            \
+    BENCHMARK_CAPTURE(detectReturning, name, std::string(number));       \
+    BENCHMARK_CAPTURE(detectIntoViaProtocol, name, std::string(number)); \
+    BENCHMARK_CAPTURE(detectIntoEntries, name, std::string(number));     \
+    BENCHMARK_CAPTURE(detectPlainList, name, std::string(number));
 
 VEMO_DETECTION_BENCHMARKS(visa16, "4000120000000016")
 VEMO_DETECTION_BENCHMARKS(cobadged16, "4970120000000012")

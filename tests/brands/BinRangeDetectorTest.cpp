@@ -1,5 +1,7 @@
 // Detection over small hand-written trees: the walk's dead ends, the DNA filter and its ordering,
 // and files whose "values" or leaves are out of shape.
+#include "BrandsTestEnv.h"
+
 #include "platform/foundation/Json.h"
 #include "sdk/Engine/PaymentForm/Detector/BinRangeFileBrandDetector.h"
 #include "sdk/Model/Brand.h"
@@ -70,6 +72,8 @@ TEST(BinRangeDetector, DnaListFiltersAndOrders) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(names(detector.detect("4970", c.dna)), c.expected) << testing::PrintToString(c.dna);
+        EXPECT_EQ(names(detector.detect("4970", detector.prepare(c.dna))), c.expected) << testing::PrintToString(c.dna);
+        EXPECT_EQ(names(detector.detect("4970", BrandFilter(c.dna))), c.expected) << testing::PrintToString(c.dna);
     }
     // Full entries come from the catalogue.
     EXPECT_EQ(detector.detect("45", {"VISA"}), std::vector<BrandEntry>{Brand::kVisaBrand});
@@ -132,7 +136,75 @@ TEST(BinRangeDetector, LeavesAndValuesOutOfShape) {
         const auto detector = detectorFor(c.json);
         EXPECT_EQ(names(detector.detect(c.number, c.dna)), c.expected)
             << c.json << " dna " << testing::PrintToString(c.dna);
+        EXPECT_EQ(names(detector.detect(c.number, detector.prepare(c.dna))), c.expected)
+            << c.json << " dna " << testing::PrintToString(c.dna);
     }
+}
+
+// The keystroke path (a filter the detector prepared) gives what the plain list gives, also for
+// sets with names the catalogue does not list (reported on every use, as the plain list does),
+// for sets longer than a list holds inline, and for a filter another detector prepared.
+TEST(BinRangeDetector, PreparedFilterGivesThePlainListsResult) {
+    testing_brands::BrandsTestEnv env;
+    const auto detector = detectorFor(R"({
+      "ranges": {"1": {"t": 1}, "2": {"t": 2}, "3": {"t": 3}, "4": {"t": 4}, "5": {"t": 5}},
+      "values": {"1": "CB|VISA", "2": "MIR|VISA", "3": "VISA|MASTERCARD|AMEX|CB|JCB|ELO", "4": "JCB", "5": "|CB"}
+    })");
+    const auto other = detectorFor(R"({"ranges": {"1": {"t": 1}}, "values": {"1": "AMEX|JCB"}})");
+    const Names dnaLists[] = {{},
+                              {"VISA", "CB"},
+                              {"CB", "MIR", "DEFAULT", "VISA"},
+                              {"ELO", "JCB", "CB", "AMEX", "MASTERCARD", "VISA"},
+                              {"AMEX"},
+                              {"MIR"},
+                              {"", "JCB"}};
+    for (const auto& dna : dnaLists) {
+        const auto prepared = detector.prepare(dna);
+        const auto preparedByOther = other.prepare(dna);
+        for (const char* number : {"", "1", "2", "3", "4", "5", "6", "10"}) {
+            const std::size_t eventsBefore = env.events().size();
+            const auto expected = detector.detect(number, dna);
+            const std::size_t reported = env.events().size() - eventsBefore;
+            EXPECT_EQ(detector.detect(number, prepared), expected) << number << testing::PrintToString(dna);
+            EXPECT_EQ(env.events().size() - eventsBefore, 2 * reported) << number << testing::PrintToString(dna);
+            EXPECT_EQ(detector.detect(number, preparedByOther), expected) << number << testing::PrintToString(dna);
+            EXPECT_EQ(other.detect(number, preparedByOther), other.detect(number, dna)) << number;
+        }
+    }
+    EXPECT_EQ(names(detector.detect("3", Names{})), (Names{"VISA", "MASTERCARD", "AMEX", "CB", "JCB", "ELO"}));
+    EXPECT_EQ(names(detector.detect("2", detector.prepare({"MIR", "VISA"}))), (Names{"VISA", "DEFAULT"}));
+    ASSERT_FALSE(env.events().empty());
+    EXPECT_EQ(env.events().back().message, "Brand not recognized by SDK:MIR");
+}
+
+TEST(BinRangeDetector, BrandListReadsLikeAVectorOfEntries) {
+    BrandList list;
+    EXPECT_TRUE(list.empty());
+    std::vector<BrandEntry> expected;
+    for (const auto* entry : {&Brand::kVisaBrand, &Brand::kCarteBancaireBrand, &Brand::kAmexBrand, &Brand::kJcbBrand,
+                              &Brand::kEloBrand, &Brand::kMastercardBrand}) {
+        list.push_back(*entry);
+        expected.push_back(*entry);
+        EXPECT_EQ(list, expected);
+        EXPECT_EQ(list.back(), *entry);
+    }
+    const BrandList copy = list;  // past the inline room
+    EXPECT_EQ(copy.toVector(), expected);
+    EXPECT_EQ(copy[4], Brand::kEloBrand);
+    EXPECT_EQ(copy.end() - copy.begin(), 6);
+
+    // Written into a vector: the entries in order, whatever the vector held.
+    std::vector<BrandEntry> out = {BrandEntry{3, "VISA", "other"}, Brand::kCarteBancaireBrand};
+    copy.copyInto(out);
+    EXPECT_EQ(out, expected);
+    const BrandList one = {&Brand::kDefaultBrand};
+    one.copyInto(out);
+    EXPECT_EQ(out, std::vector<BrandEntry>{Brand::kDefaultBrand});
+
+    list.clear();
+    list.push_back(Brand::kAmexBrand);
+    EXPECT_EQ(list, BrandList({&Brand::kAmexBrand}));
+    EXPECT_NE(list, copy);
 }
 
 // The text is read in one pass without a parsed copy; it must build exactly the tree that the

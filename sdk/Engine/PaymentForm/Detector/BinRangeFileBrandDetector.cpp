@@ -6,9 +6,10 @@
 #include "sdk/Scheduler/BinRangeScheduler.h"
 #include "sdk/Util/ErrorTracker.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
-#include <cstring>
 
 namespace vemo {
 
@@ -32,43 +33,17 @@ int positionIn(const std::vector<std::string>& dnaBrandList, std::string_view na
     return -1;
 }
 
-// Equality of two short texts without a library call: brand and image names are a few bytes long,
-// and this runs on every keystroke.
-[[gnu::always_inline]] inline bool sameText(std::string_view a, std::string_view b) {
-    const std::size_t n = a.size();
-    if (n != b.size()) return false;
-    const char* p = a.data();
-    const char* q = b.data();
-    auto load8 = [](const char* at) {
-        std::uint64_t word;
-        std::memcpy(&word, at, sizeof word);
-        return word;
-    };
-    auto load4 = [](const char* at) {
-        std::uint32_t word;
-        std::memcpy(&word, at, sizeof word);
-        return word;
-    };
-    if (n >= 8) {
-        for (std::size_t i = 0; i + 8 < n; i += 8)
-            if (load8(p + i) != load8(q + i)) return false;
-        return load8(p + n - 8) == load8(q + n - 8);  // the last eight bytes, overlapping the loop's
-    }
-    if (n >= 4) return load4(p) == load4(q) && load4(p + n - 4) == load4(q + n - 4);
-    for (std::size_t i = 0; i < n; ++i)
-        if (p[i] != q[i]) return false;
-    return true;
-}
-
-[[gnu::always_inline]] inline bool sameEntry(const BrandEntry& a, const BrandEntry& b) {
-    return a.id == b.id && sameText(a.brandName, b.brandName) && sameText(a.imageName, b.imageName);
+std::uint64_t nextSerial() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 }  // namespace
 
-BinRangeFileBrandDetector::BinRangeFileBrandDetector() { load(); }
+BinRangeFileBrandDetector::BinRangeFileBrandDetector() : serial_(nextSerial()) { load(); }
 
-BinRangeFileBrandDetector::BinRangeFileBrandDetector(BinRangeTree tree) : tree_(std::move(tree)) {}
+BinRangeFileBrandDetector::BinRangeFileBrandDetector(BinRangeTree tree)
+    : tree_(std::move(tree)), serial_(nextSerial()) {}
 
 std::optional<BinRangeTree> BinRangeFileBrandDetector::readFile(plat::FileSystem& fs, const std::string& path) {
     auto text = fs.readTextUtf8(path);
@@ -102,57 +77,63 @@ void BinRangeFileBrandDetector::load() {
 
 namespace {
 
-// The result as catalogue entries, without copying any: `count` pointers from `items`.
-struct Selection {
-    static constexpr std::size_t kInline = 8;
-    std::array<const BrandEntry*, kInline> entries;
-    std::vector<const BrandEntry*> spill;  // sets of more than kInline names
-    const BrandEntry** items = entries.data();
-    std::size_t count = 0;
+// Where the DNA list puts each name: a plain list compared as text on every call, or a prepared
+// filter (a table read for every name the catalogue lists).
+struct ListPositions {
+    const std::vector<std::string>& list;
+    bool empty() const { return list.empty(); }
+    int of(const BinRangeTree::BrandSet& set, std::size_t i) const { return positionIn(list, set.names[i]); }
+    int ofDefault() const {
+        const int key = positionIn(list, Brand::kDefaultBrand.brandName);
+        return key < 0 ? static_cast<int>(list.size()) : key;
+    }
 };
 
-[[gnu::always_inline]] inline void select(const BinRangeTree& tree, std::string_view cardNumber,
-                                          const std::vector<std::string>& dnaBrandList, Selection& selection) {
-    const int found = tree.lookup(cardNumber);
-    if (found == BinRangeTree::kNoBrandSet) {
-        selection.count = 1;
-        selection.entries[0] = &Brand::kDefaultBrand;
-        return;
+struct FilterPositions {
+    const BrandFilter& filter;
+    bool empty() const { return filter.empty(); }
+    int of(const BinRangeTree::BrandSet& set, std::size_t i) const {
+        const BrandEntry* entry = set.entries[i];
+        return entry ? filter.positionOf(*entry) : filter.positionOfName(set.names[i]);
     }
-    const auto& set = tree.brandSet(found);
+    int ofDefault() const { return filter.defaultPosition(); }
+};
+
+// The result for a number that reaches `set` into `out`, as the class comment describes.
+template <typename Positions>
+void selectFromSet(const BinRangeTree::BrandSet& set, const Positions& positions, BrandList& out) {
+    out.clear();
     const std::size_t count = set.names.size();
-    if (count > selection.entries.size()) selection.spill.resize(count);
-    const BrandEntry** entries = count > selection.entries.size() ? selection.spill.data() : selection.entries.data();
-    selection.items = entries;
 
     // One name, or no DNA list: every name in file order. (With one name the DNA list cannot change
     // the result: the name is kept, or, when the list lacks it, given as the first name.)
-    if (count == 1 || dnaBrandList.empty()) {
-        for (std::size_t i = 0; i < count; ++i) entries[i] = &entryOf(set, i);
-        selection.count = count;
+    if (count == 1 || positions.empty()) {
+        for (std::size_t i = 0; i < count; ++i) out.push_back(entryOf(set, i));
         return;
     }
 
-    // Keep the names the DNA list holds, keyed by the position of their entry's name in it.
-    std::array<int, Selection::kInline> smallKeys;
+    // Keep the names the DNA list holds, keyed by the position of their entry's name in it; an
+    // insertion sort keeps equal keys in file order.
+    constexpr std::size_t kInline = BrandList::kInline;
+    std::array<int, kInline> smallKeys;
+    std::array<const BrandEntry*, kInline> smallEntries;
     std::vector<int> largeKeys;
+    std::vector<const BrandEntry*> largeEntries;
     int* keys = smallKeys.data();
-    if (count > smallKeys.size()) {
+    const BrandEntry** entries = smallEntries.data();
+    if (count > kInline) {
         largeKeys.resize(count);
+        largeEntries.resize(count);
         keys = largeKeys.data();
+        entries = largeEntries.data();
     }
-    std::size_t keptCount = 0;
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        const int position = positionIn(dnaBrandList, set.names[i]);
+        const int position = positions.of(set, i);
         if (position < 0) continue;
         const BrandEntry& entry = entryOf(set, i);
-        int key = position;
-        if (!set.entries[i]) {
-            key = positionIn(dnaBrandList, Brand::kDefaultBrand.brandName);
-            if (key < 0) key = static_cast<int>(dnaBrandList.size());
-        }
-        // Insertion keeps equal keys in file order.
-        std::size_t at = keptCount;
+        const int key = set.entries[i] ? position : positions.ofDefault();
+        std::size_t at = kept;
         while (at > 0 && keys[at - 1] > key) {
             keys[at] = keys[at - 1];
             entries[at] = entries[at - 1];
@@ -160,38 +141,57 @@ struct Selection {
         }
         keys[at] = key;
         entries[at] = &entry;
-        ++keptCount;
+        ++kept;
     }
-    if (keptCount == 0) {
-        entries[0] = &entryOf(set, 0);
-        keptCount = 1;
+    if (kept == 0) {
+        out.push_back(entryOf(set, 0));
+        return;
     }
-    selection.count = keptCount;
+    out.assign(entries, kept);
+}
+
+// The result of `cardNumber` into `out`.
+template <typename Positions>
+void select(const BinRangeTree& tree, std::string_view cardNumber, const Positions& positions, BrandList& out) {
+    const int found = tree.lookup(cardNumber);
+    if (found == BinRangeTree::kNoBrandSet) {
+        out.clear();
+        out.push_back(Brand::kDefaultBrand);
+        return;
+    }
+    selectFromSet(tree.brandSet(found), positions, out);
 }
 
 }  // namespace
 
-std::vector<BrandEntry> BinRangeFileBrandDetector::detect(std::string_view cardNumber,
-                                                          const std::vector<std::string>& dnaBrandList) const {
-    Selection selection;
-    select(tree_, cardNumber, dnaBrandList, selection);
-    std::vector<BrandEntry> out;
-    out.reserve(selection.count);
-    for (std::size_t i = 0; i < selection.count; ++i) out.push_back(*selection.items[i]);
+BrandList BinRangeFileBrandDetector::detect(std::string_view cardNumber,
+                                            const std::vector<std::string>& dnaBrandList) const {
+    BrandList out;
+    select(tree_, cardNumber, ListPositions{dnaBrandList}, out);
     return out;
 }
 
-void BinRangeFileBrandDetector::detectInto(std::string_view cardNumber, const std::vector<std::string>& dnaBrandList,
-                                           std::vector<BrandEntry>& out) const {
-    Selection selection;
-    select(tree_, cardNumber, dnaBrandList, selection);
-    out.resize(selection.count);
-    // An element that already holds its entry (the usual case from one keystroke to the next) is
-    // left as it is; others are assigned, reusing their string storage.
-    for (std::size_t i = 0; i < selection.count; ++i) {
-        const BrandEntry& entry = *selection.items[i];
-        if (!sameEntry(out[i], entry)) out[i] = entry;
+BrandFilter BinRangeFileBrandDetector::prepare(std::vector<std::string> dnaBrandList) const {
+    BrandFilter filter(std::move(dnaBrandList));
+    std::vector<BrandFilter::PreparedResult> results(tree_.brandSetCount());
+    BrandList list;
+    for (std::size_t index = 0; index < results.size(); ++index) {
+        const auto& set = tree_.brandSet(static_cast<int>(index));
+        const bool allListed =
+            std::all_of(set.entries.begin(), set.entries.end(), [](const BrandEntry* entry) { return entry; });
+        if (!allListed || set.names.size() > BrandList::kInline) continue;
+        vemo::selectFromSet(set, FilterPositions{filter}, list);
+        auto& result = results[index];
+        std::copy_n(list.data(), list.size(), result.entries.begin());
+        result.count = static_cast<std::uint32_t>(list.size());
+        result.usable = true;
     }
+    filter.setPrepared(serial_, std::move(results));
+    return filter;
+}
+
+void BinRangeFileBrandDetector::selectFromSet(int set, const BrandFilter& filter, BrandList& out) const {
+    vemo::selectFromSet(tree_.brandSet(set), FilterPositions{filter}, out);
 }
 
 }  // namespace vemo

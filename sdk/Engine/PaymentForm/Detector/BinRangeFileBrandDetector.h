@@ -19,6 +19,9 @@
 #include "platform/foundation/Object.h"
 #include "sdk/Engine/PaymentForm/Detector/BinRangeTree.h"
 #include "sdk/Engine/PaymentForm/Detector/BrandDetectorProtocol.h"
+#include "sdk/Model/Brand.h"
+
+#include <cstdint>
 
 namespace plat {
 class FileSystem;
@@ -35,18 +38,44 @@ public:
 
     std::string className() const override { return "BinRangeFileBrandDetector"; }
 
-    std::vector<BrandEntry> detect(std::string_view cardNumber,
-                                   const std::vector<std::string>& dnaBrandList) const override;
-    void detectInto(std::string_view cardNumber, const std::vector<std::string>& dnaBrandList,
-                    std::vector<BrandEntry>& out) const override;
+    using BrandDetectorProtocol::detect;
+    using BrandDetectorProtocol::detectInto;
+    BrandList detect(std::string_view cardNumber, const std::vector<std::string>& dnaBrandList) const override;
+    // The same as the protocol's, with the walk inline as well.
+    BrandList detect(std::string_view cardNumber, const BrandFilter& filter) const {
+        BrandList out;
+        BinRangeFileBrandDetector::detectInto(cardNumber, filter, out);
+        return out;
+    }
+    // Stores in the filter the result of every brand set of the tree (except sets holding a name the
+    // catalogue does not list, or more than BrandList::kInline names: those are worked out, and
+    // reported, on each call).
+    BrandFilter prepare(std::vector<std::string> dnaBrandList) const override;
+    // The keystroke path: one walk of the tree and the prepared result of the set reached; with a
+    // filter prepared elsewhere, the filter's table for the positions. Nothing allocated (brand sets
+    // of up to BrandList::kInline names).
+    // (Defined here so that a caller holding this class gets the walk and the table read inline.)
+    void detectInto(std::string_view cardNumber, const BrandFilter& filter, BrandList& out) const final {
+        const int found = tree_.lookup(cardNumber);
+        if (found == BinRangeTree::kNoBrandSet) {
+            out.assign(Brand::kDefaultBrand);
+        } else if (const auto* result = filter.prepared(serial_, found)) {
+            out.assign(result->entries.data(), result->count);
+        } else {
+            selectFromSet(found, filter, out);
+        }
+    }
 
     const BinRangeTree& tree() const { return tree_; }
 
 private:
     void load();
+    // The result for brand set `set` worked out from the filter's positions.
+    void selectFromSet(int set, const BrandFilter& filter, BrandList& out) const;
     static std::optional<BinRangeTree> readFile(plat::FileSystem& fs, const std::string& path);
 
     BinRangeTree tree_;
+    std::uint64_t serial_;  // tells the filters this detector prepared from others
 };
 
 }  // namespace vemo

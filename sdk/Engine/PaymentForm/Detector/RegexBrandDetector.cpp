@@ -7,8 +7,8 @@
 
 namespace vemo {
 
-std::vector<BrandEntry> RegexBrandDetector::detect(std::string_view cardNumber, const std::vector<std::string>&) const {
-    if (cardNumber.empty()) return {Brand::kDefaultBrand};
+BrandList RegexBrandDetector::detect(std::string_view cardNumber, const std::vector<std::string>&) const {
+    if (cardNumber.empty()) return {&Brand::kDefaultBrand};
     const std::pair<const std::string*, const BrandEntry*> tests[] = {
         {&kVisaElectronBrand, &Brand::kVisaElectronBrand},
         {&kVisaBrand, &Brand::kVisaBrand},
@@ -23,10 +23,10 @@ std::vector<BrandEntry> RegexBrandDetector::detect(std::string_view cardNumber, 
     };
     for (const auto& [pattern, brand] : tests) {
         auto regex = plat::Regex::compile(*pattern);
-        if (!regex) return {Brand::kDefaultBrand};
-        if (regex->find(cardNumber)) return {*brand};
+        if (!regex) return {&Brand::kDefaultBrand};
+        if (regex->find(cardNumber)) return {brand};
     }
-    return {Brand::kDefaultBrand};
+    return {&Brand::kDefaultBrand};
 }
 
 }  // namespace vemo

@@ -17,8 +17,9 @@ public:
 
     std::string className() const override { return "RegexBrandDetector"; }
 
-    std::vector<BrandEntry> detect(std::string_view cardNumber,
-                                   const std::vector<std::string>& dnaBrandList) const override;
+    using BrandDetectorProtocol::detect;
+    using BrandDetectorProtocol::detectInto;
+    BrandList detect(std::string_view cardNumber, const std::vector<std::string>& dnaBrandList) const override;
 
 private:
     const std::string kVisaElectronBrand = "^(4913|4917|4026|417500|4508|4844).*";

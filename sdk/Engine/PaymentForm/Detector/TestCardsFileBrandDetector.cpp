@@ -7,8 +7,19 @@
 
 namespace vemo {
 
-std::vector<BrandEntry> TestCardsFileBrandDetector::detect(std::string_view cardNumber,
-                                                           const std::vector<std::string>& dnaBrandList) const {
+namespace {
+
+// The catalogue's entry of `name`; a name the catalogue does not list is reported and gives DEFAULT.
+const BrandEntry& catalogueEntry(const std::string& name) {
+    if (const auto* entry = Brand::findBrand(name)) return *entry;
+    (void)Brand::getBrand(name);
+    return Brand::kDefaultBrand;
+}
+
+}  // namespace
+
+BrandList TestCardsFileBrandDetector::detect(std::string_view cardNumber,
+                                             const std::vector<std::string>& dnaBrandList) const {
     const auto manager = TestCardsFileManager::instance();
     if (!manager->testBrandList) return {};
     for (const auto& testBrand : *manager->testBrandList) {
@@ -21,24 +32,24 @@ std::vector<BrandEntry> TestCardsFileBrandDetector::detect(std::string_view card
 std::vector<BrandEntry> TestCardsFileBrandDetector::detect(std::string_view,
                                                            const std::vector<std::string>& dnaBrandList,
                                                            const std::vector<std::string>& brandNames) const {
-    return filterDetectedBrandValueByDNABrands(brandNames, dnaBrandList);
+    return filterDetectedBrandValueByDNABrands(brandNames, dnaBrandList).toVector();
 }
 
-std::vector<BrandEntry> TestCardsFileBrandDetector::filterDetectedBrandValueByDNABrands(
+BrandList TestCardsFileBrandDetector::filterDetectedBrandValueByDNABrands(
     const std::vector<std::string>& detectedBrandList, const std::vector<std::string>& dnaBrandList) const {
     // A card that lists no brand is no usable test card: callers read an empty result that way.
     if (detectedBrandList.empty()) return {};
-    if (detectedBrandList.size() == 1) return {Brand::getBrand(detectedBrandList.front())};
-    std::vector<BrandEntry> kept;
-    std::optional<BrandEntry> first;
+    if (detectedBrandList.size() == 1) return {&catalogueEntry(detectedBrandList.front())};
+    BrandList kept;
+    const BrandEntry* first = nullptr;
     for (const auto& name : detectedBrandList) {
-        BrandEntry entry = Brand::getBrand(name);
-        if (!first) first = entry;
+        const BrandEntry& entry = catalogueEntry(name);
+        if (!first) first = &entry;
         if (dnaBrandList.empty() ||
             std::find(dnaBrandList.begin(), dnaBrandList.end(), entry.brandName) != dnaBrandList.end())
-            kept.push_back(std::move(entry));
+            kept.push_back(entry);
     }
-    if (kept.empty()) return {*first};
+    if (kept.empty()) return {first};
     return kept;
 }
 

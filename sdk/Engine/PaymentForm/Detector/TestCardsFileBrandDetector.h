@@ -21,15 +21,16 @@ public:
 
     std::string className() const override { return "TestCardsFileBrandDetector"; }
 
-    std::vector<BrandEntry> detect(std::string_view cardNumber,
-                                   const std::vector<std::string>& dnaBrandList) const override;
+    using BrandDetectorProtocol::detect;
+    using BrandDetectorProtocol::detectInto;
+    BrandList detect(std::string_view cardNumber, const std::vector<std::string>& dnaBrandList) const override;
     // `cardNumber` plays no part; filters `brandNames` by the DNA list.
     virtual std::vector<BrandEntry> detect(std::string_view cardNumber, const std::vector<std::string>& dnaBrandList,
                                            const std::vector<std::string>& brandNames) const;
 
 private:
-    std::vector<BrandEntry> filterDetectedBrandValueByDNABrands(const std::vector<std::string>& detectedBrandList,
-                                                                const std::vector<std::string>& dnaBrandList) const;
+    BrandList filterDetectedBrandValueByDNABrands(const std::vector<std::string>& detectedBrandList,
+                                                  const std::vector<std::string>& dnaBrandList) const;
 };
 
 }  // namespace vemo

@@ -50,9 +50,11 @@ PANRenderer::PANRenderer(Ref<Field> field, NameList cardListName, Ref<Binder> bi
       binderForBrand(std::move(binderForBrand)),
       btnHelpExtension(Button::make(ButtonType::custom)),
       cardListName_(std::move(cardListName)),
+      cardFilter_(cardListName_),
       brandPriorityList_(std::move(brandPriorityList)),
       brandsForActiveCategory_(std::move(brandsForActiveCategory)) {
     brandDetector = BrandDetectorFactory::getDetector(BrandDetectorType::kBinRange);
+    if (brandDetector) cardFilter_ = brandDetector->prepare(cardListName_);
 
     cardsLogoView = StackView::make({20, 120, 200, 15});
     cardsLogoView->setAxis(LayoutAxis::vertical);
@@ -228,7 +230,7 @@ void PANRenderer::loadLogoCards() {
     const std::string text = txtElement->textOrEmpty();
     if (!text.empty()) {
         std::vector<BrandEntry> detected;
-        brandDetector->detectInto(PANEditing::cardDigits(text), cardListName_, detected);
+        brandDetector->detectInto(PANEditing::cardDigits(text), cardFilter_, detected);
         highlightCardLogo(detected);
     }
 }
@@ -329,7 +331,7 @@ bool PANRenderer::shouldChangeCharacters(TextField& textField, Utf16Range range,
     if (!newText) return false;
     if (PANEditing::exceedsMaximum(maxRule, replacement, *newText)) return false;
 
-    brandDetector->detectInto(PANEditing::cardDigits(*newText), cardListName_, allowedBrandList);
+    brandDetector->detectInto(PANEditing::cardDigits(*newText), cardFilter_, allowedBrandList);
     highlightCardLogo(allowedBrandList);
 
     if (newText->empty() || replacement.empty()) {

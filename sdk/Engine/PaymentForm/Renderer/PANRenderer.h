@@ -166,6 +166,7 @@ private:
     bool showsUnsupportedBrandError() const;
 
     NameList cardListName_;
+    BrandFilter cardFilter_;  // cardListName_ prepared for brandDetector
     std::optional<NameList> brandPriorityList_;
     std::optional<NameList> brandsForActiveCategory_;
     EditMode editMode_ = EditMode::PAN;
