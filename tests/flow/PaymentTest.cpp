@@ -1,7 +1,9 @@
 // Whole payments on the card form through Vemo::process only, the user played on the headless
 // form, against the payment-server simulator over real HTTPS: paid with the server's signed answer,
-// the co-badged brand choice, a refusal then a second try, the server faults that keep the form or
-// end the payment, a malformed answer, a second payment while one is open, and the privacy cover.
+// the co-badged brand choice, a refusal then a second try, too many tries, the server faults that
+// keep the form or end the payment, a malformed answer, the privacy cover, and the calls that are
+// dropped while a payment is in process (made early, from other threads) or accepted once it ended
+// (from the success callback).
 
 #include <atomic>
 #include <string>
