@@ -23,6 +23,7 @@
 #include "platform/web/WebView.h"
 #include "platform/webkit/WebKitEngine.h"
 #include "sdk/Engine/PaymentForm/PaymentFormViewController.h"
+#include "tests/webengine/SharedEngine.h"
 #include "tools/sim/AccessControlServer.h"
 #include "tools/sim/PaymentServerSimulator.h"
 #include "tools/sim/SimAnswers.h"
@@ -101,18 +102,9 @@ protected:
         env->env().clock = std::make_shared<plat::SystemClock>();
         plat::ui::resetUiForTests();
         plat::web::WebView::resetForTests();
-        // One engine per test program: starting WebKit's processes is the slow part.
-        static std::shared_ptr<plat::web::WebKitEngineFactory> shared;
-        static std::string failure;
-        if (!shared && failure.empty()) {
-            try {
-                shared = plat::web::WebKitEngineFactory::start();
-            } catch (const std::exception& error) {
-                failure = error.what();
-            }
-        }
-        ASSERT_TRUE(shared) << failure;
-        engine = shared;
+        std::string failure;
+        engine = sharedWebEngine(failure);
+        ASSERT_TRUE(engine) << failure;
         env->env().webEngine = engine;
         simulator = std::make_unique<sim::PaymentServerSimulator>();
         engine->allowCertificateForHost(simulator->serverCertificatePem(), "127.0.0.1");

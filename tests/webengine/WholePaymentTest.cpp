@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/foundation/Clock.h"
-#include "platform/webkit/WebKitEngine.h"
 #include "tests/flow/PaymentFixture.h"
+#include "tests/webengine/SharedEngine.h"
 
 namespace vemo::test {
 namespace {
@@ -20,16 +20,8 @@ class WholePaymentTest : public PaymentFixture {
 protected:
     void SetUp() override {
         PaymentFixture::SetUp();
-        // One engine per test program: starting the engine's processes is the slow part.
-        static std::shared_ptr<plat::web::WebKitEngineFactory> shared;
-        static std::string failure;
-        if (!shared && failure.empty()) {
-            try {
-                shared = plat::web::WebKitEngineFactory::start();
-            } catch (const std::exception& error) {
-                failure = error.what();
-            }
-        }
+        std::string failure;
+        auto shared = sharedWebEngine(failure);
         ASSERT_TRUE(shared) << failure;
         shared->allowCertificateForHost(sim_->serverCertificatePem(), "127.0.0.1");
         env->env().webEngine = shared;
