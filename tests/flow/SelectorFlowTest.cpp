@@ -1,6 +1,7 @@
 // The payment-method selector's roads through Vemo::process, against the simulator: a category
-// chosen, its form quit back to the selector, the selector quit; a saved card chosen and paid; a
-// forced saved card paid without the selector (and counted as a payment in process).
+// chosen, its form quit back to the selector, the selector quit (and the next payment started from
+// that cancellation); a saved card chosen and paid; a forced saved card paid without the selector
+// (and counted as a payment in process).
 
 #include <string>
 
@@ -53,6 +54,27 @@ TEST_F(SelectorFlowTest, ACategoryFormQuitComesBackToTheSelectorAndQuittingItCan
     EXPECT_TRUE(callbacks.errors[0].onMain);
     EXPECT_FALSE(callbacks.errors[0].response);
     EXPECT_TRUE(sim_->processPaymentRequests().empty());
+}
+
+TEST_F(SelectorFlowTest, TheAppMayStartItsNextPaymentFromTheCancellationCallback) {
+    // The cancellation reaches the app on the main queue while the selector is closing: the
+    // payment's state is already dropped, so the new payment is accepted and its form shows.
+    const std::string next = sim_->createPayment(readDnaFixture("minimal.json"));
+    int cancelled = 0;
+    Vemo::process(app, sim_->createPayment(fullDna([](plat::Dict&) {})), callbacks.onSuccess(),
+                  [&](const VemoError& error, const std::optional<VemoResponse>&) {
+                      EXPECT_EQ(error.errorCode(), "MOB_009");
+                      ++cancelled;
+                      Vemo::process(app, next, callbacks.onSuccess(), callbacks.onError());
+                  });
+    ASSERT_TRUE(waitForSelector());
+    ASSERT_TRUE(player.quitSelector());
+    ASSERT_TRUE(waitFor([&] { return cancelled == 1 && player.form() != nullptr && player.selector() == nullptr; }));
+    EXPECT_TRUE(driver.presentationWarnings().empty());
+    fill("4970100000000014");
+    ASSERT_TRUE(player.tapPay());
+    ASSERT_TRUE(waitForOutcome());
+    expectPaidWithSignedAnswer();
 }
 
 TEST_F(SelectorFlowTest, ASavedCardChosenOnTheSelectorIsPaidWithItsToken) {
