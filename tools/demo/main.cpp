@@ -170,10 +170,6 @@ bool runUntil(const std::function<bool()>& done, double seconds) {
     return true;
 }
 
-void runFor(double seconds) {
-    runUntil([] { return false; }, seconds);
-}
-
 // What the app's two callbacks received (they may run on the library's networking queue).
 class Outcome {
 public:
@@ -324,7 +320,11 @@ int runDemo(const Arguments& args) {
 
     if (outcome.ended()) throw std::runtime_error("the payment ended on the form: " + outcome.failure().value_or(""));
     if (!player.typeCardNumber(args.card)) throw std::runtime_error("the card-number field took no input");
-    runFor(0.2);  // the form adds the card's fields
+    const auto shows = [&](const std::string& name) {
+        const auto names = player.fieldNames();
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    runUntil([&] { return shows("expiryDate") || outcome.ended(); }, 30);  // the form adds the card's fields
     say("card number accepted as " + player.detectedBrand() + "; fields now: " + joined(player.fieldNames()));
     const auto today =
         std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
