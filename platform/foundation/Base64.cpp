@@ -21,21 +21,10 @@ constexpr auto kValues = makeValues();
 
 }  // namespace
 
-std::optional<Bytes> base64Decode(std::string_view text, IgnoreUnknown ignore) {
-    // Keep the alphabet and the pads, skipping (or refusing) everything else; a text without
-    // anything to skip is read in place.
-    std::string_view kept = text;
-    std::string compacted;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (kValues[static_cast<uint8_t>(text[i])] != kUnknown) continue;
-        if (ignore == IgnoreUnknown::No) return std::nullopt;
-        compacted.reserve(text.size());
-        compacted.append(text.substr(0, i));
-        for (char c : text.substr(i))
-            if (kValues[static_cast<uint8_t>(c)] != kUnknown) compacted.push_back(c);
-        kept = compacted;
-        break;
-    }
+namespace {
+
+// The bytes of `text`, which holds only the alphabet and pads; nullopt when the pads are misplaced.
+std::optional<Bytes> decodeKept(std::string_view kept) {
     if (kept.size() % 4 != 0) return std::nullopt;
     size_t pads = 0;
     while (pads < kept.size() && kept[kept.size() - 1 - pads] == '=') ++pads;
@@ -60,6 +49,31 @@ std::optional<Bytes> base64Decode(std::string_view text, IgnoreUnknown ignore) {
         out[o] = static_cast<uint8_t>(value(i) << 2 | value(i + 1) >> 4);
     }
     return out;
+}
+
+}  // namespace
+
+std::optional<Bytes> base64Decode(std::string_view text, IgnoreUnknown ignore) {
+    // Keep the alphabet and the pads, skipping (or refusing) everything else; a text without
+    // anything to skip (the usual case) is read in place. Eight characters at a step: unknown
+    // characters are the only ones whose value has its sign bit set.
+    size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        uint8_t signs = 0;
+        for (size_t k = 0; k < 8; ++k) signs |= static_cast<uint8_t>(kValues[static_cast<uint8_t>(text[i + k])]);
+        if (signs & 0x80) break;
+    }
+    for (; i < text.size(); ++i) {
+        if (kValues[static_cast<uint8_t>(text[i])] != kUnknown) continue;
+        if (ignore == IgnoreUnknown::No) return std::nullopt;
+        std::string compacted;
+        compacted.reserve(text.size());
+        compacted.append(text.substr(0, i));
+        for (char c : text.substr(i))
+            if (kValues[static_cast<uint8_t>(c)] != kUnknown) compacted.push_back(c);
+        return decodeKept(compacted);
+    }
+    return decodeKept(text);
 }
 
 std::string base64Encode(std::string_view bytes) {

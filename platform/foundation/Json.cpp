@@ -44,9 +44,10 @@ private:
             array->push_back(std::move(value));
             return &array->back();
         }
-        auto& slot = (*top->asDict())[keys_.back()];  // a repeated key replaces the earlier value
-        slot = std::move(value);
-        return &slot;
+        // A repeated key replaces the earlier value.
+        auto [slot, added] = top->asDict()->try_emplace(std::move(keys_.back()), std::move(value));
+        if (!added) slot->second = std::move(value);
+        return &slot->second;
     }
     bool put(Any value) {
         insert(std::move(value));

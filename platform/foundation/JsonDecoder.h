@@ -67,6 +67,13 @@ public:
         return convert(*value, key, static_cast<T*>(nullptr));
     }
 
+    // decodeIfPresent for a member value the caller already holds (read while walking the object's
+    // members once instead of looking each key up): null -> nullopt; wrong type -> DecodeError.
+    template <class T> std::optional<T> decodeValue(const Any& value, std::string_view key) const {
+        if (value.isNull()) return std::nullopt;
+        return convert(value, key, static_cast<T*>(nullptr));
+    }
+
     // True when the member is present and not null.
     bool contains(std::string_view key) const;
 

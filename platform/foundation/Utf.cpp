@@ -6,6 +6,8 @@
 #include <unicode/utext.h>
 #include <unicode/utf16.h>
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -56,12 +58,6 @@ bool clustersAreBytes(std::string_view text) {
     return seen < 0x80 && text.find("\r\n") == std::string_view::npos;
 }
 
-bool isAscii(std::string_view text) {
-    unsigned char seen = 0;
-    for (char c : text) seen |= static_cast<unsigned char>(c);
-    return seen < 0x80;
-}
-
 }  // namespace
 
 GraphemeClusters::GraphemeClusters(std::string_view text) : text_(text) {
@@ -81,8 +77,25 @@ using icutext::toUtf8;
 using icutext::walkCodePoints;
 
 bool isValidUtf8(std::string_view bytes) {
-    if (isAscii(bytes)) return true;
-    return walkCodePoints(bytes, 0, [](int32_t c, size_t, size_t) { return c >= 0; }) == bytes.size();
+    // ASCII runs are skipped eight bytes at a step; each other sequence is read as a code point.
+    const auto* s = reinterpret_cast<const uint8_t*>(bytes.data());
+    const int64_t length = static_cast<int64_t>(bytes.size());
+    int64_t i = 0;
+    while (i < length) {
+        for (uint64_t word; i + 8 <= length; i += 8) {
+            std::memcpy(&word, s + i, sizeof word);
+            if (word & 0x8080808080808080u) break;
+        }
+        if (i == length) break;
+        if (s[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        UChar32 c;
+        U8_NEXT(s, i, length, c);
+        if (c < 0) return false;
+    }
+    return true;
 }
 bool isValidUtf8(const Bytes& bytes) { return isValidUtf8(view(bytes)); }
 

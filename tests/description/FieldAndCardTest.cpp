@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,20 @@ TEST_F(FieldTest, FieldObjectDecoding) {
                  empty.required || empty.sensitive || empty.value || empty.values);
     EXPECT_FALSE(jsonField(R"({"hidden": null, "other": [1]})").hidden);
     EXPECT_EQ(jsonField(R"({"minLength": 16.0})").minLength, 16);  // a whole fraction counts as an integer
+    // Every member to its own place; names compare exactly, others are ignored whatever their type.
+    const JSONField full = jsonField(R"({"minLength": 3, "maxLength": 19, "hidden": true, "clearOnError": false,
+        "validators": ["LUHN", "MAIL"], "required": true, "sensitive": false, "value": "v", "values": {"1": "one"},
+        "Hidden": 7, "name": 7})");
+    EXPECT_EQ(full.minLength, 3);
+    EXPECT_EQ(full.maxLength, 19);
+    EXPECT_EQ(full.hidden, true);
+    EXPECT_EQ(full.clearOnError, false);
+    EXPECT_EQ(full.validators, (Names{"LUHN", "MAIL"}));
+    EXPECT_EQ(full.required, true);
+    EXPECT_EQ(full.sensitive, false);
+    EXPECT_EQ(full.value, "v");
+    EXPECT_EQ(full.values, (std::map<std::string, std::string>{{"1", "one"}}));
+    EXPECT_EQ(full.name, "");
 
     for (const char* bad : {R"({"minLength": "16"})", R"({"minLength": 16.5})", R"({"validators": "LUHN"})",
                             R"({"values": {"1": 1}})", R"({"hidden": 1})", R"({"value": 3})", "[]", R"("x")"}) {

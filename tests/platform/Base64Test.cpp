@@ -40,6 +40,24 @@ TEST(Base64, SkipsUnknownCharacters) {
     EXPECT_EQ(base64Decode("Zm9v", IgnoreUnknown::No), bytesOf("foo"));
 }
 
+// Long texts are checked eight characters at a step: an unknown character or a pad is found
+// wherever it stands.
+TEST(Base64, FindsUnknownCharactersAndPadsAnywhereInLongText) {
+    const std::string text(40, 'x');
+    const std::string plain = base64Encode(text);  // 56 characters, no pad
+    ASSERT_EQ(plain.size(), 56u);
+    for (size_t at = 0; at <= plain.size(); ++at) {
+        std::string withNewline = plain;
+        withNewline.insert(at, "\n");
+        EXPECT_EQ(base64Decode(withNewline), bytesOf(text)) << at;
+        EXPECT_EQ(base64Decode(withNewline, IgnoreUnknown::No), std::nullopt) << at;
+        std::string withPads = plain;
+        withPads.insert(at, "====");
+        EXPECT_EQ(base64Decode(withPads), std::nullopt) << at;  // pads inside, or a broken length
+    }
+    EXPECT_EQ(base64Decode(base64Encode(std::string(38, 'y'))), bytesOf(std::string(38, 'y')));  // one pad
+}
+
 TEST(Base64, RefusesBadPadding) {
     EXPECT_EQ(base64Decode("Zm9"), std::nullopt);  // not a multiple of 4
     EXPECT_EQ(base64Decode("Zg"), std::nullopt);  // missing pads

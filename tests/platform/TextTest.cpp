@@ -35,6 +35,24 @@ TEST(TextUtf8, StrictDecodingRefusesEveryIllFormedSequence) {
     EXPECT_EQ(decodeUtf8Strict(Bytes{}), "");
 }
 
+// ASCII runs are read eight bytes at a step: a fault (or a valid sequence) is found at any offset
+// of a long text, in the last bytes too, and agrees with the lossy reading.
+TEST(TextUtf8, StrictCheckFindsEveryFaultInLongAsciiText) {
+    const std::string inserts[] = {"\xC3", "\x80",        "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80",
+                                   "\xFF", kPrecomposedE, kGrinning,  "\xE2\x82"};
+    for (size_t length : {0u, 7u, 8u, 9u, 16u, 31u}) {
+        for (size_t at = 0; at <= length; ++at) {
+            for (const auto& insert : inserts) {
+                std::string text(length, 'a');
+                text.insert(at, insert);
+                const bool valid = decodeUtf8Lossy(text) == text;
+                EXPECT_EQ(isValidUtf8(text), valid) << length << " at " << at;
+                EXPECT_EQ(isValidUtf8(text + std::string(9, 'b')), valid) << length << " at " << at;
+            }
+        }
+    }
+}
+
 TEST(TextUtf8, LossyDecodingReplacesEachMaximalSubpart) {
     const std::string fffd = "\xEF\xBF\xBD";
     EXPECT_EQ(decodeUtf8Lossy(std::string_view("ok")), "ok");

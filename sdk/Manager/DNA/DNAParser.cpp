@@ -355,11 +355,16 @@ void DNAParser::updateCardFieldList(const plat::Dict& cardFieldDictionaryToParse
 
 void DNAParser::sortFieldsInCard(Card& card) {
     const auto& order = DNAParserConstant::kSupportedFields;
-    auto positionOf = [&](const plat::Ref<Field>& field) {
-        return static_cast<size_t>(std::find(order.begin(), order.end(), field->fieldName) - order.begin());
-    };
-    std::stable_sort(card.fieldList.begin(), card.fieldList.end(),
-                     [&](const auto& a, const auto& b) { return positionOf(a) < positionOf(b); });
+    // Each field's position found once, then a stable sort by it (a card holds a handful of fields).
+    std::vector<std::pair<size_t, plat::Ref<Field>>> keyed;
+    keyed.reserve(card.fieldList.size());
+    for (auto& field : card.fieldList) {
+        const auto position =
+            static_cast<size_t>(std::find(order.begin(), order.end(), field->fieldName) - order.begin());
+        keyed.emplace_back(position, std::move(field));
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < keyed.size(); ++i) card.fieldList[i] = std::move(keyed[i].second);
 }
 
 // ---- saved cards --------------------------------------------------------------------------------
