@@ -1,5 +1,7 @@
 #include "sdk/Model/DNA/Card.h"
 
+#include <algorithm>
+
 namespace vemo {
 
 void Card::addOrUpdateField(const plat::Ref<Field>& fieldToAdd) {
@@ -16,12 +18,16 @@ void Card::updateField(const Field& referenceField) {
 }
 
 void Card::setFieldList(const std::vector<plat::Ref<Field>>& list) {
+    fieldList.reserve(fieldList.size() + list.size());
     for (const auto& field : list) {
         if (field) fieldList.push_back(Field::from(*field));
     }
 }
 
-bool Card::isFieldExist(const std::string& fieldName) const { return getField(fieldName) != nullptr; }
+bool Card::isFieldExist(const std::string& fieldName) const {
+    return std::any_of(fieldList.begin(), fieldList.end(),
+                       [&](const plat::Ref<Field>& field) { return field && field->fieldName == fieldName; });
+}
 
 plat::Ref<Field> Card::getField(const std::string& fieldName) const {
     for (const auto& field : fieldList) {

@@ -61,7 +61,7 @@ plat::Ref<Field> Field::from(const JSONField& json, const std::string& name) {
     field->type = getFieldTypeByName(name);
     field->readOnly = false;
 
-    const std::string message = getValidatorErrorMessageByName(name);
+    const std::string& message = getValidatorErrorMessageByName(name);
     if (json.minLength) field->validatorList.push_back(std::make_shared<VemoMinLengthRule>(*json.minLength, message));
     if (json.maxLength) field->validatorList.push_back(std::make_shared<VemoMaxLengthRule>(*json.maxLength, message));
     if (json.required) {
@@ -93,7 +93,7 @@ FieldType Field::getFieldTypeByName(const std::string& name) {
     return FieldType::TEXT;
 }
 
-std::string Field::getValidatorErrorMessageByName(const std::string& name) {
+const std::string& Field::getValidatorErrorMessageByName(const std::string& name) {
     if (name == DNAParserConstant::kFieldPanKey) return kLangInvalidCardError();
     if (name == DNAParserConstant::kFielSecurityCodeKey) return kLangInvalidCvvError();
     if (name == DNAParserConstant::kFieldExpiryDateKey) return kLangInvalidDateError();

@@ -48,7 +48,7 @@ public:
 
     static FieldType getFieldTypeByName(const std::string& name);
     // The localized error text of a field name (invalid card, security code, date, mail or field).
-    static std::string getValidatorErrorMessageByName(const std::string& name);
+    static const std::string& getValidatorErrorMessageByName(const std::string& name);
 
     // Replaces the rules of the rule's class by the rule itself, appended at the end.
     void addValidator(plat::Ref<BaseRule> rule);
