@@ -81,7 +81,8 @@ public:
     vemo::PaymentFormViewController* form() const {
         return dynamic_cast<vemo::PaymentFormViewController*>(app_->presentedViewController());
     }
-    // Runs the main loop until `done` (the library's threads may still be working).
+    // Runs the main loop until `done` (the library's threads may still be working). Spins instead of
+    // sleeping between turns, so the wait adds nothing to the time measured.
     template <class Done> void runUntil(Done done) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!done()) {

@@ -4,12 +4,10 @@
 // networking on real threads, the key initialised, the user played by `player`. Helpers start a
 // payment from a DNA, fill the card form, wait for the real network and read what was sent.
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
-#include <thread>
 
 #include "platform/dispatch/ThreadQueueFactory.h"
 #include "platform/foundation/Json.h"
@@ -17,6 +15,7 @@
 #include "sdk/Engine/PaymentForm/PaymentFormViewController.h"
 #include "tests/flow/FlowFixture.h"
 #include "tests/support/AllowListTransport.h"
+#include "tests/support/MainLoopWait.h"
 #include "tests/support/PaymentPlayer.h"
 #include "tools/sim/AccessControlServer.h"
 #include "tools/sim/PaymentServerSimulator.h"
@@ -45,17 +44,8 @@ protected:
         sim_.reset();
     }
 
-    // Runs the main queue until `done` holds (answers come on the networking threads); false after
-    // 30 s of real time.
-    bool waitFor(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!done()) {
-            if (drain() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            if (std::chrono::steady_clock::now() > deadline) return false;
-        }
-        drain();
-        return true;
-    }
+    // Runs the main queue until `done` holds (answers come on the networking threads).
+    bool waitFor(const std::function<bool()>& done) { return drainUntil(done); }
     bool waitForOutcome() {
         return waitFor([&] { return callbacks.total() > 0; });
     }

@@ -7,10 +7,9 @@
 #include "platform/net/CurlHttpTransport.h"
 #include "platform/net/Reachability.h"
 #include "tests/generator/GeneratorFixture.h"
+#include "tests/support/MainLoopWait.h"
 #include "tools/sim/AccessControlServer.h"
 #include "tools/sim/PaymentServerSimulator.h"
-
-#include <chrono>
 
 namespace vemo::gentest {
 namespace {
@@ -45,16 +44,7 @@ protected:
     }
 
     // Runs the main queue until `done` holds (the answers come on the client's own threads).
-    bool waitFor(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!done()) {
-            plat::MainLoop::drain();
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::yield();
-        }
-        plat::MainLoop::drain();
-        return true;
-    }
+    bool waitFor(const std::function<bool()>& done) { return vemo::test::drainUntil(done); }
 
     plat::Dict requestBody(size_t index) const {
         auto requests = sim_->processPaymentRequests();

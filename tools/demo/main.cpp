@@ -30,7 +30,6 @@
 #include "platform/dispatch/MainLoop.h"
 #include "platform/dispatch/ThreadQueueFactory.h"
 #include "platform/foundation/Any.h"
-#include "platform/foundation/Clock.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/Env.h"
 #include "platform/foundation/FileSystem.h"
@@ -44,6 +43,7 @@
 #include "sdk/Engine/PaymentForm/PaymentFormViewController.h"
 #include "sdk/Util/CardNumberMasking.h"
 #include "tests/support/AllowListTransport.h"
+#include "tests/support/MainLoopWait.h"
 #include "tests/support/PaymentPlayer.h"
 #include "tools/sim/AccessControlServer.h"
 #include "tools/sim/PaymentServerSimulator.h"
@@ -159,17 +159,6 @@ std::string jsonText(std::string_view json, std::initializer_list<std::string_vi
     return value ? value->asString().value_or("") : "";
 }
 
-// Runs the main loop (the web engine's events included) until `done` holds or `seconds` pass.
-bool runUntil(const std::function<bool()>& done, double seconds) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        plat::MainLoop::schedule(plat::now() + 0.02, [] { plat::MainLoop::stop(); });
-        plat::MainLoop::run();
-    }
-    return true;
-}
-
 // What the app's two callbacks received (they may run on the library's networking queue).
 class Outcome {
 public:
@@ -239,7 +228,7 @@ bool awaitOutcome(const Arguments& args, vemo::sim::PaymentServerSimulator& sim,
                   const Outcome& outcome) {
     bool challenged = false;
     bool refused = false;
-    runUntil(
+    vemo::test::drainUntil(
         [&] {
             if (outcome.ended()) return true;
             if (player.message()) return refused = true;
@@ -262,7 +251,7 @@ bool awaitOutcome(const Arguments& args, vemo::sim::PaymentServerSimulator& sim,
         std::replace(shown.begin(), shown.end(), '\n', ' ');
         say("refused: the form shows \"" + shown + "\" and stays open for another try; quitting");
         player.quit();
-        runUntil([&] { return outcome.ended(); }, 10);
+        vemo::test::drainUntil([&] { return outcome.ended(); }, 10);
         return false;
     }
     return true;
@@ -312,7 +301,7 @@ int runDemo(const Arguments& args) {
 
     plat::Driver driver;
     vemo::test::PaymentPlayer player(driver, say);
-    runUntil([&] { return (player.form() && player.form()->panRender) || outcome.ended(); }, 30);
+    vemo::test::drainUntil([&] { return (player.form() && player.form()->panRender) || outcome.ended(); }, 30);
     auto* form = player.form();
     if (!form) throw std::runtime_error("no card form shown" + (outcome.failure() ? ": " + *outcome.failure() : ""));
     say("screen shown: card form of " + form->shopName.value_or("the shop") +
@@ -324,7 +313,8 @@ int runDemo(const Arguments& args) {
         const auto names = player.fieldNames();
         return std::find(names.begin(), names.end(), name) != names.end();
     };
-    runUntil([&] { return shows("expiryDate") || outcome.ended(); }, 30);  // the form adds the card's fields
+    vemo::test::drainUntil([&] { return shows("expiryDate") || outcome.ended(); },
+                           30);  // the form adds the card's fields
     say("card number accepted as " + player.detectedBrand() + "; fields now: " + joined(player.fieldNames()));
     const auto today =
         std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
