@@ -22,7 +22,6 @@
 #include "platform/dispatch/MainLoop.h"
 #include "platform/dispatch/NotificationCenter.h"
 #include "platform/dispatch/ThreadQueueFactory.h"
-#include "platform/net/CurlHttpTransport.h"
 #include "platform/testing/Driver.h"
 #include "platform/testing/TestEnv.h"
 #include "platform/ui/Button.h"
@@ -30,6 +29,7 @@
 #include "platform/ui/Window.h"
 #include "sdk/Engine/PaymentForm/PaymentFormViewController.h"
 #include "sdk/View/LibraryNibs.h"
+#include "tests/support/AllowListTransport.h"
 #include "tests/support/FormTokenBuilder.h"
 #include "tests/support/PaymentPlayer.h"
 #include "tools/sim/PaymentServerSimulator.h"
@@ -131,13 +131,8 @@ BENCHMARK(processToCardForm)->Unit(benchmark::kMicrosecond)->Repetitions(5)->Rep
 void wholePayment(benchmark::State& state) {
     plat::TestEnv env;
     env.env().queues = std::make_shared<plat::ThreadQueueFactory>();
-    vemo::sim::PaymentServerSimulator::Options options;
-    options.host = "api.vemo.example";  // the payment server of platform "01" in the library's bundle
-    options.platformId = "01";
-    vemo::sim::PaymentServerSimulator sim(options);
-    auto curl = std::make_shared<plat::CurlHttpTransport>();
-    sim.trustIn(*curl);
-    env.env().http = curl;
+    vemo::sim::PaymentServerSimulator sim(vemo::sim::PaymentServerSimulator::bundlePlatformServer());
+    env.env().http = vemo::test::simulatorOnlyTransport(sim);
     Host host(env);
     plat::Driver driver;
     vemo::test::PaymentPlayer player(driver);

@@ -6,12 +6,10 @@
 
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 
 #include "platform/dispatch/ThreadQueueFactory.h"
 #include "platform/foundation/Json.h"
-#include "platform/net/CurlHttpTransport.h"
 #include "sdk/Engine/PaymentForm/PaymentFormViewController.h"
 #include "tests/flow/FlowFixture.h"
 #include "tests/support/AllowListTransport.h"
@@ -22,19 +20,12 @@
 
 namespace vemo::test {
 
-inline constexpr const char* kSimulatorHost = "api.vemo.example";  // the platform "01" server
-
 class PaymentFixture : public FlowFixture {
 protected:
     void SetUp() override {
         FlowFixture::SetUp();
-        sim::PaymentServerSimulator::Options options;
-        options.host = kSimulatorHost;
-        options.platformId = "01";
-        sim_ = std::make_unique<sim::PaymentServerSimulator>(options);
-        auto curl = std::make_shared<plat::CurlHttpTransport>();
-        sim_->trustIn(*curl);
-        env->env().http = std::make_shared<AllowListTransport>(curl, std::set<std::string>{options.host});
+        sim_ = std::make_unique<sim::PaymentServerSimulator>(sim::PaymentServerSimulator::bundlePlatformServer());
+        env->env().http = simulatorOnlyTransport(*sim_);
         env->env().queues = std::make_shared<plat::ThreadQueueFactory>();
         Vemo::initialize(kFlowPublicKey);
     }

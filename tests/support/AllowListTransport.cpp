@@ -1,7 +1,9 @@
 #include "tests/support/AllowListTransport.h"
 
+#include "platform/net/CurlHttpTransport.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/UrlError.h"
+#include "tools/sim/PaymentServerSimulator.h"
 
 namespace vemo::test {
 
@@ -28,6 +30,12 @@ void AllowListTransport::start(plat::HttpRequest request, plat::TransferOptions 
         inner_->start(std::move(request), std::move(options), std::move(done));
     else
         done(refused());
+}
+
+std::shared_ptr<plat::HttpTransport> simulatorOnlyTransport(const sim::PaymentServerSimulator& simulator) {
+    auto curl = std::make_shared<plat::CurlHttpTransport>();
+    simulator.trustIn(*curl);
+    return std::make_shared<AllowListTransport>(curl, std::set<std::string>{simulator.options().host});
 }
 
 }  // namespace vemo::test

@@ -12,6 +12,10 @@
 
 #include "platform/net/HttpTransport.h"
 
+namespace vemo::sim {
+class PaymentServerSimulator;
+}
+
 namespace vemo::test {
 
 class AllowListTransport : public plat::HttpTransport {
@@ -28,5 +32,9 @@ private:
     std::shared_ptr<plat::HttpTransport> inner_;
     std::set<std::string> hosts_;
 };
+
+// A real HTTPS transport that trusts `simulator`'s authority, maps its host to it and reaches no
+// other host.
+std::shared_ptr<plat::HttpTransport> simulatorOnlyTransport(const sim::PaymentServerSimulator& simulator);
 
 }  // namespace vemo::test

@@ -15,12 +15,10 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <functional>
 #include <iostream>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -32,10 +30,8 @@
 #include "platform/foundation/Any.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/Env.h"
-#include "platform/foundation/FileSystem.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/LocaleSettings.h"
-#include "platform/net/CurlHttpTransport.h"
 #include "platform/reporting/RecordingErrorReporting.h"
 #include "platform/testing/Driver.h"
 #include "platform/ui/ViewController.h"
@@ -196,9 +192,7 @@ private:
 std::shared_ptr<plat::Env> hostEnvironment(const Arguments& args, vemo::sim::PaymentServerSimulator& sim,
                                            const std::filesystem::path& libraryDir) {
     auto env = std::make_shared<plat::Env>();
-    auto curl = std::make_shared<plat::CurlHttpTransport>();
-    sim.trustIn(*curl);
-    env->http = std::make_shared<vemo::test::AllowListTransport>(curl, std::set<std::string>{sim.options().host});
+    env->http = vemo::test::simulatorOnlyTransport(sim);
     env->queues = std::make_shared<plat::ThreadQueueFactory>();
     env->locale = std::make_shared<plat::LocaleSettings>(std::vector<std::string>{args.language}, args.language, "UTC");
     env->errorReporting = std::make_shared<plat::RecordingErrorReportingFactory>();
@@ -258,11 +252,8 @@ bool awaitOutcome(const Arguments& args, vemo::sim::PaymentServerSimulator& sim,
 }
 
 int runDemo(const Arguments& args) {
-    vemo::sim::PaymentServerSimulator::Options simOptions;
-    simOptions.host = "api.vemo.example";  // the payment server of platform "01" in the library's bundle
-    simOptions.platformId = "01";
-    vemo::sim::PaymentServerSimulator sim(simOptions);
-    say("payment server simulator on https://" + simOptions.host + " (127.0.0.1:" + std::to_string(sim.port()) + ")");
+    vemo::sim::PaymentServerSimulator sim(vemo::sim::PaymentServerSimulator::bundlePlatformServer());
+    say("payment server simulator on " + sim.domain() + " (127.0.0.1:" + std::to_string(sim.port()) + ")");
 
     const auto libraryDir = std::filesystem::temp_directory_path() / ("vemo-demo-" + std::to_string(::getpid()));
     struct RemoveOnExit {
@@ -313,8 +304,8 @@ int runDemo(const Arguments& args) {
         const auto names = player.fieldNames();
         return std::find(names.begin(), names.end(), name) != names.end();
     };
-    vemo::test::drainUntil([&] { return shows("expiryDate") || outcome.ended(); },
-                           30);  // the form adds the card's fields
+    // The form adds the card's fields once it accepts the number.
+    vemo::test::drainUntil([&] { return shows("expiryDate") || outcome.ended(); }, 30);
     say("card number accepted as " + player.detectedBrand() + "; fields now: " + joined(player.fieldNames()));
     const auto today =
         std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));

@@ -34,6 +34,13 @@ std::optional<std::string> RecordedRequest::header(std::string_view name) const 
     return std::nullopt;
 }
 
+PaymentServerSimulator::Options PaymentServerSimulator::bundlePlatformServer() {
+    Options options;
+    options.host = "api.vemo.example";
+    options.platformId = "01";
+    return options;
+}
+
 PaymentServerSimulator::PaymentServerSimulator() : PaymentServerSimulator(Options{}) {}
 
 PaymentServerSimulator::PaymentServerSimulator(Options options) : options_(std::move(options)) {

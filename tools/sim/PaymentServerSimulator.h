@@ -77,6 +77,10 @@ public:
         std::string staticPrefix = "/static";
     };
 
+    // Options for standing in for the server the library's bundle gives platform "01"
+    // (https://api.vemo.example), so that a payment started through the entry class reaches it.
+    static Options bundlePlatformServer();
+
     // Starts listening on 127.0.0.1 on a port the system picks; throws std::runtime_error when it
     // cannot.
     explicit PaymentServerSimulator(Options options);
