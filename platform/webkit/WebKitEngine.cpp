@@ -122,10 +122,27 @@ public:
         for (auto& handler : handlers_)
             webkit_user_content_manager_unregister_script_message_handler_in_world(manager_, handler->name.c_str(),
                                                                                    kWorld);
-        gtk_widget_destroy(window_);
-        g_object_unref(window_);
-        g_object_unref(webView_);
-        g_object_unref(manager_);
+        // The engine aborts the process when a view is torn down in the middle of a navigation or
+        // of a message it is delivering (a 3-D Secure page often is, as the form closes after the
+        // payment): stop the page now and let GLib destroy the widgets on its next idle turn,
+        // outside whatever call released this view.
+        webkit_web_view_stop_loading(webView_);
+        struct Widgets {
+            GtkWidget* window;
+            WebKitWebView* webView;
+            WebKitUserContentManager* manager;
+        };
+        g_idle_add(
+            [](gpointer data) -> gboolean {
+                auto* widgets = static_cast<Widgets*>(data);
+                gtk_widget_destroy(widgets->window);
+                g_object_unref(widgets->window);
+                g_object_unref(widgets->webView);
+                g_object_unref(widgets->manager);
+                delete widgets;
+                return G_SOURCE_REMOVE;
+            },
+            new Widgets{window_, webView_, manager_});
     }
 
     void loadHTMLString(const std::string& html, const std::optional<Url>& baseUrl) override {
