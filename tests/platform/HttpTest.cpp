@@ -414,8 +414,9 @@ TEST_F(HttpTest, BodiesOverTheLimitEndInTransportError) {
         EXPECT_FALSE(outcome.body) << c.what;
         EXPECT_FALSE(outcome.response) << c.what;
     }
-    // The endless server was stopped a few chunks past the limit, not read on.
-    EXPECT_LT(chunksSent->load(), 64);
+    // The endless server was stopped, not read on: what it managed to send is the limit plus what the
+    // loopback socket buffers hold (up to tens of MiB under autotuning), far below an endless read.
+    EXPECT_LT(chunksSent->load(), 1024);
 
     // readContents keeps its own limit.
     EXPECT_EQ(plat::readContents(*Url::parse("https://api.example.test/sized?n=1001"), 60, 1000), std::nullopt);
