@@ -163,7 +163,7 @@ void plainJsonParse(benchmark::State& state) {
 }
 BENCHMARK(plainJsonParse)->Unit(benchmark::kMicrosecond);
 
-// Reference: the same parse into the JSON library's own tree.
+// Reference: the same parse into nlohmann-json's own tree (the library writes JSON with it).
 void plainJsonParseTree(benchmark::State& state) {
     const auto& text = defaultFileText();
     const std::size_t before = vemo::bench::allocationCount();

@@ -73,7 +73,7 @@ void parseDescription(benchmark::State& state) {
 }
 BENCHMARK(parseDescription)->Unit(benchmark::kMicrosecond);
 
-// Reference: a plain JSON parse of the same description, into the platform's values.
+// Reference: a plain JSON parse of the same description, into the platform's values (plat::parseJson).
 void plainJsonParse(benchmark::State& state) {
     const auto& s = setup();
     const std::size_t before = vemo::bench::allocationCount();
@@ -85,7 +85,7 @@ void plainJsonParse(benchmark::State& state) {
 }
 BENCHMARK(plainJsonParse)->Unit(benchmark::kMicrosecond);
 
-// Reference: the same parse into the JSON library's own tree.
+// Reference: the same parse into nlohmann-json's own tree (the library writes JSON with it).
 void plainJsonParseTree(benchmark::State& state) {
     const auto& s = setup();
     const std::size_t before = vemo::bench::allocationCount();

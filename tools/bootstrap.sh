@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake make pkg-config python3 clang-format
-  libcurl4-openssl-dev libicu-dev nlohmann-json3-dev libplist++-dev libplist-dev libssl-dev
+  libcurl4-openssl-dev libicu-dev nlohmann-json3-dev rapidjson-dev libplist++-dev libplist-dev libssl-dev
   libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
 )
 # The real web engine behind 3-D Secure (on unless VEMO_WITH_WEB_ENGINE=0) and the virtual display

@@ -1,8 +1,19 @@
 #include "platform/foundation/Json.h"
 
+#include "platform/foundation/JsonReference.h"
+#include "platform/foundation/JsonValueBuilder.h"
+#include "platform/foundation/Utf.h"
+
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
 #include <nlohmann/json.hpp>
 
+#include <locale.h>
+#include <charconv>
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 namespace plat {
 
@@ -10,80 +21,99 @@ namespace {
 
 using nlohmann::json;
 
-// Builds an Any straight from the parser's events (no intermediate json tree), refusing nesting
-// deeper than kJsonMaxDepth.
-class AnyBuilder : public nlohmann::json_sax<json> {
-public:
-    Any root;
-
-    bool null() override { return put(Any()); }
-    bool boolean(bool value) override { return put(Any(value)); }
-    bool number_integer(number_integer_t value) override { return put(Any(static_cast<long long>(value))); }
-    bool number_unsigned(number_unsigned_t value) override { return put(Any(static_cast<unsigned long long>(value))); }
-    bool number_float(number_float_t value, const string_t&) override { return put(Any(static_cast<double>(value))); }
-    bool string(string_t& value) override { return put(Any(std::move(value))); }
-    bool binary(binary_t&) override { return false; }
-    bool start_object(std::size_t) override { return open(Any(Dict{})); }
-    bool key(string_t& value) override {
-        keys_.back() = std::move(value);
-        return true;
+// A number's text, already held to the JSON grammar by the reader, read as the reference reader
+// reads it: an integer literal as Int (UInt above INT64_MAX), anything else, and integers beyond
+// 64 bits, as the correctly rounded double (the C library's, in the C locale); a value beyond the
+// double range fails. (RapidJSON's own conversion is not used: at the edges of the double range it
+// returns wrong values instead of failing.)
+std::optional<Any> numberValue(std::string_view text) {
+    const char* const end = text.data() + text.size();
+    if (text.find_first_of(".eE") == std::string_view::npos) {
+        if (text.front() == '-') {
+            std::int64_t value = 0;
+            if (std::from_chars(text.data(), end, value).ec == std::errc()) return Any(static_cast<long long>(value));
+        } else {
+            std::uint64_t value = 0;
+            if (std::from_chars(text.data(), end, value).ec == std::errc())
+                return Any(static_cast<unsigned long long>(value));
+        }
     }
-    bool end_object() override { return close(); }
-    bool start_array(std::size_t) override { return open(Any(Array{})); }
-    bool end_array() override { return close(); }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    const std::string terminated(text);
+    const double value = strtod_l(terminated.c_str(), nullptr, cLocale);
+    if (!std::isfinite(value)) return std::nullopt;
+    return Any(value);
+}
+
+// RapidJSON's events into the value builder, numbers as text. The input is checked as UTF-8 before
+// parsing, so an encoded surrogate (ED A0..BF) in a parsed string can only come from a \u escape:
+// the reader pairs a high half with the low half that must follow it but lets a lone low half
+// through, which is refused here.
+class ReaderEvents {
+public:
+    JsonValueBuilder builder;
+
+    bool Null() { return builder.value(Any()); }
+    bool Bool(bool value) { return builder.value(Any(value)); }
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool) {
+        auto number = numberValue(std::string_view(text, length));
+        return number && builder.value(std::move(*number));
+    }
+    bool String(const char* text, rapidjson::SizeType length, bool) {
+        return !escapesHalfSurrogate(text, length) && builder.value(Any(std::string(text, length)));
+    }
+    bool Key(const char* text, rapidjson::SizeType length, bool) {
+        return !escapesHalfSurrogate(text, length) && builder.key(std::string_view(text, length));
+    }
+    bool StartObject() { return builder.openObject(); }
+    bool EndObject(rapidjson::SizeType) { return builder.close(); }
+    bool StartArray() { return builder.openArray(); }
+    bool EndArray(rapidjson::SizeType) { return builder.close(); }
+    // Numbers arrive as text (kParseNumbersAsStringsFlag); these are never called.
+    bool Int(int) { return false; }
+    bool Uint(unsigned) { return false; }
+    bool Int64(std::int64_t) { return false; }
+    bool Uint64(std::uint64_t) { return false; }
+    bool Double(double) { return false; }
 
 private:
-    Any* insert(Any value) {
-        if (stack_.empty()) {
-            root = std::move(value);
-            return &root;
-        }
-        Any* top = stack_.back();
-        if (auto* array = top->asArray()) {
-            array->push_back(std::move(value));
-            return &array->back();
-        }
-        // A repeated key replaces the earlier value.
-        auto [slot, added] = top->asDict()->try_emplace(std::move(keys_.back()), std::move(value));
-        if (!added) slot->second = std::move(value);
-        return &slot->second;
+    static bool escapesHalfSurrogate(const char* text, std::size_t length) {
+        const char* end = text + length;
+        for (const char* p = text; p < end && (p = static_cast<const char*>(std::memchr(p, '\xED', end - p))); ++p)
+            if (end - p > 1 && (static_cast<unsigned char>(p[1]) & 0xE0) == 0xA0) return true;
+        return false;
     }
-    bool put(Any value) {
-        insert(std::move(value));
-        return true;
-    }
-    bool open(Any container) {
-        if (static_cast<int>(stack_.size()) >= kJsonMaxDepth) return false;
-        // Children of an open container never move: its parent is not touched until it closes.
-        stack_.push_back(insert(std::move(container)));
-        keys_.emplace_back();
-        return true;
-    }
-    bool close() {
-        stack_.pop_back();
-        keys_.pop_back();
-        return true;
-    }
-
-    std::vector<Any*> stack_;
-    std::vector<std::string> keys_;
 };
 
+// RapidJSON's reader is strict JSON (no comments, trailing commas, NaN or leading zeros) and
+// refuses any text after the value. What it leaves to the caller is done here: the byte-order mark,
+// UTF-8 (one pass over the whole text, so the reader copies strings without transcoding them), and
+// numbers (above). The reader takes a NUL byte for the end of the text, as the reference reader
+// does: after a value it ends the text, inside a string or before any value it is an error. A
+// number whose exponent alone is past the double range (0e400) it refuses outright, though its value
+// may be finite: such texts go to the reference reader.
 std::optional<Any> parse(const char* begin, const char* end, JsonRead options) {
+    const char* const whole = begin;
+    const char* const wholeEnd = end;
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (std::string_view(begin, end - begin).starts_with(kByteOrderMark)) begin += kByteOrderMark.size();
     if (begin == end) return std::nullopt;
-    AnyBuilder builder;
-    bool ok = false;
-    try {
-        ok = json::sax_parse(begin, end, &builder, nlohmann::detail::input_format_t::json, true, false);
-    } catch (const std::exception&) {
+    if (const void* nul = std::memchr(begin, '\0', end - begin)) end = static_cast<const char*>(nul);
+    if (begin == end || !isValidUtf8(std::string_view(begin, end - begin))) return std::nullopt;
+
+    ReaderEvents events;
+    rapidjson::MemoryStream stream(begin, static_cast<std::size_t>(end - begin));
+    rapidjson::Reader reader;
+    std::optional<Any> root;
+    const auto result = reader.Parse<rapidjson::kParseNumbersAsStringsFlag>(stream, events);
+    if (!result.IsError())
+        root = events.builder.take();
+    else if (result.Code() == rapidjson::kParseErrorNumberTooBig)
+        root = parseJsonReference(whole, wholeEnd);
+    if (!root) return std::nullopt;
+    if (root->kind() != Any::Kind::Array && root->kind() != Any::Kind::Dict && !has(options, JsonRead::AllowFragments))
         return std::nullopt;
-    }
-    if (!ok) return std::nullopt;
-    auto kind = builder.root.kind();
-    if (kind != Any::Kind::Array && kind != Any::Kind::Dict && !has(options, JsonRead::AllowFragments))
-        return std::nullopt;
-    return std::move(builder.root);
+    return root;
 }
 
 // nullopt when the value holds something JSON cannot express.

@@ -1,5 +1,5 @@
 #pragma once
-// JSON reading and writing over `Any` (nlohmann-json underneath).
+// JSON reading and writing over `Any` (RapidJSON reads, nlohmann-json writes).
 //
 // Reading (`parseJson`): UTF-8 only (a byte-order mark is skipped; any ill-formed UTF-8 fails). By
 // default the top level must be an object or an array; `JsonRead::AllowFragments` also accepts a
@@ -7,6 +7,7 @@
 // exponent becomes Int (or UInt above INT64_MAX; beyond UINT64_MAX it becomes Double); everything
 // else becomes Double, so "1000.0" stays the double 1000.0 and the decoder decides whether it may
 // count as an integer (see JsonDecoder). true/false stay Bool. Duplicate keys: the last one wins.
+// A NUL byte ends the text: after a complete value what follows is not read; anywhere else it fails.
 // Nesting deeper than `kJsonMaxDepth` fails (keeps hostile input from exhausting the stack).
 //
 // Writing (`writeJson`): compact by default, `JsonWrite::Pretty` indents by two spaces. Keys come

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 using plat::Any;
 using plat::Array;
@@ -107,8 +108,15 @@ TEST(Json, TopLevelFragmentsOnlyWhenAsked) {
         {"[\"\xFF\"]", false, false},  // invalid UTF-8 inside a string
         {"[\"\xED\xA0\x80\"]", false, false},  // encoded surrogate
         {R"(["\ud800"])", false, false},  // lone escaped surrogate
+        {R"(["\udc00x"])", false, false},  // lone escaped low half
+        {R"({"\ud800\u0041":1})", false, false},  // high half not followed by a low one, in a key
+        {R"(["\ud83d\ude00\uD7FF\uE000"])", true, true},  // a pair, and the code points around the halves
+        {"[1]\xEF\xBB\xBF", false, false},  // a byte-order mark only at the start
         {"[1e400]", false, false},  // out of double range
+        {"[\"" + std::string(40, 'a') + "\x1F" + std::string(40, 'a') + "\"]", false, false},  // raw control
         {std::string("[\0]", 3), false, false},
+        {std::string("[1]\0x\xFF", 6), true, true},  // a NUL ends the text: the rest is not read
+        {std::string("\0[1]", 4), false, false},
         {std::string("[\0\"\0a\0\"\0]\0", 10), false, false},  // UTF-16 text
     };
     for (auto& c : cases) {
@@ -137,6 +145,31 @@ TEST(Json, NumbersKeepTheirKind) {
     EXPECT_EQ(a[7].kind(), Any::Kind::Double);
     EXPECT_EQ(a[8].kind(), Any::Kind::Double);
     EXPECT_EQ(a[9].asDouble(), 10.5);
+}
+
+TEST(Json, NumbersAtTheEdgesOfTheDoubleRangeReadExactlyOrFail) {
+    const std::pair<const char*, std::optional<double>> cases[] = {
+        {"1.7976931348623157e308", 1.7976931348623157e308},  // the largest double
+        {"1.8e308", std::nullopt},
+        {"100e307", std::nullopt},
+        {"10e307", 1e308},
+        {"0e400", 0.0},  // exponent past the range, value zero
+        {"-0e999", -0.0},
+        {"0.0e309", 0.0},
+        {"4.9e-324", 4.9406564584124654e-324},  // the smallest denormal
+        {"2e-324", 0.0},  // below half of it: rounds to zero
+        {"1e-400", 0.0},
+        {"123456789012345678901234567890", 1.2345678901234568e29},  // integer beyond 64 bits
+    };
+    for (const auto& [text, expected] : cases) {
+        auto parsed = plat::parseJson(std::string("[") + text + "]");
+        ASSERT_EQ(parsed.has_value(), expected.has_value()) << text;
+        if (!expected) continue;
+        const Any& number = parsed->asArray()->front();
+        ASSERT_EQ(number.kind(), Any::Kind::Double) << text;
+        EXPECT_EQ(*number.asDouble(), *expected) << text;
+        EXPECT_EQ(std::signbit(*number.asDouble()), std::signbit(*expected)) << text;
+    }
 }
 
 TEST(Json, DuplicateKeysLastWinsAndDepthIsBounded) {
