@@ -10,7 +10,6 @@
 
 #include <locale.h>
 #include <charconv>
-#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
