@@ -21,8 +21,7 @@ bool hasSymbol(std::string_view text) { return hasCategory(text, U_GC_S_MASK); }
 
 int decimalDigitValue(char32_t c) {
     if (c < 0x80) return isAsciiDigit(c) ? static_cast<int>(c - U'0') : -1;
-    const auto code = static_cast<UChar32>(c);
-    return u_charType(code) == U_DECIMAL_DIGIT_NUMBER ? u_charDigitValue(code) : -1;
+    return u_charDigitValue(static_cast<UChar32>(c));  // -1 for anything but a decimal digit (Nd)
 }
 
 }  // namespace plat

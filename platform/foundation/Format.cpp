@@ -76,4 +76,15 @@ std::string hex2Upper(uint8_t value) {
     return {digits[value >> 4], digits[value & 0xF]};
 }
 
+std::string hexLower(std::span<const unsigned char> bytes) {
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(bytes.size() * 2);
+    for (unsigned char byte : bytes) {
+        text += digits[byte >> 4];
+        text += digits[byte & 0xF];
+    }
+    return text;
+}
+
 }  // namespace plat

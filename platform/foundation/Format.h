@@ -31,5 +31,7 @@ inline std::string format(std::string_view fmt, std::initializer_list<FmtArg> ar
 
 // Two upper-case hexadecimal digits ("%02X"): 0x0A → "0A".
 std::string hex2Upper(uint8_t value);
+// The bytes as lower-case hexadecimal, two digits each: {0xAB, 0x01} → "ab01".
+std::string hexLower(std::span<const unsigned char> bytes);
 
 }  // namespace plat

@@ -96,7 +96,7 @@ std::optional<Any> parse(const char* begin, const char* end, JsonRead options) {
     const char* const wholeEnd = end;
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (std::string_view(begin, end - begin).starts_with(kByteOrderMark)) begin += kByteOrderMark.size();
-    if (begin == end) return std::nullopt;
+    if (begin == end) return std::nullopt;  // before memchr, which wants a real pointer even for no bytes
     if (const void* nul = std::memchr(begin, '\0', end - begin)) end = static_cast<const char*>(nul);
     if (begin == end || !isValidUtf8(std::string_view(begin, end - begin))) return std::nullopt;
 

@@ -63,8 +63,7 @@ public:
 
     template <class T> std::optional<T> decodeIfPresent(std::string_view key) const {
         const Any* value = member(key);
-        if (!value || value->isNull()) return std::nullopt;
-        return convert(*value, key, static_cast<T*>(nullptr));
+        return value ? decodeValue<T>(*value, key) : std::nullopt;
     }
 
     // decodeIfPresent for a member value the caller already holds (read while walking the object's

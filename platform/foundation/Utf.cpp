@@ -171,4 +171,11 @@ std::string utf8Suffix(std::string_view text, size_t byteOffset) {
     return decodeUtf8Lossy(text.substr(byteOffset));
 }
 
+std::string_view utf8Prefix(std::string_view text, size_t maxBytes) {
+    if (text.size() <= maxBytes) return text;
+    size_t cut = maxBytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut);
+}
+
 }  // namespace plat

@@ -93,4 +93,8 @@ inline size_t utf8Length(std::string_view text) { return text.size(); }
 // is always well-formed.
 std::string utf8Suffix(std::string_view text, size_t byteOffset);
 
+// The longest start of `text` of at most `maxBytes` bytes that does not split a character (for
+// well-formed UTF-8; the cut only steps back over continuation bytes).
+std::string_view utf8Prefix(std::string_view text, size_t maxBytes);
+
 }  // namespace plat

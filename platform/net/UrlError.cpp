@@ -71,8 +71,8 @@ UrlError UrlError::fromCurlCode(int curlCode) {
         error.reason = "too many HTTP redirects";
         break;
     case CURLE_FILESIZE_EXCEEDED:
-        error.code = kDataLengthExceedsMaximum;
-        error.reason = "resource exceeds maximum size";
+        error = bodyTooLarge();
+        error.transportCode = curlCode;
         break;
     case CURLE_ABORTED_BY_CALLBACK:
         error.code = kCancelled;

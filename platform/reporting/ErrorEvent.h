@@ -4,8 +4,12 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace plat {
+
+// What ends a text of an event that was cut to fit a limit.
+inline constexpr std::string_view kTextCutMarker = "...[cut]";
 
 struct ErrorEvent {
     // 1 = error, 2 = warning, 3 = info (the library's levels; 0 = debug, 4 = fatal also accepted).

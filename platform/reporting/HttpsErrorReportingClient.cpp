@@ -1,5 +1,8 @@
 #include "platform/reporting/HttpsErrorReportingClient.h"
 
+#include "platform/foundation/Format.h"
+#include "platform/foundation/Utf.h"
+
 #include <openssl/rand.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -54,10 +57,8 @@ std::string isoTimestamp(double seconds) {
 // The first `bytes` bytes of `text` at most, cut at a character boundary, then the cut marker.
 std::string cutText(const std::string& text, size_t bytes) {
     if (text.size() <= bytes) return text;
-    size_t cut =
-        bytes > HttpsErrorReportingClient::kCutMarker.size() ? bytes - HttpsErrorReportingClient::kCutMarker.size() : 0;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    return text.substr(0, cut) + std::string(HttpsErrorReportingClient::kCutMarker);
+    constexpr std::string_view marker = HttpsErrorReportingClient::kCutMarker;
+    return std::string(utf8Prefix(text, bytes > marker.size() ? bytes - marker.size() : 0)).append(marker);
 }
 
 std::string newEventId() {
@@ -69,13 +70,7 @@ std::string newEventId() {
             byte = static_cast<unsigned char>(seed >> 56);
         }
     }
-    static const char* kHex = "0123456789abcdef";
-    std::string id;
-    for (unsigned char byte : bytes) {
-        id += kHex[byte >> 4];
-        id += kHex[byte & 0xF];
-    }
-    return id;
+    return hexLower(bytes);
 }
 
 // The real Library folder (the crash handler writes with plain POSIX calls, so never a fake file
@@ -212,8 +207,7 @@ std::string HttpsErrorReportingClient::eventDocument(const ErrorEvent& event, co
 }
 
 std::string HttpsErrorReportingClient::authHeader() const {
-    return std::string("Sentry sentry_version=7, sentry_client=") + kClientName + "/" + kClientVersion +
-           ", sentry_key=" + dsn_.publicKey;
+    return std::string("Report version=7, client=") + kClientName + "/" + kClientVersion + ", key=" + dsn_.publicKey;
 }
 
 void HttpsErrorReportingClient::send(ErrorEvent event) {
@@ -266,11 +260,10 @@ void HttpsErrorReportingClient::deliver(const Job& job) {
     HttpRequest request{dsn_.storeUrl()};
     request.method = "POST";
     request.headers.set("Content-Type", "application/json");
-    request.headers.set("X-Sentry-Auth", authHeader());
+    request.headers.set("X-Report-Auth", authHeader());
     request.headers.set("User-Agent", std::string(kClientName) + "/" + kClientVersion);
     request.body = Bytes(job.document.begin(), job.document.end());
     request.timeout = config_.timeout;
-    request.maxBodyBytes = kMaxAnswerBytes;
     TransferOptions options;
     options.totalTimeout = config_.timeout;
     options.cancel = &cancel_;

@@ -5,7 +5,8 @@
 // name, the public key). Delivery runs on one background thread fed by a queue bounded in events
 // and in bytes (each event's document is cut to `maxEventBytes`): when the service is slow or down
 // the queue fills and further events are dropped and counted; `send` never blocks and never fails.
-// The service's answers are read up to `kMaxAnswerBytes`. Failed deliveries are not retried.
+// The service's answers are read up to the request's default limit (`HttpRequest::kDefaultMaxBodyBytes`).
+// Failed deliveries are not retried.
 // Crash reports: `startCrashHandler` installs CrashReportWriter on "<Library>/ErrorReports/crash.report"
 // and first queues the report a previous run left there; the file is deleted once the service has
 // accepted it (2xx).
@@ -49,9 +50,7 @@ class HttpsErrorReportingClient : public ErrorReportingClient {
 public:
     static constexpr const char* kClientName = "vemo-native";
     static constexpr const char* kClientVersion = "1.0.0";
-    static constexpr std::string_view kCutMarker = "...[cut]";
-    // The most of a delivery's answer the client reads, in bytes.
-    static constexpr size_t kMaxAnswerBytes = 1024 * 1024;
+    static constexpr std::string_view kCutMarker = kTextCutMarker;
 
     HttpsErrorReportingClient(ReportingDsn dsn, std::string release, HttpsErrorReportingConfig config);
     ~HttpsErrorReportingClient() override;

@@ -76,8 +76,6 @@ public:
     // idle limit of 60 seconds.
     static constexpr double requestServerTimeout = 150.0;
     static constexpr double kDefaultRequestTimeout = 60.0;
-    // The longest payment answer read, in bytes; a longer one ends the attempt as a transport error.
-    static constexpr size_t kMaxAnswerBytes = 1024 * 1024;
 
     // Markers around the exact client-answer text in an answer body.
     static constexpr std::string_view kClientAnswerStartMarker = "\"clientAnswer\":";

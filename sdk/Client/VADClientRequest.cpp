@@ -65,7 +65,6 @@ std::optional<plat::HttpRequest> VADClient::buildProcessPaymentRequest(const Pay
 
     plat::HttpRequest request(vadConfig.serverUrl());
     request.timeout = kDefaultRequestTimeout;
-    request.maxBodyBytes = kMaxAnswerBytes;
     request.method = "POST";
     request.body = std::move(*body);
     request.headers.set(std::string(kUserAgentHeader), userAgent);

@@ -292,9 +292,7 @@ std::string maskCardNumbers(std::string_view text) {
 
 std::string maskCardNumbers(std::string_view text, size_t maxBytes, std::string_view cutMarker) {
     if (text.size() <= maxBytes) return maskCardNumbers(text);
-    size_t cut = maxBytes;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // a character boundary
-    std::string out = mask(text.substr(0, cut), true);
+    std::string out = mask(plat::utf8Prefix(text, maxBytes), true);
     out.append(cutMarker);
     return out;
 }

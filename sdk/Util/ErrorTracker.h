@@ -15,6 +15,8 @@
 // Owns one shared state (created on first use, reset by plat::resetAllStaticsForTests()).
 // Thread-safety: every operation may be called from any thread.
 
+#include "platform/reporting/ErrorEvent.h"
+
 #include <vemo/VemoError.h>
 
 #include <cstddef>
@@ -37,7 +39,7 @@ public:
     // Longest text of an event (message, each extra value, each of the error's messages) in bytes;
     // a longer one is cut there and ends with `kCutMarker`.
     static constexpr size_t kMaxTextBytes = 32 * 1024;
-    static constexpr std::string_view kCutMarker = "...[cut]";
+    static constexpr std::string_view kCutMarker = plat::kTextCutMarker;
 
     // Sets error reporting up with the merchant's public key. Only the first call that creates a
     // client does anything: later calls change nothing (the "publicKey" extra keeps the first

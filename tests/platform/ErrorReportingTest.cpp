@@ -116,11 +116,11 @@ TEST_F(ErrorReportingTest, DeliversAnEventToTheStoreEndpoint) {
     const auto& seen = requests[0];
     EXPECT_EQ(seen.path, "/api/42/store/");
     EXPECT_EQ(seen.header("Content-Type"), "application/json");
-    auto auth = seen.header("X-Sentry-Auth").value_or("");
-    EXPECT_EQ(auth.rfind("Sentry ", 0), 0u) << auth;
-    EXPECT_NE(auth.find("sentry_version=7"), std::string::npos) << auth;
-    EXPECT_NE(auth.find("sentry_key=pubkey123"), std::string::npos) << auth;
-    EXPECT_NE(auth.find("sentry_client=vemo-native/"), std::string::npos) << auth;
+    auto auth = seen.header("X-Report-Auth").value_or("");
+    EXPECT_EQ(auth.rfind("Report ", 0), 0u) << auth;
+    EXPECT_NE(auth.find("version=7"), std::string::npos) << auth;
+    EXPECT_NE(auth.find("key=pubkey123"), std::string::npos) << auth;
+    EXPECT_NE(auth.find("client=vemo-native/"), std::string::npos) << auth;
 
     auto document = nlohmann::json::parse(seen.body);
     std::string id = document["event_id"];
