@@ -227,7 +227,7 @@ const BrandEntry* Brand::findBrand(std::string_view brandName) {
     return nullptr;
 }
 
-BrandEntry Brand::getBrand(std::string_view brandName) {
+const BrandEntry& Brand::getBrand(std::string_view brandName) {
     if (const auto* entry = findBrand(brandName)) return *entry;
     reportUnknownBrand(brandName);
     return kDefaultBrand;

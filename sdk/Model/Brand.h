@@ -118,8 +118,8 @@ struct Brand {
 
     // The entry whose brandName equals `brandName` exactly (case counts); otherwise sends the event
     // "Brand not recognized by SDK:<name>" (logger "Brand", level 2) and gives kDefaultBrand.
-    static BrandEntry getBrand(std::string_view brandName);
-    // The same without a copy and without the event: the catalogue's own entry, or null.
+    static const BrandEntry& getBrand(std::string_view brandName);
+    // The same without the event: the catalogue's own entry, or null.
     static const BrandEntry* findBrand(std::string_view brandName);
 
     // The logo of the brand whose brandName equals `brandName` ignoring case (else DEFAULT's), from

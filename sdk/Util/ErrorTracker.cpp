@@ -72,17 +72,6 @@ void ErrorTracker::initErrorTracker(const std::string& publicKey) {
     addExtra("publicKey", publicKey);
 }
 
-void ErrorTracker::addExtra(const std::string& name, const std::optional<std::string>& value) {
-    if (name.empty() || !value || value->empty()) return;
-    std::shared_ptr<plat::ErrorReportingClient> client;
-    {
-        TrackerState& state = shared();
-        std::lock_guard lock(state.mutex);
-        client = state.client;
-    }
-    if (client) client->updateExtra(checkAndMaskMessage(name), checkAndMaskMessage(*value));
-}
-
 namespace {
 
 std::shared_ptr<plat::ErrorReportingClient> currentClient() {
@@ -98,6 +87,11 @@ void logOnly(const std::string& message) {
 }
 
 }  // namespace
+
+void ErrorTracker::addExtra(const std::string& name, const std::optional<std::string>& value) {
+    if (name.empty() || !value || value->empty()) return;
+    if (auto client = currentClient()) client->updateExtra(checkAndMaskMessage(name), checkAndMaskMessage(*value));
+}
 
 void ErrorTracker::send(const std::string& logger, const std::string& message, int eventLevel, const Extras& extras,
                         const std::optional<VemoError>& error) {

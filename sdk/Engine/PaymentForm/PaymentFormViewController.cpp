@@ -5,6 +5,7 @@
 #include "platform/dispatch/NotificationCenter.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Format.h"
+#include "platform/foundation/NumberParse.h"
 #include "platform/foundation/Url.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
@@ -25,6 +26,7 @@
 #include "platform/web/UserContentController.h"
 #include "platform/web/WebView.h"
 #include "sdk/CardScanInterop.h"
+#include "sdk/Engine/PaymentForm/Generator/RenderListPlan.h"
 #include "sdk/Engine/PaymentForm/Renderer/BooleanRenderer.h"
 #include "sdk/Engine/PaymentForm/Renderer/CVVRenderer.h"
 #include "sdk/Engine/PaymentForm/Renderer/Core/DropDownRenderer.h"
@@ -53,7 +55,8 @@
 namespace vemo {
 
 namespace {
-// The plain busy text of a payment whose amount cannot be written.
+// The plain busy text of a payment whose amount cannot be written (beyond the library's table of
+// texts, which holds the catalogue's own keys).
 constexpr std::string_view kPaymentInProcessKey = "kLangPaymentInProcessKey";
 }  // namespace
 
@@ -146,8 +149,7 @@ void PaymentFormViewController::viewDidLoad() {
             label->setText(isRegisterMode() ? kLangRegisterHeader() : kLangPayment());
     }
     if (auto label = lbAmount()) {
-        if (auto value = wholeAmount(); value && currency)
-            label->setText(CurrencyUtil::formatAmountByCurrency(*value, *currency));
+        if (auto text = formattedAmount()) label->setText(*text);
         label->setHidden(isRegisterMode());
     }
     if (auto label = lbShopName()) label->setText(shopName.value_or(""));
@@ -155,7 +157,6 @@ void PaymentFormViewController::viewDidLoad() {
     if (auto label = lbOrderId()) label->setAccessibilityIdentifier(AccessibilityIdentifiersConstant::orderIdField);
     if (auto label = lbAmount()) label->setAccessibilityIdentifier(AccessibilityIdentifiersConstant::amountField);
     if (auto button = btnPay()) button->setAccessibilityIdentifier(AccessibilityIdentifiersConstant::payBtn);
-    setBtnPayHidden();
     if (auto fontName = ThemeResource::getPreferredFontName()) {
         for (const auto& label : {lbAmount(), lbOrderId(), lbShopName()}) {
             if (label) label->setFont(ui::Font::named(*fontName, label->effectiveFont().pointSize));
@@ -231,16 +232,11 @@ unsigned PaymentFormViewController::supportedInterfaceOrientations() const {
 
 // --- header and pay button --------------------------------------------------------------------
 
-std::optional<uint64_t> PaymentFormViewController::wholeAmount() const {
-    if (!amount || amount->empty() || amount->size() > 20) return std::nullopt;
-    uint64_t value = 0;
-    for (char c : *amount) {
-        if (c < '0' || c > '9') return std::nullopt;
-        const uint64_t digit = static_cast<uint64_t>(c - '0');
-        if (value > (UINT64_MAX - digit) / 10) return std::nullopt;
-        value = value * 10 + digit;
-    }
-    return value;
+std::optional<std::string> PaymentFormViewController::formattedAmount() const {
+    if (!amount || !currency || amount->starts_with('+')) return std::nullopt;  // digits only
+    const auto value = plat::parseUInt64(*amount);
+    if (!value) return std::nullopt;
+    return CurrencyUtil::formatAmountByCurrency(*value, *currency);
 }
 
 bool PaymentFormViewController::isRegisterMode() const { return !amount || *amount == "0"; }
@@ -296,20 +292,17 @@ void PaymentFormViewController::setBtnPayVisible() {
     pinContentBottom(button, 20, keyboardSize ? keyboardSize->size.height : 0);
 }
 
-void PaymentFormViewController::configurePayButtonInEnableMode() {
-    auto button = btnPay();
-    if (!button) return;
-    setBtnPayVisible();
-    button->setBackgroundColor(ThemeResource::getSdkPrimaryColor());
-    button->setEnabled(true);
-}
+void PaymentFormViewController::configurePayButtonInEnableMode() { showPayButton(true); }
 
-void PaymentFormViewController::configurePayButtonInDisableMode() {
+void PaymentFormViewController::configurePayButtonInDisableMode() { showPayButton(false); }
+
+void PaymentFormViewController::showPayButton(bool enabled) {
     auto button = btnPay();
     if (!button) return;
     setBtnPayVisible();
-    button->setBackgroundColor(ThemeResource::getColorForTextPlaceHolder());
-    button->setEnabled(false);
+    button->setBackgroundColor(enabled ? ThemeResource::getSdkPrimaryColor()
+                                       : ThemeResource::getColorForTextPlaceHolder());
+    button->setEnabled(enabled);
 }
 
 void PaymentFormViewController::enablePaymentCapability() { configurePayButtonInEnableMode(); }
@@ -379,12 +372,11 @@ void PaymentFormViewController::showLoadingView() {
     // in-process text instead of an empty box.
     std::string text = kLangRegisterInProcesText();
     if (!isRegisterMode()) {
-        if (auto value = wholeAmount(); value && currency) {
-            const std::string formatted = CurrencyUtil::formatAmountByCurrency(*value, *currency);
+        if (auto formatted = formattedAmount()) {
             if (orderId)
-                text = plat::format(kLangPaymentInProcessWithOrderReference(), {*orderId, formatted});
+                text = plat::format(kLangPaymentInProcessWithOrderReference(), {*orderId, *formatted});
             else
-                text = plat::format(kLangPaymentInProcessWithoutOrderRef(), {formatted});
+                text = plat::format(kLangPaymentInProcessWithoutOrderRef(), {*formatted});
         } else {
             text = LanguageUtil::getLocalizedStringForKey(kPaymentInProcessKey);
         }
@@ -460,7 +452,7 @@ void PaymentFormViewController::focusAndOpenList(ui::View& target) {
 void PaymentFormViewController::setFocusForFirstEnable() {
     auto container = cardContainerView_.lock();
     if (!container) return;
-    int tag = kFirstFieldTag;
+    int tag = RenderListPlan::txtPANTag;
     while (ui::View* found = container->viewWithTag(tag)) {
         if (found->isUserInteractionEnabled()) break;
         ++tag;
@@ -485,11 +477,7 @@ void PaymentFormViewController::keyboardDidShow(const plat::Notification& notifi
     std::optional<ui::Rect> frame = value ? value->as<ui::Rect>() : std::nullopt;
     if (!frame || !relativeView || !relativeViewOffset) return;
     keyboardSize = frame;
-    if (contentViewBottomConstraint_) contentViewBottomConstraint_->deactivate();
-    Ref<ui::View> below = relativeView;
-    const double offset = *relativeViewOffset + frame->size.height;
-    contentViewBottomConstraint_ = ui::Layout::make(
-        *content, [&](ui::Maker& make) { make.bottom().equalTo(*below, ui::Attribute::bottom).offset(offset); })[0];
+    pinContentBottom(relativeView, *relativeViewOffset, frame->size.height);
     const Ref<ui::View> root = view();
     const ui::View* parent = activeField->superview();
     const ui::Rect field = parent ? parent->convert(activeField->frame(), root.get()) : activeField->frame();
@@ -510,13 +498,8 @@ void PaymentFormViewController::keyboardDidHide(const plat::Notification&) {
     Weak<PaymentFormViewController> weak = self();
     ui::View::animate(0.3, [weak] {
         auto screen = weak.lock();
-        auto content = screen ? screen->contentView_.lock() : nullptr;
-        if (!content || !screen->relativeView || !screen->relativeViewOffset) return;
-        if (screen->contentViewBottomConstraint_) screen->contentViewBottomConstraint_->deactivate();
-        Ref<ui::View> below = screen->relativeView;
-        const double offset = *screen->relativeViewOffset;
-        screen->contentViewBottomConstraint_ = ui::Layout::make(
-            *content, [&](ui::Maker& make) { make.bottom().equalTo(*below, ui::Attribute::bottom).offset(offset); })[0];
+        if (!screen || !screen->relativeView || !screen->relativeViewOffset) return;
+        screen->pinContentBottom(screen->relativeView, *screen->relativeViewOffset, 0);
     });
     lastOffset.reset();
     activeField = nullptr;

@@ -99,9 +99,6 @@ public:
     const std::string kAuthenticationErrorMsg = "authenticationError";
     const std::string kAuthenticationSuccessMsg = "authenticationSuccess";
     const plat::Ref<plat::web::UserContentController> contentController;
-    // The card-number field's tag; the other fields follow it (301, 302, ...).
-    static constexpr int kFirstFieldTag = 300;
-
     // --- outlets (weak; null until the view is loaded) -------------------------------------------
     plat::Ref<plat::ui::View> headerView() const { return headerView_.lock(); }
     plat::Ref<plat::ui::Button> btnQuitPaymentView() const { return btnQuitPaymentView_.lock(); }
@@ -198,6 +195,8 @@ private:
     void configureAuthView();
     void configurePayButtonInEnableMode();
     void configurePayButtonInDisableMode();
+    // Shows the pay button, enabled in the primary colour or disabled in the placeholder colour.
+    void showPayButton(bool enabled);
     void setBtnPayHidden();
     void setBtnPayVisible();
     void blinkTestButton(int count);
@@ -212,8 +211,9 @@ private:
     plat::Ref<PaymentFormViewController> self() {
         return std::static_pointer_cast<PaymentFormViewController>(shared_from_this());
     }
-    // The amount as an unsigned whole number of minor units, when it reads as one.
-    std::optional<uint64_t> wholeAmount() const;
+    // The amount in minor units written in the currency; nullopt unless both are set and the
+    // amount is all digits.
+    std::optional<std::string> formattedAmount() const;
     void postValidationRequest();
     void focusAndOpenList(plat::ui::View& target);
     bool panRenderIsSavedCard() const;

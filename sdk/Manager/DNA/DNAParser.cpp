@@ -82,7 +82,7 @@ std::string DNAParser::reportedDna() {
 }
 
 void DNAParser::sendMessageToErrorTracker(const std::string& errorMessage) {
-    ErrorTracker::send(kLogger, errorMessage, 1, {{"DNA", reportedDna()}});
+    ErrorTracker::sendWithExtras(kLogger, errorMessage, 1, [] { return ErrorTracker::Extras{{"DNA", reportedDna()}}; });
 }
 
 void DNAParser::sendToErrorTrackerMessageAndThrowError(const std::string& errorMessage) {

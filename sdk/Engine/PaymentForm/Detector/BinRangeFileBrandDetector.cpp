@@ -21,9 +21,7 @@ const char* const kInvalidFormatMessage = "Invalid format found in BinRange file
 
 // The entry of name `i` of the set; a name the catalogue does not list is reported and gives DEFAULT.
 const BrandEntry& entryOf(const BinRangeTree::BrandSet& set, std::size_t i) {
-    if (const auto* entry = set.entries[i]) return *entry;
-    (void)Brand::getBrand(set.names[i]);
-    return Brand::kDefaultBrand;
+    return set.entries[i] ? *set.entries[i] : Brand::getBrand(set.names[i]);
 }
 
 // Index of the first DNA name equal to `name`, or -1.

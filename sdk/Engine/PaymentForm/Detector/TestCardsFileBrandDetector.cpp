@@ -7,17 +7,6 @@
 
 namespace vemo {
 
-namespace {
-
-// The catalogue's entry of `name`; a name the catalogue does not list is reported and gives DEFAULT.
-const BrandEntry& catalogueEntry(const std::string& name) {
-    if (const auto* entry = Brand::findBrand(name)) return *entry;
-    (void)Brand::getBrand(name);
-    return Brand::kDefaultBrand;
-}
-
-}  // namespace
-
 BrandList TestCardsFileBrandDetector::detect(std::string_view cardNumber,
                                              const std::vector<std::string>& dnaBrandList) const {
     const auto manager = TestCardsFileManager::instance();
@@ -39,11 +28,11 @@ BrandList TestCardsFileBrandDetector::filterDetectedBrandValueByDNABrands(
     const std::vector<std::string>& detectedBrandList, const std::vector<std::string>& dnaBrandList) const {
     // A card that lists no brand is no usable test card: callers read an empty result that way.
     if (detectedBrandList.empty()) return {};
-    if (detectedBrandList.size() == 1) return {&catalogueEntry(detectedBrandList.front())};
+    if (detectedBrandList.size() == 1) return {&Brand::getBrand(detectedBrandList.front())};
     BrandList kept;
     const BrandEntry* first = nullptr;
     for (const auto& name : detectedBrandList) {
-        const BrandEntry& entry = catalogueEntry(name);
+        const BrandEntry& entry = Brand::getBrand(name);
         if (!first) first = &entry;
         if (dnaBrandList.empty() ||
             std::find(dnaBrandList.begin(), dnaBrandList.end(), entry.brandName) != dnaBrandList.end())

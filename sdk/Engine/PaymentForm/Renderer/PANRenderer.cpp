@@ -48,14 +48,12 @@ PANRenderer::PANRenderer(Ref<Field> field, NameList cardListName, Ref<Binder> bi
                          Ref<Binder> binderForBrand)
     : TextFieldRenderer(ownCopy(field), std::move(binder), tag),
       binderForBrand(std::move(binderForBrand)),
+      brandDetector(BrandDetectorFactory::getDetector(BrandDetectorType::kBinRange)),
       btnHelpExtension(Button::make(ButtonType::custom)),
       cardListName_(std::move(cardListName)),
-      cardFilter_(cardListName_),
+      cardFilter_(brandDetector ? brandDetector->prepare(cardListName_) : BrandFilter(cardListName_)),
       brandPriorityList_(std::move(brandPriorityList)),
       brandsForActiveCategory_(std::move(brandsForActiveCategory)) {
-    brandDetector = BrandDetectorFactory::getDetector(BrandDetectorType::kBinRange);
-    if (brandDetector) cardFilter_ = brandDetector->prepare(cardListName_);
-
     cardsLogoView = StackView::make({20, 120, 200, 15});
     cardsLogoView->setAxis(LayoutAxis::vertical);
     cardsLogoView->setAlignment(StackAlignment::center);
