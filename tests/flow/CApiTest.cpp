@@ -143,9 +143,7 @@ TEST_F(CApiPaymentTest, AWholePaymentIsPaidThroughTheCInterface) {
     EXPECT_EQ(outcome.calls, 1);
     EXPECT_EQ(outcome.errorCode, "");
     EXPECT_TRUE(outcome.bytesMatchText);
-    auto response = plat::parseJson(outcome.responseBytes);
-    ASSERT_TRUE(response && response->find("qx-answer") && response->find("qx-hash"));
-    EXPECT_EQ(response->find("qx-hash")->asString(), sim_->sign(*response->find("qx-answer")->asString()));
+    expectSignedAnswer(outcome.responseBytes, "PAID");
     EXPECT_EQ(callbacks.total(), 0u);
 }
 

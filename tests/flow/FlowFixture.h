@@ -8,11 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <mutex>
 #include <optional>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +19,7 @@
 #include "platform/dispatch/MainQueue.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "tests/description/DnaFixtures.h"
 #include "tests/support/FormTokenBuilder.h"
 #include "tests/support/ScreenFixture.h"
 
@@ -28,12 +27,7 @@ namespace vemo::test {
 
 inline const std::string kFlowPublicKey = "69876357:testpublickey_DEMOPUBLICKEY95me92597fd28tGD4r5";
 
-inline std::string readDnaFixture(const std::string& name) {
-    std::ifstream in(std::string(VEMO_TEST_FIXTURES_DIR) + "/dna/" + name);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing::readDnaFixture;
 
 // The createPayment answer for `dnaJson` on the platform "01".
 inline std::string answerFor(const std::string& dnaJson) {

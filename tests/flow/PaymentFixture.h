@@ -10,6 +10,7 @@
 
 #include "platform/dispatch/ThreadQueueFactory.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/JsonMembers.h"
 #include "sdk/Engine/PaymentForm/PaymentFormViewController.h"
 #include "tests/flow/FlowFixture.h"
 #include "tests/support/AllowListTransport.h"
@@ -73,9 +74,8 @@ protected:
     }
     std::string sentValue(size_t index, const std::string& name) const {
         const plat::Any body = sent(index);
-        const plat::Any* form = body.find("paymentForm");
-        const plat::Any* value = form ? form->find(name) : nullptr;
-        return value && value->asString() ? *value->asString() : "";
+        const plat::Dict* form = plat::objectMember(body, "paymentForm");
+        return form ? plat::stringMember(*form, name).value_or("") : "";
     }
 
     // The one success the app received is the simulator's signed answer.
@@ -83,14 +83,20 @@ protected:
         ASSERT_EQ(callbacks.successes.size(), 1u);
         EXPECT_FALSE(callbacks.successOnMain[0]);  // on the networking queue that got the answer
         EXPECT_TRUE(callbacks.errors.empty());
-        auto response = plat::parseJson(callbacks.successes[0]);
-        ASSERT_TRUE(response && response->asDict());
-        const plat::Any* answer = response->find("qx-answer");
-        const plat::Any* hash = response->find("qx-hash");
-        ASSERT_TRUE(answer && answer->asString() && hash);
-        EXPECT_EQ(hash->asString(), sim_->sign(*answer->asString()));
-        EXPECT_EQ(response->find("qx-hash-algorithm")->asString(), "sha256_hmac");
-        EXPECT_EQ(plat::parseJson(*answer->asString())->find("orderStatus")->asString(), "PAID");
+        expectSignedAnswer(callbacks.successes[0], "PAID");
+        EXPECT_EQ(
+            plat::stringMember(plat::parseJson(callbacks.successes[0]).value_or(plat::Any()), "qx-hash-algorithm"),
+            "sha256_hmac");
+    }
+
+    // The response the app got is an answer of the simulator's, signed with its key, with that order
+    // status.
+    void expectSignedAnswer(const std::string& responseText, const std::string& orderStatus) {
+        const plat::Any response = plat::parseJson(responseText).value_or(plat::Any());
+        const auto answer = plat::stringMember(response, "qx-answer");
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(plat::stringMember(response, "qx-hash"), sim_->sign(*answer));
+        EXPECT_EQ(plat::stringMember(plat::parseJson(*answer).value_or(plat::Any()), "orderStatus"), orderStatus);
     }
 
     std::unique_ptr<sim::PaymentServerSimulator> sim_;

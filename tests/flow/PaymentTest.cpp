@@ -92,11 +92,7 @@ TEST_F(PaymentTest, TooManyTriesAfterARefusalEndWithTheRefusalsSignedAnswer) {
     EXPECT_TRUE(callbacks.errors[0].onMain);
     // The app gets the refusal's signed answer, which it can verify with the server's key.
     ASSERT_TRUE(callbacks.errors[0].response);
-    auto response = plat::parseJson(*callbacks.errors[0].response);
-    ASSERT_TRUE(response && response->find("qx-answer") && response->find("qx-hash"));
-    const std::string answer = response->find("qx-answer")->asString().value_or("");
-    EXPECT_EQ(response->find("qx-hash")->asString(), sim_->sign(answer));
-    EXPECT_EQ(plat::parseJson(answer)->find("orderStatus")->asString(), "UNPAID");
+    expectSignedAnswer(*callbacks.errors[0].response, "UNPAID");
     EXPECT_TRUE(waitFor([&] { return presented() == nullptr; }));
 }
 

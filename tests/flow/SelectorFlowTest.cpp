@@ -13,15 +13,11 @@ namespace {
 
 // full.json (two categories, two saved cards) with its "tokens" section changed by `edit`.
 std::string fullDna(const std::function<void(plat::Dict& tokens)>& edit) {
-    plat::Any dna = *plat::parseJson(readDnaFixture("full.json"));
-    plat::Dict root = *dna.asDict();
-    plat::Dict tokens = *root["tokens"].asDict();
-    edit(tokens);
-    if (tokens.empty())
-        root.erase("tokens");
-    else
-        root["tokens"] = tokens;
-    return *plat::writeJsonString(plat::Any(root));
+    return testing::editedDna("full.json", [&](plat::Dict& root) {
+        plat::Dict& tokens = testing::dictAt(root, "tokens");
+        edit(tokens);
+        if (tokens.empty()) root.erase("tokens");
+    });
 }
 
 class SelectorFlowTest : public PaymentFixture {

@@ -18,6 +18,7 @@
 #include "platform/web/WebView.h"
 #include "sdk/Engine/PaymentForm/PaymentFormViewController.h"
 #include "sdk/Util/BundleUtil.h"
+#include "sdk/Util/Notifications.h"
 #include "tests/support/ScreenFixture.h"
 
 namespace vemo::test {
@@ -55,6 +56,16 @@ protected:
         window.reset();
         ScreenFixture::TearDown();
     }
+    // The "payment in process" flag of each validation request the screen posts, from
+    // `recordValidations` until `stopRecordingValidations`.
+    std::vector<bool> validationPosts;
+    void recordValidations() {
+        validationPosts.clear();
+        plat::NotificationCenter::defaultCenter().addObserver(
+            this, {}, NotificationName::DidPaymentFormValidationRequired, nullptr,
+            [this](const plat::Notification& n) { validationPosts.push_back(readIsPaymentInProcess(n)); });
+    }
+    void stopRecordingValidations() { plat::NotificationCenter::defaultCenter().removeObserver(this); }
     // A screen presented full screen over a root screen in the key window.
     plat::Ref<PaymentFormViewController> presentScreen() {
         window = keyWindow();

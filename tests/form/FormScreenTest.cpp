@@ -50,12 +50,6 @@ protected:
             if (c->firstAttr == ui::Attribute::bottom) ++count;
         return count;
     }
-    std::vector<bool> validationPosts;
-    void recordValidations() {
-        plat::NotificationCenter::defaultCenter().addObserver(
-            this, {}, NotificationName::DidPaymentFormValidationRequired, nullptr,
-            [this](const plat::Notification& n) { validationPosts.push_back(readIsPaymentInProcess(n)); });
-    }
 };
 
 TEST_F(FormScreenTest, HeaderFollowsTheAmountOrderAndShop) {
@@ -90,20 +84,14 @@ TEST_F(FormScreenTest, HeaderFollowsTheAmountOrderAndShop) {
 }
 
 TEST_F(FormScreenTest, SetUpRunsOnceHoweverOftenItIsAsked) {
+    auto& center = plat::NotificationCenter::defaultCenter();
     screen = PaymentFormViewController::make();
     screen->viewDidLoad();  // as the saved-card generator did: loads the view, set-up inside
+    const size_t observers = center.observerCount();
     screen->viewDidLoad();
-    int changes = 0;
-    screen->delegate = delegate;
-    plat::NotificationCenter::defaultCenter().post(NotificationName::DidChangeAutoFocusCapabilityRequired, nullptr,
-                                                   autoFocusInfo(false));
+    EXPECT_EQ(center.observerCount(), observers);  // no second registration
+    center.post(NotificationName::DidChangeAutoFocusCapabilityRequired, nullptr, autoFocusInfo(false));
     EXPECT_FALSE(screen->autoFocusEnabled);
-    // One registration: a second post toggles once.
-    screen->autoFocusEnabled = true;
-    plat::NotificationCenter::defaultCenter().post(NotificationName::DidChangeAutoFocusCapabilityRequired, nullptr,
-                                                   autoFocusInfo(false));
-    changes += screen->autoFocusEnabled ? 0 : 1;
-    EXPECT_EQ(changes, 1);
     EXPECT_EQ(screen->viewMainContainer()->subviews().size(), 5u);  // one web view overlay, no second
 }
 

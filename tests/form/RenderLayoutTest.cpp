@@ -62,14 +62,11 @@ TEST_F(RenderLayoutTest, TableOfRenderLists) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kinds);
-        std::vector<bool> validations;
-        plat::NotificationCenter::defaultCenter().addObserver(
-            this, {}, NotificationName::DidPaymentFormValidationRequired, nullptr,
-            [&](const plat::Notification& n) { validations.push_back(readIsPaymentInProcess(n)); });
+        recordValidations();
         auto list = renderers(c.kinds);
         screen->updateRenderList(list);
         screen->updateRenderList(list);  // twice: still one set of views
-        plat::NotificationCenter::defaultCenter().removeObserver(this);
+        stopRecordingValidations();
         auto container = screen->cardContainerViewForTests();
         ASSERT_EQ(container->subviews().size(), c.columnViews);
         EXPECT_EQ(container->subviews()[0], panView);
@@ -88,7 +85,7 @@ TEST_F(RenderLayoutTest, TableOfRenderLists) {
         EXPECT_EQ(box->subviews().size(), c.boxShown ? 1u : 0u);
         EXPECT_EQ(screen->renderList, list);
         EXPECT_EQ(screen->lastRenderedView, container->subviews().back());
-        EXPECT_EQ(validations, (std::vector<bool>{false, false}));
+        EXPECT_EQ(validationPosts, (std::vector<bool>{false, false}));
     }
 }
 

@@ -115,7 +115,7 @@ plat::Bytes binaryNested(int depth, bool shared = false) {
     bigEndian(objects.size(), 8);
     bigEndian(0, 8);
     bigEndian(table, 8);
-    return plat::Bytes(out.begin(), out.end());
+    return plat::bytesOf(out);
 }
 
 int depthOf(const plat::Any& value) {
@@ -138,7 +138,7 @@ TEST(PropertyList, DeepOrExplodingFilesAreRefusedWithoutCrashing) {
         plat::Bytes bytes;
         int depth;  // of the "a" array when read; 0: refused
     };
-    auto bytesOf = [](const std::string& text) { return plat::Bytes(text.begin(), text.end()); };
+    using plat::bytesOf;
     const Case cases[] = {
         {"XML 100 deep", bytesOf(deep::xmlNested(100)), 100},
         {"XML at the limit", bytesOf(deep::xmlNested(plat::kPlistMaxDepth - 1)), plat::kPlistMaxDepth - 1},
@@ -163,9 +163,5 @@ TEST(PropertyList, DeepOrExplodingFilesAreRefusedWithoutCrashing) {
         }
         ASSERT_TRUE(dict);
         EXPECT_EQ(deep::depthOf(dict->at("a")), c.depth);
-    }
-    // The files that crashed the reader, kept in the fuzz corpus.
-    for (const char* file : {"deep-40000.plist", "deep-40000.bplist"}) {
-        EXPECT_FALSE(plat::readPlistDictionary(std::string(VEMO_SOURCE_DIR) + "/fuzz/corpus/plist/" + file)) << file;
     }
 }

@@ -1,6 +1,7 @@
 #include "tests/support/AllowListTransport.h"
 
 #include "platform/net/CurlHttpTransport.h"
+#include "platform/net/FakeHttpTransport.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/UrlError.h"
 #include "tools/sim/PaymentServerSimulator.h"
@@ -15,10 +16,7 @@ bool AllowListTransport::allowed(const plat::HttpRequest& request) const {
 }
 
 plat::HttpResult AllowListTransport::refused() {
-    plat::UrlError error;
-    error.code = plat::UrlError::kCannotFindHost;
-    error.reason = "A server with the specified hostname could not be found.";
-    return plat::HttpResult{std::nullopt, std::nullopt, error};
+    return plat::HttpResult{std::nullopt, std::nullopt, plat::makeUrlError(plat::UrlError::kCannotFindHost)};
 }
 
 plat::HttpResult AllowListTransport::perform(const plat::HttpRequest& request, const plat::TransferOptions& options) {

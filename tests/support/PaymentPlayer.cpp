@@ -18,7 +18,6 @@
 #include "sdk/Resources/Internationalization/Localizable.h"
 #include "sdk/Util/AccessibilityIdentifiersConstant.h"
 #include "sdk/Util/CardNumberMasking.h"
-#include "sdk/View/BrandView.h"
 #include "sdk/View/DropDown/src/DropDownZQ.h"
 #include "sdk/View/ExpiryDateKeyboard.h"
 #include "sdk/View/MessageView.h"
@@ -55,11 +54,18 @@ void PaymentPlayer::say(const std::string& line) const {
     if (log_) log_(line);
 }
 
-PaymentFormViewController* PaymentPlayer::form() const {
+template <class Screen> Screen* PaymentPlayer::onChain() const {
     for (auto* screen : driver_.presentationChain())
-        if (auto* found = dynamic_cast<PaymentFormViewController*>(screen)) return found;
+        if (auto* found = dynamic_cast<Screen*>(screen)) return found;
     return nullptr;
 }
+
+bool PaymentPlayer::tapButton(const std::string& identifier) {
+    auto* button = driver_.findAs<Button>(identifier);
+    return button && driver_.tap(*button);
+}
+
+PaymentFormViewController* PaymentPlayer::form() const { return onChain<PaymentFormViewController>(); }
 
 std::string PaymentPlayer::detectedBrand() const {
     auto* screen = form();
@@ -113,17 +119,6 @@ bool PaymentPlayer::typeSecurityCode(const std::string& code) {
     return typed;
 }
 
-bool PaymentPlayer::typeText(const std::string& fieldName, const std::string& text) {
-    auto* field = driver_.findAs<TextField>(fieldName);
-    if (!field || !driver_.tapTextField(*field)) return false;
-    driver_.drain();
-    driver_.type(*field, text);
-    driver_.drain();
-    const bool typed = field->textOrEmpty() == text && tapDone(*field);
-    say(fieldName + " typed" + (typed ? "" : " (refused)"));
-    return typed;
-}
-
 bool PaymentPlayer::chooseExpiry(int month, int year) {
     auto* field = driver_.findAs<TextField>("expiryDate");
     if (!field || !driver_.tapTextField(*field)) return false;
@@ -172,8 +167,7 @@ bool PaymentPlayer::chooseBrand(const std::string& brand) {
 }
 
 bool PaymentPlayer::tapPay() {
-    auto* button = driver_.findAs<Button>(AccessibilityIdentifiersConstant::payBtn);
-    if (!button || !driver_.tap(*button)) {
+    if (!tapButton(AccessibilityIdentifiersConstant::payBtn)) {
         say("pay refused (the button is not enabled)");
         return false;
     }
@@ -182,8 +176,7 @@ bool PaymentPlayer::tapPay() {
 }
 
 bool PaymentPlayer::quit() {
-    auto* button = driver_.findAs<Button>(AccessibilityIdentifiersConstant::btnQuitPaymentId);
-    if (!button || !driver_.tap(*button)) return false;
+    if (!tapButton(AccessibilityIdentifiersConstant::btnQuitPaymentId)) return false;
     driver_.drain();
     say("form quit");
     return true;
@@ -208,11 +201,7 @@ std::vector<std::string> PaymentPlayer::fieldNames() const {
 
 // --- payment-method selector ------------------------------------------------------------------------
 
-PaymentSelectorViewController* PaymentPlayer::selector() const {
-    for (auto* screen : driver_.presentationChain())
-        if (auto* found = dynamic_cast<PaymentSelectorViewController*>(screen)) return found;
-    return nullptr;
-}
+PaymentSelectorViewController* PaymentPlayer::selector() const { return onChain<PaymentSelectorViewController>(); }
 
 bool PaymentPlayer::chooseCategory(const std::string& name) {
     auto* screen = selector();
@@ -251,15 +240,10 @@ bool PaymentPlayer::quitSelector() {
 
 // --- test mode ---------------------------------------------------------------------------------------
 
-TestCardFormViewController* PaymentPlayer::testCardForm() const {
-    for (auto* screen : driver_.presentationChain())
-        if (auto* found = dynamic_cast<TestCardFormViewController*>(screen)) return found;
-    return nullptr;
-}
+TestCardFormViewController* PaymentPlayer::testCardForm() const { return onChain<TestCardFormViewController>(); }
 
 bool PaymentPlayer::openTestCards() {
-    auto* button = driver_.findAs<Button>(AccessibilityIdentifiersConstant::testCardsBtn);
-    if (!button || !driver_.tap(*button)) return false;
+    if (!tapButton(AccessibilityIdentifiersConstant::testCardsBtn)) return false;
     driver_.drain();
     say("test cards opened");
     return testCardForm() != nullptr;
@@ -268,8 +252,7 @@ bool PaymentPlayer::openTestCards() {
 bool PaymentPlayer::chooseTestCard(const std::string& brand, size_t row) {
     auto* screen = testCardForm();
     if (!screen) return false;
-    auto* tile = driver_.findAs<Button>(AccessibilityIdentifiersConstant::brandButtonId(brand));
-    if (!tile || !driver_.tap(*tile)) return false;
+    if (!tapButton(AccessibilityIdentifiersConstant::brandButtonId(brand))) return false;
     driver_.drain();
     auto table = screen->tbOptions.lock();
     if (!table || !driver_.selectRow(*table, IndexPath::make(int(row), 0))) return false;

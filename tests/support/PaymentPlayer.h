@@ -41,8 +41,6 @@ public:
     bool chooseExpiry(int month, int year);
     // Types the security code one digit at a time and taps Done.
     bool typeSecurityCode(const std::string& code);
-    // Types `text` into the text field of that DNA field name (e.g. "cardHolderName"), then Done.
-    bool typeText(const std::string& fieldName, const std::string& text);
     bool tapPay();
     // Taps the form's quit button.
     bool quit();
@@ -92,6 +90,11 @@ public:
 
 private:
     void say(const std::string& line) const;
+    // The first screen of that type on the presentation chain, or null.
+    template <class Screen> Screen* onChain() const;
+    // Finds the button with that accessibility identifier and taps it; false when it is missing or
+    // not enabled.
+    bool tapButton(const std::string& identifier);
     bool typeDigits(const std::string& identifier, const std::string& digits, bool masked);
     bool tapDone(plat::ui::TextField& field);
     plat::Driver& driver_;
