@@ -27,6 +27,14 @@ Window* Application::keyWindow() const { return key_; }
 
 unsigned Application::supportedInterfaceOrientations(Window*) const { return supportedOrientations_; }
 
+unsigned Application::orientationsForFirstWindow() {
+    const auto all = windows();
+    Window* first = all.empty() ? nullptr : all.front().get();
+    std::optional<unsigned> fromDelegate;
+    if (auto appDelegate = delegate.lock()) fromDelegate = appDelegate->supportedInterfaceOrientationsFor(*this, first);
+    return fromDelegate.value_or(supportedInterfaceOrientations(first));
+}
+
 bool Application::canOpenURL(const std::string& url) const {
     return url.rfind("app-settings:", 0) == 0 || url.rfind("https:", 0) == 0;
 }

@@ -40,6 +40,9 @@ public:
     Window* keyWindow() const;
     // The app's supported orientations (the Info list; settable, default all but upside down).
     unsigned supportedInterfaceOrientations(Window* window) const;
+    // The orientations in force for the first window: the delegate's answer when it gives one, else
+    // the app's own.
+    unsigned orientationsForFirstWindow();
     void setSupportedInterfaceOrientations(unsigned mask) { supportedOrientations_ = mask; }
 
     // URLs: `canOpenURL` answers from a settable set of schemes ("app-settings" and "https" by

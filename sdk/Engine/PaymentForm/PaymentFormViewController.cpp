@@ -220,12 +220,7 @@ void PaymentFormViewController::viewDidLayoutSubviews() {
 }
 
 unsigned PaymentFormViewController::supportedInterfaceOrientations() const {
-    auto& application = ui::Application::shared();
-    ui::Window* window = application.windows().empty() ? nullptr : application.windows().front().get();
-    std::optional<unsigned> fromDelegate;
-    if (auto appDelegate = application.delegate.lock())
-        fromDelegate = appDelegate->supportedInterfaceOrientationsFor(application, window);
-    const unsigned supported = fromDelegate.value_or(application.supportedInterfaceOrientations(window));
+    const unsigned supported = ui::Application::shared().orientationsForFirstWindow();
     if (isRecognizerViewOpen && (supported & ui::kOrientationPortrait)) return ui::kOrientationPortrait;
     return supported;
 }

@@ -6,7 +6,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Window.h"
 #include "sdk/CardScanInterop.h"
 #include "sdk/Resources/Internationalization/Localizable.h"
 #include "sdk/Util/AccessibilityIdentifiersConstant.h"
@@ -37,13 +36,7 @@ void PANRenderer::verifyForEnableCardScan() {
         plat::Console::print({kRecognizerMissing});
         return;
     }
-    Application& app = Application::shared();
-    const auto windows = app.windows();
-    Window* first = windows.empty() ? nullptr : windows.front().get();
-    std::optional<unsigned> orientations;
-    if (auto delegate = app.delegate.lock()) orientations = delegate->supportedInterfaceOrientationsFor(app, first);
-    if (!orientations) orientations = app.supportedInterfaceOrientations(first);
-    if ((*orientations & kOrientationPortrait) == 0) {
+    if ((Application::shared().orientationsForFirstWindow() & kOrientationPortrait) == 0) {
         isPayCardIncluded = false;
         plat::Console::print({kPortraitMissing});
     }
