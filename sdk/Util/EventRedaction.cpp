@@ -43,9 +43,14 @@ std::string EventRedaction::fingerprint(std::string_view credential) { return pl
 
 std::string EventRedaction::createPaymentAnswer(std::string_view answer) {
     auto parsed = plat::parseJson(answer, plat::JsonRead::AllowFragments);
-    if (!parsed || (!parsed->asDict() && !parsed->asArray())) return plat::credentialFingerprint(answer);
-    replaceMembers(*parsed, {kFormTokenKey}, true);
-    return plat::writeJsonString(*parsed).value_or(plat::credentialFingerprint(answer));
+    return parsed ? createPaymentAnswer(*parsed, answer) : plat::credentialFingerprint(answer);
+}
+
+std::string EventRedaction::createPaymentAnswer(const plat::Any& parsed, std::string_view answer) {
+    if (!parsed.asDict() && !parsed.asArray()) return plat::credentialFingerprint(answer);
+    plat::Any redacted = parsed;
+    replaceMembers(redacted, {kFormTokenKey}, true);
+    return plat::writeJsonString(redacted).value_or(plat::credentialFingerprint(answer));
 }
 
 std::string EventRedaction::description(std::string_view dna) {

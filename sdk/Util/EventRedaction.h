@@ -11,6 +11,10 @@
 #include <string>
 #include <string_view>
 
+namespace plat {
+class Any;
+}
+
 namespace vemo {
 
 class EventRedaction {
@@ -24,6 +28,8 @@ public:
     // fingerprint. A text that is not JSON is taken to be a formToken itself and becomes its
     // fingerprint.
     static std::string createPaymentAnswer(std::string_view answer);
+    // The same for an answer already read as JSON (`parsed` is `answer` read).
+    static std::string createPaymentAnswer(const plat::Any& parsed, std::string_view answer);
 
     // A payment description (DNA JSON) with every "token", "formToken" and "value" member (at any
     // depth, any type) replaced by its fingerprint. A text that is not a JSON object becomes

@@ -112,9 +112,9 @@ std::string DNAGenerator::extractFormToken(const std::string& createPaymentRespo
     }
 
     ErrorTracker::sendWithExtras(
-        plat::qualifiedName(*this), "CreatePaymentResponse send in sdk process method", 3, [&createPaymentResponse] {
+        plat::qualifiedName(*this), "CreatePaymentResponse send in sdk process method", 3, [&] {
             return ErrorTracker::Extras{
-                {"CreatePaymentResponse", EventRedaction::createPaymentAnswer(createPaymentResponse)}};
+                {"CreatePaymentResponse", EventRedaction::createPaymentAnswer(*parsed, createPaymentResponse)}};
         });
 
     const plat::Dict* root = parsed->asDict();
