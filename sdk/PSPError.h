@@ -11,8 +11,6 @@ struct PSPError {
     static constexpr std::string_view kBadParameter = "PSP_002";
     // A web-service error with this code reaches the app as "MOB_008".
     static constexpr std::string_view kDoubleSubmit = "PSP_113";
-    // Named only.
-    static constexpr std::string_view kNotSupportedCard = "PSP_610";
     // A web-service error with this code reaches the app as "MOB_008".
     static constexpr std::string_view kMaxTries = "PSP_099";
     // The payment ends: the form closes and the error reaches the app.

@@ -25,7 +25,6 @@ public:
     static constexpr std::string_view kInvalidPlatformMapping = "InvalidPlatformMapping";
     static constexpr std::string_view kSdkProdMode = "PROD";
     static constexpr std::string_view kSdkInteMode = "INTE";
-    static constexpr std::string_view kSdkPVFMode = "PVF";
 
     static const std::string& kErrorReportingKey();
     static bool kActiveLog();

@@ -44,7 +44,7 @@ struct PaymentSelectorViewController::Area {
 
 PaymentSelectorViewController::PaymentSelectorViewController(std::vector<Ref<Category>> categories,
                                                              std::vector<Ref<Token>> tokens)
-    : ViewController(std::string("PaymentSelectorView"), BundleUtil::getBundle()),
+    : ViewController(std::string(kPaymentMethodsViewXibName), BundleUtil::getBundle()),
       categoryList(std::move(categories)),
       tokenList(std::move(tokens)),
       lastDeviceOrientation(Device::current().orientation()) {

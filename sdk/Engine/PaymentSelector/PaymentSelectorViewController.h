@@ -54,7 +54,7 @@ public:
     bool setOutlet(std::string_view name, const plat::Ref<plat::Object>& object) override;
     plat::ui::Action actionFor(std::string_view selector) override;
 
-    const std::string kPaymentMethodsViewXibName = "PaymentSelectorView";
+    static constexpr const char* kPaymentMethodsViewXibName = "PaymentSelectorView";
     const double kCategoryContentViewHeight = 55;
     const int kCategoryContentViewWidth = 155;
     const double kTokenContentViewHeight = 52;

@@ -67,10 +67,6 @@ struct DNAParserConstant {
     // The category names accepted in "categories".
     static inline const std::vector<std::string> kSupportedCategoryList = {kCategoryDebitCard, kCategoryCreditCard,
                                                                            kCategoryDebitCreditCard};
-    // Listed for completeness; the category reader checks "appId" with its own message.
-    static inline const std::vector<std::string> kRequiredCategoryPropertyList = {kCategoryAppId};
-    // Named by DNAs but builds no rule.
-    static inline const std::string kValidatorNumber = "NUMERIC";
 };
 
 }  // namespace vemo

@@ -11,8 +11,10 @@
 namespace vemo {
 
 plat::Ref<TestCardsFileManager> TestCardsFileManager::instance() {
-    static plat::Once<std::shared_ptr<TestCardsFileManager>> shared(
-        [] { return std::make_shared<TestCardsFileManager>(BundleUtil::getBundle()->path("TestCardsFile", "json")); });
+    static plat::Once<std::shared_ptr<TestCardsFileManager>> shared([] {
+        return std::make_shared<TestCardsFileManager>(
+            BundleUtil::getBundle()->path(kCardTestFileName, kCardTestFileExtension));
+    });
     return shared.get();
 }
 

@@ -30,8 +30,8 @@ public:
     // The test brands whose brand name is among `brandNames`, in file order.
     std::vector<plat::Ref<TestBrand>> getTestBrandList(const std::vector<std::string>& brandNames) const;
 
-    const std::string kCardTestFileName = "TestCardsFile";
-    const std::string kCardTestFileExtension = "json";
+    static constexpr const char* kCardTestFileName = "TestCardsFile";
+    static constexpr const char* kCardTestFileExtension = "json";
     // Always a list once constructed (possibly empty).
     std::optional<std::vector<plat::Ref<TestBrand>>> testBrandList;
     const std::string kCardKey = "cards";

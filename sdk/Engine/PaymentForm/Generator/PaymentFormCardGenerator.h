@@ -21,8 +21,6 @@ namespace vemo {
 
 class PaymentFormCardGenerator : public PaymentFormGenerator {
 public:
-    static constexpr std::string_view kTestCardFormXibName = "TestCardForm";
-
     static plat::Ref<PaymentFormCardGenerator> create(plat::Ref<DNAProtocol> dna, plat::Ref<VADConfig> vadConfig,
                                                       SuccessCompletion onSuccess, ErrorCompletion onError,
                                                       ScreenFactory screenFactory = {});

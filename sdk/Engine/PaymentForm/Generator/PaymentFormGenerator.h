@@ -53,7 +53,6 @@ public:
     using ScreenFactory = std::function<plat::Ref<PaymentFormScreen>()>;
 
     static constexpr int txtPANTag = RenderListPlan::txtPANTag;
-    static constexpr std::string_view kPaymentFormXibName = "PaymentForm";
     static constexpr std::string_view kPaymentMethodToken = "paymentMethodToken";
 
     ~PaymentFormGenerator() override;
