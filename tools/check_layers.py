@@ -1,15 +1,18 @@
 #!/usr/bin/env python3
 """Fails when an #include crosses the declared layering, naming each offending line.
 
-The order is declared once, in platform/Layers.txt (the build reads the same file to make one target
-per layer). The rules:
+The platform's order is declared once, in platform/Layers.txt (the build reads the same file to make one
+target per layer), the library's in sdk/Layers.txt. The rules:
   - a platform layer includes only its own folder and the layers listed below it;
   - platform/ never includes the library (sdk/) or its public API (<vemo/...>);
+  - a library source includes only its own layer and the layers listed before it in sdk/Layers.txt,
+    and every library source belongs to a layer there;
   - the library (sdk/) never includes the test layer (platform/testing);
   - the public headers (include/vemo/) include only each other and system headers.
 tests/, tools/, bench/, fuzz/ and examples/ may include anything.
 
 Usage: tools/check_layers.py [repository root]   (every build runs it, and tools/check.sh before building)
+       tools/check_layers.py --graph [root]      lists which library layer and folder includes which
 """
 import os
 import re
@@ -28,6 +31,28 @@ def read_layers(root):
             if name:
                 layers.append(name)
     return layers
+
+
+def read_sdk_layers(root):
+    """[(layer, [path relative to sdk/, ...]), ...] in the declared order, lowest first."""
+    layers = []
+    with open(os.path.join(root, 'sdk', 'Layers.txt'), encoding='utf-8') as f:
+        for line in f:
+            words = line.split('#', 1)[0].split()
+            if words:
+                layers.append((words[0], words[1:]))
+    return layers
+
+
+def sdk_layer(path, sdk_layers):
+    """The index in sdk_layers of the layer holding sdk/ source `path` (longest path wins), or None."""
+    relative = os.path.splitext(path[len('sdk/'):])[0]
+    best, best_length = None, -1
+    for index, (_, paths) in enumerate(sdk_layers):
+        for held in paths:
+            if (relative == held or relative.startswith(held + '/')) and len(held) > best_length:
+                best, best_length = index, len(held)
+    return best
 
 
 def checked_sources(root):
@@ -64,7 +89,7 @@ def area(path, layers):
     return (None, None)
 
 
-def fault(source_area, layer, target, layers):
+def fault(source_area, layer, target, layers, source='', sdk_layers=()):
     target_area, target_layer = area(target, layers)
     if source_area == 'platform':
         if target_area == 'sdk':
@@ -80,15 +105,57 @@ def fault(source_area, layer, target, layers):
     elif source_area == 'sdk':
         if target_area == 'platform' and target_layer == 'testing':
             return 'the library never includes the test layer (platform/testing)'
+        if target_area == 'sdk':
+            mine, theirs = sdk_layer(source, sdk_layers), sdk_layer(target, sdk_layers)
+            if theirs is not None and mine is not None and theirs > mine:
+                return 'the %s layer may not include the %s layer above it (sdk/Layers.txt)' % (
+                    sdk_layers[mine][0], sdk_layers[theirs][0])
     elif source_area == 'api':
         if target_area in ('platform', 'sdk'):
             return 'a public header includes only public headers and system headers'
     return None
 
 
+def includes(root, source):
+    """(line number, quote, included name) of each #include of a source."""
+    with open(os.path.join(root, source), encoding='utf-8', errors='replace') as f:
+        for number, line in enumerate(f, 1):
+            match = INCLUDE.match(line)
+            if match:
+                yield number, match.group(1), match.group(2)
+
+
+def print_graph(root, sdk_layers):
+    """Which library layer includes which, then which sdk/ folder includes which."""
+    layer_edges, folder_edges = {}, {}
+    for source in checked_sources(root):
+        if not source.startswith('sdk/'):
+            continue
+        for _, quote, name in includes(root, source):
+            target = resolve(root, source, quote, name)
+            if not target.startswith('sdk/'):
+                continue
+            mine, theirs = sdk_layer(source, sdk_layers), sdk_layer(target, sdk_layers)
+            if mine is not None and theirs is not None and mine != theirs:
+                layer_edges.setdefault(mine, set()).add(theirs)
+            if os.path.dirname(source) != os.path.dirname(target):
+                folder_edges.setdefault(os.path.dirname(source), set()).add(os.path.dirname(target))
+    print('Library layers, lowest first (layer: the layers it includes)')
+    for index, (name, _) in enumerate(sdk_layers):
+        print('  %-8s %s' % (name + ':', ', '.join(sdk_layers[i][0] for i in sorted(layer_edges.get(index, ())))))
+    print('Library folders (folder [layer]: the folders it includes)')
+    for folder in sorted(folder_edges):
+        print('  %s: %s' % (folder, ', '.join(sorted(folder_edges[folder]))))
+
+
 def main():
-    root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..'))
+    arguments = [a for a in sys.argv[1:] if a != '--graph']
+    root = os.path.abspath(arguments[0] if arguments else os.path.join(os.path.dirname(__file__), '..'))
     layers = read_layers(root)
+    sdk_layers = read_sdk_layers(root)
+    if '--graph' in sys.argv[1:]:
+        print_graph(root, sdk_layers)
+        return 0
     faults = []
     for source in checked_sources(root):
         source_area, layer = area(source, layers)
@@ -97,15 +164,14 @@ def main():
         if source_area == 'platform' and layer not in layers:
             faults.append('%s: platform/%s is not a declared layer (platform/Layers.txt)' % (source, layer))
             continue
-        with open(os.path.join(root, source), encoding='utf-8', errors='replace') as f:
-            for number, line in enumerate(f, 1):
-                match = INCLUDE.match(line)
-                if not match:
-                    continue
-                target = resolve(root, source, match.group(1), match.group(2))
-                reason = target and fault(source_area, layer, target, layers)
-                if reason:
-                    faults.append('%s:%d: includes %s: %s' % (source, number, match.group(2), reason))
+        if source_area == 'sdk' and sdk_layer(source, sdk_layers) is None:
+            faults.append('%s: in no layer of sdk/Layers.txt' % source)
+            continue
+        for number, quote, name in includes(root, source):
+            target = resolve(root, source, quote, name)
+            reason = target and fault(source_area, layer, target, layers, source, sdk_layers)
+            if reason:
+                faults.append('%s:%d: includes %s: %s' % (source, number, name, reason))
     for line in faults:
         print(line, file=sys.stderr)
     if faults:
