@@ -1,0 +1,147 @@
+#include "platform/display/GtkRuntime.h"
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <optional>
+
+#include "platform/dispatch/MainLoop.h"
+#include "platform/foundation/Clock.h"
+
+namespace plat::display {
+
+namespace {
+
+std::atomic<bool> started{false};
+bool initTried = false;
+
+constexpr const char* kNoDisplay =
+    "GTK cannot start: no display server (set DISPLAY or WAYLAND_DISPLAY, or run under xvfb-run -a)";
+
+// Waits in GLib's default context for one event, at most `timeout` seconds (none: no limit).
+void waitInGLib(std::optional<double> timeout) {
+    GMainContext* context = g_main_context_default();
+    GSource* timer = nullptr;
+    if (timeout) {
+        const double ms = std::clamp(std::ceil(*timeout * 1000.0), 0.0, 3600.0 * 1000.0);
+        timer = g_timeout_source_new(static_cast<guint>(ms));
+        g_source_set_callback(
+            timer, [](gpointer) -> gboolean { return G_SOURCE_REMOVE; }, nullptr, nullptr);
+        g_source_attach(timer, context);
+    }
+    g_main_context_iteration(context, TRUE);
+    if (timer) {
+        g_source_destroy(timer);
+        g_source_unref(timer);
+    }
+}
+
+void dispatchReady() {
+    // Bounded: a source that is always ready (an animation at full speed) cannot hold the loop.
+    for (int i = 0; i < 1000 && g_main_context_iteration(g_main_context_default(), FALSE); ++i) {}
+}
+
+void joinMainLoop() {
+    auto source = std::make_shared<MainLoop::EventSource>();
+    source->wait = waitInGLib;
+    source->wake = [] { g_main_context_wakeup(g_main_context_default()); };
+    source->dispatchPending = dispatchReady;
+    MainLoop::setEventSource(std::move(source));
+}
+
+// The platform loop's work as a GLib source: ready when blocks are queued or a callback is due.
+struct PlatformSource {
+    GSource base;
+};
+
+bool platformWorkReady(gint* timeout) {
+    if (MainLoop::pendingCount() > 0) {
+        *timeout = 0;
+        return true;
+    }
+    *timeout = -1;
+    if (auto due = MainLoop::nextDueTime()) {
+        const double delay = *due - plat::now();
+        if (delay <= 0) {
+            *timeout = 0;
+            return true;
+        }
+        if (!plat::clock().isVirtual()) *timeout = static_cast<gint>(std::min(std::ceil(delay * 1000.0), 3.6e6));
+    }
+    return false;
+}
+
+gboolean platformPrepare(GSource*, gint* timeout) { return platformWorkReady(timeout); }
+gboolean platformCheck(GSource*) {
+    gint timeout = 0;
+    return platformWorkReady(&timeout);
+}
+gboolean platformDispatch(GSource*, GSourceFunc, gpointer) {
+    MainLoop::drain();
+    return G_SOURCE_CONTINUE;
+}
+
+GSourceFuncs platformFuncs = {platformPrepare, platformCheck, platformDispatch, nullptr, nullptr, nullptr};
+
+}  // namespace
+
+bool GtkRuntime::start(std::string* error) {
+    if (started) return true;
+    bool ok = false;
+    if (!initTried) {
+        initTried = true;
+        ok = gtk_init_check();
+    } else if (GdkDisplay* display = gdk_display_open(nullptr)) {
+        // GTK remembers the failed first start: open the display ourselves.
+        gdk_display_manager_set_default_display(gdk_display_manager_get(), display);
+        ok = true;
+    }
+    if (!ok || !gdk_display_get_default()) {
+        if (error) *error = kNoDisplay;
+        return false;
+    }
+    joinMainLoop();
+    started = true;
+    return true;
+}
+
+bool GtkRuntime::isStarted() { return started; }
+
+void GtkRuntime::driveMainLoopFromGLib(bool enabled) {
+    static GSource* source = nullptr;
+    if (!started || enabled == (source != nullptr)) return;
+    if (!enabled) {
+        g_source_destroy(source);
+        g_source_unref(source);
+        source = nullptr;
+        joinMainLoop();
+        return;
+    }
+    source = g_source_new(&platformFuncs, sizeof(PlatformSource));
+    g_source_set_name(source, "platform main loop");
+    // GLib is the outer loop now: the event source only wakes it (no nested dispatching).
+    auto join = std::make_shared<MainLoop::EventSource>();
+    join->wake = [] { g_main_context_wakeup(g_main_context_default()); };
+    MainLoop::setEventSource(std::move(join));
+    g_source_attach(source, g_main_context_default());
+}
+
+bool GtkRuntime::runUntil(const std::function<bool()>& done, double seconds) {
+    using Steady = std::chrono::steady_clock;
+    const auto deadline = Steady::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        MainLoop::drain();
+        if (done()) return true;
+        const double left = std::chrono::duration<double>(deadline - Steady::now()).count();
+        if (left <= 0) return false;
+        // Wait for the next GLib event (input, frame clock, a main-queue wake) with a short cap,
+        // so a condition met by a due platform callback is seen soon.
+        waitInGLib(std::min(left, 0.01));
+    }
+}
+
+}  // namespace plat::display

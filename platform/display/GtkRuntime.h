@@ -1,0 +1,40 @@
+#pragma once
+// GTK 4 started once per process on the main thread, with GLib's default main context joined to
+// the platform main loop. Every other part of the display (and the web engine's GTK views) uses
+// GTK only after `start` succeeded.
+//
+//     std::string error;
+//     if (!plat::display::GtkRuntime::start(&error)) report(error);   // never exits the process
+//
+// Joining: `start` installs a MainLoop::EventSource, so `MainLoop::run()` waits in GLib (window,
+// input and frame-clock events are dispatched on the main thread between the main queue's blocks),
+// `MainLoop::drain()` also dispatches GLib's ready events, and a block posted to the main queue from
+// any thread wakes GLib. A host whose own GLib loop runs the thread (g_application_run) calls
+// `driveMainLoopFromGLib()` instead: the platform main loop is then drained from a GLib source.
+// Threads: every call on the main thread (the one MainLoop is attached to), except `isStarted`.
+
+#include <functional>
+#include <string>
+
+namespace plat::display {
+
+class GtkRuntime {
+public:
+    // Initialises GTK on the calling thread. True when a display is open (at once after the first
+    // success). False without a display server, with the cause in `error`; a later call tries the
+    // display again (DISPLAY or WAYLAND_DISPLAY may have been set meanwhile).
+    static bool start(std::string* error = nullptr);
+    static bool isStarted();
+
+    // For hosts running GLib's own loop: a GLib source on the default context drains the platform
+    // main loop whenever blocks are queued or a callback is due (`enabled` false puts the platform
+    // loop back outside). Idempotent; needs `start`.
+    static void driveMainLoopFromGLib(bool enabled = true);
+
+    // Dispatches GLib events and drains the platform main loop until `done` holds or `seconds` of
+    // real time pass (waiting in GLib in between, never sleeping blindly). Returns whether `done`
+    // held. For tests, benchmarks and synchronous host code; not from inside a main-loop block.
+    static bool runUntil(const std::function<bool()>& done, double seconds);
+};
+
+}  // namespace plat::display
