@@ -138,12 +138,16 @@ def print_graph(root, sdk_layers):
             mine, theirs = sdk_layer(source, sdk_layers), sdk_layer(target, sdk_layers)
             if mine is not None and theirs is not None and mine != theirs:
                 layer_edges.setdefault(mine, set()).add(theirs)
-            if os.path.dirname(source) != os.path.dirname(target):
-                folder_edges.setdefault(os.path.dirname(source), set()).add(os.path.dirname(target))
+            if mine is None or theirs is None:
+                continue
+            here = '%s [%s]' % (os.path.dirname(source), sdk_layers[mine][0])
+            there = '%s [%s]' % (os.path.dirname(target), sdk_layers[theirs][0])
+            if here != there:
+                folder_edges.setdefault(here, set()).add(there)
     print('Library layers, lowest first (layer: the layers it includes)')
     for index, (name, _) in enumerate(sdk_layers):
         print('  %-8s %s' % (name + ':', ', '.join(sdk_layers[i][0] for i in sorted(layer_edges.get(index, ())))))
-    print('Library folders (folder [layer]: the folders it includes)')
+    print('Library folders, split by layer where a folder spans two (folder [layer]: what it includes)')
     for folder in sorted(folder_edges):
         print('  %s: %s' % (folder, ', '.join(sorted(folder_edges[folder]))))
 
