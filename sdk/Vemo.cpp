@@ -8,7 +8,10 @@
 #include <mutex>
 #include <optional>
 
+#include <vemo/PresentationDetail.h>
+
 #include "platform/dispatch/ConcurrentQueue.h"
+#include "platform/dispatch/MainLoop.h"
 #include "platform/foundation/Once.h"
 #include "sdk/Configurations/EnvironmentValidator.h"
 #include "sdk/Engine/EngineHandler.h"
@@ -16,6 +19,7 @@
 #include "sdk/Util/ErrorTracker.h"
 #include "sdk/Util/SDKLogger.h"
 #include "sdk/Util/ThemeResource.h"
+#include "sdk/VemoInternal.h"
 
 namespace vemo {
 
@@ -64,9 +68,12 @@ void Vemo::initialize(const std::string& publicKey, const Options& options) {
     BinRangeScheduler::checkAndUpdateBinRangeFile(option<std::string>(options, apiServerName));
 }
 
-void Vemo::process(std::shared_ptr<plat::ui::ViewController> viewController, const std::string& createPaymentAnswer,
-                   SuccessCallback onSuccess, ErrorCallback onError) {
+std::uint64_t startPayment(plat::Ref<plat::ui::ViewController> viewController, const std::string& createPaymentAnswer,
+                           Vemo::SuccessCallback onSuccess, Vemo::ErrorCallback onError) {
     auto& self = instance();
+    // Set when nothing would ever run the payment: it then ends here, through the error callback.
+    std::optional<VemoMobError> unstartable;
+    std::uint64_t payment = 0;
     self.processQueue.syncBarrier([&] {
         plat::Ref<EngineHandler> handler;
         std::optional<std::string> key;
@@ -80,6 +87,10 @@ void Vemo::process(std::shared_ptr<plat::ui::ViewController> viewController, con
         // A payment already open: this call is dropped without a word, as documented.
         if (handler && handler->isPaymentInProcess()) return;
         if (!key) throw VemoMobError(ErrorType::kInitilizationRequired);
+        if (!plat::MainLoop::isAttached()) {
+            unstartable = VemoMobError(ErrorType::kUnexpectedError, PresentationDetail::kNoMainLoop);
+            return;
+        }
         if (!handler) {
             handler = EngineHandler::create(*key, std::move(viewController), createPaymentAnswer, std::move(onSuccess),
                                             std::move(onError), scan);
@@ -89,8 +100,24 @@ void Vemo::process(std::shared_ptr<plat::ui::ViewController> viewController, con
             handler->updateEngineHandlerData(createPaymentAnswer, *key, scan, std::move(viewController),
                                              std::move(onSuccess), std::move(onError));
         }
-        handler->process();
+        payment = handler->process();
     });
+    if (unstartable && onError) onError(*unstartable, std::nullopt);
+    return payment;
+}
+
+void endPayment(std::uint64_t payment, const VemoError& error) {
+    plat::Ref<EngineHandler> handler;
+    {
+        std::lock_guard lock(instance().mutex);
+        handler = instance().engineHandler;
+    }
+    if (handler) handler->endPayment(payment, error);
+}
+
+void Vemo::process(std::shared_ptr<plat::ui::ViewController> viewController, const std::string& createPaymentAnswer,
+                   SuccessCallback onSuccess, ErrorCallback onError) {
+    startPayment(std::move(viewController), createPaymentAnswer, std::move(onSuccess), std::move(onError));
 }
 
 }  // namespace vemo

@@ -12,8 +12,9 @@
 //
 // process throws "MOB_002" before a key was accepted. While an earlier payment is in process (its
 // selector, card form or saved-card form is open, or it was accepted and has not started yet) it
-// RETURNS SILENTLY: nothing is thrown and the callbacks of that call are never called. Otherwise it schedules the payment on the main queue and
-// returns at once; from then on the outcome reaches the app only through exactly one callback:
+// RETURNS SILENTLY: nothing is thrown and the callbacks of that call are never called. Otherwise it
+// schedules the payment on the main queue and returns at once; from then on the outcome reaches
+// the app only through exactly one callback:
 //   onSuccess(response)       on the networking queue on which the payment server answered, with
 //                             the server's signed answer;
 //   onError(error, response)  on the main queue (decoding failures, cancellation "MOB_009", server
@@ -23,6 +24,12 @@
 // The view controller is the app's screen the library presents its own screens from (null: the key
 // window's root view controller when the payment starts); the library keeps it (and the callbacks)
 // until the next process call.
+// A payment that cannot be shown never waits silently: it ends with one onError call, "MOB_999"
+// "Unexpected error" with a detail code of vemo/PresentationDetail.h, and the next process works:
+//   - no main loop runs the library's main queue: onError at once, on the calling thread, before
+//     process returns ("NO_MAIN_LOOP");
+//   - no screen to present from, or that screen already presents another one: onError on the main
+//     queue ("NO_WINDOW", "SCREEN_NOT_PRESENTED").
 //
 // Thread-safety: every member may be called from any thread.
 

@@ -19,6 +19,11 @@
  * back when a payment is already in process (open, or accepted and not started yet), as the C++ call
  * does. Payments are presented from the key window's root view controller (the app's current screen).
  *
+ * A payment that cannot be shown ends with one on_error call, code "MOB_999" with the message
+ * "Unexpected error" and one of these detail codes, and the next call works: "NO_MAIN_LOOP" (nothing
+ * runs the library's main queue; called at once, before vemo_process returns true), "NO_WINDOW" (no
+ * window to present from), "SCREEN_NOT_PRESENTED" (that window already presents another screen).
+ *
  * Thread-safety: every function may be called from any thread. Strings returned by the accessors
  * belong to their object (or are static for the version) and stay valid while it lives. */
 #ifndef VEMO_VEMO_H

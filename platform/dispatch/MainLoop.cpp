@@ -164,6 +164,8 @@ void MainLoop::attachToCurrentThread() { state().mainThread.store(std::this_thre
 
 void MainLoop::detach() { state().mainThread.store(std::thread::id()); }
 
+bool MainLoop::isAttached() { return state().mainThread.load() != std::thread::id(); }
+
 void MainLoop::resetForTests() {
     // Destroy the dropped blocks outside the lock: their captures may post again.
     std::deque<std::function<void()>> blocks;

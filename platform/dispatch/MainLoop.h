@@ -37,6 +37,8 @@ public:
     static void attachToCurrentThread();
     // Forgets the main thread (MainQueue::isMainThread() is then false everywhere).
     static void detach();
+    // Whether a thread is attached: without one, nothing ever runs the main queue. Any thread.
+    static bool isAttached();
     // Drops every queued block and due callback without running them (test set-up/tear-down).
     // The display-pass hook stays.
     static void resetForTests();

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include <vemo/ErrorType.h>
+#include <vemo/PresentationDetail.h>
 #include <vemo/VemoMobError.h>
 
 #include "platform/dispatch/MainQueue.h"
@@ -80,15 +81,19 @@ void EngineHandler::updateEngineHandlerData(std::string createPaymentAnswer, std
     onPaymentError_ = std::move(onError);
 }
 
-void EngineHandler::process() {
+std::uint64_t EngineHandler::process() {
+    std::uint64_t payment = 0;
     {
         std::lock_guard lock(mutex_);
         startPending_ = true;
+        payment = ++lastPayment_;
+        owedPayment_ = payment;
     }
     std::weak_ptr<EngineHandler> weak = std::static_pointer_cast<EngineHandler>(shared_from_this());
     plat::MainQueue::async([weak] {
         if (auto self = weak.lock()) self->start();
     });
+    return payment;
 }
 
 bool EngineHandler::isPaymentInProcess() const {
@@ -119,6 +124,16 @@ Ref<ViewController> EngineHandler::context() const {
     return window ? window->rootViewController() : nullptr;
 }
 
+void EngineHandler::presentFromContext(const Ref<ViewController>& screen) {
+    Ref<ViewController> from = context();
+    if (!from) throw VemoMobError(ErrorType::kUnexpectedError, PresentationDetail::kNoWindow);
+    from->present(screen, true);
+    // A presenter that already shows a screen refuses another one without a word: the payment
+    // would wait for a screen nobody sees.
+    if (screen->presentingViewController() != from.get())
+        throw VemoMobError(ErrorType::kUnexpectedError, PresentationDetail::kScreenNotPresented);
+}
+
 // --- start of a payment (main queue) ----------------------------------------------------------
 
 void EngineHandler::start() {
@@ -128,12 +143,14 @@ void EngineHandler::start() {
         bool scan = false;
         {
             std::lock_guard lock(mutex_);
+            // Ended before it started (its window was taken away): nothing to show.
+            if (!startPending_) return;
             answer = formToken_;
             publicKey = publicKey_.value_or("");
             scan = isCardScanEnabled_;
         }
         // Without a screen to present from there is no payment to run.
-        if (!context()) throw std::runtime_error("no view controller to present from");
+        if (!context()) throw VemoMobError(ErrorType::kUnexpectedError, PresentationDetail::kNoWindow);
         const std::string formToken = dnaGenerator().extractFormToken(answer);
         auto dna = dnaGenerator().generate(formToken);
         {
@@ -152,11 +169,11 @@ void EngineHandler::start() {
                 std::lock_guard lock(mutex_);
                 state_.activeViewController = selector;
             }
-            context()->present(selector, true);
+            presentFromContext(selector);
         } else if (dna->forceToken() && !dna->tokenList().empty()) {
             openTokenForm(dna->tokenList().front());
         } else {
-            context()->present(getPaymentFormViewController(dna), true);
+            presentFromContext(getPaymentFormViewController(dna));
         }
         // From here on the first screen keeps the payment in process. (A failed start is ended by
         // the clean-up, before the app hears of it.)
@@ -198,22 +215,25 @@ Ref<ViewController> EngineHandler::getPaymentSelectorViewController() {
     return screen;
 }
 
-// The completions handed to a form generator: they hold the handler weakly.
-Vemo::SuccessCallback EngineHandler::successCompletion(const std::weak_ptr<EngineHandler>& weak) {
-    return [weak](const VemoResponse& response) {
-        if (auto self = weak.lock()) self->onProcessSuccessCompletion(response);
+// The completions handed to a form generator: they hold the handler weakly and end only the
+// payment they were made for (a late answer of a payment that has ended goes nowhere).
+Vemo::SuccessCallback EngineHandler::successCompletion(const std::weak_ptr<EngineHandler>& weak,
+                                                       std::uint64_t payment) {
+    return [weak, payment](const VemoResponse& response) {
+        if (auto self = weak.lock()) self->endWithSuccess(payment, response);
     };
 }
 
-Vemo::ErrorCallback EngineHandler::errorCompletion(const std::weak_ptr<EngineHandler>& weak) {
-    return [weak](const VemoError& error, const std::optional<VemoResponse>& response) {
-        if (auto self = weak.lock()) self->onProcessErrorCompletion(error, response);
+Vemo::ErrorCallback EngineHandler::errorCompletion(const std::weak_ptr<EngineHandler>& weak, std::uint64_t payment) {
+    return [weak, payment](const VemoError& error, const std::optional<VemoResponse>& response) {
+        if (auto self = weak.lock()) self->endWithError(payment, error, response);
     };
 }
 
 Ref<ViewController> EngineHandler::getPaymentFormViewController(const Ref<DNAProtocol>& dna) {
     std::weak_ptr<EngineHandler> weak = std::static_pointer_cast<EngineHandler>(shared_from_this());
-    auto generator = PaymentFormCardGenerator::create(dna, vadConfig(), successCompletion(weak), errorCompletion(weak));
+    auto generator = PaymentFormCardGenerator::create(dna, vadConfig(), successCompletion(weak, owedPayment()),
+                                                      errorCompletion(weak, owedPayment()));
     generator->delegate = weak;
     {
         std::lock_guard lock(mutex_);
@@ -244,8 +264,8 @@ void EngineHandler::didTokenSelected(const Ref<Token>& token) {
 void EngineHandler::openTokenForm(const Ref<Token>& token) {
     dismissActiveViewController();
     std::weak_ptr<EngineHandler> weak = std::static_pointer_cast<EngineHandler>(shared_from_this());
-    auto generator =
-        PaymentFormTokenGenerator::create(token, dna(), vadConfig(), successCompletion(weak), errorCompletion(weak));
+    auto generator = PaymentFormTokenGenerator::create(
+        token, dna(), vadConfig(), successCompletion(weak, owedPayment()), errorCompletion(weak, owedPayment()));
     generator->delegate = weak;
     {
         std::lock_guard lock(mutex_);
@@ -254,14 +274,14 @@ void EngineHandler::openTokenForm(const Ref<Token>& token) {
     auto screen = generator->generate();
     if (!screen) throw std::runtime_error("the saved-card form could not be built");
     screen->setModalPresentationStyle(ModalPresentationStyle::fullScreen);
-    context()->present(screen, true);
+    presentFromContext(screen);
 }
 
 void EngineHandler::didCategorySelected(const Ref<Category>& category) {
     guarded([&] {
         auto restricted = dnaGenerator().transformDNAByCategory(*dna(), *category);
         dismissActiveViewController();
-        context()->present(getPaymentFormViewController(restricted), true);
+        presentFromContext(getPaymentFormViewController(restricted));
     });
 }
 
@@ -284,7 +304,7 @@ void EngineHandler::returnFromForm() {
             std::lock_guard lock(mutex_);
             state_.activeViewController = selector;
         }
-        context()->present(selector, true);
+        presentFromContext(selector);
         return;
     }
     {
@@ -300,37 +320,53 @@ void EngineHandler::endWithCancellation() {
 
 // --- end of a payment -------------------------------------------------------------------------
 
-void EngineHandler::cleanEngineHandler() {
+std::optional<EngineHandler::AppCallbacks> EngineHandler::cleanEngineHandler(std::uint64_t payment) {
     PaymentState dropped;
+    AppCallbacks callbacks;
     {
         std::lock_guard lock(mutex_);
+        if (payment == 0 || payment != owedPayment_) return std::nullopt;
+        owedPayment_ = 0;
         dropped = std::exchange(state_, PaymentState{});
         publicKey_.reset();
         startPending_ = false;
+        callbacks = {onPaymentSuccess_, onPaymentError_};
     }
     // Generators and screens are released on the main queue, whatever queue ends the payment, and
     // never inside the generator call that is ending it.
     plat::MainQueue::async([dropped = std::move(dropped)] {});
+    return callbacks;
+}
+
+std::uint64_t EngineHandler::owedPayment() const {
+    std::lock_guard lock(mutex_);
+    return owedPayment_;
+}
+
+void EngineHandler::endWithSuccess(std::uint64_t payment, const VemoResponse& response) {
+    auto callbacks = cleanEngineHandler(payment);
+    if (callbacks && callbacks->onSuccess) callbacks->onSuccess(response);
+}
+
+void EngineHandler::endWithError(std::uint64_t payment, const VemoError& error,
+                                 const std::optional<VemoResponse>& response) {
+    auto callbacks = cleanEngineHandler(payment);
+    if (callbacks && callbacks->onError) callbacks->onError(error, response);
 }
 
 void EngineHandler::onProcessSuccessCompletion(const VemoResponse& response) {
-    cleanEngineHandler();
-    Vemo::SuccessCallback callback;
-    {
-        std::lock_guard lock(mutex_);
-        callback = onPaymentSuccess_;
-    }
-    if (callback) callback(response);
+    endWithSuccess(owedPayment(), response);
 }
 
 void EngineHandler::onProcessErrorCompletion(const VemoError& error, const std::optional<VemoResponse>& response) {
-    cleanEngineHandler();
-    Vemo::ErrorCallback callback;
-    {
-        std::lock_guard lock(mutex_);
-        callback = onPaymentError_;
-    }
-    if (callback) callback(error, response);
+    endWithError(owedPayment(), error, response);
+}
+
+void EngineHandler::endPayment(std::uint64_t payment, const VemoError& error) {
+    if (payment == 0 || owedPayment() != payment) return;
+    // Take the payment's screens down before the app hears of the end.
+    if (Ref<ViewController> from = context(); from && from->presentedViewController()) from->dismiss(false);
+    endWithError(payment, error, std::nullopt);
 }
 
 // --- privacy cover (main queue) ---------------------------------------------------------------

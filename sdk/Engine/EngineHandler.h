@@ -23,6 +23,7 @@
 // released on the main queue. Ownership: `Vemo` keeps the handler; generators and screens hold it
 // weakly. Create with `create`. Nothing throws out of its main-queue work.
 
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -56,9 +57,9 @@ public:
     void updateEngineHandlerData(std::string createPaymentAnswer, std::string publicKey, bool isCardScanEnabled,
                                  plat::Ref<plat::ui::ViewController> context, Vemo::SuccessCallback onSuccess,
                                  Vemo::ErrorCallback onError);
-    // Schedules the start of the payment on the main queue and returns; the payment is in process
-    // from now on.
-    void process();
+    // Schedules the start of the payment on the main queue and returns the payment's number; the
+    // payment is in process from now on, and its outcome is owed until one callback has it.
+    std::uint64_t process();
     // A payment's start is pending, or its selector, card form or saved-card form is open. Any thread.
     bool isPaymentInProcess() const;
 
@@ -72,9 +73,15 @@ public:
     // The user quit a form (main thread).
     void didPaymentCancelSelected() override;
 
-    // The completions handed to the form generators.
+    // The completions of the payment whose outcome is owed (the form generators get completions
+    // bound to their own payment). An outcome of no payment, or of one that has ended, goes nowhere.
     void onProcessSuccessCompletion(const VemoResponse& response);
     void onProcessErrorCompletion(const VemoError& error, const std::optional<VemoResponse>& response);
+
+    // Ends payment number `payment` from outside (its window was taken away): its screens are
+    // dismissed and the app's error callback gets `error`, once. Nothing happens when that
+    // payment's outcome was already given. Main thread.
+    void endPayment(std::uint64_t payment, const VemoError& error);
 
     // The privacy cover (application notifications, main thread).
     void didEnterBackgroundAction();
@@ -102,14 +109,28 @@ private:
     // VemoError as it is, anything else as a technical "MOB_999" without texts).
     void guarded(const std::function<void()>& step);
     void openTokenForm(const plat::Ref<Token>& token);
-    static Vemo::SuccessCallback successCompletion(const std::weak_ptr<EngineHandler>& weak);
-    static Vemo::ErrorCallback errorCompletion(const std::weak_ptr<EngineHandler>& weak);
+    static Vemo::SuccessCallback successCompletion(const std::weak_ptr<EngineHandler>& weak, std::uint64_t payment);
+    static Vemo::ErrorCallback errorCompletion(const std::weak_ptr<EngineHandler>& weak, std::uint64_t payment);
     void returnFromForm();
     bool shouldShowPaymentSelectorView() const;
     plat::Ref<plat::ui::ViewController> getPaymentSelectorViewController();
     plat::Ref<plat::ui::ViewController> getPaymentFormViewController(const plat::Ref<DNAProtocol>& dna);
     void dismissActiveViewController();
-    void cleanEngineHandler();
+    // Presents `screen` from the app's screen; throws the "MOB_999" presentation error when there
+    // is no screen to present from or it refuses the presentation.
+    void presentFromContext(const plat::Ref<plat::ui::ViewController>& screen);
+    // The app's callbacks of the payment being ended.
+    struct AppCallbacks {
+        Vemo::SuccessCallback onSuccess;
+        Vemo::ErrorCallback onError;
+    };
+    // When `payment` is the payment whose outcome is owed: drops the payment state and gives that
+    // payment's callbacks, read in the same critical section (a `process` accepted right after,
+    // from any thread, sets the callbacks of its own payment only). Otherwise nothing.
+    std::optional<AppCallbacks> cleanEngineHandler(std::uint64_t payment);
+    std::uint64_t owedPayment() const;
+    void endWithSuccess(std::uint64_t payment, const VemoResponse& response);
+    void endWithError(std::uint64_t payment, const VemoError& error, const std::optional<VemoResponse>& response);
     void endWithCancellation();
     plat::Ref<plat::ui::ViewController> context() const;
     static const DNAGeneratorProtocol& dnaGenerator();
@@ -124,6 +145,8 @@ private:
     std::optional<std::string> publicKey_;
     bool isCardScanEnabled_ = false;
     bool startPending_ = false;  // set by `process`, cleared by the start or the clean-up
+    std::uint64_t lastPayment_ = 0;  // number of the last payment `process` started
+    std::uint64_t owedPayment_ = 0;  // the payment whose outcome no callback has had yet, or 0
     plat::Weak<plat::ui::View> securityView_;
 };
 

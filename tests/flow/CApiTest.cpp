@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dispatch/MainLoop.h"
 #include "tests/flow/FlowFixture.h"
 #include "tests/flow/PaymentFixture.h"
 
@@ -18,6 +19,8 @@ class CApiTest : public FlowFixture {};
 
 struct Received {
     std::vector<std::string> codes;
+    std::vector<std::string> details;
+    std::vector<std::string> messages;
     std::vector<bool> withResponse;
     int successes = 0;
 };
@@ -26,6 +29,8 @@ void onSuccess(const vemo_response*, void* user) { ++static_cast<Received*>(user
 void onError(const vemo_error* error, const vemo_response* response, void* user) {
     auto* received = static_cast<Received*>(user);
     received->codes.push_back(vemo_error_code(error));
+    received->details.push_back(vemo_error_detail_code(error));
+    received->messages.push_back(vemo_error_message(error));
     received->withResponse.push_back(response != nullptr);
 }
 
@@ -93,6 +98,26 @@ TEST_F(CApiTest, ErrorsTakeTheBridgedFormAndPaymentsCallBackWithTheUserPointer) 
     EXPECT_EQ(received.successes, 0);
     EXPECT_EQ(vemo_form_token_version(), 3);
     EXPECT_STRNE(vemo_sdk_version(), "");
+}
+
+TEST_F(CApiTest, WithoutAMainLoopAPaymentEndsInOneErrorAndTheNextCallWorks) {
+    ASSERT_TRUE(vemo_initialize(kFlowPublicKey.c_str(), nullptr, nullptr));
+    Received received;
+    plat::MainLoop::detach();
+    const bool accepted = vemo_process(R"({"answer":{}})", onSuccess, onError, &received, nullptr);
+    plat::MainLoop::attachToCurrentThread();
+    EXPECT_TRUE(accepted);
+    ASSERT_EQ(received.codes, std::vector<std::string>{"MOB_999"});  // before vemo_process returned
+    EXPECT_EQ(received.details, std::vector<std::string>{"NO_MAIN_LOOP"});
+    EXPECT_EQ(received.messages, std::vector<std::string>{"Unexpected error"});
+    drain();
+    EXPECT_EQ(received.codes.size(), 1u);
+
+    // The next call is not refused: with a loop, its decoding error arrives as usual.
+    EXPECT_TRUE(vemo_process(R"({"answer":{}})", onSuccess, onError, &received, nullptr));
+    drain();
+    EXPECT_EQ(received.codes, (std::vector<std::string>{"MOB_999", "MOB_003"}));
+    EXPECT_EQ(received.successes, 0);
 }
 
 // What the C callbacks of a whole payment received (the success arrives on a networking thread).

@@ -1,12 +1,17 @@
-// The entry class: initialisation and its options, the guards of process, decoding failures, the
-// selector's road and cancellation, the refusal of a second payment and the privacy cover.
+// The entry class: initialisation and its options, the guards of process, decoding failures,
+// payments that cannot be shown, the selector's road and cancellation, the refusal of a second
+// payment and the privacy cover.
 
+#include <functional>
 #include <string>
 
+#include "platform/dispatch/MainLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/View.h"
+#include "sdk/Engine/PaymentForm/PaymentFormViewController.h"
 #include "sdk/Engine/PaymentSelector/PaymentSelectorViewController.h"
 #include "tests/flow/FlowFixture.h"
+#include "tests/support/PaymentPlayer.h"
 
 namespace vemo::test {
 namespace {
@@ -71,6 +76,65 @@ TEST_F(EntryTest, DecodingFailuresReachTheErrorCallbackOnMainAndShowNothing) {
         EXPECT_FALSE(got.response) << c.name;
         EXPECT_TRUE(got.onMain) << c.name;
         EXPECT_EQ(presented(), nullptr) << c.name;
+    }
+    EXPECT_TRUE(callbacks.successes.empty());
+}
+
+TEST_F(EntryTest, APaymentThatCannotBeShownEndsOnceWithItsReasonAndTheNextOneOpens) {
+    Vemo::initialize(kFlowPublicKey);
+    const std::string answer = answerFor(readDnaFixture("minimal.json"));
+    auto blocker = std::make_shared<ViewController>();
+    struct Case {
+        const char* detail;
+        // Breaks the presentation and returns the screen handed to process; `repair` undoes it.
+        std::function<plat::Ref<ViewController>()> arrange;
+        std::function<void()> repair;
+        bool beforeProcessReturns;  // the callback runs inside the process call
+    } cases[] = {
+        {"NO_MAIN_LOOP",
+         [&] {
+             plat::MainLoop::detach();
+             return app;
+         },
+         [] { plat::MainLoop::attachToCurrentThread(); }, true},
+        {"NO_WINDOW",
+         [&] {
+             window->setRootViewController(nullptr);
+             return plat::Ref<ViewController>();
+         },
+         [&] { window->setRootViewController(app); }, false},
+        {"SCREEN_NOT_PRESENTED",
+         [&] {
+             app->present(blocker, false);
+             return app;
+         },
+         [&] { app->dismiss(false); }, false},
+    };
+    PaymentPlayer player(driver);
+    for (const auto& c : cases) {
+        const size_t before = callbacks.errors.size();
+        Vemo::process(c.arrange(), answer, callbacks.onSuccess(), callbacks.onError());
+        EXPECT_EQ(callbacks.errors.size(), before + (c.beforeProcessReturns ? 1 : 0)) << c.detail;
+        drain();
+        c.repair();
+        ASSERT_EQ(callbacks.errors.size(), before + 1) << c.detail;
+        const VemoError& error = callbacks.errors.back().error;
+        EXPECT_EQ(error.errorCode(), "MOB_999") << c.detail;
+        EXPECT_EQ(error.errorMessage(), "Unexpected error") << c.detail;
+        EXPECT_EQ(error.detailErrorCode(), c.detail);
+        EXPECT_FALSE(error.detailErrorMessage().empty()) << c.detail;
+        EXPECT_TRUE(error.isTechnicalError()) << c.detail;
+        EXPECT_EQ(player.form(), nullptr) << c.detail;
+
+        // The next payment is not refused: its form opens, and quitting it ends it as usual.
+        process(answer);
+        ASSERT_NE(dynamic_cast<PaymentFormViewController*>(presented()), nullptr) << c.detail;
+        ASSERT_TRUE(player.quit()) << c.detail;
+        drain();
+        ASSERT_EQ(callbacks.errors.size(), before + 2) << c.detail;
+        EXPECT_EQ(callbacks.errors.back().error.errorCode(), "MOB_009") << c.detail;
+        advance(1.0);
+        EXPECT_EQ(presented(), nullptr) << c.detail;
     }
     EXPECT_TRUE(callbacks.successes.empty());
 }

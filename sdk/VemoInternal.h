@@ -1,0 +1,25 @@
+#pragma once
+// The entry class's payment calls as the library's own front ends use them (the GTK presentation):
+// they need to know which payment a call started and to end it when its window goes away.
+
+#include <cstdint>
+#include <string>
+
+#include <vemo/Vemo.h>
+
+#include "platform/foundation/Object.h"
+#include "platform/ui/ViewController.h"
+
+namespace vemo {
+
+// `Vemo::process`, returning the number of the payment it started; 0 when it refused the call
+// without a word (a payment is in process) or ended the payment at once (no main loop: `onError`
+// has been called). Throws what `Vemo::process` throws.
+std::uint64_t startPayment(plat::Ref<plat::ui::ViewController> viewController, const std::string& createPaymentAnswer,
+                           Vemo::SuccessCallback onSuccess, Vemo::ErrorCallback onError);
+
+// Ends payment number `payment` with `error` when its outcome is still owed: its screens are
+// dismissed and its error callback is called once. Main thread.
+void endPayment(std::uint64_t payment, const VemoError& error);
+
+}  // namespace vemo
