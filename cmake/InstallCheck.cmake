@@ -1,10 +1,11 @@
 # Installs the build into a scratch prefix, then checks what a host meets there:
 #  - every installed public header compiles alone (and twice) against the prefix only, with
-#    -Wall -Wextra -Werror: it includes only installed headers and the standard library;
+#    -Wall -Wextra -Werror: it includes only installed headers and the standard library; the C
+#    headers (vemo*.h) also compile as C11;
 #  - the libraries carry versioned names (soname with the major version);
 #  - the host example builds and runs through the CMake package, and through pkg-config with no
 #    extra flags and no LD_LIBRARY_PATH (the .pc file records where the libraries are).
-# Variables: BINARY_DIR, SOURCE_DIR, WORK_DIR, CXX, CXX_FLAGS, VERSION_MAJOR.
+# Variables: BINARY_DIR, SOURCE_DIR, WORK_DIR, CXX, CC, CXX_FLAGS, VERSION_MAJOR.
 file(REMOVE_RECURSE ${WORK_DIR})
 set(prefix ${WORK_DIR}/prefix)
 unset(ENV{LD_LIBRARY_PATH})
@@ -34,8 +35,22 @@ foreach(header ${headers})
       -I${prefix}/include ${WORK_DIR}/headers/${name}.cpp)
 endforeach()
 
-# Versioned library names.
-foreach(library VemoPaymentSDK vemo_platform)
+# The C headers also compile as C.
+if(CC)
+  file(GLOB c_headers RELATIVE ${prefix}/include ${prefix}/include/vemo/vemo*.h)
+  foreach(header ${c_headers})
+    string(MAKE_C_IDENTIFIER ${header} name)
+    file(WRITE ${WORK_DIR}/headers/${name}.c "#include <${header}>\n#include <${header}>\n")
+    run(${CC} -std=c11 -Wall -Wextra -Werror -pedantic -fsyntax-only -I${prefix}/include ${WORK_DIR}/headers/${name}.c)
+  endforeach()
+endif()
+
+# Versioned library names (the GTK presentation's when it was built).
+set(libraries VemoPaymentSDK vemo_platform)
+if(EXISTS ${prefix}/lib/libVemoPaymentSDKGtk.so)
+  list(APPEND libraries VemoPaymentSDKGtk)
+endif()
+foreach(library ${libraries})
   execute_process(COMMAND objdump -p ${prefix}/lib/lib${library}.so OUTPUT_VARIABLE dynamic RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0 OR NOT dynamic MATCHES "SONAME +lib${library}\\.so\\.${VERSION_MAJOR}\n")
     message(FATAL_ERROR "lib${library}.so has no soname lib${library}.so.${VERSION_MAJOR}")

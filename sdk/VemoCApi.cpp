@@ -10,30 +10,18 @@
 #include <string>
 
 #include "platform/foundation/Utf.h"
-
-struct vemo_error {
-    vemo::VemoError error;
-    bool isLibraryError;
-    std::string domain;
-};
-
-struct vemo_response {
-    std::string text;
-};
+#include "sdk/CApiBridge.h"
 
 struct vemo_options {
     vemo::Vemo::Options values;
 };
 
-namespace {
+namespace vemo::capi {
 
-vemo_error* makeError(const vemo::VemoError& error, bool isLibraryError) {
+vemo_error* makeError(const VemoError& error) {
+    const bool isLibraryError = dynamic_cast<const VemoMobError*>(&error) != nullptr;
     return new vemo_error{error, isLibraryError,
                           isLibraryError ? "VemoPaymentSDK.VemoMobError" : "VemoPaymentSDK.VemoError"};
-}
-
-vemo_error* makeError(const vemo::VemoError& error) {
-    return makeError(error, dynamic_cast<const vemo::VemoMobError*>(&error) != nullptr);
 }
 
 bool fail(vemo_error** out, vemo_error* error) {
@@ -45,26 +33,39 @@ bool fail(vemo_error** out, vemo_error* error) {
 }
 
 bool invalidArgument(vemo_error** out, const char* name) {
-    return fail(out, makeError(vemo::VemoMobError(std::string(vemo::VemoMobError::unexpectedErrorErrorCode),
-                                                  "Invalid argument", "INVALID_ARGUMENT", name, true),
-                               true));
+    return fail(out, makeError(VemoMobError(std::string(VemoMobError::unexpectedErrorErrorCode), "Invalid argument",
+                                            "INVALID_ARGUMENT", name, true)));
 }
 
 bool validText(const char* text) { return text && plat::isValidUtf8(std::string_view(text)); }
 
-// Runs `body`, turning what it throws into the error out-parameter.
-template <class F> bool guarded(vemo_error** out, F&& body) {
-    try {
-        body();
-        return true;
-    } catch (const vemo::VemoError& error) {
-        return fail(out, makeError(error));
-    } catch (const std::exception&) {
-        return fail(out, makeError(vemo::VemoMobError(vemo::ErrorType::kUnexpectedError), true));
-    }
+bool checkProcessArguments(const char* createPaymentAnswer, vemo_success_callback onSuccess,
+                           vemo_error_callback onError, vemo_error** out) {
+    if (!validText(createPaymentAnswer)) return invalidArgument(out, "create_payment_answer");
+    if (!onSuccess) return invalidArgument(out, "on_success");
+    if (!onError) return invalidArgument(out, "on_error");
+    return true;
 }
 
-}  // namespace
+Vemo::SuccessCallback successCallback(vemo_success_callback onSuccess, void* userData) {
+    return [onSuccess, userData](const VemoResponse& response) {
+        const vemo_response bridged{response.getResponseDataString()};
+        onSuccess(&bridged, userData);
+    };
+}
+
+Vemo::ErrorCallback errorCallback(vemo_error_callback onError, void* userData) {
+    return [onError, userData](const VemoError& error, const std::optional<VemoResponse>& response) {
+        const std::unique_ptr<vemo_error> bridgedError(makeError(error));
+        std::optional<vemo_response> bridgedResponse;
+        if (response) bridgedResponse = vemo_response{response->getResponseDataString()};
+        onError(bridgedError.get(), bridgedResponse ? &*bridgedResponse : nullptr, userData);
+    };
+}
+
+}  // namespace vemo::capi
+
+using namespace vemo::capi;
 
 extern "C" {
 
@@ -92,22 +93,10 @@ bool vemo_initialize(const char* public_key, const vemo_options* options, vemo_e
 
 bool vemo_process(const char* create_payment_answer, vemo_success_callback on_success, vemo_error_callback on_error,
                   void* user_data, vemo_error** error_out) {
-    if (!validText(create_payment_answer)) return invalidArgument(error_out, "create_payment_answer");
-    if (!on_success) return invalidArgument(error_out, "on_success");
-    if (!on_error) return invalidArgument(error_out, "on_error");
+    if (!checkProcessArguments(create_payment_answer, on_success, on_error, error_out)) return false;
     return guarded(error_out, [&] {
-        vemo::Vemo::process(
-            nullptr, create_payment_answer,
-            [on_success, user_data](const vemo::VemoResponse& response) {
-                const vemo_response bridged{response.getResponseDataString()};
-                on_success(&bridged, user_data);
-            },
-            [on_error, user_data](const vemo::VemoError& error, const std::optional<vemo::VemoResponse>& response) {
-                const std::unique_ptr<vemo_error> bridgedError(makeError(error));
-                std::optional<vemo_response> bridgedResponse;
-                if (response) bridgedResponse = vemo_response{response->getResponseDataString()};
-                on_error(bridgedError.get(), bridgedResponse ? &*bridgedResponse : nullptr, user_data);
-            });
+        vemo::Vemo::process(nullptr, create_payment_answer, successCallback(on_success, user_data),
+                            errorCallback(on_error, user_data));
     });
 }
 

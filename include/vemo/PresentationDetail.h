@@ -18,4 +18,14 @@ inline constexpr DetailErrorType kNoMainLoop{"NO_MAIN_LOOP",
 inline constexpr DetailErrorType kScreenNotPresented{"SCREEN_NOT_PRESENTED",
                                                      "The window to present from already presents another screen"};
 
+// (GTK) No display server could be opened for the payment's window.
+inline constexpr DetailErrorType kNoDisplay{"NO_DISPLAY", "No display is available to show the payment's screens"};
+// (GTK) The host window the payment's window belonged to was destroyed while the payment was open.
+inline constexpr DetailErrorType kWindowDestroyed{"WINDOW_DESTROYED",
+                                                  "The window the payment was shown over was destroyed"};
+// (GTK) A blocking payment call was made where it cannot run the loop: inside a running GLib loop, or
+// on another thread than the library's main thread. Thrown; nothing was started.
+inline constexpr DetailErrorType kLoopUnavailable{
+    "LOOP_UNAVAILABLE", "The main loop cannot be run here: it is already running or belongs to another thread"};
+
 }  // namespace vemo::PresentationDetail

@@ -30,6 +30,7 @@
 //     process returns ("NO_MAIN_LOOP");
 //   - no screen to present from, or that screen already presents another one: onError on the main
 //     queue ("NO_WINDOW", "SCREEN_NOT_PRESENTED").
+// (A GTK 4 application presents the screens over its own windows through vemo/VemoGtk.h.)
 //
 // Thread-safety: every member may be called from any thread.
 

@@ -17,7 +17,8 @@
  * response of the error callback may be NULL. Success arrives on the networking queue, errors on the
  * main queue, as for the C++ entry class (vemo/Vemo.h). vemo_process returns true without ever calling
  * back when a payment is already in process (open, or accepted and not started yet), as the C++ call
- * does. Payments are presented from the key window's root view controller (the app's current screen).
+ * does. Payments are presented from the key window's root view controller (the app's current screen);
+ * a GTK 4 host presents them over its own windows, on its GLib loop, through vemo/vemo_gtk.h.
  *
  * A payment that cannot be shown ends with one on_error call, code "MOB_999" with the message
  * "Unexpected error" and one of these detail codes, and the next call works: "NO_MAIN_LOOP" (nothing

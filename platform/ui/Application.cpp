@@ -56,6 +56,16 @@ void Application::makeKey(Window* window) {
     key_ = window;
 }
 
+void Application::removeWindow(const Window* window) {
+    PLAT_UI_MAIN();
+    if (key_ == window) key_ = nullptr;
+    auto found =
+        std::find_if(windows_.begin(), windows_.end(), [window](const Ref<Window>& w) { return w.get() == window; });
+    if (found == windows_.end()) return;
+    Ref<Window> removed = std::move(*found);  // released after the list no longer holds it
+    windows_.erase(found);
+}
+
 void Application::resetForTests() {
     auto windows = std::move(windows_);
     windows_.clear();

@@ -60,6 +60,9 @@ public:
     // Internal (Window): registration and key status.
     void addWindow(Ref<Window> window);
     void makeKey(Window* window);
+    // Forgets a window that is no longer shown (it stops being the key window); its view tree goes
+    // with the last reference.
+    void removeWindow(const Window* window);
 
 private:
     std::vector<Ref<Window>> windows_;

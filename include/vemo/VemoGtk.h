@@ -1,0 +1,55 @@
+#pragma once
+// Payments in a GTK 4 application (library VemoPaymentSDKGtk: CMake `Vemo::VemoPaymentSDKGtk`,
+// pkg-config `vemo-payment-sdk-gtk`). Including this header needs no GTK header: a `GtkWindow*`
+// converts to the `struct _GtkWindow*` taken here.
+//
+//   vemo::Vemo::initialize(publicKey);
+//   vemo::VemoGtk::process(GTK_WINDOW(shopWindow), answer, onSuccess, onError);  // the host runs its loop
+//   vemo::VemoGtk::processAndWait(nullptr, answer, onSuccess, onError);           // no loop of its own
+//
+// Where the screens appear: in a window of the library's own, sized for the form, that closes when
+// the payment ends. It is modal and transient for `parent` (on parent's display); with a null
+// parent it is transient for the host's active window (the default GtkApplication's active window,
+// else the focused toplevel), and with no such window it stands alone.
+//
+// Main loop: the first call starts GTK on the calling thread when the host has not (the host may
+// also have called gtk_init itself) and makes that thread the library's main thread: the library's
+// main queue then runs on GLib's default main context, so a host that runs GLib's loop
+// (g_application_run, g_main_loop_run) runs the library as well. `processAndWait` runs that context
+// itself until the payment's callback has returned, for a program with no loop of its own. Later
+// calls may come from any thread; the work is carried to the main thread.
+//
+// Callbacks: exactly one of the two per accepted payment, ON THE MAIN THREAD (GTK's), after the
+// payment's window has closed: onSuccess with the server's signed answer, onError with the error
+// and the server's answer when there was one. Besides the errors of `Vemo::process`:
+//   - "MOB_009" when the payment's window is closed (window manager, Escape) before the end;
+//   - "MOB_999" with the detail "NO_DISPLAY" when GTK cannot open a display (the next call tries
+//     again), "WINDOW_DESTROYED" when `parent` is destroyed while the payment is open (a request
+//     already sent then has no outcome the app hears of: the merchant's server learns it from the
+//     payment server). The detail codes are in vemo/PresentationDetail.h.
+// These calls throw what `Vemo::process` throws ("MOB_002" before `Vemo::initialize`), on the
+// calling thread. While a payment is open a new call is refused without a word, as `Vemo::process`
+// is (`processAndWait` then returns at once).
+
+#include <string>
+
+#include <vemo/Vemo.h>
+
+struct _GtkWindow;
+
+namespace vemo {
+
+class VemoGtk {
+public:
+    // Starts one payment from the createPayment answer and returns at once.
+    static void process(struct _GtkWindow* parent, const std::string& createPaymentAnswer,
+                        Vemo::SuccessCallback onSuccess, Vemo::ErrorCallback onError);
+    // The same, then runs GLib's default main context on the calling thread until the payment's
+    // callback has returned. Only where that loop is free: called from inside a running GLib loop
+    // (use `process` there) or from another thread than the main one, it throws "MOB_999" with the
+    // detail "LOOP_UNAVAILABLE" and starts nothing.
+    static void processAndWait(struct _GtkWindow* parent, const std::string& createPaymentAnswer,
+                               Vemo::SuccessCallback onSuccess, Vemo::ErrorCallback onError);
+};
+
+}  // namespace vemo

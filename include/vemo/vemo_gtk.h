@@ -1,0 +1,45 @@
+/* Payments in a GTK 4 application, for hosts written in C (library VemoPaymentSDKGtk: pkg-config
+ * `vemo-payment-sdk-gtk`, CMake `Vemo::VemoPaymentSDKGtk`). Including this header needs no GTK
+ * header: a `GtkWindow*` converts to the `struct _GtkWindow*` taken here. The rules are those of the
+ * C++ calls (vemo/VemoGtk.h); the error and response types, the callbacks and the argument checks
+ * those of vemo/vemo.h.
+ *
+ *   vemo_initialize(public_key, NULL, NULL);
+ *   vemo_gtk_process(GTK_WINDOW(shop_window), answer, on_success, on_error, shop, &error);  // host runs its loop
+ *   vemo_gtk_process_and_wait(NULL, answer, on_success, on_error, NULL, &error);           // no loop of its own
+ *
+ * The payment's screens open in a window of the library's own, modal and transient for `parent`
+ * (NULL: the host's active window, else none); the first call starts GTK on the calling thread
+ * unless the host did, and the library then runs on GLib's default main context. Exactly one
+ * callback per accepted payment, on the main thread, after the payment's window has closed; closing
+ * that window gives "MOB_009"; no display gives "MOB_999" with the detail "NO_DISPLAY" (the next call
+ * tries again); `parent` destroyed while the payment is open gives "MOB_999" "WINDOW_DESTROYED".
+ * A call that fails returns false with the error in `error_out` and calls back nothing: bad
+ * arguments, "MOB_002" before vemo_initialize, and for vemo_gtk_process_and_wait "MOB_999"
+ * "LOOP_UNAVAILABLE" when called inside a running GLib loop or off the main thread. While a payment
+ * is open a new call returns true and is ignored (vemo_gtk_process_and_wait returns at once). */
+#ifndef VEMO_VEMO_GTK_H
+#define VEMO_VEMO_GTK_H
+
+#include <vemo/vemo.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+struct _GtkWindow;
+
+/* Starts one payment and returns at once. */
+bool vemo_gtk_process(struct _GtkWindow* parent, const char* create_payment_answer, vemo_success_callback on_success,
+                      vemo_error_callback on_error, void* user_data, vemo_error** error_out);
+
+/* Starts one payment and runs GLib's default main context until its callback has returned. */
+bool vemo_gtk_process_and_wait(struct _GtkWindow* parent, const char* create_payment_answer,
+                               vemo_success_callback on_success, vemo_error_callback on_error, void* user_data,
+                               vemo_error** error_out);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

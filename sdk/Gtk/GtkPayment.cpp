@@ -1,0 +1,140 @@
+#include "sdk/Gtk/GtkPayment.h"
+
+#include <gtk/gtk.h>
+
+#include <exception>
+#include <utility>
+
+#include <vemo/ErrorType.h>
+#include <vemo/PresentationDetail.h>
+#include <vemo/VemoMobError.h>
+
+#include "platform/dispatch/MainQueue.h"
+#include "platform/foundation/Console.h"
+#include "sdk/Gtk/PaymentWindow.h"
+#include "sdk/VemoInternal.h"
+
+namespace vemo::gtk {
+
+namespace {
+
+// The window the host is working in: the default application's active window, else the toplevel
+// that has the focus; null when there is none.
+GtkWindow* activeHostWindow() {
+    if (GApplication* application = g_application_get_default(); application && GTK_IS_APPLICATION(application))
+        if (GtkWindow* window = gtk_application_get_active_window(GTK_APPLICATION(application))) return window;
+    GListModel* toplevels = gtk_window_get_toplevels();
+    for (guint i = 0, count = g_list_model_get_n_items(toplevels); i < count; ++i) {
+        auto* window = static_cast<GtkWindow*>(g_list_model_get_item(toplevels, i));
+        g_object_unref(window);  // the list keeps it
+        if (gtk_window_is_active(window) && gtk_widget_get_visible(GTK_WIDGET(window))) return window;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+GtkPayment::GtkPayment(GtkWindow* parent, std::function<void()> delivered)
+    : parent_(parent), delivered_(std::move(delivered)) {}
+
+GtkPayment::~GtkPayment() { releaseParent(); }
+
+void GtkPayment::watchParent() {
+    if (!parent_) return;
+    // Held weakly: the host owns its window. Destroying it drops GTK's own reference, which ends the
+    // payment ("destroy"), as does the window losing its surface while another reference keeps it
+    // ("unrealize"); its finalisation only forgets it.
+    g_object_weak_ref(G_OBJECT(parent_), &GtkPayment::onParentFinalized, this);
+    g_signal_connect_swapped(parent_, "destroy", G_CALLBACK(GtkPayment::onParentDestroyed), this);
+    g_signal_connect_swapped(parent_, "unrealize", G_CALLBACK(GtkPayment::onParentDestroyed), this);
+}
+
+void GtkPayment::releaseParent() {
+    GtkWindow* parent = std::exchange(parent_, nullptr);
+    if (!parent) return;
+    g_signal_handlers_disconnect_by_data(parent, this);
+    g_object_weak_unref(G_OBJECT(parent), &GtkPayment::onParentFinalized, this);
+}
+
+void GtkPayment::onParentFinalized(void* data, GObject*) {
+    auto* self = static_cast<GtkPayment*>(data);
+    self->parent_ = nullptr;  // gone: nothing to disconnect
+    self->end(VemoMobError(ErrorType::kUnexpectedError, PresentationDetail::kWindowDestroyed));
+}
+
+void GtkPayment::onParentDestroyed(void* data) {
+    auto* self = static_cast<GtkPayment*>(data);
+    self->releaseParent();
+    self->end(VemoMobError(ErrorType::kUnexpectedError, PresentationDetail::kWindowDestroyed));
+}
+
+bool GtkPayment::start(GtkWindow* parent, const std::string& createPaymentAnswer, Vemo::SuccessCallback onSuccess,
+                       Vemo::ErrorCallback onError, std::function<void()> delivered) {
+    if (!parent) parent = activeHostWindow();
+    auto self = std::make_shared<GtkPayment>(parent, std::move(delivered));
+    std::weak_ptr<GtkPayment> weak = self;
+    self->window_ = std::make_unique<PaymentWindow>(parent, [weak] {
+        if (auto payment = weak.lock()) payment->end(VemoMobError(ErrorType::kPaymentCancelled));
+    });
+    self->watchParent();
+
+    // The callbacks keep the payment (and so its window) until they have run. A success comes on a
+    // networking thread, an error on the main thread: both go to the main thread's next turn.
+    auto success = [self, onSuccess = std::move(onSuccess)](const VemoResponse& response) {
+        self->outcome_ = true;
+        plat::MainQueue::async([self, onSuccess, response] {
+            self->finish([&] {
+                if (onSuccess) onSuccess(response);
+            });
+        });
+    };
+    auto error = [self, onError = std::move(onError)](const VemoError& failure,
+                                                      const std::optional<VemoResponse>& response) {
+        self->outcome_ = true;
+        plat::MainQueue::async([self, onError, failure, response] {
+            self->finish([&] {
+                if (onError) onError(failure, response);
+            });
+        });
+    };
+    try {
+        self->payment_ = startPayment(self->window_->root(), createPaymentAnswer, std::move(success), std::move(error));
+    } catch (...) {
+        self->finished_ = true;
+        self->window_.reset();
+        self->releaseParent();
+        throw;
+    }
+    if (self->payment_ == 0 && !self->outcome_) {
+        // Refused (a payment is open): its callbacks never come. (A payment ended at once has its
+        // error queued and closes the window itself.)
+        self->finished_ = true;
+        self->window_.reset();
+        self->releaseParent();
+        return false;
+    }
+    return true;
+}
+
+void GtkPayment::end(const VemoError& error) {
+    if (finished_) return;
+    endPayment(payment_, error);
+}
+
+void GtkPayment::finish(const std::function<void()>& callHost) {
+    if (finished_) return;
+    finished_ = true;
+    window_.reset();
+    releaseParent();
+    // Run by the main loop: what the host's callback throws stops here.
+    try {
+        callHost();
+    } catch (const std::exception& exception) {
+        plat::Console::print({"VemoGtk: the payment's callback threw:", exception.what()});
+    } catch (...) {
+        plat::Console::print({"VemoGtk: the payment's callback threw"});
+    }
+    if (delivered_) delivered_();
+}
+
+}  // namespace vemo::gtk

@@ -1,0 +1,51 @@
+#pragma once
+// One payment presented in GTK (vemo/VemoGtk.h): its window over the host's, the end of the payment
+// when that window is asked to close ("MOB_009") or the host's window is destroyed ("MOB_999"
+// "WINDOW_DESTROYED"), and the host's callback delivered on the main thread once the window has
+// closed. Main thread only; GTK started.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <vemo/Vemo.h>
+
+struct _GtkWindow;
+struct _GObject;
+
+namespace vemo::gtk {
+
+class PaymentWindow;
+
+class GtkPayment : public std::enable_shared_from_this<GtkPayment> {
+public:
+    // Opens the payment's window and starts the payment in it. `delivered` runs right after the
+    // host's callback has returned. Returns false when no payment started and no callback will
+    // come (a payment is already open). Throws what `Vemo::process` throws, with nothing left open.
+    static bool start(struct _GtkWindow* parent, const std::string& createPaymentAnswer,
+                      Vemo::SuccessCallback onSuccess, Vemo::ErrorCallback onError, std::function<void()> delivered);
+    ~GtkPayment();
+
+    GtkPayment(struct _GtkWindow* parent, std::function<void()> delivered);
+
+private:
+    // Ends the payment with `error` unless it has ended already (main thread).
+    void end(const VemoError& error);
+    // Closes the window, then calls the host (main thread, once).
+    void finish(const std::function<void()>& callHost);
+    void watchParent();
+    void releaseParent();
+    static void onParentDestroyed(void* self);
+    static void onParentFinalized(void* self, struct _GObject* parent);
+
+    struct _GtkWindow* parent_ = nullptr;  // watched (not referenced) until the payment ends
+    std::unique_ptr<PaymentWindow> window_;
+    std::uint64_t payment_ = 0;
+    std::function<void()> delivered_;
+    bool finished_ = false;
+    std::atomic<bool> outcome_{false};  // a callback of the payment was called (any thread)
+};
+
+}  // namespace vemo::gtk

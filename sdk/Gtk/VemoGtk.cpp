@@ -1,0 +1,81 @@
+// The GTK presentation's entry calls: GTK started and joined on the first call, the payment started
+// on the main thread, and the blocking variant running GLib's default context until the callback.
+#include <vemo/VemoGtk.h>
+
+#include <gtk/gtk.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include <vemo/ErrorType.h>
+#include <vemo/PresentationDetail.h>
+#include <vemo/VemoMobError.h>
+
+#include "platform/dispatch/MainLoop.h"
+#include "platform/dispatch/MainQueue.h"
+#include "platform/display/GtkRuntime.h"
+#include "sdk/Gtk/GtkPayment.h"
+
+namespace vemo {
+
+namespace {
+
+using plat::display::GtkRuntime;
+
+// Starts GTK on the calling thread unless the host did, makes that thread the library's main thread,
+// and has GLib's default context run the library's main queue. False without a display (the next
+// call tries again).
+bool startGtk() {
+    if (!plat::MainLoop::isAttached()) plat::MainLoop::attachToCurrentThread();
+    if (!GtkRuntime::start()) return false;
+    GtkRuntime::driveMainLoopFromGLib(true);
+    return true;
+}
+
+// Starts a payment on the main thread (the calling one); false when none started.
+bool startOnMain(GtkWindow* parent, const std::string& answer, Vemo::SuccessCallback onSuccess,
+                 Vemo::ErrorCallback onError, std::function<void()> delivered) {
+    if (!startGtk()) {
+        if (onError) onError(VemoMobError(ErrorType::kUnexpectedError, PresentationDetail::kNoDisplay), std::nullopt);
+        if (delivered) delivered();
+        return false;
+    }
+    return gtk::GtkPayment::start(parent, answer, std::move(onSuccess), std::move(onError), std::move(delivered));
+}
+
+bool onMainThread() { return !plat::MainLoop::isAttached() || plat::MainQueue::isMainThread(); }
+
+}  // namespace
+
+void VemoGtk::process(GtkWindow* parent, const std::string& createPaymentAnswer, Vemo::SuccessCallback onSuccess,
+                      Vemo::ErrorCallback onError) {
+    if (onMainThread()) {
+        startOnMain(parent, createPaymentAnswer, std::move(onSuccess), std::move(onError), {});
+        return;
+    }
+    // Carried to the main thread: what the start would throw goes to the error callback there.
+    if (parent) g_object_ref(parent);
+    plat::MainQueue::async(
+        [parent, createPaymentAnswer, onSuccess = std::move(onSuccess), onError = std::move(onError)]() mutable {
+            try {
+                startOnMain(parent, createPaymentAnswer, std::move(onSuccess), onError, {});
+            } catch (const VemoError& error) {
+                if (onError) onError(error, std::nullopt);
+            }
+            if (parent) g_object_unref(parent);
+        });
+}
+
+void VemoGtk::processAndWait(GtkWindow* parent, const std::string& createPaymentAnswer, Vemo::SuccessCallback onSuccess,
+                             Vemo::ErrorCallback onError) {
+    if (!onMainThread() || g_main_depth() > 0)
+        throw VemoMobError(ErrorType::kUnexpectedError, PresentationDetail::kLoopUnavailable);
+    auto delivered = std::make_shared<bool>(false);
+    if (!startOnMain(parent, createPaymentAnswer, std::move(onSuccess), std::move(onError),
+                     [delivered] { *delivered = true; }))
+        return;
+    while (!*delivered) g_main_context_iteration(nullptr, TRUE);
+}
+
+}  // namespace vemo

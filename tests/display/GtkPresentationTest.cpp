@@ -1,0 +1,227 @@
+// The payment's screens presented in GTK through the public C calls (vemo/vemo_gtk.h), as a host
+// uses them: the window opens modal over the host's window, closing it ends the payment with
+// "MOB_009", destroying the host's window ends it with one error, the blocking call returns after
+// the callback, and a host without a display gets one error and its next call works.
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <vemo/vemo.h>
+#include <vemo/vemo_gtk.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/flow/FlowFixture.h"
+#include "tests/support/PaymentPlayer.h"
+
+namespace vemo::test {
+namespace {
+
+// What reached the C callbacks.
+struct Outcomes {
+    std::vector<std::string> codes;
+    std::vector<std::string> details;
+    std::vector<std::string> messages;
+    int successes = 0;
+    size_t total() const { return codes.size() + size_t(successes); }
+};
+
+void onPaid(const vemo_response*, void* user) { ++static_cast<Outcomes*>(user)->successes; }
+void onFailed(const vemo_error* error, const vemo_response*, void* user) {
+    auto* outcomes = static_cast<Outcomes*>(user);
+    outcomes->codes.push_back(vemo_error_code(error));
+    outcomes->details.push_back(vemo_error_detail_code(error));
+    outcomes->messages.push_back(vemo_error_message(error));
+}
+
+// The toplevel windows other than `except`.
+std::vector<GtkWindow*> otherToplevels(GtkWindow* except) {
+    std::vector<GtkWindow*> found;
+    GListModel* toplevels = gtk_window_get_toplevels();
+    for (guint i = 0; i < g_list_model_get_n_items(toplevels); ++i) {
+        auto* window = static_cast<GtkWindow*>(g_list_model_get_item(toplevels, i));
+        g_object_unref(window);
+        if (window != except) found.push_back(window);
+    }
+    return found;
+}
+
+// Runs GLib's default context until `done` holds; a GLib timeout fails a run that would hang.
+bool runUntil(const std::function<bool()>& done) {
+    bool expired = false;
+    const guint guard = g_timeout_add_seconds(
+        20, [](gpointer flag) -> gboolean { return *static_cast<bool*>(flag) = true, G_SOURCE_REMOVE; }, &expired);
+    while (!done() && !expired) g_main_context_iteration(nullptr, TRUE);
+    if (!expired) g_source_remove(guard);
+    return done();
+}
+
+class GtkPresentationTest : public FlowFixture {
+public:
+    void SetUp() override {
+        FlowFixture::SetUp();
+        ASSERT_TRUE(gtk_init_check()) << "no display: run under xvfb-run -a";  // the host starts GTK
+        ASSERT_TRUE(vemo_initialize(kFlowPublicKey.c_str(), nullptr, nullptr));
+        answer = answerFor(readDnaFixture("minimal.json"));
+    }
+    // A host window, shown.
+    GtkWindow* hostWindow() {
+        auto* window = GTK_WINDOW(gtk_window_new());
+        gtk_window_set_title(window, "shop");
+        gtk_window_present(window);
+        return window;
+    }
+    std::string answer;
+    Outcomes outcomes;
+    PaymentPlayer player{driver};
+};
+
+TEST_F(GtkPresentationTest, ThePaymentWindowIsModalOverTheHostsAndClosingItCancelsOnce) {
+    GtkWindow* host = hostWindow();
+    for (GtkWindow* parent : {host, static_cast<GtkWindow*>(nullptr)}) {  // given, then the active one
+        const size_t before = outcomes.total();
+        gtk_window_present(host);
+        ASSERT_TRUE(runUntil([&] { return gtk_window_is_active(host); }));
+        ASSERT_TRUE(vemo_gtk_process(parent, answer.c_str(), onPaid, onFailed, &outcomes, nullptr));
+        ASSERT_TRUE(runUntil([&] { return !otherToplevels(host).empty(); }));
+        GtkWindow* payment = otherToplevels(host).front();
+        EXPECT_EQ(gtk_window_get_transient_for(payment), host);
+        EXPECT_TRUE(gtk_window_get_modal(payment));
+        EXPECT_TRUE(runUntil([&] { return player.form() != nullptr; }));  // the form, in that window
+
+        gtk_window_close(payment);  // as the window manager does
+        gtk_window_close(payment);  // a second request changes nothing
+        ASSERT_TRUE(runUntil([&] { return outcomes.total() > before; }));
+        EXPECT_TRUE(runUntil([&] { return otherToplevels(host).empty(); }));
+        ASSERT_EQ(outcomes.codes.size(), before + 1);
+        EXPECT_EQ(outcomes.codes.back(), "MOB_009");
+    }
+    EXPECT_EQ(outcomes.successes, 0);
+    gtk_window_destroy(host);
+}
+
+TEST_F(GtkPresentationTest, DestroyingTheHostWindowEndsThePaymentWithOneError) {
+    GtkWindow* host = hostWindow();
+    ASSERT_TRUE(vemo_gtk_process(host, answer.c_str(), onPaid, onFailed, &outcomes, nullptr));
+    ASSERT_TRUE(runUntil([&] { return player.form() != nullptr; }));
+    gtk_window_destroy(host);
+    ASSERT_TRUE(runUntil([&] { return outcomes.total() > 0; }));
+    EXPECT_TRUE(runUntil([&] { return otherToplevels(nullptr).empty(); }));  // the payment's window went too
+    drain();
+    ASSERT_EQ(outcomes.codes, std::vector<std::string>{"MOB_999"});
+    EXPECT_EQ(outcomes.details, std::vector<std::string>{"WINDOW_DESTROYED"});
+    EXPECT_FALSE(outcomes.messages[0].empty());
+
+    // The next payment opens in a window of its own (no host window left).
+    ASSERT_TRUE(vemo_gtk_process(nullptr, answer.c_str(), onPaid, onFailed, &outcomes, nullptr));
+    ASSERT_TRUE(runUntil([&] { return player.form() != nullptr; }));
+    ASSERT_EQ(otherToplevels(nullptr).size(), 1u);
+    EXPECT_EQ(gtk_window_get_transient_for(otherToplevels(nullptr).front()), nullptr);
+    gtk_window_close(otherToplevels(nullptr).front());
+    ASSERT_TRUE(runUntil([&] { return outcomes.total() == 2; }));
+    EXPECT_EQ(outcomes.codes.back(), "MOB_009");
+}
+
+TEST_F(GtkPresentationTest, TheBlockingCallReturnsOnceTheCallbackHasRun) {
+    // Closes the payment's window as soon as the form shows in it.
+    struct Closer {
+        GtkPresentationTest* test;
+        bool closed = false;
+    } closer{this};
+    const guint closing = g_timeout_add(
+        10,
+        [](gpointer data) -> gboolean {
+            auto* closer = static_cast<Closer*>(data);
+            if (!closer->test->player.form()) return G_SOURCE_CONTINUE;
+            gtk_window_close(otherToplevels(nullptr).front());
+            closer->closed = true;
+            return G_SOURCE_REMOVE;
+        },
+        &closer);
+    ASSERT_TRUE(vemo_gtk_process_and_wait(nullptr, answer.c_str(), onPaid, onFailed, &outcomes, nullptr));
+    EXPECT_EQ(outcomes.codes, std::vector<std::string>{"MOB_009"});
+    EXPECT_TRUE(otherToplevels(nullptr).empty());
+    if (!closer.closed) g_source_remove(closing);
+
+    // Inside a running GLib loop the blocking call refuses, and starts nothing.
+    struct Nested {
+        GtkPresentationTest* test;
+        bool called = false;
+        bool accepted = true;
+        std::string detail;
+    } nested{this, false, true, ""};
+    g_idle_add(
+        [](gpointer data) -> gboolean {
+            auto* n = static_cast<Nested*>(data);
+            vemo_error* error = nullptr;
+            n->accepted = vemo_gtk_process_and_wait(nullptr, n->test->answer.c_str(), onPaid, onFailed,
+                                                    &n->test->outcomes, &error);
+            n->detail = vemo_error_detail_code(error);
+            vemo_error_free(error);
+            n->called = true;
+            return G_SOURCE_REMOVE;
+        },
+        &nested);
+    ASSERT_TRUE(runUntil([&] { return nested.called; }));
+    EXPECT_FALSE(nested.accepted);
+    EXPECT_EQ(nested.detail, "LOOP_UNAVAILABLE");
+    EXPECT_EQ(outcomes.total(), 1u);
+}
+
+// A host with no display: its payment ends in one error callback that says why, and once a display
+// is there its next call opens the payment's window. In a child process, so that GTK starts there
+// first without a display.
+TEST(GtkPresentationWithoutDisplay, OneErrorWithItsReasonThenTheNextCallOpensTheWindow) {
+    const char* display = std::getenv("DISPLAY");
+    ASSERT_NE(display, nullptr) << "run under xvfb-run -a";
+    const std::string displayName = display;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // GTK already runs in this program (other tests ran first): the child starts afresh.
+        if (gdk_display_get_default()) {
+            execl("/proc/self/exe", "test_display", "--gtest_filter=GtkPresentationWithoutDisplay.*",
+                  static_cast<char*>(nullptr));
+            _exit(99);
+        }
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        int failures = 0;
+        const auto check = [&failures](bool ok, const char* what) {
+            if (ok) return;
+            ++failures;
+            fprintf(stderr, "failed in the child: %s\n", what);
+        };
+        {
+            plat::TestEnv env;
+            const std::string answer = answerFor(readDnaFixture("minimal.json"));
+            Outcomes outcomes;
+            check(vemo_initialize(kFlowPublicKey.c_str(), nullptr, nullptr), "initialize");
+            check(vemo_gtk_process(nullptr, answer.c_str(), onPaid, onFailed, &outcomes, nullptr), "accepted");
+            check(outcomes.codes == std::vector<std::string>{"MOB_999"}, "one MOB_999");
+            check(outcomes.details == std::vector<std::string>{"NO_DISPLAY"}, "NO_DISPLAY");
+            check(!outcomes.messages.empty() && !outcomes.messages[0].empty(), "a message");
+
+            setenv("DISPLAY", displayName.c_str(), 1);
+            check(vemo_gtk_process(nullptr, answer.c_str(), onPaid, onFailed, &outcomes, nullptr), "next accepted");
+            check(runUntil([&] { return !otherToplevels(nullptr).empty(); }), "the window opens");
+            if (!otherToplevels(nullptr).empty()) gtk_window_close(otherToplevels(nullptr).front());
+            check(runUntil([&] { return outcomes.total() == 2; }), "second callback");
+            check(outcomes.codes.size() == 2 && outcomes.codes.back() == "MOB_009", "MOB_009");
+        }
+        _exit(failures == 0 ? 0 : 10 + failures);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child ended abnormally";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "checks failed in the child: " << (WEXITSTATUS(status) - 10);
+}
+
+}  // namespace
+}  // namespace vemo::test
