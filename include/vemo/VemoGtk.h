@@ -12,12 +12,13 @@
 // parent it is transient for the host's active window (the default GtkApplication's active window,
 // else the focused toplevel), and with no such window it stands alone.
 //
-// Main loop: the first call starts GTK on the calling thread when the host has not (the host may
-// also have called gtk_init itself) and makes that thread the library's main thread: the library's
-// main queue then runs on GLib's default main context, so a host that runs GLib's loop
+// Main loop: the first call, made on GTK's thread, starts GTK there when the host has not (the host
+// may also have called gtk_init itself) and makes that thread the library's main thread: the
+// library's main queue then runs on GLib's default main context, so a host that runs GLib's loop
 // (g_application_run, g_main_loop_run) runs the library as well. `processAndWait` runs that context
 // itself until the payment's callback has returned, for a program with no loop of its own. Later
-// calls may come from any thread; the work is carried to the main thread.
+// `process` calls may come from any thread: GLib's default context carries them to the main thread,
+// where what the call would throw reaches onError instead.
 //
 // Callbacks: exactly one of the two per accepted payment, ON THE MAIN THREAD (GTK's), after the
 // payment's window has closed: onSuccess with the server's signed answer, onError with the error

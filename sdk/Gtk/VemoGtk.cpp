@@ -54,16 +54,34 @@ void VemoGtk::process(GtkWindow* parent, const std::string& createPaymentAnswer,
         startOnMain(parent, createPaymentAnswer, std::move(onSuccess), std::move(onError), {});
         return;
     }
-    // Carried to the main thread: what the start would throw goes to the error callback there.
+    // Carried to the main thread by GLib (its loop runs there, whether or not the library has
+    // joined it yet): what the start would throw goes to the error callback there.
+    struct Call {
+        GtkWindow* parent;
+        std::string answer;
+        Vemo::SuccessCallback onSuccess;
+        Vemo::ErrorCallback onError;
+    };
     if (parent) g_object_ref(parent);
-    plat::MainQueue::async(
-        [parent, createPaymentAnswer, onSuccess = std::move(onSuccess), onError = std::move(onError)]() mutable {
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT,
+        [](gpointer data) -> gboolean {
+            auto* call = static_cast<Call*>(data);
+            // Run by GLib's loop: nothing may escape (a throwing host callback stops here).
             try {
-                startOnMain(parent, createPaymentAnswer, std::move(onSuccess), onError, {});
-            } catch (const VemoError& error) {
-                if (onError) onError(error, std::nullopt);
-            }
-            if (parent) g_object_unref(parent);
+                try {
+                    startOnMain(call->parent, call->answer, std::move(call->onSuccess), call->onError, {});
+                } catch (const VemoError& error) {
+                    if (call->onError) call->onError(error, std::nullopt);
+                }
+            } catch (...) {}
+            return G_SOURCE_REMOVE;
+        },
+        new Call{parent, createPaymentAnswer, std::move(onSuccess), std::move(onError)},
+        [](gpointer data) {
+            auto* call = static_cast<Call*>(data);
+            if (call->parent) g_object_unref(call->parent);
+            delete call;
         });
 }
 

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/flow/FlowFixture.h"
@@ -126,6 +127,21 @@ TEST_F(GtkPresentationTest, DestroyingTheHostWindowEndsThePaymentWithOneError) {
     gtk_window_close(otherToplevels(nullptr).front());
     ASSERT_TRUE(runUntil([&] { return outcomes.total() == 2; }));
     EXPECT_EQ(outcomes.codes.back(), "MOB_009");
+}
+
+TEST_F(GtkPresentationTest, ACallFromAnotherThreadIsCarriedToTheMainThread) {
+    GtkWindow* host = hostWindow();
+    ASSERT_TRUE(runUntil([&] { return gtk_window_is_active(host); }));
+    std::thread caller(
+        [&] { EXPECT_TRUE(vemo_gtk_process(host, answer.c_str(), onPaid, onFailed, &outcomes, nullptr)); });
+    caller.join();
+    ASSERT_TRUE(runUntil([&] { return player.form() != nullptr; }));
+    ASSERT_EQ(otherToplevels(host).size(), 1u);
+    EXPECT_EQ(gtk_window_get_transient_for(otherToplevels(host).front()), host);
+    gtk_window_close(otherToplevels(host).front());
+    ASSERT_TRUE(runUntil([&] { return outcomes.total() == 1; }));
+    EXPECT_EQ(outcomes.codes, std::vector<std::string>{"MOB_009"});
+    gtk_window_destroy(host);
 }
 
 TEST_F(GtkPresentationTest, TheBlockingCallReturnsOnceTheCallbackHasRun) {
