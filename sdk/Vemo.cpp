@@ -106,6 +106,15 @@ std::uint64_t startPayment(plat::Ref<plat::ui::ViewController> viewController, c
     return payment;
 }
 
+bool isPaymentInProcess() {
+    plat::Ref<EngineHandler> handler;
+    {
+        std::lock_guard lock(instance().mutex);
+        handler = instance().engineHandler;
+    }
+    return handler && handler->isPaymentInProcess();
+}
+
 void endPayment(std::uint64_t payment, const VemoError& error) {
     plat::Ref<EngineHandler> handler;
     {

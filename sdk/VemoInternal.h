@@ -18,6 +18,9 @@ namespace vemo {
 std::uint64_t startPayment(plat::Ref<plat::ui::ViewController> viewController, const std::string& createPaymentAnswer,
                            Vemo::SuccessCallback onSuccess, Vemo::ErrorCallback onError);
 
+// Whether a payment is in process (a new `process` call would be refused without a word). Any thread.
+bool isPaymentInProcess();
+
 // Ends payment number `payment` with `error` when its outcome is still owed: its screens are
 // dismissed and its error callback is called once. Main thread.
 void endPayment(std::uint64_t payment, const VemoError& error);

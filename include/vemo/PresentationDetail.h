@@ -20,6 +20,10 @@ inline constexpr DetailErrorType kScreenNotPresented{"SCREEN_NOT_PRESENTED",
 
 // (GTK) No display server could be opened for the payment's window.
 inline constexpr DetailErrorType kNoDisplay{"NO_DISPLAY", "No display is available to show the payment's screens"};
+// (GTK) The window given is on another display than GTK's default one, where the payment's screens
+// are shown.
+inline constexpr DetailErrorType kOtherDisplay{"OTHER_DISPLAY",
+                                               "The window given is on another display than the payment's screens"};
 // (GTK) The host window the payment's window belonged to was destroyed while the payment was open.
 inline constexpr DetailErrorType kWindowDestroyed{"WINDOW_DESTROYED",
                                                   "The window the payment was shown over was destroyed"};

@@ -8,9 +8,9 @@
 //   vemo::VemoGtk::processAndWait(nullptr, answer, onSuccess, onError);           // no loop of its own
 //
 // Where the screens appear: in a window of the library's own, sized for the form, that closes when
-// the payment ends. It is modal and transient for `parent` (on parent's display); with a null
-// parent it is transient for the host's active window (the default GtkApplication's active window,
-// else the focused toplevel), and with no such window it stands alone.
+// the payment ends. It is modal and transient for `parent`; with a null parent it is transient for
+// the host's active window (the default GtkApplication's active window, else the focused toplevel),
+// and with no such window it stands alone.
 //
 // Main loop: the first call, made on GTK's thread, starts GTK there when the host has not (the host
 // may also have called gtk_init itself) and makes that thread the library's main thread: the
@@ -24,10 +24,12 @@
 // payment's window has closed: onSuccess with the server's signed answer, onError with the error
 // and the server's answer when there was one. Besides the errors of `Vemo::process`:
 //   - "MOB_009" when the payment's window is closed (window manager, Escape) before the end;
-//   - "MOB_999" with the detail "NO_DISPLAY" when GTK cannot open a display (the next call tries
-//     again), "WINDOW_DESTROYED" when `parent` is destroyed while the payment is open (a request
-//     already sent then has no outcome the app hears of: the merchant's server learns it from the
-//     payment server). The detail codes are in vemo/PresentationDetail.h.
+//   - "MOB_999" with a detail code of vemo/PresentationDetail.h: "NO_DISPLAY" when GTK cannot open
+//     a display (the next call tries again) and "OTHER_DISPLAY" when `parent` is on another display
+//     than GTK's default one, both called at once, before the call returns; "WINDOW_DESTROYED"
+//     when `parent` is destroyed while the payment is open.
+// A payment ended by its window (closed, or its parent destroyed) while its request is on the way
+// has no other outcome the app hears of: the merchant's server learns it from the payment server.
 // These calls throw what `Vemo::process` throws ("MOB_002" before `Vemo::initialize`), on the
 // calling thread. While a payment is open a new call is refused without a word, as `Vemo::process`
 // is (`processAndWait` then returns at once).

@@ -9,11 +9,12 @@
  *   vemo_gtk_process_and_wait(NULL, answer, on_success, on_error, NULL, &error);           // no loop of its own
  *
  * The payment's screens open in a window of the library's own, modal and transient for `parent`
- * (NULL: the host's active window, else none); the first call starts GTK on the calling thread
+ * (NULL: the host's active window, else none); the first call, on GTK's thread, starts GTK there
  * unless the host did, and the library then runs on GLib's default main context. Exactly one
  * callback per accepted payment, on the main thread, after the payment's window has closed; closing
  * that window gives "MOB_009"; no display gives "MOB_999" with the detail "NO_DISPLAY" (the next call
- * tries again); `parent` destroyed while the payment is open gives "MOB_999" "WINDOW_DESTROYED".
+ * tries again), a `parent` on another display "OTHER_DISPLAY" (both before the call returns);
+ * `parent` destroyed while the payment is open gives "MOB_999" "WINDOW_DESTROYED".
  * A call that fails returns false with the error in `error_out` and calls back nothing: bad
  * arguments, "MOB_002" before vemo_initialize, and for vemo_gtk_process_and_wait "MOB_999"
  * "LOOP_UNAVAILABLE" when called inside a running GLib loop or off the main thread. While a payment

@@ -70,7 +70,16 @@ void GtkPayment::onParentDestroyed(void* data) {
 
 bool GtkPayment::start(GtkWindow* parent, const std::string& createPaymentAnswer, Vemo::SuccessCallback onSuccess,
                        Vemo::ErrorCallback onError, std::function<void()> delivered) {
+    // A payment is open: refused without a word, before any window opens.
+    if (isPaymentInProcess()) return false;
     if (!parent) parent = activeHostWindow();
+    if (parent && gtk_widget_get_display(GTK_WIDGET(parent)) != gdk_display_get_default()) {
+        // The payment's screens are shown on GTK's default display only.
+        if (onError)
+            onError(VemoMobError(ErrorType::kUnexpectedError, PresentationDetail::kOtherDisplay), std::nullopt);
+        if (delivered) delivered();
+        return false;
+    }
     auto self = std::make_shared<GtkPayment>(parent, std::move(delivered));
     std::weak_ptr<GtkPayment> weak = self;
     self->window_ = std::make_unique<PaymentWindow>(parent, [weak] {

@@ -129,6 +129,19 @@ TEST_F(GtkPresentationTest, DestroyingTheHostWindowEndsThePaymentWithOneError) {
     EXPECT_EQ(outcomes.codes.back(), "MOB_009");
 }
 
+TEST_F(GtkPresentationTest, CallsWhileAPaymentIsOpenAreIgnoredWithoutOpeningAWindow) {
+    Outcomes ignored;
+    ASSERT_TRUE(vemo_gtk_process(nullptr, answer.c_str(), onPaid, onFailed, &outcomes, nullptr));
+    ASSERT_TRUE(vemo_gtk_process(nullptr, answer.c_str(), onPaid, onFailed, &ignored, nullptr));
+    ASSERT_TRUE(runUntil([&] { return player.form() != nullptr; }));
+    ASSERT_TRUE(vemo_gtk_process_and_wait(nullptr, answer.c_str(), onPaid, onFailed, &ignored, nullptr));
+    EXPECT_EQ(otherToplevels(nullptr).size(), 1u);
+    gtk_window_close(otherToplevels(nullptr).front());
+    ASSERT_TRUE(runUntil([&] { return outcomes.total() == 1; }));
+    EXPECT_EQ(outcomes.codes, std::vector<std::string>{"MOB_009"});
+    EXPECT_EQ(ignored.total(), 0u);
+}
+
 TEST_F(GtkPresentationTest, ACallFromAnotherThreadIsCarriedToTheMainThread) {
     GtkWindow* host = hostWindow();
     ASSERT_TRUE(runUntil([&] { return gtk_window_is_active(host); }));
