@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/dispatch/MainLoop.h"
+#include "platform/ui/DisplayObserver.h"
 #include "platform/ui/MainThread.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -67,6 +68,8 @@ void Application::removeWindow(const Window* window) {
 }
 
 void Application::resetForTests() {
+    if (auto* observer = DisplayObserver::current())
+        for (auto& window : windows_) observer->windowWillBeRemoved(*window);
     auto windows = std::move(windows_);
     windows_.clear();
     key_ = nullptr;

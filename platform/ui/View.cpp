@@ -6,6 +6,7 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/DisplayObserver.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/MainThread.h"
 #include "platform/ui/Responder.h"
@@ -337,6 +338,7 @@ void View::runDisplayPass() {
         v->needsLayout_ = false;
         v->runLayout();
     }
+    if (auto* observer = DisplayObserver::current()) observer->displayPassDidFinish();
 }
 
 Size View::intrinsicContentSize() const { return {-1, -1}; }

@@ -1,6 +1,7 @@
 #include "platform/ui/Window.h"
 
 #include "platform/ui/Application.h"
+#include "platform/ui/DisplayObserver.h"
 #include "platform/ui/MainThread.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
@@ -41,6 +42,7 @@ void Window::makeKeyAndVisible() {
     setHidden(false);
     Application::shared().addWindow(std::static_pointer_cast<Window>(ref()));
     Application::shared().makeKey(this);
+    if (auto* observer = DisplayObserver::current()) observer->windowDidBecomeVisible(*this);
 }
 
 bool Window::isKeyWindow() const { return Application::shared().keyWindow() == this; }

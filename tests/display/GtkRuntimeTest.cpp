@@ -43,7 +43,9 @@ guint guardAgainstHang(bool& fired, GMainLoop* glibLoop = nullptr) {
 
 // First in the program: the child must not inherit a started GTK.
 TEST(GtkRuntime, WithoutADisplayServerReportsTheCauseAndTheProcessGoesOn) {
-    // A child without any display variable: GTK must not exit it, the start must say why.
+    // A child without any display variable: GTK must not exit it, the start must say why. (ctest
+    // runs each test in its own process; a whole-program run has GTK started by an earlier test.)
+    if (GtkRuntime::isStarted()) GTEST_SKIP() << "GTK already started in this process";
     int pipeEnds[2];
     ASSERT_EQ(pipe(pipeEnds), 0);
     const pid_t child = fork();

@@ -63,11 +63,13 @@ std::vector<plat::Ref<plat::Object>> build(NibContext& nib) {
         make.left().equalTo(*scroll);
         make.width().equalTo(*scroll);
     });
-    Layout::make(*cards, [&](Maker& make) {
-        make.top().equalTo(*content).offset(20);
-        make.left().equalTo(*content).offset(10);
-        make.right().equalTo(*content).offset(-10);
-    });
+    // The nib's own constraints, not the builder's: the form replaces the container's builder
+    // constraints each time it adds a renderer, and the container's place must stay.
+    cards->setTranslatesAutoresizingMaskIntoConstraints(false);
+    content->addConstraints(
+        {LayoutConstraint::make(cards, Attribute::top, Relation::equal, content, Attribute::top, 1, 20),
+         LayoutConstraint::make(cards, Attribute::left, Relation::equal, content, Attribute::left, 1, 10),
+         LayoutConstraint::make(cards, Attribute::right, Relation::equal, content, Attribute::right, 1, -10)});
     Layout::make(*doRegister, [&](Maker& make) {
         make.top().equalTo(*cards, Attribute::bottom).offset(20);
         make.left().equalTo(*content).offset(10);

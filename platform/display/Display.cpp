@@ -1,0 +1,134 @@
+#include "platform/display/Display.h"
+
+#include <map>
+#include <memory>
+
+#include "platform/display/GtkRuntime.h"
+#include "platform/display/WindowMirror.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/DisplayObserver.h"
+#include "platform/ui/Window.h"
+
+namespace plat::display {
+
+namespace {
+
+class Mirrors final : public ui::DisplayObserver {
+public:
+    void windowDidBecomeVisible(ui::Window& window) override {
+        try {
+            show(window);
+        } catch (...) {}
+    }
+
+    void windowWillBeRemoved(ui::Window& window) override { mirrors.erase(&window); }
+
+    void displayPassDidFinish() override {
+        try {
+            syncAll();
+        } catch (...) {}
+    }
+
+    void show(ui::Window& window) {
+        auto found = mirrors.find(&window);
+        if (found != mirrors.end() && found->second->window().get() == &window) {
+            gtk_window_present(found->second->gtkWindow());
+            return;
+        }
+        MirrorOptions options;
+        options.parent = parent;
+        options.rightToLeft = rightToLeft;
+        Weak<ui::Window> weak = std::static_pointer_cast<ui::Window>(window.ref());
+        options.closeRequested = [this, weak] {
+            Ref<ui::Window> alive = weak.lock();
+            if (alive && closed) closed(*alive);
+        };
+        auto mirror = std::make_unique<WindowMirror>(window, std::move(options));
+        WindowMirror& shown = *mirror;
+        mirrors[&window] = std::move(mirror);
+        shown.present();
+    }
+
+    void syncAll() {
+        for (auto it = mirrors.begin(); it != mirrors.end();) {
+            Ref<ui::Window> window = it->second->window();
+            // A window gone or hidden closes its toolkit window.
+            if (!window || window.get() != it->first || window->isHidden()) {
+                it = mirrors.erase(it);
+                continue;
+            }
+            (it++)->second->sync();
+        }
+    }
+
+    std::map<const ui::Window*, std::unique_ptr<WindowMirror>> mirrors;
+    GtkWindow* parent = nullptr;
+    bool rightToLeft = false;
+    Display::WindowClosedHandler closed;
+};
+
+Mirrors* active = nullptr;
+
+WindowMirror* mirrorOf(const ui::Window& window) {
+    if (!active) return nullptr;
+    auto found = active->mirrors.find(&window);
+    return found == active->mirrors.end() ? nullptr : found->second.get();
+}
+
+}  // namespace
+
+bool Display::start(std::string* error) {
+    if (active) return true;
+    if (!GtkRuntime::start(error)) return false;
+    active = new Mirrors();
+    ui::DisplayObserver::set(active);
+    if (ui::Window* key = ui::Application::shared().keyWindow(); key && !key->isHidden()) active->show(*key);
+    return true;
+}
+
+bool Display::isStarted() { return active != nullptr; }
+
+void Display::stop() {
+    if (!active) return;
+    ui::DisplayObserver::set(nullptr);
+    delete active;
+    active = nullptr;
+}
+
+void Display::setParentWindow(void* gtkWindow) {
+    if (!active) return;
+    active->parent = gtkWindow ? GTK_WINDOW(gtkWindow) : nullptr;
+}
+
+void Display::setWindowClosedHandler(WindowClosedHandler handler) {
+    if (active) active->closed = std::move(handler);
+}
+
+void Display::setRightToLeft(bool rightToLeft) {
+    if (active) active->rightToLeft = rightToLeft;
+}
+
+void* Display::nativeWindow(const ui::Window& window) {
+    WindowMirror* mirror = mirrorOf(window);
+    return mirror ? mirror->gtkWindow() : nullptr;
+}
+
+void Display::syncNow() {
+    if (active) active->syncAll();
+}
+
+unsigned long long Display::solveCount(const ui::Window& window) {
+    WindowMirror* mirror = mirrorOf(window);
+    return mirror ? mirror->solveCount() : 0;
+}
+
+}  // namespace plat::display
+
+namespace plat::display {
+
+unsigned long long Display::framesDrawn(const ui::Window& window) {
+    WindowMirror* mirror = mirrorOf(window);
+    return mirror ? mirror->framesDrawn() : 0;
+}
+
+}  // namespace plat::display

@@ -1,0 +1,62 @@
+#pragma once
+// The platform's windows shown on a real display (GTK 4). Once started, every platform window that
+// is made key and visible (`Window::makeKeyAndVisible`; the library's modal screens are presented
+// into it) is mirrored as a GtkWindow: its view tree laid out by a constraint solver (solved frames
+// are written back into the views, so the code that reads frames sees solved values), drawn, and
+// fed real keyboard, input-method and pointer input through the same paths the test driver uses.
+// Window contract:
+//  - a window shown while a parent is set is transient for the parent and modal over it;
+//  - the window manager's close button, and Escape when no screen handles it, call the closed
+//    handler once per request with the platform window (the window stays open: the handler ends
+//    the payment, after which the host drops or hides the platform window);
+//  - a platform window the application drops (Application::resetForTests) or hides closes its
+//    GtkWindow; a GtkWindow resized by the user resizes the platform window, the main screen's
+//    bounds and the root view, and sets the device orientation (landscape when wider than tall).
+// Handles are opaque so the rest of the platform stays free of toolkit types: `GtkWindow*` passed as
+// `void*`. Threads: main thread only (the thread MainLoop is attached to).
+//
+//     std::string error;
+//     if (!plat::display::Display::start(&error)) fail(error);      // no display server
+//     plat::display::Display::setParentWindow(hostGtkWindow);      // optional
+//     plat::display::Display::setWindowClosedHandler([](plat::ui::Window&) { cancelPayment(); });
+//     window->makeKeyAndVisible();                                 // shown, solved, drawn
+//     plat::MainLoop::run();                                       // or GtkRuntime::runUntil
+
+#include <functional>
+#include <string>
+
+namespace plat::ui {
+class Window;
+}
+
+namespace plat::display {
+
+class Display {
+public:
+    // Starts GTK (GtkRuntime::start) and mirrors windows shown from now on (a window already
+    // visible and key is mirrored at once). False with the cause in `error` without a display.
+    static bool start(std::string* error = nullptr);
+    static bool isStarted();
+    // Closes every mirrored GtkWindow and stops mirroring (the platform windows stay).
+    static void stop();
+
+    // The transient parent for windows shown from now on (`GtkWindow*`, or null for none). The
+    // host keeps it alive while a window shown over it is open.
+    static void setParentWindow(void* gtkWindow);
+    using WindowClosedHandler = std::function<void(ui::Window&)>;
+    static void setWindowClosedHandler(WindowClosedHandler handler);
+    // Lay out right to left (leading is the right edge).
+    static void setRightToLeft(bool rightToLeft);
+
+    // The GtkWindow showing `window` (`GtkWindow*`), or null when it is not shown.
+    static void* nativeWindow(const ui::Window& window);
+    // Brings every mirrored window up to date now (solve, write frames back, redraw when changed);
+    // it also happens after every display pass of the main loop.
+    static void syncNow();
+    // How many times the solver ran for `window` (0 when not shown). For tests and benchmarks.
+    static unsigned long long solveCount(const ui::Window& window);
+    // How many frames of `window` were drawn (0 when not shown). For tests and benchmarks.
+    static unsigned long long framesDrawn(const ui::Window& window);
+};
+
+}  // namespace plat::display

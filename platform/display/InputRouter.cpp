@@ -1,0 +1,210 @@
+#include "platform/display/InputRouter.h"
+
+#include <gdk/gdkkeysyms.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "platform/display/WindowMirror.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Responder.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Toolbar.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+namespace plat::display {
+
+namespace {
+
+using namespace plat::ui;
+
+bool reachable(View& view) {
+    for (View* v = &view; v; v = v->superview())
+        if (v->isHidden() || !v->isUserInteractionEnabled() || v->alpha() < 0.01) return false;
+    return true;
+}
+
+void collectFields(View& view, std::vector<TextField*>& out) {
+    if (view.isHidden() || view.alpha() < 0.01) return;
+    if (auto* field = dynamic_cast<TextField*>(&view); field && field->isEnabled() && view.isUserInteractionEnabled())
+        out.push_back(field);
+    for (auto& sub : view.subviews()) collectFields(*sub, out);
+}
+
+Toolbar* accessoryBar(TextField& field) { return dynamic_cast<Toolbar*>(field.inputAccessoryView().get()); }
+
+BarButtonItem* barItem(Toolbar& bar, bool last) {
+    const auto& items = bar.items();
+    auto pick = [](const Ref<BarButtonItem>& item) { return !item->isFlexibleSpace() && item->isEnabled(); };
+    if (last) {
+        for (auto it = items.rbegin(); it != items.rend(); ++it)
+            if (pick(*it)) return it->get();
+    } else {
+        for (auto& item : items)
+            if (pick(item)) return item.get();
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+InputRouter::InputRouter(WindowMirror& mirror, std::function<void()> closeRequested)
+    : mirror_(mirror), closeRequested_(std::move(closeRequested)) {
+    click_ = gtk_gesture_click_new();
+    gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(click_), GDK_BUTTON_PRIMARY);
+    g_signal_connect(click_, "released", G_CALLBACK(+[](GtkGestureClick*, int, double x, double y, gpointer data) {
+                         try {
+                             static_cast<InputRouter*>(data)->tap({x, y});
+                         } catch (...) {}
+                     }),
+                     this);
+    gtk_widget_add_controller(mirror_.canvas(), GTK_EVENT_CONTROLLER(click_));
+    keys_ = gtk_event_controller_key_new();
+    gtk_event_controller_set_propagation_phase(keys_, GTK_PHASE_CAPTURE);
+    g_signal_connect(
+        keys_, "key-pressed",
+        G_CALLBACK(+[](GtkEventControllerKey*, guint keyval, guint, GdkModifierType state, gpointer data) -> gboolean {
+            try {
+                return static_cast<InputRouter*>(data)->key(keyval, state);
+            } catch (...) {
+                return TRUE;
+            }
+        }),
+        this);
+    gtk_widget_add_controller(GTK_WIDGET(mirror_.gtkWindow()), keys_);
+}
+
+InputRouter::~InputRouter() {
+    g_signal_handlers_disconnect_by_data(click_, this);
+    g_signal_handlers_disconnect_by_data(keys_, this);
+}
+
+bool InputRouter::tap(Point point) {
+    Ref<Window> window = mirror_.window();
+    if (!window) return false;
+    View* hit = window->hitTest(point, nullptr);
+    if (!hit) return false;
+    Ref<View> keep = hit->ref();
+    bool taken = false;
+    if (auto* field = dynamic_cast<TextField*>(hit)) {
+        taken = reachable(*field) && field->becomeFirstResponder();
+    } else {
+        for (View* v = hit; v && !taken; v = v->superview()) {
+            if (auto* button = dynamic_cast<Button*>(v)) {
+                if (!reachable(*button) || !button->isEnabled()) return false;
+                button->setHighlighted(true);
+                button->setHighlighted(false);
+                button->sendActions(kTouchUpInside);
+                taken = true;
+            } else if (auto* control = dynamic_cast<Switch*>(v)) {
+                if (!reachable(*control) || !control->isEnabled()) return false;
+                control->setOn(!control->isOn(), true);
+                control->sendActions(kValueChanged);
+                taken = true;
+            } else if (!v->gestureRecognizers().empty()) {
+                if (!reachable(*v)) return false;
+                auto recognizers = v->gestureRecognizers();
+                for (auto& r : recognizers) taken = r->fire() || taken;
+                taken = true;
+            } else if (auto* cell = dynamic_cast<TableViewCell*>(v)) {
+                auto* table = dynamic_cast<TableView*>(cell->superview());
+                if (!table || !reachable(*table)) return false;
+                for (IndexPath path : table->indexPathsForVisibleRows())
+                    if (table->cellForRow(path).get() == cell) {
+                        table->userSelectRow(path);
+                        break;
+                    }
+                taken = true;
+            }
+        }
+    }
+    mirror_.sync();
+    return taken;
+}
+
+bool InputRouter::moveFocus(bool forward) {
+    Ref<Window> window = mirror_.window();
+    if (!window) return false;
+    std::vector<TextField*> fields;
+    collectFields(*window, fields);
+    if (fields.empty()) return false;
+    TextField* current = Responder::current();
+    size_t index = fields.size();
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (fields[i] == current) index = i;
+    // From no field: the first (forward) or the last (backward).
+    for (size_t step = 1; step <= fields.size(); ++step) {
+        size_t next;
+        if (index == fields.size())
+            next = forward ? step - 1 : fields.size() - step;
+        else
+            next = forward ? (index + step) % fields.size() : (index + fields.size() - step) % fields.size();
+        Ref<View> keep = fields[next]->ref();
+        if (fields[next]->becomeFirstResponder()) break;
+    }
+    mirror_.sync();
+    return true;
+}
+
+bool InputRouter::key(guint keyval, GdkModifierType state) {
+    const bool control = state & GDK_CONTROL_MASK;
+    const bool shift = state & GDK_SHIFT_MASK;
+    TextField* field = Responder::current();
+    Ref<View> keep = field ? field->ref() : nullptr;
+    switch (keyval) {
+    case GDK_KEY_Tab:
+    case GDK_KEY_KP_Tab: return moveFocus(!shift);
+    case GDK_KEY_ISO_Left_Tab: return moveFocus(false);
+    case GDK_KEY_Return:
+    case GDK_KEY_KP_Enter:
+    case GDK_KEY_ISO_Enter:
+        if (!field) return false;
+        if (Toolbar* bar = accessoryBar(*field); bar && barItem(*bar, true))
+            barItem(*bar, true)->fire();
+        else
+            field->userPressedReturn();
+        mirror_.sync();
+        return true;
+    case GDK_KEY_Escape: {
+        if (field) {
+            if (Toolbar* bar = accessoryBar(*field); bar && barItem(*bar, false)) {
+                barItem(*bar, false)->fire();
+                mirror_.sync();
+                return true;
+            }
+        }
+        Ref<Window> window = mirror_.window();
+        if (!window) return false;
+        // The front-most screen's view, then up its chain.
+        ViewController* top = window->rootViewController().get();
+        while (top && top->presentedViewController()) top = top->presentedViewController();
+        if (top && top->isViewLoaded()) {
+            Ref<View> view = top->view();
+            for (View* v = view.get(); v; v = v->superview())
+                if (v->accessibilityPerformEscape()) {
+                    mirror_.sync();
+                    return true;
+                }
+        }
+        if (closeRequested_) closeRequested_();
+        return true;
+    }
+    default: break;
+    }
+    if (!field) return false;
+    const bool copy = (control && (keyval == GDK_KEY_c || keyval == GDK_KEY_C || keyval == GDK_KEY_Insert));
+    const bool cut = (control && (keyval == GDK_KEY_x || keyval == GDK_KEY_X)) || (shift && keyval == GDK_KEY_Delete);
+    const bool paste = (control && (keyval == GDK_KEY_v || keyval == GDK_KEY_V)) || (shift && keyval == GDK_KEY_Insert);
+    if (copy) return !field->canPerformAction(EditAction::copy, nullptr);
+    if (cut) return !field->canPerformAction(EditAction::cut, nullptr);
+    if (paste) return !field->canPerformAction(EditAction::paste, nullptr);
+    return false;
+}
+
+}  // namespace plat::display

@@ -1,0 +1,52 @@
+#pragma once
+// Pointer and key input of one mirrored window, routed as the platform routes a user's touches
+// (internal to platform/display):
+//  - a click (primary button, released inside) hit-tests the platform tree from the window; a text
+//    field becomes first responder; otherwise the first of the hit view and its ancestors that is
+//    a button (enabled: highlighted, then touchUpInside), a switch (flipped, valueChanged), a view
+//    with tap recognisers (fired) or a table cell (the row picked) takes it;
+//  - Tab and Shift+Tab move the first responder to the next or previous editable, visible text
+//    field in the window's order (depth-first, back to front), wrapping round;
+//  - Enter is the accessory bar's Done (its last item), else the field's return; Escape is the
+//    accessory bar's Close (its first item) while a field edits, else the platform's escape gesture
+//    from the front-most screen up, else the window's close request (as the close button);
+//  - copy and cut (Ctrl+C, Ctrl+X, Shift+Delete, Ctrl+Insert) and paste (Ctrl+V, Shift+Insert) are
+//    swallowed when the first responder's edit menu refuses them.
+// Main thread only; owned by its WindowMirror.
+
+#include <gtk/gtk.h>
+
+#include <functional>
+
+#include "platform/ui/Geometry.h"
+
+namespace plat::ui {
+class TextField;
+class Window;
+}  // namespace plat::ui
+
+namespace plat::display {
+
+class WindowMirror;
+
+class InputRouter {
+public:
+    InputRouter(WindowMirror& mirror, std::function<void()> closeRequested);
+    ~InputRouter();
+    InputRouter(const InputRouter&) = delete;
+    InputRouter& operator=(const InputRouter&) = delete;
+
+    // A click at `point` (window coordinates); returns whether a control took it.
+    bool tap(ui::Point point);
+    // The key handling above; returns whether the key was consumed.
+    bool key(guint keyval, GdkModifierType state);
+
+private:
+    bool moveFocus(bool forward);
+    WindowMirror& mirror_;
+    std::function<void()> closeRequested_;
+    GtkGesture* click_ = nullptr;
+    GtkEventController* keys_ = nullptr;
+};
+
+}  // namespace plat::display

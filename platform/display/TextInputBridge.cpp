@@ -1,0 +1,166 @@
+#include "platform/display/TextInputBridge.h"
+
+#include <sstream>
+
+#include "platform/display/TextStyle.h"
+#include "platform/foundation/Utf.h"
+
+namespace plat::display {
+
+namespace {
+
+size_t characterCount(const std::string& text) { return size_t(g_utf8_strlen(text.c_str(), gssize(text.size()))); }
+
+}  // namespace
+
+size_t TextInputBridge::utf16Offset(const std::string& text, size_t characters) {
+    size_t units = 0, pos = 0;
+    for (size_t i = 0; i < characters && pos < text.size(); ++i) {
+        size_t next = pos;
+        const char32_t c = codePointAt(text, pos, next);
+        units += c >= 0x10000 ? 2 : 1;
+        pos = next;
+    }
+    return units;
+}
+
+size_t TextInputBridge::characterOffset(const std::string& text, size_t utf16) {
+    size_t units = 0, pos = 0, characters = 0;
+    while (units < utf16 && pos < text.size()) {
+        size_t next = pos;
+        const char32_t c = codePointAt(text, pos, next);
+        units += c >= 0x10000 ? 2 : 1;
+        pos = next;
+        ++characters;
+    }
+    return characters;
+}
+
+TextInputBridge::TextInputBridge(ui::TextField& field, GtkWidget* parent, std::function<void()> focusRefused)
+    : field_(std::static_pointer_cast<ui::TextField>(field.ref())), focusRefused_(std::move(focusRefused)) {
+    text_ = gtk_text_new();
+    g_object_ref_sink(text_);
+    gtk_widget_set_parent(text_, parent);
+    g_signal_connect(text_, "insert-text", G_CALLBACK(&TextInputBridge::onInsert), this);
+    g_signal_connect(text_, "delete-text", G_CALLBACK(&TextInputBridge::onDelete), this);
+    GtkEventController* focus = gtk_event_controller_focus_new();
+    g_signal_connect(focus, "enter", G_CALLBACK(&TextInputBridge::onFocusEnter), this);
+    gtk_widget_add_controller(text_, focus);
+    pull();
+}
+
+TextInputBridge::~TextInputBridge() {
+    if (flushSource_) g_source_remove(flushSource_);
+    g_signal_handlers_disconnect_by_data(text_, this);
+    gtk_widget_unparent(text_);
+    g_object_unref(text_);
+}
+
+void TextInputBridge::pull() {
+    Ref<ui::TextField> field = field_.lock();
+    if (!field) return;
+    const std::string text = field->textOrEmpty();
+    applying_ = true;
+    if (text != gtk_editable_get_text(GTK_EDITABLE(text_))) gtk_editable_set_text(GTK_EDITABLE(text_), text.c_str());
+    const ui::Utf16Range selection = field->selectionRange();
+    const int start = int(characterOffset(text, selection.location));
+    const int end = int(characterOffset(text, selection.location + selection.length));
+    int currentStart = 0, currentEnd = 0;
+    if (!gtk_editable_get_selection_bounds(GTK_EDITABLE(text_), &currentStart, &currentEnd))
+        currentStart = currentEnd = gtk_editable_get_position(GTK_EDITABLE(text_));
+    if (start != end && (currentStart != start || currentEnd != end))
+        gtk_editable_select_region(GTK_EDITABLE(text_), start, end);
+    else if (start == end && (currentStart != currentEnd || currentStart != end))
+        gtk_editable_set_position(GTK_EDITABLE(text_), end);
+    applying_ = false;
+
+    // Looks: rebuilt only when one of them changed.
+    const ui::Font font = field->font().value_or(ui::Font::system(17));
+    const ui::Color color = field->textColor().value_or(ui::Color::black());
+    std::ostringstream key;
+    key << font.name << '/' << font.pointSize << '/' << color.r << ',' << color.g << ',' << color.b << ',' << color.a
+        << '/' << field->isSecureTextEntry() << '/' << field->isEnabled() << '/' << field->placeholder().value_or("");
+    if (key.str() == styleKey_) return;
+    styleKey_ = key.str();
+    PangoAttrList* attributes = pango_attr_list_new();
+    PangoFontDescription* description = fontDescription(font);
+    pango_attr_list_insert(attributes, pango_attr_font_desc_new(description));
+    pango_font_description_free(description);
+    const GdkRGBA rgba = toRgba(color);
+    pango_attr_list_insert(attributes, pango_attr_foreground_new(guint16(rgba.red * 65535), guint16(rgba.green * 65535),
+                                                                 guint16(rgba.blue * 65535)));
+    gtk_text_set_attributes(GTK_TEXT(text_), attributes);
+    pango_attr_list_unref(attributes);
+    gtk_text_set_visibility(GTK_TEXT(text_), !field->isSecureTextEntry());
+    gtk_text_set_placeholder_text(GTK_TEXT(text_), field->placeholder() ? field->placeholder()->c_str() : nullptr);
+    gtk_widget_set_sensitive(text_, field->isEnabled());
+    // The toolkit's own input hints follow the field's keyboard.
+    const bool digits = field->keyboardType() == ui::KeyboardType::numberPad ||
+                        field->keyboardType() == ui::KeyboardType::decimalPad ||
+                        field->keyboardType() == ui::KeyboardType::phonePad;
+    gtk_text_set_input_purpose(GTK_TEXT(text_), field->isSecureTextEntry() ? GTK_INPUT_PURPOSE_PASSWORD
+                                                : digits                   ? GTK_INPUT_PURPOSE_DIGITS
+                                                                           : GTK_INPUT_PURPOSE_FREE_FORM);
+    gtk_text_set_input_hints(GTK_TEXT(text_), GtkInputHints(GTK_INPUT_HINT_NO_SPELLCHECK | GTK_INPUT_HINT_NO_EMOJI));
+}
+
+int TextInputBridge::apply(int start, int end, const std::string& replacement) {
+    Ref<ui::TextField> field = field_.lock();
+    if (!field) return start;
+    const std::string before = field->textOrEmpty();
+    const size_t from = utf16Offset(before, size_t(std::max(0, start)));
+    const size_t to = utf16Offset(before, size_t(std::max(start, end)));
+    field->applyUserEdit({from, to - from}, replacement);
+    pull();
+    return gtk_editable_get_position(GTK_EDITABLE(text_));
+}
+
+void TextInputBridge::onInsert(GtkEditable* editable, const char* text, int length, int* position, gpointer data) {
+    auto* self = static_cast<TextInputBridge*>(data);
+    if (self->applying_) return;  // the field's own text being shown
+    g_signal_stop_emission_by_name(editable, "insert-text");
+    const std::string inserted = length < 0 ? std::string(text) : std::string(text, size_t(length));
+    int start = *position, end = *position;
+    if (self->pendingDelete_) {
+        std::tie(start, end) = *self->pendingDelete_;
+        self->pendingDelete_.reset();
+    }
+    *position = self->apply(start, end, inserted);
+}
+
+void TextInputBridge::onDelete(GtkEditable* editable, int start, int end, gpointer data) {
+    auto* self = static_cast<TextInputBridge*>(data);
+    if (self->applying_) return;
+    g_signal_stop_emission_by_name(editable, "delete-text");
+    const int length = int(characterCount(gtk_editable_get_text(editable)));
+    if (end < 0 || end > length) end = length;
+    if (start >= end) return;  // an input method's empty deletion before a composition
+    // Held until the end of this dispatch: an insertion right after makes it one replacement.
+    self->pendingDelete_ = std::make_pair(start, end);
+    if (!self->flushSource_)
+        self->flushSource_ = g_idle_add_full(
+            G_PRIORITY_HIGH,
+            [](gpointer data) -> gboolean {
+                auto* bridge = static_cast<TextInputBridge*>(data);
+                bridge->flushSource_ = 0;
+                bridge->flushPendingDelete();
+                return G_SOURCE_REMOVE;
+            },
+            self, nullptr);
+}
+
+void TextInputBridge::flushPendingDelete() {
+    if (!pendingDelete_) return;
+    const auto [start, end] = *pendingDelete_;
+    pendingDelete_.reset();
+    apply(start, end, "");
+}
+
+void TextInputBridge::onFocusEnter(GtkEventControllerFocus*, gpointer data) {
+    auto* self = static_cast<TextInputBridge*>(data);
+    Ref<ui::TextField> field = self->field_.lock();
+    if (!field || field->isFirstResponder()) return;
+    if (!field->becomeFirstResponder() && self->focusRefused_) self->focusRefused_();
+}
+
+}  // namespace plat::display

@@ -1,0 +1,60 @@
+#pragma once
+// One platform text field shown as a toolkit text widget (GtkText, internal to platform/display).
+// The platform field stays the owner of the text: every edit the toolkit would make (typed keys,
+// input-method commits, paste, backspace and delete, typing over a selection) is stopped before it
+// applies and handed to `TextField::applyUserEdit` (the delegate's shouldChangeCharacters, masks and
+// filters decide, as with the test driver); the widget then shows the field's text and caret.
+// A deletion immediately followed by an insertion in the same dispatch (typing over a selection, a
+// paste) is one replacement. Focus entering the widget asks the field to become first responder.
+// Main thread only; the bridge lives as long as its mirror keeps it.
+
+#include <gtk/gtk.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "platform/foundation/Object.h"
+#include "platform/ui/TextField.h"
+
+namespace plat::display {
+
+class TextInputBridge {
+public:
+    // Makes the widget as a child of `parent`; `focusRefused` is called when focus entered the widget
+    // but the field refused to become first responder.
+    TextInputBridge(ui::TextField& field, GtkWidget* parent, std::function<void()> focusRefused);
+    ~TextInputBridge();
+    TextInputBridge(const TextInputBridge&) = delete;
+    TextInputBridge& operator=(const TextInputBridge&) = delete;
+
+    GtkWidget* widget() const { return text_; }
+    // The field, or null once it is gone.
+    Ref<ui::TextField> field() const { return field_.lock(); }
+    // Shows the field's text, caret, placeholder, font, colour, secure entry and enabled state.
+    void pull();
+
+    // Offsets: characters (the toolkit's) ↔ UTF-16 code units (the platform's).
+    static size_t utf16Offset(const std::string& text, size_t characters);
+    static size_t characterOffset(const std::string& text, size_t utf16);
+
+private:
+    static void onInsert(GtkEditable* editable, const char* text, int length, int* position, gpointer self);
+    static void onDelete(GtkEditable* editable, int start, int end, gpointer self);
+    static void onFocusEnter(GtkEventControllerFocus* controller, gpointer self);
+    // Applies the edit of the characters [start, end) by `replacement` through the field; returns the
+    // caret (characters) to show.
+    int apply(int start, int end, const std::string& replacement);
+    void flushPendingDelete();
+
+    Weak<ui::TextField> field_;
+    GtkWidget* text_ = nullptr;
+    std::function<void()> focusRefused_;
+    bool applying_ = false;
+    std::optional<std::pair<int, int>> pendingDelete_;
+    guint flushSource_ = 0;
+    std::string styleKey_;
+};
+
+}  // namespace plat::display

@@ -1,0 +1,32 @@
+#pragma once
+// The two toolkit widget types the display is made of (internal to platform/display):
+//  - the canvas: the one child of a mirrored GtkWindow; it draws the platform view tree through
+//    its hooks, places the text widgets and holds the solver container;
+//  - the proxy: a widget that stands for one platform view inside the solver container (and, with a
+//    constraint layout set, is that container); its measured size is the view's intrinsic size.
+// Both call plain C++ hooks owned by the window mirror, which outlives them. Main thread only.
+
+#include <gtk/gtk.h>
+
+#include <functional>
+
+#include "platform/ui/Geometry.h"
+
+namespace plat::display {
+
+struct CanvasHooks {
+    std::function<void(GtkSnapshot*)> paint;
+    std::function<void(int width, int height)> allocate;
+};
+
+// A canvas calling `hooks` (not owned; null detaches).
+GtkWidget* newCanvas(CanvasHooks* hooks);
+void setCanvasHooks(GtkWidget* canvas, CanvasHooks* hooks);
+
+// A proxy measuring through `intrinsic` (not owned; (-1,-1) or null: no intrinsic size). Never
+// drawn and never a pointer target.
+using IntrinsicSize = std::function<ui::Size()>;
+GtkWidget* newProxy(IntrinsicSize* intrinsic);
+void setProxyIntrinsic(GtkWidget* proxy, IntrinsicSize* intrinsic);
+
+}  // namespace plat::display

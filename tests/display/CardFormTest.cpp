@@ -1,0 +1,223 @@
+// The library's card form in a real window: typed into with real X key presses and clicks (XTest),
+// its frames solved, its pixels read back from the window's own renderer.
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/display/Display.h"
+#include "platform/display/Screenshot.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/Responder.h"
+#include "platform/ui/TextField.h"
+#include "sdk/Engine/PaymentForm/Renderer/PANLogoRows.h"
+#include "sdk/Model/Brand.h"
+#include "sdk/Util/AccessibilityIdentifiersConstant.h"
+#include "tests/display/DisplayTestSupport.h"
+#include "tests/display/XInput.h"
+#include "tests/flow/FlowFixture.h"
+#include "tests/support/PaymentPlayer.h"
+
+namespace vemo::test {
+namespace {
+
+using namespace plat::ui;
+using plat::display::Display;
+using plat::display::Pixels;
+
+// How far a colour is from another (largest channel difference).
+double distance(const Color& a, const Color& b) {
+    return std::max({std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b)});
+}
+
+// Pixels of the rectangle (window coordinates) farther than `threshold` from white.
+int inkIn(const Pixels& pixels, Rect rect, double threshold = 0.35) {
+    int ink = 0;
+    for (int y = int(rect.minY()); y < int(rect.maxY()); ++y)
+        for (int x = int(rect.minX()); x < int(rect.maxX()); ++x)
+            if (distance(pixels.at(x, y), Color::white()) > threshold) ++ink;
+    return ink;
+}
+
+// Pixels of the rectangle that differ between two frames.
+int changedIn(const Pixels& before, const Pixels& after, Rect rect) {
+    int changed = 0;
+    for (int y = int(rect.minY()); y < int(rect.maxY()); ++y)
+        for (int x = int(rect.minX()); x < int(rect.maxX()); ++x)
+            if (distance(before.at(x, y), after.at(x, y)) > 0.3) ++changed;
+    return changed;
+}
+
+// How much the rectangle stands out from `background` (sum of the pixels' distances).
+double contrast(const Pixels& pixels, Rect rect, const Color& background) {
+    double sum = 0;
+    for (int y = int(rect.minY()); y < int(rect.maxY()); ++y)
+        for (int x = int(rect.minX()); x < int(rect.maxX()); ++x) sum += distance(pixels.at(x, y), background);
+    return sum;
+}
+
+Rect drawnRect(const View& view) { return view.convert(view.bounds(), nullptr); }
+
+class CardFormTest : public FlowFixture {
+protected:
+    void SetUp() override {
+        FlowFixture::SetUp();
+        display_.emplace();
+        ASSERT_TRUE(display_->started());
+        Vemo::initialize(kFlowPublicKey);
+        process(answerFor(readDnaFixture(dna())));
+        ASSERT_NE(player.form(), nullptr);
+        cardNumber = driver.findAs<TextField>(AccessibilityIdentifiersConstant::cardNumberField);
+        ASSERT_NE(cardNumber, nullptr);
+        // Shown and drawn at least once.
+        ASSERT_TRUE(settle([&] { return Display::framesDrawn(*window) > 0; }));
+        input.emplace(*window);
+        ASSERT_TRUE(input->ready());
+    }
+    // The payment description the form is made from.
+    virtual std::string dna() const { return "minimal.json"; }
+    void TearDown() override {
+        input.reset();
+        display_.reset();
+        FlowFixture::TearDown();
+    }
+    // The window's pixels once the frame after now was drawn.
+    Pixels nextFrame() {
+        const auto before = Display::framesDrawn(*window);
+        gtk_widget_queue_draw(gtk_window_get_child(static_cast<GtkWindow*>(Display::nativeWindow(*window))));
+        EXPECT_TRUE(settle([&] { return Display::framesDrawn(*window) > before; }));
+        auto pixels = plat::display::capture(*window);
+        EXPECT_TRUE(pixels.has_value());
+        return pixels.value_or(Pixels{});
+    }
+    bool focusCardNumber() {
+        input->click(*cardNumber);
+        return settle([&] { return Responder::current() == cardNumber; });
+    }
+
+    std::optional<DisplayScope> display_;
+    std::optional<XInput> input;
+    TextField* cardNumber = nullptr;
+    PaymentPlayer player{driver};
+};
+
+// A form offering two brands, so one logo lights and the other dims.
+class TwoBrandCardFormTest : public CardFormTest {
+protected:
+    std::string dna() const override { return "cobadged.json"; }
+};
+
+TEST_F(TwoBrandCardFormTest, KeysTypedShowTheMaskedGroupsTheDigitsAndTheBrandsLogoLit) {
+    ASSERT_TRUE(focusCardNumber());
+    ImageView* visaLogo = nullptr;
+    ImageView* otherLogo = nullptr;
+    const int visa = int(Brand::getBrand("VISA").id);
+    std::function<void(View&)> find = [&](View& v) {
+        if (auto* logo = dynamic_cast<ImageView*>(&v); logo && logo->tag() > 0 && logo->image() && !logo->isHidden())
+            (logo->tag() == visa ? visaLogo : otherLogo) = logo;
+        for (auto& sub : v.subviews()) find(*sub);
+    };
+    find(*window);
+    ASSERT_TRUE(visaLogo && otherLogo && otherLogo->alpha() == PANLogoRows::kLitAlpha) << "both logos lit at first";
+    const Pixels empty = nextFrame();
+    input->type("4111111111111111");
+    ASSERT_TRUE(settle([&] { return cardNumber->textOrEmpty() == "4111 1111 1111 1111"; }))
+        << "the field shows \"" << cardNumber->textOrEmpty() << "\"";
+    const Pixels typed = nextFrame();
+
+    // The digits are drawn in the field.
+    const Rect field = drawnRect(*cardNumber);
+    EXPECT_GT(changedIn(empty, typed, field), 150);
+
+    // The brand's logo stays lit; the other one is drawn dimmed now.
+    ASSERT_NE(visaLogo, nullptr);
+    ASSERT_NE(otherLogo, nullptr);
+    EXPECT_EQ(visaLogo->alpha(), PANLogoRows::kLitAlpha);
+    EXPECT_EQ(otherLogo->alpha(), PANLogoRows::kDimmedAlpha);
+    const Color background = typed.at(int(drawnRect(*visaLogo).minX()) - 4, int(drawnRect(*visaLogo).midY()));
+    const double visaBefore = contrast(empty, drawnRect(*visaLogo), background);
+    const double visaAfter = contrast(typed, drawnRect(*visaLogo), background);
+    const double otherBefore = contrast(empty, drawnRect(*otherLogo), background);
+    const double otherAfter = contrast(typed, drawnRect(*otherLogo), background);
+    EXPECT_GT(visaBefore, 20);
+    EXPECT_NEAR(visaAfter, visaBefore, visaBefore * 0.05);
+    EXPECT_LT(otherAfter, otherBefore * 0.5);
+}
+
+TEST_F(CardFormTest, PasteGoesThroughTheFieldsFilter) {
+    ASSERT_TRUE(focusCardNumber());
+    gdk_clipboard_set_text(gdk_display_get_clipboard(gdk_display_get_default()), "4111-1111");
+    input->keys("ctrl+v");
+    EXPECT_TRUE(settle([&] { return cardNumber->textOrEmpty() == "4111 1111"; }))
+        << "the field shows \"" << cardNumber->textOrEmpty() << "\"";
+}
+
+TEST_F(CardFormTest, TabAndShiftTabMoveThroughTheFieldsAndWrap) {
+    // The card's other fields show once a number is accepted (Enter is the bar's Done).
+    ASSERT_TRUE(focusCardNumber());
+    input->type("4111111111111111");
+    ASSERT_TRUE(settle([&] { return cardNumber->textOrEmpty() == "4111 1111 1111 1111"; }));
+    input->keys("Return");
+    ASSERT_TRUE(settle([&] { return Responder::current() != cardNumber; }));
+    ASSERT_TRUE(focusCardNumber());
+    std::vector<std::string> order{Responder::current()->accessibilityIdentifier()};
+    for (int i = 0; i < 6; ++i) {
+        TextField* before = Responder::current();
+        input->keys("Tab");
+        ASSERT_TRUE(settle([&] { return Responder::current() && Responder::current() != before; }));
+        order.push_back(Responder::current()->accessibilityIdentifier());
+        if (Responder::current() == cardNumber) break;
+    }
+    ASSERT_GE(order.size(), 3u) << "the form has at least the card number, expiry and security code";
+    EXPECT_EQ(order.back(), order.front()) << "Tab wraps round to the card number";
+    EXPECT_EQ(order[1], "expiryDate");
+    input->keys("shift+Tab");
+    ASSERT_TRUE(settle([&] { return Responder::current() && Responder::current() != cardNumber; }));
+    EXPECT_EQ(Responder::current()->accessibilityIdentifier(), order[order.size() - 2]);
+}
+
+TEST_F(CardFormTest, EscapeClosesTheWindowAndThePaymentEndsCancelled) {
+    int closes = 0;
+    // What the host does with a closed window: the payment ends as the quit button ends it.
+    Display::setWindowClosedHandler([&](Window&) {
+        ++closes;
+        player.quit();
+    });
+    // While a field edits, Escape is the keyboard bar's Close; then it closes the window.
+    if (Responder::current()) {
+        input->keys("Escape");
+        ASSERT_TRUE(settle([&] { return Responder::current() == nullptr; }));
+        EXPECT_EQ(closes, 0);
+    }
+    input->keys("Escape");
+    ASSERT_TRUE(settle([&] { return callbacks.total() > 0; }));
+    ASSERT_EQ(callbacks.errors.size(), 1u);
+    EXPECT_EQ(callbacks.errors[0].error.errorCode(), "MOB_009");
+    EXPECT_EQ(closes, 1);
+}
+
+TEST_F(CardFormTest, TheScreenIsDrawnWithThePayButtonInTheThemesColour) {
+    const Pixels shot = nextFrame();
+    ASSERT_EQ(shot.width, int(window->frame().size.width));
+    ASSERT_EQ(shot.height, int(window->frame().size.height));
+    // Not blank: many pixels are neither the background nor one flat colour.
+    EXPECT_GT(inkIn(shot, {0, 0, double(shot.width), double(shot.height)}), shot.width * shot.height / 50);
+
+    auto* pay = driver.findAs<Button>(AccessibilityIdentifiersConstant::payBtn);
+    ASSERT_NE(pay, nullptr);
+    ASSERT_TRUE(pay->backgroundColor().has_value());
+    const Rect rect = drawnRect(*pay);
+    ASSERT_GT(rect.width(), 20);
+    // Left of the centred title, in the vertical middle.
+    const Color drawn = shot.at(int(rect.minX() + rect.width() * 0.08), int(rect.midY()));
+    EXPECT_LT(distance(drawn, *pay->backgroundColor()), 0.02)
+        << "drawn " << drawn.r << "," << drawn.g << "," << drawn.b << " theme " << pay->backgroundColor()->r << ","
+        << pay->backgroundColor()->g << "," << pay->backgroundColor()->b;
+}
+
+}  // namespace
+}  // namespace vemo::test

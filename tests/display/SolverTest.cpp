@@ -1,0 +1,299 @@
+// The recorded constraints solved by the toolkit's constraint solver in a real window, frames
+// written back into the views: one table of layouts (relations between siblings, to the
+// superview, between views in different branches of the tree, margins, priorities, stack views,
+// frames of views laid out by hand, scroll offsets, right to left), then the solver following
+// changed constants, deactivation and text measured with the real fonts.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/display/Display.h"
+#include "platform/testing/TestEnv.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/StackView.h"
+#include "platform/ui/UiTesting.h"
+#include "platform/ui/Window.h"
+#include "tests/display/DisplayTestSupport.h"
+
+namespace vemo::test {
+namespace {
+
+using namespace plat::ui;
+using plat::Ref;
+
+std::string show(Rect r) {
+    return "(" + std::to_string(r.origin.x) + ", " + std::to_string(r.origin.y) + ", " + std::to_string(r.size.width) +
+           ", " + std::to_string(r.size.height) + ")";
+}
+
+class SolverTest : public ::testing::Test {
+protected:
+    void SetUp() override { resetUiForTests(); }
+    void TearDown() override { resetUiForTests(); }
+    // A 400×300 window shown on the display, with a root view filling it.
+    Ref<View> root() {
+        window_ = Window::make({0, 0, 400, 300});
+        auto view = View::make({0, 0, 400, 300});
+        window_->addSubview(view);
+        return view;
+    }
+    // Shows the window and waits until the solver ran.
+    void solve() {
+        window_->makeKeyAndVisible();
+        env_.drain();
+        plat::display::Display::syncNow();
+    }
+    plat::TestEnv env_;
+    DisplayScope display_;
+    Ref<Window> window_;
+};
+
+struct Case {
+    const char* name;
+    // Builds the views under the root; returns the view whose frame is checked.
+    std::function<Ref<View>(View& root)> build;
+    Rect expected;
+};
+
+TEST_F(SolverTest, RecordedConstraintsBecomeFrames) {
+    ASSERT_TRUE(display_.started());
+    const std::vector<Case> cases = {
+        {"edges to the superview, height at least a weak 10",
+         [](View& root) {
+             auto v = View::make();
+             root.addSubview(v);
+             Layout::make(*v, [&](Maker& m) {
+                 m.top().equalTo(root).offset(15);
+                 m.leading().equalTo(root).offset(20);
+                 m.trailing().equalTo(root).offset(-20);
+                 m.height().equalTo(44);
+             });
+             return v;
+         },
+         {20, 15, 360, 44}},
+        {"half a sibling's width, below it",
+         [](View& root) {
+             auto a = View::make(), b = View::make();
+             root.addSubview(a);
+             root.addSubview(b);
+             Layout::make(*a, [&](Maker& m) {
+                 m.top().equalTo(root);
+                 m.left().equalTo(root);
+                 m.width().equalTo(300);
+                 m.height().equalTo(40);
+             });
+             auto w = LayoutConstraint::make(b, Attribute::width, Relation::equal, a, Attribute::width, 0.5, 0);
+             auto t = LayoutConstraint::make(b, Attribute::top, Relation::equal, a, Attribute::bottom, 1, 8);
+             root.addConstraints({w, t});
+             Layout::make(*b, [&](Maker& m) {
+                 m.left().equalTo(root).offset(10);
+                 m.height().equalTo(20);
+             });
+             return b;
+         },
+         {10, 48, 150, 20}},
+        {"the stronger of two priorities wins",
+         [](View& root) {
+             auto v = View::make();
+             root.addSubview(v);
+             auto strong =
+                 LayoutConstraint::make(v, Attribute::width, Relation::equal, {}, Attribute::notAnAttribute, 1, 100);
+             strong->priority = 750;
+             auto weak =
+                 LayoutConstraint::make(v, Attribute::width, Relation::equal, {}, Attribute::notAnAttribute, 1, 200);
+             weak->priority = 250;
+             v->addConstraints({weak, strong});
+             Layout::make(*v, [&](Maker& m) {
+                 m.top().equalTo(root);
+                 m.left().equalTo(root);
+                 m.height().equalTo(10);
+             });
+             return v;
+         },
+         {0, 0, 100, 10}},
+        {"related across branches: a view placed after a cousin in another container",
+         [](View& root) {
+             auto left = View::make({10, 10, 100, 100}), right = View::make({200, 50, 150, 200});
+             root.addSubview(left);
+             root.addSubview(right);
+             auto a = View::make({5, 5, 30, 30}), b = View::make();
+             left->addSubview(a);
+             right->addSubview(b);
+             // b's left edge 20 after a's right edge (a lies at window x 15…45), same top as a.
+             auto l = LayoutConstraint::make(b, Attribute::left, Relation::equal, a, Attribute::right, 1, 20);
+             auto t = LayoutConstraint::make(b, Attribute::top, Relation::equal, a, Attribute::top, 1, 0);
+             root.addConstraints({l, t});
+             Layout::make(*b, [&](Maker& m) {
+                 m.width().equalTo(10);
+                 m.height().equalTo(10);
+             });
+             return b;  // window (65, 15) minus right's origin (200, 50)
+         },
+         {-135, -35, 10, 10}},
+        {"margins folded into the constant",
+         [](View& root) {
+             auto v = View::make();
+             root.addSubview(v);
+             auto l =
+                 LayoutConstraint::make(v, Attribute::left, Relation::equal, root.ref(), Attribute::leftMargin, 1, 0);
+             auto t =
+                 LayoutConstraint::make(v, Attribute::top, Relation::equal, root.ref(), Attribute::topMargin, 1, 2);
+             root.addConstraints({l, t});
+             Layout::make(*v, [&](Maker& m) {
+                 m.width().equalTo(5);
+                 m.height().equalTo(5);
+             });
+             return v;
+         },
+         {8, 10, 5, 5}},
+        {"a frame laid out by hand places the subviews constrained inside it",
+         [](View& root) {
+             auto box = View::make({30, 40, 200, 100});
+             root.addSubview(box);
+             auto v = View::make();
+             box->addSubview(v);
+             Layout::make(*v, [&](Maker& m) {
+                 m.right().equalTo(*box).offset(-10);
+                 m.bottom().equalTo(*box).offset(-10);
+                 m.width().equalTo(50);
+                 m.height().equalTo(20);
+             });
+             return v;
+         },
+         {140, 70, 50, 20}},
+        {"a scrolled content view keeps its frame (offsets stay out of the solver)",
+         [](View& root) {
+             auto scroll = ScrollView::make({0, 0, 400, 300});
+             root.addSubview(scroll);
+             auto content = View::make();
+             scroll->addSubview(content);
+             Layout::make(*content, [&](Maker& m) {
+                 m.top().equalTo(*scroll).offset(20);
+                 m.left().equalTo(*scroll);
+                 m.width().equalTo(*scroll);
+                 m.height().equalTo(600);
+             });
+             scroll->setContentOffset({0, 120});
+             return content;
+         },
+         {0, 20, 400, 600}},
+        {"the third of three equal views in a horizontal stack with spacing",
+         [](View& root) {
+             auto stack = StackView::make();
+             stack->setSpacing(10);
+             stack->setDistribution(StackDistribution::fillEqually);
+             root.addSubview(stack);
+             Layout::make(*stack, [&](Maker& m) {
+                 m.top().equalTo(root).offset(5);
+                 m.left().equalTo(root).offset(20);
+                 m.width().equalTo(320);
+                 m.height().equalTo(30);
+             });
+             Ref<View> last;
+             for (int i = 0; i < 4; ++i) {
+                 last = View::make();
+                 stack->addArrangedSubview(last);
+             }
+             stack->arrangedSubviews()[1]->setHidden(true);  // collapses
+             return last;
+         },
+         {220, 0, 100, 30}},
+    };
+    for (const Case& c : cases) {
+        auto parent = root();
+        Ref<View> checked = c.build(*parent);
+        solve();
+        EXPECT_EQ(show(checked->frame()), show(c.expected)) << c.name;
+        resetUiForTests();
+        env_.drain();
+    }
+}
+
+TEST_F(SolverTest, FollowsChangedConstantsAndDeactivation) {
+    ASSERT_TRUE(display_.started());
+    auto parent = root();
+    auto v = View::make(), below = View::make();
+    parent->addSubview(v);
+    parent->addSubview(below);
+    std::vector<Ref<ConstraintHandle>> handles = Layout::make(*v, [&](Maker& m) {
+        m.top().equalTo(*parent).offset(15);
+        m.left().equalTo(*parent).offset(300);
+        m.width().equalTo(50);
+        m.height().equalTo(20);
+    });
+    auto fallback = LayoutConstraint::make(v, Attribute::left, Relation::equal, parent, Attribute::left, 1, 10);
+    fallback->priority = 10;
+    parent->addConstraint(fallback);
+    Layout::make(*below, [&](Maker& m) {
+        m.top().equalTo(*v, Attribute::bottom).offset(5);
+        m.left().equalTo(*v);
+        m.width().equalTo(*v);
+        m.height().equalTo(10);
+    });
+    solve();
+    EXPECT_EQ(show(below->frame()), show({300, 40, 50, 10}));
+
+    handles[0]->updateOffset(40);  // top: 15 → 40, the view below follows
+    env_.drain();
+    EXPECT_EQ(show(v->frame()), show({300, 40, 50, 20}));
+    EXPECT_EQ(show(below->frame()), show({300, 65, 50, 10}));
+
+    handles[1]->deactivate();  // the weak fallback takes over
+    env_.drain();
+    EXPECT_EQ(v->frame().origin.x, 10);
+    EXPECT_EQ(below->frame().origin.x, 10);
+}
+
+TEST_F(SolverTest, RightToLeftPutsLeadingOnTheRight) {
+    ASSERT_TRUE(display_.started());
+    plat::display::Display::setRightToLeft(true);
+    auto parent = root();
+    auto v = View::make();
+    parent->addSubview(v);
+    Layout::make(*v, [&](Maker& m) {
+        m.top().equalTo(*parent);
+        m.leading().equalTo(*parent).offset(20);
+        m.width().equalTo(100);
+        m.height().equalTo(10);
+    });
+    solve();
+    plat::display::Display::setRightToLeft(false);
+    EXPECT_EQ(show(v->frame()), show({280, 0, 100, 10}));
+}
+
+TEST_F(SolverTest, LabelsTakeTheirMeasuredTextSize) {
+    ASSERT_TRUE(display_.started());
+    auto parent = root();
+    auto shortLabel = Label::make(), longLabel = Label::make(), bigLabel = Label::make();
+    shortLabel->setText("Pay");
+    longLabel->setText("Pay with another card");
+    bigLabel->setText("Pay");
+    bigLabel->setFont(Font::system(34));
+    double y = 0;
+    for (const auto& label : {shortLabel, longLabel, bigLabel}) {
+        parent->addSubview(label);
+        Layout::make(*label, [&](Maker& m) {
+            m.top().equalTo(*parent).offset(y);
+            m.left().equalTo(*parent).offset(10);
+        });
+        y += 60;
+    }
+    solve();
+    const Size small = shortLabel->frame().size, wide = longLabel->frame().size, big = bigLabel->frame().size;
+    EXPECT_GT(small.width, 10);
+    EXPECT_GT(wide.width, small.width * 3);
+    EXPECT_EQ(wide.height, small.height);
+    // A line of 17-point text is about 17 to 25 high; twice the size is twice as big.
+    EXPECT_GE(small.height, 17);
+    EXPECT_LE(small.height, 25);
+    EXPECT_NEAR(big.width / small.width, 2, 0.2);
+    EXPECT_NEAR(big.height / small.height, 2, 0.2);
+}
+
+}  // namespace
+}  // namespace vemo::test

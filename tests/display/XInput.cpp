@@ -1,0 +1,55 @@
+#include "tests/display/XInput.h"
+
+#include <gdk/x11/gdkx.h>
+#include <gtk/gtk.h>
+
+extern "C" {
+#include <xdo.h>
+}
+
+#include "platform/display/Display.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+namespace vemo::test {
+
+XInput::XInput(const plat::ui::Window& window) {
+    auto* gtkWindow = static_cast<GtkWindow*>(plat::display::Display::nativeWindow(window));
+    GdkSurface* surface = gtkWindow ? gtk_native_get_surface(GTK_NATIVE(gtkWindow)) : nullptr;
+    if (!surface || !GDK_IS_X11_SURFACE(surface)) return;
+    window_ = gdk_x11_surface_get_xid(surface);
+    xdo_ = xdo_new(nullptr);
+}
+
+XInput::~XInput() {
+    if (xdo_) xdo_free(static_cast<xdo_t*>(xdo_));
+}
+
+void XInput::click(plat::ui::Point point) {
+    if (!ready()) return;
+    auto* xdo = static_cast<xdo_t*>(xdo_);
+    xdo_move_mouse_relative_to_window(xdo, window_, int(point.x), int(point.y));
+    xdo_click_window(xdo, CURRENTWINDOW, 1);
+}
+
+void XInput::click(const plat::ui::View& view) {
+    const plat::ui::Rect rect = view.convert(view.bounds(), nullptr);
+    click({rect.midX(), rect.midY()});
+}
+
+void XInput::type(const std::string& text) {
+    if (!ready()) return;
+    auto* xdo = static_cast<xdo_t*>(xdo_);
+    // Keys go to the window under the pointer (there is no window manager to give focus).
+    xdo_move_mouse_relative_to_window(xdo, window_, 1, 1);
+    xdo_enter_text_window(xdo, CURRENTWINDOW, text.c_str(), 0);
+}
+
+void XInput::keys(const std::string& sequence) {
+    if (!ready()) return;
+    auto* xdo = static_cast<xdo_t*>(xdo_);
+    xdo_move_mouse_relative_to_window(xdo, window_, 1, 1);
+    xdo_send_keysequence_window(xdo, CURRENTWINDOW, sequence.c_str(), 0);
+}
+
+}  // namespace vemo::test

@@ -1,0 +1,39 @@
+#pragma once
+// Real X input for the display tests: key presses, typing and clicks sent through XTest (libxdo)
+// to the virtual display, as a person's keyboard and mouse would; the toolkit receives them as
+// ordinary events. Positions are in the mirrored window's coordinates. Main thread only.
+
+#include <string>
+
+#include "platform/ui/Geometry.h"
+
+namespace plat::ui {
+class Window;
+class View;
+}  // namespace plat::ui
+
+namespace vemo::test {
+
+class XInput {
+public:
+    explicit XInput(const plat::ui::Window& window);
+    ~XInput();
+    XInput(const XInput&) = delete;
+    XInput& operator=(const XInput&) = delete;
+
+    bool ready() const { return xdo_ != nullptr && window_ != 0; }
+    // Moves the pointer there and clicks the primary button.
+    void click(plat::ui::Point point);
+    // Clicks the middle of the view as it is drawn.
+    void click(const plat::ui::View& view);
+    // Types `text` key by key.
+    void type(const std::string& text);
+    // Key combinations in xdotool's names ("Tab", "shift+Tab", "ctrl+v", "Escape", "Return").
+    void keys(const std::string& sequence);
+
+private:
+    void* xdo_ = nullptr;
+    unsigned long window_ = 0;
+};
+
+}  // namespace vemo::test
