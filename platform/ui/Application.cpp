@@ -63,6 +63,7 @@ void Application::removeWindow(const Window* window) {
     auto found =
         std::find_if(windows_.begin(), windows_.end(), [window](const Ref<Window>& w) { return w.get() == window; });
     if (found == windows_.end()) return;
+    if (auto* observer = DisplayObserver::current()) observer->windowWillBeRemoved(**found);
     Ref<Window> removed = std::move(*found);  // released after the list no longer holds it
     windows_.erase(found);
 }

@@ -60,8 +60,8 @@ public:
     // Internal (Window): registration and key status.
     void addWindow(Ref<Window> window);
     void makeKey(Window* window);
-    // Forgets a window that is no longer shown (it stops being the key window); its view tree goes
-    // with the last reference.
+    // Forgets a window that is no longer shown (it stops being the key window; a display showing
+    // it is told first); its view tree goes with the last reference.
     void removeWindow(const Window* window);
 
 private:

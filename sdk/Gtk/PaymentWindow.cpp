@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "platform/display/Display.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Screen.h"
@@ -11,43 +12,32 @@
 
 namespace vemo::gtk {
 
-namespace {
-
-gboolean onCloseRequest(GtkWindow*, gpointer data) {
-    auto* callback = static_cast<std::function<void()>*>(data);
-    if (*callback) (*callback)();
-    return TRUE;  // the payment closes the window when it ends
-}
-
-}  // namespace
+using plat::display::Display;
 
 PaymentWindow::PaymentWindow(GtkWindow* parent, std::function<void()> onCloseRequest)
     : onCloseRequest_(std::move(onCloseRequest)) {
-    const plat::ui::Rect frame = plat::ui::Screen::main().bounds();
-    window_ = plat::ui::Window::make(frame);
+    window_ = plat::ui::Window::make(plat::ui::Screen::main().bounds());
     root_ = std::make_shared<plat::ui::ViewController>();
     window_->setRootViewController(root_);
     root_->view()->setBackgroundColor(plat::ui::Color::white());
-    // The key window: the one the payment's screens, and the privacy cover, go to.
-    window_->makeKeyAndVisible();
 
-    GtkWidget* widget = gtk_window_new();
-    gtkWindow_ = GTK_WINDOW(widget);
-    g_object_ref_sink(widget);
-    if (parent) {
-        gtk_window_set_display(gtkWindow_, gtk_widget_get_display(GTK_WIDGET(parent)));
-        gtk_window_set_transient_for(gtkWindow_, parent);
-        gtk_window_set_modal(gtkWindow_, TRUE);
-    }
-    gtk_window_set_default_size(gtkWindow_, static_cast<int>(frame.size.width), static_cast<int>(frame.size.height));
-    g_signal_connect(gtkWindow_, "close-request", G_CALLBACK(gtk::onCloseRequest), &onCloseRequest_);
-    gtk_window_present(gtkWindow_);
+    // One payment at a time: its window is the one the display reports closing.
+    plat::ui::Window* shown = window_.get();
+    Display::setWindowClosedHandler([shown, this](plat::ui::Window& closing) {
+        if (&closing == shown && onCloseRequest_) onCloseRequest_();
+    });
+    // The display mirrors the key window (the one the payment's screens, and the privacy cover, go
+    // to), transient and modal for the parent given while it is shown.
+    Display::setParentWindow(parent);
+    window_->makeKeyAndVisible();
+    Display::setParentWindow(nullptr);
+    gtkWindow_ = static_cast<GtkWindow*>(Display::nativeWindow(*window_));
 }
 
 PaymentWindow::~PaymentWindow() {
-    g_signal_handlers_disconnect_by_data(gtkWindow_, &onCloseRequest_);
-    gtk_window_destroy(gtkWindow_);
-    g_object_unref(gtkWindow_);
+    Display::setWindowClosedHandler({});
+    window_->setHidden(true);
+    // Dropped by the application, the window's mirror closes its GtkWindow now.
     plat::ui::Application::shared().removeWindow(window_.get());
 }
 

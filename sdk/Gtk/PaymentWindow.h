@@ -1,9 +1,10 @@
 #pragma once
-// The window one payment's screens appear in: a platform window whose root screen the library
-// presents from, shown as a GtkWindow of its own, modal and transient for the host's window when
-// there is one, on that window's display. Asking the window to close (window manager, Escape) calls
-// `onCloseRequest` and leaves the window open: the payment decides. Destroying the object closes
-// and releases both windows. Main thread only; needs a started GTK (plat::display::GtkRuntime).
+// The window one payment's screens appear in: a platform window, made the key window, whose root
+// screen the library presents from; the display component mirrors it as a GtkWindow, modal and
+// transient for the host's window when there is one. Asking that window to close (window manager,
+// Escape) calls `onCloseRequest` and leaves it open: the payment decides. Destroying the object
+// closes and releases both windows. One at a time; main thread only; needs a started display
+// (plat::display::Display).
 
 #include <functional>
 #include <memory>

@@ -14,6 +14,7 @@
 
 #include "platform/dispatch/MainLoop.h"
 #include "platform/dispatch/MainQueue.h"
+#include "platform/display/Display.h"
 #include "platform/display/GtkRuntime.h"
 #include "sdk/Gtk/GtkPayment.h"
 
@@ -28,7 +29,7 @@ using plat::display::GtkRuntime;
 // call tries again).
 bool startGtk() {
     if (!plat::MainLoop::isAttached()) plat::MainLoop::attachToCurrentThread();
-    if (!GtkRuntime::start()) return false;
+    if (!plat::display::Display::start()) return false;
     GtkRuntime::driveMainLoopFromGLib(true);
     return true;
 }

@@ -20,6 +20,7 @@
 
 #include "tests/flow/FlowFixture.h"
 #include "tests/support/PaymentPlayer.h"
+#include "tests/support/ScreenFixture.h"
 
 namespace vemo::test {
 namespace {
@@ -63,10 +64,11 @@ bool runUntil(const std::function<bool()>& done) {
     return done();
 }
 
-class GtkPresentationTest : public FlowFixture {
+// The host as a real one is: no platform window of its own, only GTK windows.
+class GtkPresentationTest : public ScreenFixture {
 public:
     void SetUp() override {
-        FlowFixture::SetUp();
+        ScreenFixture::SetUp();
         ASSERT_TRUE(gtk_init_check()) << "no display: run under xvfb-run -a";  // the host starts GTK
         ASSERT_TRUE(vemo_initialize(kFlowPublicKey.c_str(), nullptr, nullptr));
         answer = answerFor(readDnaFixture("minimal.json"));
