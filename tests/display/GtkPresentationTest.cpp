@@ -18,6 +18,12 @@
 #include <thread>
 #include <vector>
 
+#include "platform/display/Display.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Responder.h"
+#include "platform/ui/TextField.h"
+#include "sdk/Util/AccessibilityIdentifiersConstant.h"
+#include "tests/display/XInput.h"
 #include "tests/flow/FlowFixture.h"
 #include "tests/support/PaymentPlayer.h"
 #include "tests/support/ScreenFixture.h"
@@ -106,6 +112,44 @@ TEST_F(GtkPresentationTest, ThePaymentWindowIsModalOverTheHostsAndClosingItCance
         EXPECT_EQ(outcomes.codes.back(), "MOB_009");
     }
     EXPECT_EQ(outcomes.successes, 0);
+    gtk_window_destroy(host);
+}
+
+TEST_F(GtkPresentationTest, RealKeysReachTheFormInThePaymentWindowAndEscapeCancelsOnce) {
+    GtkWindow* host = hostWindow();
+    ASSERT_TRUE(vemo_gtk_process(host, answer.c_str(), onPaid, onFailed, &outcomes, nullptr));
+    ASSERT_TRUE(runUntil([&] { return player.form() != nullptr; }));
+    plat::ui::Window* window = plat::ui::Application::shared().keyWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(runUntil([&] { return plat::display::Display::framesDrawn(*window) > 0; }));
+    auto* cardNumber = driver.findAs<plat::ui::TextField>(AccessibilityIdentifiersConstant::cardNumberField);
+    ASSERT_NE(cardNumber, nullptr);
+
+    // A person clicks the card number and types it on the keyboard of the virtual display.
+    XInput input(*window);
+    ASSERT_TRUE(input.ready());
+    input.click(*cardNumber);
+    ASSERT_TRUE(runUntil([&] { return plat::ui::Responder::current() == cardNumber; }));
+    input.type("4970100000000014");
+    ASSERT_TRUE(runUntil([&] { return cardNumber->textOrEmpty() == "4970 1000 0000 0014"; }))
+        << "the field shows \"" << cardNumber->textOrEmpty() << "\"";
+
+    // Escape closes the keyboard bar of the field that edits, then asks the window to close: the
+    // payment ends once.
+    for (int fields = 0; plat::ui::Responder::current() && fields < 5; ++fields) {
+        const auto* editing = plat::ui::Responder::current();
+        input.keys("Escape");
+        ASSERT_TRUE(runUntil([&] { return plat::ui::Responder::current() != editing; }));
+    }
+    ASSERT_EQ(plat::ui::Responder::current(), nullptr);
+    EXPECT_EQ(outcomes.total(), 0u);
+    input.keys("Escape");
+    ASSERT_TRUE(runUntil([&] { return outcomes.total() > 0; }));
+    EXPECT_TRUE(runUntil([&] { return otherToplevels(host).empty(); }));
+    EXPECT_EQ(outcomes.codes, std::vector<std::string>{"MOB_009"});
+    EXPECT_FALSE(holdsCardNumber(env->console().text())) << env->console().text();
+    for (const auto& client : env->errorReporting().clients())
+        for (const auto& [event, extras] : client->eventsWithExtras()) EXPECT_FALSE(holdsCardNumber(event.message));
     gtk_window_destroy(host);
 }
 
