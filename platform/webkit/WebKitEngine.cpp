@@ -1,6 +1,6 @@
 #include "platform/webkit/WebKitEngine.h"
 
-#include <webkit2/webkit2.h>
+#include <webkit/webkit.h>
 
 #include <algorithm>
 #include <cmath>
@@ -83,14 +83,16 @@ void joinMainLoop() {
 
 struct WebKitEngineFactory::Context {
     WebKitWebContext* web = nullptr;
+    WebKitNetworkSession* network = nullptr;
     ~Context() {
+        if (network) g_object_unref(network);
         if (web) g_object_unref(web);
     }
 };
 
 class WebKitEngine final : public WebEngine {
 public:
-    WebKitEngine(WebKitWebContext* context, WebView& view, Ref<UserContentController> controller)
+    WebKitEngine(const WebKitEngineFactory::Context& context, WebView& view, Ref<UserContentController> controller)
         : view_(view), controller_(std::move(controller)), alive_(std::make_shared<int>(0)) {
         manager_ = webkit_user_content_manager_new();
         WebKitUserScript* script =
@@ -98,18 +100,14 @@ public:
                                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kWorld, nullptr, nullptr);
         webkit_user_content_manager_add_script(manager_, script);
         webkit_user_script_unref(script);
-        webView_ = WEBKIT_WEB_VIEW(
-            g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", manager_, nullptr));
+        webView_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context.web, "network-session",
+                                                context.network, "user-content-manager", manager_, nullptr));
         g_object_ref_sink(webView_);
         WebKitSettings* settings = webkit_web_view_get_settings(webView_);
         webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
         webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
         webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
-        window_ = gtk_offscreen_window_new();
-        g_object_ref_sink(window_);
-        gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(webView_));
         setSize(view.frame().size);
-        gtk_widget_show_all(window_);
         g_signal_connect(webView_, "decide-policy", G_CALLBACK(&WebKitEngine::onDecidePolicy), this);
         g_signal_connect(webView_, "load-changed", G_CALLBACK(&WebKitEngine::onLoadChanged), this);
         g_signal_connect(webView_, "load-failed-with-tls-errors", G_CALLBACK(&WebKitEngine::onTlsError), this);
@@ -120,29 +118,25 @@ public:
         g_signal_handlers_disconnect_by_data(webView_, this);
         for (auto& handler : handlers_) g_signal_handlers_disconnect_by_data(manager_, handler.get());
         for (auto& handler : handlers_)
-            webkit_user_content_manager_unregister_script_message_handler_in_world(manager_, handler->name.c_str(),
-                                                                                   kWorld);
+            webkit_user_content_manager_unregister_script_message_handler(manager_, handler->name.c_str(), kWorld);
         // The engine aborts the process when a view is torn down in the middle of a navigation or
         // of a message it is delivering (a 3-D Secure page often is, as the form closes after the
-        // payment): stop the page now and let GLib destroy the widgets on its next idle turn,
-        // outside whatever call released this view.
+        // payment): stop the page now and let GLib release the view on its next idle turn, outside
+        // whatever call released this engine.
         webkit_web_view_stop_loading(webView_);
         struct Widgets {
-            GtkWidget* window;
             WebKitWebView* webView;
             WebKitUserContentManager* manager;
         };
         g_idle_add(
             [](gpointer data) -> gboolean {
                 auto* widgets = static_cast<Widgets*>(data);
-                gtk_widget_destroy(widgets->window);
-                g_object_unref(widgets->window);
                 g_object_unref(widgets->webView);
                 g_object_unref(widgets->manager);
                 delete widgets;
                 return G_SOURCE_REMOVE;
             },
-            new Widgets{window_, webView_, manager_});
+            new Widgets{webView_, manager_});
     }
 
     void loadHTMLString(const std::string& html, const std::optional<Url>& baseUrl) override {
@@ -214,14 +208,13 @@ private:
             auto handler = std::make_unique<Handler>(Handler{this, name});
             const std::string signal = "script-message-received::" + name;
             g_signal_connect(manager_, signal.c_str(), G_CALLBACK(&WebKitEngine::onScriptMessage), handler.get());
-            webkit_user_content_manager_register_script_message_handler_in_world(manager_, name.c_str(), kWorld);
+            webkit_user_content_manager_register_script_message_handler(manager_, name.c_str(), kWorld);
             handlers_.push_back(std::move(handler));
         }
     }
 
-    static void onScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
+    static void onScriptMessage(WebKitUserContentManager*, JSCValue* value, gpointer data) {
         auto* handler = static_cast<Handler*>(data);
-        JSCValue* value = webkit_javascript_result_get_js_value(result);
         // The forwarder sends {origin, body} as JSON text; anything else did not come through it.
         if (!value || !jsc_value_is_string(value)) return;
         char* text = jsc_value_to_string(value);
@@ -285,7 +278,6 @@ private:
     std::shared_ptr<int> alive_;
     WebKitUserContentManager* manager_ = nullptr;
     WebKitWebView* webView_ = nullptr;
-    GtkWidget* window_ = nullptr;
     std::vector<std::unique_ptr<Handler>> handlers_;
     std::string pageUri_;
 };
@@ -295,18 +287,17 @@ WebKitEngineFactory::WebKitEngineFactory(std::unique_ptr<Context> context) : con
 WebKitEngineFactory::~WebKitEngineFactory() = default;
 
 std::shared_ptr<WebKitEngineFactory> WebKitEngineFactory::start() {
-    static bool started = false;
-    if (!started) {
-        if (!gtk_init_check(nullptr, nullptr)) {
-            throw std::runtime_error(
-                "the WebKitGTK web engine cannot start: no display server (set DISPLAY, or run under xvfb-run -a)");
-        }
-        started = true;
+    // Without a display a first gtk_init_check fails and a second one succeeds with no display at
+    // all: the display itself tells whether GTK can draw.
+    if (!gtk_init_check() || !gdk_display_get_default()) {
+        throw std::runtime_error(
+            "the WebKitGTK web engine cannot start: no display server (set DISPLAY, or run under xvfb-run -a)");
     }
     joinMainLoop();
     auto context = std::make_unique<Context>();
-    context->web = webkit_web_context_new_ephemeral();
+    context->web = webkit_web_context_new();
     webkit_web_context_set_cache_model(context->web, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+    context->network = webkit_network_session_new_ephemeral();
     return std::shared_ptr<WebKitEngineFactory>(new WebKitEngineFactory(std::move(context)));
 }
 
@@ -318,13 +309,13 @@ void WebKitEngineFactory::allowCertificateForHost(const std::string& certificate
         if (error) g_error_free(error);
         throw std::invalid_argument("web engine: " + message);
     }
-    webkit_web_context_allow_tls_certificate_for_host(context_->web, certificate, host.c_str());
+    webkit_network_session_allow_tls_certificate_for_host(context_->network, certificate, host.c_str());
     g_object_unref(certificate);
 }
 
 std::unique_ptr<WebEngine> WebKitEngineFactory::makeEngine(WebView& webView,
                                                            const Ref<UserContentController>& controller) {
-    return std::make_unique<WebKitEngine>(context_->web, webView, controller);
+    return std::make_unique<WebKitEngine>(*context_, webView, controller);
 }
 
 }  // namespace plat::web

@@ -1,6 +1,7 @@
 #pragma once
-// The WebKitGTK (4.1) engine behind the platform's WebView. Install it in the environment
-// (`Env::webEngine`) and every WebView made afterwards renders in WebKit, off screen:
+// The WebKitGTK engine (6.0, the GTK 4 port) behind the platform's WebView. Install it in the
+// environment (`Env::webEngine`) and every WebView made afterwards runs its pages in WebKit, in a
+// GTK widget of its own that no window holds until a display places it:
 //
 //     auto engine = plat::web::WebKitEngineFactory::start();   // throws when it cannot start
 //     plat::Env::current().webEngine = engine;
@@ -30,8 +31,9 @@ namespace plat::web {
 
 class WebKitEngineFactory : public WebEngineFactory, public std::enable_shared_from_this<WebKitEngineFactory> {
 public:
-    // Initialises GTK on the calling thread (once per process) and makes a web context. Throws
-    // std::runtime_error with a message naming the cause when there is no display server.
+    // Initialises GTK on the calling thread (once per process) and makes a web context with an
+    // ephemeral network session of its own (nothing is stored on disk). Throws std::runtime_error
+    // with a message naming the cause when there is no display server.
     static std::shared_ptr<WebKitEngineFactory> start();
     ~WebKitEngineFactory() override;
 

@@ -1,4 +1,7 @@
-// The 3-D Secure page: filling, escaping, size data, missing page.
+// The 3-D Secure page: filling, escaping, size data, missing page, the bundle page's own policy.
+#include <openssl/sha.h>
+
+#include "platform/foundation/Base64.h"
 #include "platform/foundation/Env.h"
 #include "platform/foundation/Json.h"
 #include "platform/testing/TestEnv.h"
@@ -6,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -97,6 +104,64 @@ TEST(AuthenticationPage, ShownOnlyWithVisibleTrueAndNumericSizes) {
             EXPECT_EQ(size->height, 600.5);
         }
     }
+}
+
+// The content-security-policy source of an inline element's text: "'sha256-<base64 digest>'".
+std::string hashSource(const std::string& text) {
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest);
+    return "'sha256-" + plat::base64Encode(std::string_view(reinterpret_cast<const char*>(digest), sizeof digest)) +
+           "'";
+}
+
+// The bodies of every `<tag>...</tag>` written without attributes, in page order.
+std::vector<std::string> inlineBodies(const std::string& page, const std::string& tag) {
+    std::vector<std::string> bodies;
+    const std::regex element("<" + tag + ">([\\s\\S]*?)</" + tag + ">");
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), element); it != std::sregex_iterator(); ++it)
+        bodies.push_back((*it)[1].str());
+    return bodies;
+}
+
+TEST(AuthenticationPage, TheBundlesPageRunsOnlyItsOwnScriptAndStyle) {
+    std::ifstream in(std::string(VEMO_BUNDLE_SOURCE_DIR) + "/3ds.html");
+    ASSERT_TRUE(in);
+    std::stringstream text;
+    text << in.rdbuf();
+    // The engine hashes the page as filled, "%%" already read as "%".
+    const std::string page = AuthenticationPage::fill(text.str(), "{}");
+
+    const std::regex meta("<meta http-equiv=\"Content-Security-Policy\" content=\"([^\"]*)\">");
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(page, found, meta)) << "the page declares no content-security policy";
+    std::map<std::string, std::vector<std::string>> policy;
+    std::stringstream directives(found[1].str());
+    for (std::string directive; std::getline(directives, directive, ';');) {
+        std::stringstream words(directive);
+        std::string name;
+        words >> name;
+        for (std::string source; words >> source;) policy[name].push_back(source);
+    }
+
+    // Scripts run only as the page's own inline code, and the one element that carries the
+    // answer is a JSON data block, never run. No element loads a file of its own.
+    std::vector<std::string> scripts;
+    for (const std::string& body : inlineBodies(page, "script")) scripts.push_back(hashSource(body));
+    std::vector<std::string> styles;
+    for (const std::string& body : inlineBodies(page, "style")) styles.push_back(hashSource(body));
+    EXPECT_FALSE(scripts.empty());
+    EXPECT_FALSE(styles.empty());
+    const std::regex otherScript("<script (?!type=\"application/json\" id=\"vemo-3ds-instruction\">)");
+    EXPECT_FALSE(std::regex_search(page, otherScript)) << "a script element with attributes";
+    EXPECT_EQ(page.find(" src="), std::string::npos);
+    EXPECT_EQ(page.find(" href="), std::string::npos);
+
+    const std::map<std::string, std::vector<std::string>> expected = {
+        {"default-src", {"'none'"}}, {"script-src", scripts},     {"style-src", styles},
+        {"frame-src", {"https:"}},   {"form-action", {"https:"}}, {"base-uri", {"'none'"}},
+    };
+    EXPECT_EQ(policy, expected) << "script-src and style-src must list the hashes of the page's own script and style: "
+                                << ::testing::PrintToString(scripts) << " " << ::testing::PrintToString(styles);
 }
 
 }  // namespace

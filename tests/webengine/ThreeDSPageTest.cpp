@@ -17,11 +17,11 @@
 #include "platform/dispatch/NotificationCenter.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
-#include "platform/foundation/Json.h"
 #include "platform/testing/TestEnv.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/web/WebView.h"
 #include "platform/webkit/WebKitEngine.h"
+#include "sdk/Engine/PaymentForm/Generator/AuthenticationPage.h"
 #include "sdk/Engine/PaymentForm/PaymentFormViewController.h"
 #include "tests/webengine/SharedEngine.h"
 #include "tools/sim/AccessControlServer.h"
@@ -52,33 +52,12 @@ public:
     std::vector<std::string> errors;
 };
 
-// The page template filled as the form generator fills it: the answer's compact JSON in place of
-// "%@", with the characters that could end the JSON block or a script line escaped.
-std::string fillPage(const Any& answer) {
+// The bundle's page filled as the form generator fills it.
+std::string fillPage(const Dict& answer) {
     std::ifstream in(std::string(VEMO_BUNDLE_SOURCE_DIR) + "/3ds.html");
     std::stringstream text;
     text << in.rdbuf();
-    std::string json = plat::writeJsonString(answer).value_or("null");
-    std::string escaped;
-    for (size_t i = 0; i < json.size(); ++i) {
-        if (json[i] == '<')
-            escaped += "\\u003c";
-        else if (json[i] == '>')
-            escaped += "\\u003e";
-        else if (json[i] == '&')
-            escaped += "\\u0026";
-        else if (json.compare(i, 3, "\xE2\x80\xA8") == 0)
-            escaped += "\\u2028", i += 2;
-        else if (json.compare(i, 3, "\xE2\x80\xA9") == 0)
-            escaped += "\\u2029", i += 2;
-        else
-            escaped += json[i];
-    }
-    std::string page = text.str();
-    const size_t at = page.find("%@");
-    page.replace(at, 2, escaped);
-    for (size_t p = page.find("%%"); p != std::string::npos; p = page.find("%%", p + 1)) page.erase(p, 1);
-    return page;
+    return AuthenticationPage::fill(text.str(), AuthenticationPage::answerJson(answer).value_or("null"));
 }
 
 Dict instruction(const std::string& name, const std::string& html, double timeout, bool visible = true) {
@@ -134,7 +113,7 @@ protected:
     AccessControlServer& acs() { return simulator->accessControlServer(); }
 
     void load(const Dict& answer) {
-        screen->loadAuthWebViewContent(fillPage(Any(answer)));
+        screen->loadAuthWebViewContent(fillPage(answer));
         screen->setAuthWebViewVisible(true, 390, 400);
     }
 
@@ -160,6 +139,25 @@ TEST_F(ThreeDSPageTest, ChallengeWithTheRightCodeDeliversTheSimulatorsResultOnce
     EXPECT_TRUE(acs().redeem(result));
     EXPECT_FALSE(acs().redeem(result));
     EXPECT_FALSE(acs().redeem(Any(Dict{{"name", "CHALLENGE"}, {"value", "forged"}})));
+}
+
+TEST_F(ThreeDSPageTest, AViewReleasedWhileItsPageLoadsLeavesTheEngineWorking) {
+    acs().setAutoAction(AccessControlServer::AutoAction::Submit, acs().expectedCode());
+    // The form closes while its page is still loading: its web view goes with it.
+    load(instruction("CHALLENGE", formFor(acs().challengeUrl()), 30));
+    screen->cleanPaymentFormReference();
+    screen.reset();
+    env->drain();
+    EXPECT_EQ(recorder->count(), 0u);
+
+    // The next form's page runs in the same engine.
+    screen = PaymentFormViewController::make();
+    screen->delegate = recorder;
+    screen->view();
+    load(instruction("CHALLENGE", formFor(acs().challengeUrl()), 30));
+    ASSERT_TRUE(runUntil([&] { return recorder->count() > 0; }, 20));
+    ASSERT_EQ(recorder->successes.size(), 1u) << (recorder->errors.empty() ? "" : recorder->errors[0]);
+    EXPECT_TRUE(acs().redeem(recorder->successes[0]));
 }
 
 TEST_F(ThreeDSPageTest, CancelAndTimeOutEndInErrors) {
