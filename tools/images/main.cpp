@@ -1,17 +1,16 @@
 // vemo-images: draws one PNG per image name the brand catalogue and the test-card list use, into
-// <bundle>/Images/<name>.png: a rounded card in the brand's colour with its name in a small
-// built-in bitmap font, round status badges, and the drop-down fields' arrow. Deterministic output (same bytes every run).
+// <bundle>/Images/<name>.png, with cairo (shapes, antialiased) and Pango (text): a rounded card in
+// the brand's colour with its name, round status badges, and the drop-down fields' arrow. The
+// output is the same bytes at every run: text is laid out in one named font at absolute pixel
+// sizes, without hinting, and the PNG carries no time or text chunk.
 //   vemo-images <bundle directory>
-#include <zlib.h>
-
+#include <cairo.h>
+#include <pango/pangocairo.h>
 #include <sys/stat.h>
-#include <array>
+
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <iostream>
-#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,143 +19,6 @@ namespace {
 struct Rgb {
     std::uint8_t r, g, b;
 };
-
-// 5x7 glyphs, one string per row, '#' = ink.
-const std::map<char, std::array<const char*, 7>>& font() {
-    static const std::map<char, std::array<const char*, 7>> glyphs = {
-        {'A', {" ### ", "#   #", "#   #", "#####", "#   #", "#   #", "#   #"}},
-        {'B', {"#### ", "#   #", "#   #", "#### ", "#   #", "#   #", "#### "}},
-        {'C', {" ### ", "#   #", "#    ", "#    ", "#    ", "#   #", " ### "}},
-        {'D', {"#### ", "#   #", "#   #", "#   #", "#   #", "#   #", "#### "}},
-        {'E', {"#####", "#    ", "#    ", "#### ", "#    ", "#    ", "#####"}},
-        {'F', {"#####", "#    ", "#    ", "#### ", "#    ", "#    ", "#    "}},
-        {'G', {" ### ", "#   #", "#    ", "# ###", "#   #", "#   #", " ####"}},
-        {'H', {"#   #", "#   #", "#   #", "#####", "#   #", "#   #", "#   #"}},
-        {'I', {" ### ", "  #  ", "  #  ", "  #  ", "  #  ", "  #  ", " ### "}},
-        {'J', {"  ###", "   # ", "   # ", "   # ", "   # ", "#  # ", " ##  "}},
-        {'K', {"#   #", "#  # ", "# #  ", "##   ", "# #  ", "#  # ", "#   #"}},
-        {'L', {"#    ", "#    ", "#    ", "#    ", "#    ", "#    ", "#####"}},
-        {'M', {"#   #", "## ##", "# # #", "# # #", "#   #", "#   #", "#   #"}},
-        {'N', {"#   #", "#   #", "##  #", "# # #", "#  ##", "#   #", "#   #"}},
-        {'O', {" ### ", "#   #", "#   #", "#   #", "#   #", "#   #", " ### "}},
-        {'P', {"#### ", "#   #", "#   #", "#### ", "#    ", "#    ", "#    "}},
-        {'Q', {" ### ", "#   #", "#   #", "#   #", "# # #", "#  # ", " ## #"}},
-        {'R', {"#### ", "#   #", "#   #", "#### ", "# #  ", "#  # ", "#   #"}},
-        {'S', {" ####", "#    ", "#    ", " ### ", "    #", "    #", "#### "}},
-        {'T', {"#####", "  #  ", "  #  ", "  #  ", "  #  ", "  #  ", "  #  "}},
-        {'U', {"#   #", "#   #", "#   #", "#   #", "#   #", "#   #", " ### "}},
-        {'V', {"#   #", "#   #", "#   #", "#   #", "#   #", " # # ", "  #  "}},
-        {'W', {"#   #", "#   #", "#   #", "# # #", "# # #", "# # #", " # # "}},
-        {'X', {"#   #", "#   #", " # # ", "  #  ", " # # ", "#   #", "#   #"}},
-        {'Y', {"#   #", "#   #", " # # ", "  #  ", "  #  ", "  #  ", "  #  "}},
-        {'Z', {"#####", "    #", "   # ", "  #  ", " #   ", "#    ", "#####"}},
-        {'0', {" ### ", "#   #", "#  ##", "# # #", "##  #", "#   #", " ### "}},
-        {'1', {"  #  ", " ##  ", "  #  ", "  #  ", "  #  ", "  #  ", " ### "}},
-        {'2', {" ### ", "#   #", "    #", "   # ", "  #  ", " #   ", "#####"}},
-        {'3', {"#####", "   # ", "  #  ", "   # ", "    #", "#   #", " ### "}},
-        {'-', {"     ", "     ", "     ", "#####", "     ", "     ", "     "}},
-        {' ', {"     ", "     ", "     ", "     ", "     ", "     ", "     "}},
-    };
-    return glyphs;
-}
-
-class Canvas {
-public:
-    Canvas(int width, int height)
-        : width_(width), height_(height), pixels_(static_cast<std::size_t>(width * height) * 4, 0) {}
-
-    void set(int x, int y, Rgb c, std::uint8_t alpha = 255) {
-        if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-        auto* p = &pixels_[static_cast<std::size_t>(y * width_ + x) * 4];
-        p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = alpha;
-    }
-
-    void roundedRect(int radius, Rgb c) {
-        for (int y = 0; y < height_; ++y)
-            for (int x = 0; x < width_; ++x) {
-                int dx = x < radius ? radius - x : (x >= width_ - radius ? x - (width_ - radius - 1) : 0);
-                int dy = y < radius ? radius - y : (y >= height_ - radius ? y - (height_ - radius - 1) : 0);
-                if (dx * dx + dy * dy <= radius * radius) set(x, y, c);
-            }
-    }
-
-    void circle(Rgb c) {
-        const double cx = (width_ - 1) / 2.0, cy = (height_ - 1) / 2.0, r = width_ / 2.0;
-        for (int y = 0; y < height_; ++y)
-            for (int x = 0; x < width_; ++x)
-                if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) set(x, y, c);
-    }
-
-    void band(int y0, int h, Rgb c) {
-        for (int y = y0; y < y0 + h; ++y)
-            for (int x = 0; x < width_; ++x)
-                if (pixels_[static_cast<std::size_t>(y * width_ + x) * 4 + 3]) set(x, y, c);
-    }
-
-    // Centred text at `scale` pixels per font dot; one dot of space between glyphs.
-    void text(const std::string& s, int centreY, int scale, Rgb c) {
-        const int w = static_cast<int>(s.size()) * 6 * scale - scale;
-        int x0 = (width_ - w) / 2;
-        const int y0 = centreY - 7 * scale / 2;
-        for (char ch : s) {
-            auto glyph = font().find(ch);
-            if (glyph != font().end()) {
-                for (int row = 0; row < 7; ++row)
-                    for (int col = 0; col < 5; ++col)
-                        if (glyph->second[static_cast<std::size_t>(row)][col] == '#')
-                            for (int sy = 0; sy < scale; ++sy)
-                                for (int sx = 0; sx < scale; ++sx) set(x0 + col * scale + sx, y0 + row * scale + sy, c);
-            }
-            x0 += 6 * scale;
-        }
-    }
-
-    int width() const { return width_; }
-    int height() const { return height_; }
-    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
-
-private:
-    int width_, height_;
-    std::vector<std::uint8_t> pixels_;
-};
-
-void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
-}
-
-void chunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<std::uint8_t>& data) {
-    put32(out, static_cast<std::uint32_t>(data.size()));
-    const std::size_t start = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), data.begin(), data.end());
-    const uLong crc = crc32(0L, out.data() + start, static_cast<uInt>(out.size() - start));
-    put32(out, static_cast<std::uint32_t>(crc));
-}
-
-// An 8-bit RGBA PNG, filter 0 on every row, zlib level 9.
-std::vector<std::uint8_t> encodePng(const Canvas& canvas) {
-    std::vector<std::uint8_t> raw;
-    const std::size_t stride = static_cast<std::size_t>(canvas.width()) * 4;
-    for (int y = 0; y < canvas.height(); ++y) {
-        raw.push_back(0);
-        const auto* row = canvas.pixels().data() + static_cast<std::size_t>(y) * stride;
-        raw.insert(raw.end(), row, row + stride);
-    }
-    uLongf size = compressBound(static_cast<uLong>(raw.size()));
-    std::vector<std::uint8_t> packed(size);
-    if (compress2(packed.data(), &size, raw.data(), static_cast<uLong>(raw.size()), 9) != Z_OK) return {};
-    packed.resize(size);
-
-    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    std::vector<std::uint8_t> header;
-    put32(header, static_cast<std::uint32_t>(canvas.width()));
-    put32(header, static_cast<std::uint32_t>(canvas.height()));
-    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, filter 0, no interlace
-    chunk(png, "IHDR", header);
-    chunk(png, "IDAT", packed);
-    chunk(png, "IEND", {});
-    return png;
-}
 
 struct CardImage {
     const char* name;
@@ -215,10 +77,61 @@ const CardImage kFieldBadges[] = {
     {"ImgCapture", "C", {0x31, 0x3a, 0x6e}},
 };
 
-bool write(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
+// The one font every label is set in, bold; fontconfig falls back to its default sans face where
+// it is missing.
+constexpr const char* kFontFamily = "DejaVu Sans";
+
+void setColour(cairo_t* cr, Rgb c, double scale = 1.0) {
+    cairo_set_source_rgb(cr, c.r * scale / 255.0, c.g * scale / 255.0, c.b * scale / 255.0);
+}
+
+void roundedRectangle(cairo_t* cr, double x, double y, double width, double height, double radius) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + width - radius, y + radius, radius, -G_PI / 2, 0);
+    cairo_arc(cr, x + width - radius, y + height - radius, radius, 0, G_PI / 2);
+    cairo_arc(cr, x + radius, y + height - radius, radius, G_PI / 2, G_PI);
+    cairo_arc(cr, x + radius, y + radius, radius, G_PI, 3 * G_PI / 2);
+    cairo_close_path(cr);
+}
+
+// `text` in white bold, at the largest whole pixel size from `size` down that fits `maxWidth`,
+// its ink centred on (centreX, centreY).
+void label(cairo_t* cr, const std::string& text, double centreX, double centreY, int size, int maxWidth) {
+    std::unique_ptr<PangoLayout, decltype(&g_object_unref)> layout(pango_cairo_create_layout(cr), g_object_unref);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    pango_cairo_context_set_font_options(pango_layout_get_context(layout.get()), options);
+    cairo_font_options_destroy(options);
+    pango_layout_context_changed(layout.get());
+    pango_layout_set_text(layout.get(), text.c_str(), -1);
+    PangoFontDescription* font = pango_font_description_new();
+    pango_font_description_set_family(font, kFontFamily);
+    pango_font_description_set_weight(font, PANGO_WEIGHT_BOLD);
+    PangoRectangle ink{};
+    for (; size >= 6; --size) {
+        pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
+        pango_layout_set_font_description(layout.get(), font);
+        pango_layout_get_pixel_extents(layout.get(), &ink, nullptr);
+        if (ink.width <= maxWidth) break;
+    }
+    pango_font_description_free(font);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_move_to(cr, centreX - ink.x - ink.width / 2.0, centreY - ink.y - ink.height / 2.0);
+    pango_cairo_show_layout(cr, layout.get());
+}
+
+// Draws with `paint` on a transparent `width` x `height` canvas and writes it as an RGBA PNG.
+template <class Paint> bool drawPng(const std::string& path, int width, int height, Paint paint) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cr = cairo_create(surface);
+    paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    const bool written = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    return written;
 }
 
 }  // namespace
@@ -230,36 +143,43 @@ int main(int argc, char** argv) {
     }
     const std::string dir = std::string(argv[1]) + "/Images";
     mkdir(dir.c_str(), 0755);
-    const Rgb white{0xff, 0xff, 0xff};
     std::vector<CardImage> cards(std::begin(kCards), std::end(kCards));
     cards.insert(cards.end(), std::begin(kFieldCards), std::end(kFieldCards));
     for (const auto& card : cards) {
-        Canvas canvas(100, 64);
-        canvas.roundedRect(8, card.colour);
-        canvas.band(44, 6,
-                    {static_cast<std::uint8_t>(card.colour.r / 2), static_cast<std::uint8_t>(card.colour.g / 2),
-                     static_cast<std::uint8_t>(card.colour.b / 2)});
-        const int scale = std::strlen(card.label) * 12 <= 92 ? 2 : 1;
-        canvas.text(card.label, 24, scale, white);
-        if (!write(dir + "/" + card.name + ".png", encodePng(canvas))) return 1;
+        const bool ok = drawPng(dir + "/" + card.name + ".png", 100, 64, [&](cairo_t* cr) {
+            roundedRectangle(cr, 0, 0, 100, 64, 8);
+            setColour(cr, card.colour);
+            cairo_fill(cr);
+            // The magnetic stripe's place, in the brand's colour darkened.
+            cairo_rectangle(cr, 0, 44, 100, 6);
+            setColour(cr, card.colour, 0.5);
+            cairo_fill(cr);
+            label(cr, card.label, 50, 24, 18, 88);
+        });
+        if (!ok) return 1;
     }
-    {
-        // The drop-down fields' arrow: a grey chevron pointing down, 3 pixels thick.
-        Canvas canvas(30, 30);
-        const Rgb grey{0x80, 0x80, 0x80};
-        for (int x = 7; x <= 22; ++x) {
-            const int y = 11 + (x <= 15 ? x - 7 : 22 - x);
-            for (int t = 0; t < 3; ++t) canvas.set(x, y + t, grey);
-        }
-        if (!write(dir + "/ImgDownArrow.png", encodePng(canvas))) return 1;
-    }
+    // The drop-down fields' arrow: a grey chevron pointing down, 3 pixels thick.
+    const bool arrow = drawPng(dir + "/ImgDownArrow.png", 30, 30, [](cairo_t* cr) {
+        cairo_move_to(cr, 8, 12);
+        cairo_line_to(cr, 15, 19);
+        cairo_line_to(cr, 22, 12);
+        cairo_set_line_width(cr, 3);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_set_source_rgb(cr, 0x80 / 255.0, 0x80 / 255.0, 0x80 / 255.0);
+        cairo_stroke(cr);
+    });
+    if (!arrow) return 1;
     std::vector<CardImage> badges(std::begin(kStatuses), std::end(kStatuses));
     badges.insert(badges.end(), std::begin(kFieldBadges), std::end(kFieldBadges));
-    for (const auto& status : badges) {
-        Canvas canvas(32, 32);
-        canvas.circle(status.colour);
-        canvas.text(status.label, 16, 2, white);
-        if (!write(dir + "/" + status.name + ".png", encodePng(canvas))) return 1;
+    for (const auto& badge : badges) {
+        const bool ok = drawPng(dir + "/" + badge.name + ".png", 32, 32, [&](cairo_t* cr) {
+            cairo_arc(cr, 16, 16, 16, 0, 2 * G_PI);
+            setColour(cr, badge.colour);
+            cairo_fill(cr);
+            label(cr, badge.label, 16, 16, 14, 24);
+        });
+        if (!ok) return 1;
     }
     return 0;
 }
