@@ -34,6 +34,11 @@ public:
     // Calls `completion` later, on the main thread, with the result or the error.
     virtual void evaluateJavaScript(const std::string& script, ScriptCompletion completion) = 0;
     virtual void setSize(ui::Size size) { (void)size; }
+    // The toolkit's widget that shows the page (a GtkWidget* for the WebKitGTK engine), for a
+    // display to place where the WebView is; null when the engine shows nothing itself. The engine
+    // owns it and keeps it until it is destroyed itself; a display that holds it takes its own
+    // reference and takes it out of its parent when the WebView leaves the window.
+    virtual void* nativeView() const { return nullptr; }
 };
 
 class WebEngineFactory {

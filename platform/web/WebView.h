@@ -39,6 +39,8 @@ public:
     ~WebView() override;
     // Whether a real engine renders this view.
     bool hasEngine() const { return engine_ != nullptr; }
+    // The engine's own widget for this view (WebEngine::nativeView); null without an engine.
+    void* nativeView() const { return engine_ ? engine_->nativeView() : nullptr; }
     std::string className() const override { return "WebView"; }
 
     const WebViewConfiguration& configuration() const { return configuration_; }

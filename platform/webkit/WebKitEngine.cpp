@@ -3,15 +3,13 @@
 #include <webkit/webkit.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <map>
-#include <mutex>
 #include <stdexcept>
 #include <vector>
 
-#include "platform/dispatch/MainLoop.h"
 #include "platform/dispatch/MainQueue.h"
+#include "platform/display/GtkRuntime.h"
 #include "platform/foundation/Json.h"
 #include "platform/web/UserContentController.h"
 #include "platform/web/WebView.h"
@@ -49,35 +47,6 @@ std::string originOf(const std::string& origin) {
 }
 
 void logLine(const std::string& line) { std::fprintf(stderr, "web engine: %s\n", line.c_str()); }
-
-// Joins GLib's default main context to the platform main loop.
-void joinMainLoop() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        auto source = std::make_shared<MainLoop::EventSource>();
-        source->wait = [](std::optional<double> timeout) {
-            GMainContext* context = g_main_context_default();
-            GSource* timer = nullptr;
-            if (timeout) {
-                const double ms = std::clamp(std::ceil(*timeout * 1000.0), 0.0, 3600.0 * 1000.0);
-                timer = g_timeout_source_new(static_cast<guint>(ms));
-                g_source_set_callback(
-                    timer, [](gpointer) -> gboolean { return G_SOURCE_REMOVE; }, nullptr, nullptr);
-                g_source_attach(timer, context);
-            }
-            g_main_context_iteration(context, TRUE);
-            if (timer) {
-                g_source_destroy(timer);
-                g_source_unref(timer);
-            }
-        };
-        source->wake = [] { g_main_context_wakeup(g_main_context_default()); };
-        source->dispatchPending = [] {
-            for (int i = 0; i < 1000 && g_main_context_iteration(g_main_context_default(), FALSE); ++i) {}
-        };
-        MainLoop::setEventSource(std::move(source));
-    });
-}
 
 }  // namespace
 
@@ -174,6 +143,8 @@ public:
             },
             request);
     }
+
+    void* nativeView() const override { return webView_; }
 
     void setSize(ui::Size size) override {
         const int width = std::max(1, static_cast<int>(size.width));
@@ -287,13 +258,9 @@ WebKitEngineFactory::WebKitEngineFactory(std::unique_ptr<Context> context) : con
 WebKitEngineFactory::~WebKitEngineFactory() = default;
 
 std::shared_ptr<WebKitEngineFactory> WebKitEngineFactory::start() {
-    // Without a display a first gtk_init_check fails and a second one succeeds with no display at
-    // all: the display itself tells whether GTK can draw.
-    if (!gtk_init_check() || !gdk_display_get_default()) {
-        throw std::runtime_error(
-            "the WebKitGTK web engine cannot start: no display server (set DISPLAY, or run under xvfb-run -a)");
-    }
-    joinMainLoop();
+    std::string error;
+    if (!display::GtkRuntime::start(&error))
+        throw std::runtime_error("the WebKitGTK web engine cannot start: " + error);
     auto context = std::make_unique<Context>();
     context->web = webkit_web_context_new();
     webkit_web_context_set_cache_model(context->web, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);

@@ -1,7 +1,6 @@
 #pragma once
 // The WebKitGTK engine (6.0, the GTK 4 port) behind the platform's WebView. Install it in the
-// environment (`Env::webEngine`) and every WebView made afterwards runs its pages in WebKit, in a
-// GTK widget of its own that no window holds until a display places it:
+// environment (`Env::webEngine`) and every WebView made afterwards runs its pages in WebKit:
 //
 //     auto engine = plat::web::WebKitEngineFactory::start();   // throws when it cannot start
 //     plat::Env::current().webEngine = engine;
@@ -18,9 +17,11 @@
 // too, and the main frame never leaves the loaded page (a load of another address is stopped).
 // TLS: errors stay errors; `allowCertificateForHost` trusts one certificate for one host only.
 //
-// Threads: `start` and everything else on the main thread. GLib's default main context is joined
-// to the platform main loop (`MainLoop::setEventSource`): `run()` waits in GLib, `drain()` also
-// dispatches pending GLib events, and work posted to the main queue from other threads wakes it.
+// The view: each WebView's page is shown by a WebKit widget of its own (`WebView::nativeView()`, a
+// GtkWidget*) that no window holds until a display places it where the WebView is.
+//
+// Threads: `start` and everything else on the main thread. GTK is started, and GLib's default main
+// context joined to the platform main loop, by the display component (display::GtkRuntime).
 
 #include <memory>
 #include <string>
@@ -31,7 +32,7 @@ namespace plat::web {
 
 class WebKitEngineFactory : public WebEngineFactory, public std::enable_shared_from_this<WebKitEngineFactory> {
 public:
-    // Initialises GTK on the calling thread (once per process) and makes a web context with an
+    // Starts GTK through the display component (once per process) and makes a web context with an
     // ephemeral network session of its own (nothing is stored on disk). Throws std::runtime_error
     // with a message naming the cause when there is no display server.
     static std::shared_ptr<WebKitEngineFactory> start();
