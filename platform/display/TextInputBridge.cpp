@@ -140,8 +140,8 @@ void TextInputBridge::onDelete(GtkEditable* editable, int start, int end, gpoint
     if (!self->flushSource_)
         self->flushSource_ = g_idle_add_full(
             G_PRIORITY_HIGH,
-            [](gpointer data) -> gboolean {
-                auto* bridge = static_cast<TextInputBridge*>(data);
+            [](gpointer pending) -> gboolean {
+                auto* bridge = static_cast<TextInputBridge*>(pending);
                 bridge->flushSource_ = 0;
                 bridge->flushPendingDelete();
                 return G_SOURCE_REMOVE;

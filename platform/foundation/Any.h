@@ -35,12 +35,15 @@ template <class T> struct IsObjectRef : std::false_type {};
 template <class U> struct IsObjectRef<std::shared_ptr<U>> : std::is_base_of<Object, U> {};
 }  // namespace detail
 
+// What an Any holds (Any::Kind), in the order of its storage's alternatives.
+enum class AnyKind { Null, Bool, Int, UInt, Double, String, Array, Dict, Object, Opaque };
+
 using Array = std::vector<Any>;
 using Dict = std::map<std::string, Any>;
 
 class Any {
 public:
-    enum class Kind { Null, Bool, Int, UInt, Double, String, Array, Dict, Object, Opaque };
+    using Kind = AnyKind;
 
     Any() = default;  // null
     Any(std::nullptr_t) {}

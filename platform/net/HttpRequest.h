@@ -36,7 +36,7 @@ struct HttpRequest {
     // The answer body a request accepts unless it says otherwise, in bytes.
     static constexpr size_t kDefaultMaxBodyBytes = 1024 * 1024;
 
-    explicit HttpRequest(Url url) : url(std::move(url)) {}
+    explicit HttpRequest(Url address) : url(std::move(address)) {}
 
     Url url;
     std::string method = "GET";

@@ -37,8 +37,8 @@ std::optional<ReportingDsn> ReportingDsn::parse(std::string_view text, std::stri
 }
 
 Url ReportingDsn::storeUrl() const {
-    std::string host = this->host.find(':') != std::string::npos ? "[" + this->host + "]" : this->host;
-    std::string text = "https://" + host;
+    std::string authority = host.find(':') != std::string::npos ? "[" + host + "]" : host;
+    std::string text = "https://" + authority;
     if (port) text += ":" + std::to_string(*port);
     for (size_t start = 0; start < pathPrefix.size();) {
         size_t slash = pathPrefix.find('/', start + 1);

@@ -125,7 +125,7 @@ public:
         webkit_web_view_evaluate_javascript(
             webView_, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
             [](GObject* source, GAsyncResult* result, gpointer data) {
-                std::unique_ptr<Request> request(static_cast<Request*>(data));
+                std::unique_ptr<Request> pending(static_cast<Request*>(data));
                 GError* error = nullptr;
                 JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
                 std::optional<Any> answer;
@@ -137,9 +137,9 @@ public:
                     failure = ScriptError{"WKErrorDomain", 4, error ? error->message : "script failed"};
                 }
                 if (error) g_error_free(error);
-                if (request->alive.expired() || !request->completion) return;
+                if (pending->alive.expired() || !pending->completion) return;
                 MainQueue::async(
-                    [completion = std::move(request->completion), answer, failure] { completion(answer, failure); });
+                    [completion = std::move(pending->completion), answer, failure] { completion(answer, failure); });
             },
             request);
     }

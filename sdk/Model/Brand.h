@@ -111,8 +111,8 @@ struct Brand {
         std::vector<int> whitespacePosition = {6, 11, 16};
 
         FormattingPattern() = default;
-        FormattingPattern(std::string pattern, std::vector<int> whitespacePosition = {6, 11, 16})
-            : pattern(std::move(pattern)), whitespacePosition(std::move(whitespacePosition)) {}
+        FormattingPattern(std::string text, std::vector<int> whitespaces = {6, 11, 16})
+            : pattern(std::move(text)), whitespacePosition(std::move(whitespaces)) {}
         bool operator==(const FormattingPattern&) const = default;
     };
 

@@ -212,10 +212,10 @@ TEST_F(GtkPresentationTest, TheBlockingCallReturnsOnceTheCallbackHasRun) {
     const guint closing = g_timeout_add(
         10,
         [](gpointer data) -> gboolean {
-            auto* closer = static_cast<Closer*>(data);
-            if (!closer->test->player.form()) return G_SOURCE_CONTINUE;
+            auto* state = static_cast<Closer*>(data);
+            if (!state->test->player.form()) return G_SOURCE_CONTINUE;
             gtk_window_close(otherToplevels(nullptr).front());
-            closer->closed = true;
+            state->closed = true;
             return G_SOURCE_REMOVE;
         },
         &closer);

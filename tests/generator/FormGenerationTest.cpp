@@ -234,10 +234,10 @@ void playCardNumberRenderer(FakeFormScreen& screen, const plat::Ref<PaymentFormC
         if (!number.empty()) s->data->paymentInfoDict["pan"] = bound;
     };
     screen.onAutoValidation = [s, weak] {
-        auto generator = weak.lock();
+        auto playing = weak.lock();
         const std::string number = s->data->paymentInfoDict["pan"];
-        if (!generator || number.size() < 12) return;
-        generator->didBrandIdentificationSuccess(BrandEntry{0, "VISA", ""});
+        if (!playing || number.size() < 12) return;
+        playing->didBrandIdentificationSuccess(BrandEntry{0, "VISA", ""});
         postNextFocus(300);
     };
 }

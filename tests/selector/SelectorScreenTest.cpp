@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
                 0},
         RowCase{"tablet", 768, pad, upright, 5, 8, 620, 110, 200, 10, 2, 700, 104, 154, 2},
         RowCase{"zeroWidthPad", 0, pad, upright, 2, 2, 155, 110, 200, 10, 2, 100, 104, 154, 2}),
-    [](const ::testing::TestParamInfo<RowCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RowCase>& row) { return std::string(row.param.name); });
 
 TEST_F(SelectorScreenTest, RotationRebuildsTheRowsAndFaceUpKeepsTheLastOrientation) {
     setScreenWidth(812);

@@ -349,11 +349,11 @@ void PaymentFormViewController::blinkTestButton(int count) {
             },
             [weak, button, remaining](bool) {
                 auto b = button.lock();
-                auto screen = weak.lock();
-                if (!screen || !b) return;
+                auto form = weak.lock();
+                if (!form || !b) return;
                 b->setAlpha(1.0);
                 if (b->imageView()) b->imageView()->setAlpha(1.0);
-                if (remaining >= 0) screen->blinkTestButton(remaining);
+                if (remaining >= 0) form->blinkTestButton(remaining);
             });
     });
 }

@@ -4,7 +4,7 @@
 
 namespace vemo {
 
-PaymentSelectorGenerator::PaymentSelectorGenerator(plat::Ref<DNAProtocol> dna) : dna(std::move(dna)) {}
+PaymentSelectorGenerator::PaymentSelectorGenerator(plat::Ref<DNAProtocol> description) : dna(std::move(description)) {}
 
 plat::Ref<plat::ui::ViewController> PaymentSelectorGenerator::generate() {
     paymentSelectorView = std::make_shared<PaymentSelectorViewController>(dna->categoryList(), dna->tokenList());

@@ -19,8 +19,8 @@ public:
 
     Card() = default;
     // Stores the name and the list unchanged (the card holds the caller's Field objects).
-    Card(std::string brandName, std::vector<plat::Ref<Field>> fieldList)
-        : brandName(std::move(brandName)), fieldList(std::move(fieldList)) {}
+    Card(std::string brand, std::vector<plat::Ref<Field>> fields)
+        : brandName(std::move(brand)), fieldList(std::move(fields)) {}
 
     std::string className() const override { return "Card"; }
 

@@ -21,7 +21,8 @@ public:
     std::vector<std::string> cardList;
     std::vector<plat::Ref<Field>> fieldList;
 
-    Category(std::string name, CategoryAppId appId) : name(std::move(name)), appId(appId) {}
+    Category(std::string categoryName, CategoryAppId categoryAppId)
+        : name(std::move(categoryName)), appId(categoryAppId) {}
 
     std::string className() const override { return "Category"; }
 

@@ -21,19 +21,19 @@ bool sameClass(const BaseRule& a, const BaseRule& b) { return typeid(a) == typei
 
 }  // namespace
 
-Field::Field(std::string fieldName, FieldType type, bool hidden, bool clearOnError, bool isSensitive, bool isRequired,
-             std::optional<std::string> value, std::optional<std::map<std::string, std::string>> values,
-             std::vector<plat::Ref<BaseRule>> validatorList, bool readOnly)
-    : fieldName(std::move(fieldName)),
-      type(type),
-      hidden(hidden),
-      clearOnError(clearOnError),
-      isSensitive(isSensitive),
-      validatorList(std::move(validatorList)),
-      isRequired(isRequired),
-      value(std::move(value)),
-      values(values ? std::move(*values) : std::map<std::string, std::string>{}),
-      readOnly(readOnly) {}
+Field::Field(std::string name, FieldType kind, bool isHidden, bool clearsOnError, bool sensitive, bool required,
+             std::optional<std::string> initialValue, std::optional<std::map<std::string, std::string>> listValues,
+             std::vector<plat::Ref<BaseRule>> rules, bool isReadOnly)
+    : fieldName(std::move(name)),
+      type(kind),
+      hidden(isHidden),
+      clearOnError(clearsOnError),
+      isSensitive(sensitive),
+      validatorList(std::move(rules)),
+      isRequired(required),
+      value(std::move(initialValue)),
+      values(listValues ? std::move(*listValues) : std::map<std::string, std::string>{}),
+      readOnly(isReadOnly) {}
 
 plat::Ref<Field> Field::from(const Field& other) {
     auto field = std::make_shared<Field>();

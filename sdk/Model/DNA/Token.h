@@ -15,7 +15,8 @@ public:
     std::string tokenId;
     plat::Ref<Card> card;
 
-    Token(std::string tokenId, plat::Ref<Card> card) : tokenId(std::move(tokenId)), card(std::move(card)) {}
+    Token(std::string identifier, plat::Ref<Card> savedCard)
+        : tokenId(std::move(identifier)), card(std::move(savedCard)) {}
 
     std::string className() const override { return "Token"; }
 };

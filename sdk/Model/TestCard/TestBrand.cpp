@@ -2,8 +2,8 @@
 
 namespace vemo {
 
-TestBrand::TestBrand(BrandEntry brand, std::vector<plat::Ref<TestCard>> cardList)
-    : brand(std::move(brand)), cardList(std::move(cardList)) {}
+TestBrand::TestBrand(BrandEntry entry, std::vector<plat::Ref<TestCard>> cards)
+    : brand(std::move(entry)), cardList(std::move(cards)) {}
 
 std::optional<std::vector<std::string>> TestBrand::getAssociatedBrandsByPAN(std::string_view pan) const {
     for (const auto& card : cardList)

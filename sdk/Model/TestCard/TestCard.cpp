@@ -2,9 +2,12 @@
 
 namespace vemo {
 
-TestCard::TestCard(std::string pan, std::optional<TestCardStatusInfo> status, std::string detail,
-                   std::vector<std::string> brands)
-    : pan(std::move(pan)), status(std::move(status)), detail(std::move(detail)), brands(std::move(brands)) {}
+TestCard::TestCard(std::string number, std::optional<TestCardStatusInfo> statusInfo, std::string detailKey,
+                   std::vector<std::string> brandNames)
+    : pan(std::move(number)),
+      status(std::move(statusInfo)),
+      detail(std::move(detailKey)),
+      brands(std::move(brandNames)) {}
 
 plat::Ref<TestCard> TestCard::decode(const plat::Any& value) {
     if (!value.asDict()) return nullptr;

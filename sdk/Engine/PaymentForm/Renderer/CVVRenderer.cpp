@@ -18,8 +18,8 @@ namespace vemo {
 using namespace plat::ui;
 using plat::Ref;
 
-CVVRenderer::CVVRenderer(Ref<Field> field, Ref<Binder> binder, int tag)
-    : TextFieldRenderer(std::move(field), std::move(binder), tag) {
+CVVRenderer::CVVRenderer(Ref<Field> fieldModel, Ref<Binder> fieldBinder, int tag)
+    : TextFieldRenderer(std::move(fieldModel), std::move(fieldBinder), tag) {
     txtElement->setKeyboardType(KeyboardType::numberPad);
     txtElement->setSecureTextEntry(true);
     txtElement->setAccessibilityIdentifier(AccessibilityIdentifiersConstant::cvvField);

@@ -38,8 +38,8 @@ plat::Ref<ExpiryDateRenderer> ExpiryDateRenderer::make(plat::Ref<Field> field, p
     return renderer;
 }
 
-ExpiryDateRenderer::ExpiryDateRenderer(plat::Ref<Field> field, plat::Ref<Binder> binder, int tag)
-    : TextFieldRenderer(std::move(field), std::move(binder), tag) {}
+ExpiryDateRenderer::ExpiryDateRenderer(plat::Ref<Field> fieldModel, plat::Ref<Binder> fieldBinder, int tag)
+    : TextFieldRenderer(std::move(fieldModel), std::move(fieldBinder), tag) {}
 
 void ExpiryDateRenderer::installKeyboard() {
     keyboardView = ExpiryDateKeyboard::make({0, 0, 0, 300});

@@ -14,8 +14,8 @@ plat::Ref<InstallmentsRenderer> InstallmentsRenderer::make(plat::Ref<Field> fiel
     return std::make_shared<InstallmentsRenderer>(std::move(field), std::move(binder), tag);
 }
 
-InstallmentsRenderer::InstallmentsRenderer(plat::Ref<Field> field, plat::Ref<Binder> binder, int tag)
-    : DropDownRenderer(std::move(field), std::move(binder), tag) {}
+InstallmentsRenderer::InstallmentsRenderer(plat::Ref<Field> fieldModel, plat::Ref<Binder> fieldBinder, int tag)
+    : DropDownRenderer(std::move(fieldModel), std::move(fieldBinder), tag) {}
 
 std::string InstallmentsRenderer::constructKLangKey(std::optional<std::int64_t> paymentCount,
                                                     const std::optional<std::string>& amountText,

@@ -43,11 +43,11 @@ Ref<Field> ownCopy(const Ref<Field>& field) {
 
 }  // namespace
 
-PANRenderer::PANRenderer(Ref<Field> field, NameList cardListName, Ref<Binder> binder, int tag,
+PANRenderer::PANRenderer(Ref<Field> fieldModel, NameList cardListName, Ref<Binder> fieldBinder, int tag,
                          std::optional<NameList> brandPriorityList, std::optional<NameList> brandsForActiveCategory,
-                         Ref<Binder> binderForBrand)
-    : TextFieldRenderer(ownCopy(field), std::move(binder), tag),
-      binderForBrand(std::move(binderForBrand)),
+                         Ref<Binder> brandBinder)
+    : TextFieldRenderer(ownCopy(fieldModel), std::move(fieldBinder), tag),
+      binderForBrand(std::move(brandBinder)),
       brandDetector(BrandDetectorFactory::getDetector(BrandDetectorType::kBinRange)),
       btnHelpExtension(Button::make(ButtonType::custom)),
       cardListName_(std::move(cardListName)),

@@ -7,10 +7,10 @@ namespace vemo {
 using namespace plat::ui;
 using plat::Ref;
 
-TokenPANRenderer::TokenPANRenderer(Ref<Field> field, Ref<Binder> binder, int tag, const BrandEntry& brand,
-                                   Ref<Binder> binderForBrand)
-    : PANRenderer(std::move(field), {brand.brandName}, std::move(binder), tag, std::nullopt, std::nullopt,
-                  std::move(binderForBrand)) {}
+TokenPANRenderer::TokenPANRenderer(Ref<Field> fieldModel, Ref<Binder> fieldBinder, int tag, const BrandEntry& brand,
+                                   Ref<Binder> brandBinder)
+    : PANRenderer(std::move(fieldModel), {brand.brandName}, std::move(fieldBinder), tag, std::nullopt, std::nullopt,
+                  std::move(brandBinder)) {}
 
 Ref<TokenPANRenderer> TokenPANRenderer::make(Ref<Field> field, Ref<Binder> binder, int tag, const BrandEntry& brand,
                                              Ref<Binder> binderForBrand) {
