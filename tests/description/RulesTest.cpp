@@ -147,7 +147,7 @@ TEST(LuhnRule, Table) {
     }
     auto copy = std::dynamic_pointer_cast<VemoLuhnRule>(rule.copy());
     ASSERT_TRUE(copy);
-    EXPECT_EQ(copy->message, "invalid card");
+    EXPECT_EQ(copy->getErrorMessage(), "invalid card");
 }
 
 TEST(ExpirationDateRule, AgainstAFixedMonth) {

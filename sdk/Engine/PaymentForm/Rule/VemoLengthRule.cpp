@@ -8,7 +8,7 @@
 namespace vemo {
 
 VemoLengthRule::VemoLengthRule(std::int64_t length, std::string_view messageTemplate)
-    : defaultLength(length), message_(plat::format(messageTemplate, {plat::FmtArg(length)})) {}
+    : MessageRule(plat::format(messageTemplate, {plat::FmtArg(length)})), defaultLength(length) {}
 
 std::int64_t VemoLengthRule::countOf(std::string_view value) const {
     if (!removeWhitespaces) return static_cast<std::int64_t>(plat::graphemeCount(value));
@@ -23,7 +23,7 @@ std::int64_t VemoLengthRule::countOf(std::string_view value) const {
 void VemoLengthRule::copyInto(VemoLengthRule& other) const {
     other.defaultLength = defaultLength;
     other.removeWhitespaces = removeWhitespaces;
-    other.message_ = message_;
+    other.setMessage(getErrorMessage());
 }
 
 }  // namespace vemo

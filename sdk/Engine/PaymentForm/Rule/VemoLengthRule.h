@@ -6,7 +6,7 @@
 // argument, no locale); copies keep the flag and the formatted message exactly.
 // Thread-safety: main queue only.
 
-#include "sdk/Engine/PaymentForm/Rule/Core/BaseRule.h"
+#include "sdk/Engine/PaymentForm/Rule/Core/MessageRule.h"
 
 #include <cstdint>
 #include <string>
@@ -14,13 +14,12 @@
 
 namespace vemo {
 
-class VemoLengthRule : public BaseRule {
+class VemoLengthRule : public MessageRule {
 public:
     std::int64_t defaultLength = 0;
     bool removeWhitespaces = false;
 
     void setRemoveWhitespaces(bool remove) { removeWhitespaces = remove; }
-    std::string getErrorMessage() const override { return message_; }
 
 protected:
     VemoLengthRule(std::int64_t length, std::string_view messageTemplate);
@@ -28,9 +27,6 @@ protected:
     std::int64_t countOf(std::string_view value) const;
     // Copies the length, the flag and the already formatted message into another rule.
     void copyInto(VemoLengthRule& other) const;
-
-private:
-    std::string message_;
 };
 
 }  // namespace vemo

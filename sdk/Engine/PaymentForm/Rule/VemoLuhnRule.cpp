@@ -20,6 +20,6 @@ bool VemoLuhnRule::luhnCheck(std::string_view value) {
     return total % 10 == 0;
 }
 
-plat::Ref<BaseRule> VemoLuhnRule::copy() const { return std::make_shared<VemoLuhnRule>(message); }
+plat::Ref<BaseRule> VemoLuhnRule::copy() const { return std::make_shared<VemoLuhnRule>(getErrorMessage()); }
 
 }  // namespace vemo

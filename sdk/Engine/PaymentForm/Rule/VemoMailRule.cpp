@@ -17,6 +17,6 @@ bool VemoMailRule::validate(std::string_view value) const {
     return regex && regex->fullMatch(value);
 }
 
-plat::Ref<BaseRule> VemoMailRule::copy() const { return std::make_shared<VemoMailRule>(message_); }
+plat::Ref<BaseRule> VemoMailRule::copy() const { return std::make_shared<VemoMailRule>(getErrorMessage()); }
 
 }  // namespace vemo

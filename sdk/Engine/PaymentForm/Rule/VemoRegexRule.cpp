@@ -8,7 +8,7 @@
 namespace vemo {
 
 VemoRegexRule::VemoRegexRule(std::string regex, std::string message)
-    : REGEX_(std::move(regex)), message_(std::move(message)) {}
+    : MessageRule(std::move(message)), REGEX_(std::move(regex)) {}
 
 bool VemoRegexRule::validate(std::string_view value) const {
     // Compiled at every call, like the rule it stands for: rules are few and short-lived.
@@ -17,6 +17,6 @@ bool VemoRegexRule::validate(std::string_view value) const {
     return compiled->fullMatch(value);
 }
 
-plat::Ref<BaseRule> VemoRegexRule::copy() const { return std::make_shared<VemoRegexRule>(REGEX_, message_); }
+plat::Ref<BaseRule> VemoRegexRule::copy() const { return std::make_shared<VemoRegexRule>(REGEX_, getErrorMessage()); }
 
 }  // namespace vemo

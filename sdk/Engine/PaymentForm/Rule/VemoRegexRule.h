@@ -4,14 +4,14 @@
 // key check uses two of them. A pattern that does not compile rejects every value.
 // Immutable after construction: one rule may be used from any thread.
 
-#include "sdk/Engine/PaymentForm/Rule/Core/BaseRule.h"
+#include "sdk/Engine/PaymentForm/Rule/Core/MessageRule.h"
 
 #include <string>
 #include <string_view>
 
 namespace vemo {
 
-class VemoRegexRule : public BaseRule {
+class VemoRegexRule : public MessageRule {
 public:
     static constexpr std::string_view kDefaultMessage = "Invalid Regular Expression";
 
@@ -20,7 +20,6 @@ public:
     std::string className() const override { return "VemoRegexRule"; }
 
     bool validate(std::string_view value) const override;
-    std::string getErrorMessage() const override { return message_; }
     // A new rule with the same pattern and message.
     plat::Ref<BaseRule> copy() const override;
 
@@ -28,7 +27,6 @@ public:
 
 private:
     std::string REGEX_;
-    std::string message_;
 };
 
 }  // namespace vemo
