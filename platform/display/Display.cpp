@@ -29,13 +29,16 @@ public:
         } catch (...) {}
     }
 
-    void show(ui::Window& window) {
+    void show(ui::Window& window, GtkWindow* host = nullptr) {
         auto found = mirrors.find(&window);
-        if (found != mirrors.end() && found->second->window().get() == &window) {
+        if (found != mirrors.end() && found->second->window().get() == &window &&
+            (!host || found->second->gtkWindow() == host)) {
             gtk_window_present(found->second->gtkWindow());
             return;
         }
+        if (found != mirrors.end()) mirrors.erase(found);
         MirrorOptions options;
+        options.host = host;
         options.parent = parent;
         options.rightToLeft = rightToLeft;
         Weak<ui::Window> weak = std::static_pointer_cast<ui::Window>(window.ref());
@@ -93,6 +96,14 @@ void Display::stop() {
     ui::DisplayObserver::set(nullptr);
     delete active;
     active = nullptr;
+}
+
+void Display::attach(ui::Window& window, void* gtkWindow) {
+    if (active && gtkWindow) active->show(window, GTK_WINDOW(gtkWindow));
+}
+
+void Display::detach(const ui::Window& window) {
+    if (active) active->mirrors.erase(&window);
 }
 
 void Display::setParentWindow(void* gtkWindow) {

@@ -48,6 +48,14 @@ public:
     // Lay out right to left (leading is the right edge).
     static void setRightToLeft(bool rightToLeft);
 
+    // Shows `window` in the caller's own GtkWindow (`GtkWindow*`; its child is replaced, its size,
+    // parent and close handling stay the caller's) instead of a window of the display's. Call it
+    // before the window is made key and visible, or it replaces the display's own window. The
+    // caller keeps its GtkWindow alive until the platform window is removed or `detach` is called.
+    static void attach(ui::Window& window, void* gtkWindow);
+    // Stops showing `window` (its GtkWindow, when the display's own, closes).
+    static void detach(const ui::Window& window);
+
     // The GtkWindow showing `window` (`GtkWindow*`), or null when it is not shown.
     static void* nativeWindow(const ui::Window& window);
     // Brings every mirrored window up to date now (solve, write frames back, redraw when changed);

@@ -2,7 +2,6 @@
 
 #include <gdk/gdkkeysyms.h>
 
-#include <cstdio>
 #include <vector>
 
 #include "platform/display/WindowMirror.h"
@@ -88,7 +87,14 @@ InputRouter::~InputRouter() {
 bool InputRouter::tap(Point point) {
     Ref<Window> window = mirror_.window();
     if (!window) return false;
-    View* hit = window->hitTest(point, nullptr);
+    // The keyboard layer lies above the window's views.
+    View* hit = nullptr;
+    if (View* keyboard = mirror_.keyboardLayer(); keyboard && mirror_.keyboardRect().contains(point)) {
+        const Rect at = mirror_.keyboardRect();
+        hit = keyboard->hitTest({point.x - at.minX(), point.y - at.minY()}, nullptr);
+    } else {
+        hit = window->hitTest(point, nullptr);
+    }
     if (!hit) return false;
     Ref<View> keep = hit->ref();
     bool taken = false;
@@ -111,6 +117,10 @@ bool InputRouter::tap(Point point) {
                 if (!reachable(*v)) return false;
                 auto recognizers = v->gestureRecognizers();
                 for (auto& r : recognizers) taken = r->fire() || taken;
+                taken = true;
+            } else if (auto* bar = dynamic_cast<Toolbar*>(v->superview())) {
+                for (auto& item : bar->items())
+                    if (item->view() == v) taken = item->fire();
                 taken = true;
             } else if (auto* cell = dynamic_cast<TableViewCell*>(v)) {
                 auto* table = dynamic_cast<TableView*>(cell->superview());

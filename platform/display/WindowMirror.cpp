@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/Screen.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Toolbar.h"
 #include "platform/ui/ViewController.h"
 
 namespace plat::display {
@@ -67,8 +69,17 @@ const ui::TableViewCell* cellOfContent(const ui::View& view) {
     return cell;
 }
 
+// A cell's own text label left without a frame: the platform places it in the content view.
+const ui::TableViewCell* cellOfLabel(const ui::View& view) {
+    const ui::View* content = view.superview();
+    auto* cell = content ? dynamic_cast<const ui::TableViewCell*>(content->superview()) : nullptr;
+    if (!cell || &const_cast<ui::TableViewCell*>(cell)->textLabel() != &view) return nullptr;
+    return view.frame().size == ui::Size{0, 0} || view.frame().size == content->frame().size ? cell : nullptr;
+}
+
 bool placedByFrame(const ui::View& view) {
-    return view.translatesAutoresizingMaskIntoConstraints() && !isArranged(view) && !cellOfContent(view);
+    return view.translatesAutoresizingMaskIntoConstraints() && !isArranged(view) && !cellOfContent(view) &&
+           !cellOfLabel(view);
 }
 
 bool near(double a, double b) { return std::fabs(a - b) < 0.01; }
@@ -81,23 +92,26 @@ bool sameRect(const ui::Rect& a, const ui::Rect& b) {
 
 WindowMirror::WindowMirror(ui::Window& window, MirrorOptions options)
     : window_(std::static_pointer_cast<ui::Window>(window.ref())), options_(std::move(options)) {
-    gtkWindow_ = GTK_WINDOW(gtk_window_new());
+    ownsWindow_ = options_.host == nullptr;
+    gtkWindow_ = ownsWindow_ ? GTK_WINDOW(gtk_window_new()) : options_.host;
     g_object_ref(gtkWindow_);
-    const ui::Size size = window.frame().size;
-    gtk_window_set_default_size(gtkWindow_, std::clamp(int(std::lround(size.width)), 1, 32767),
-                                std::clamp(int(std::lround(size.height)), 1, 32767));
-    if (options_.parent) {
-        gtk_window_set_transient_for(gtkWindow_, options_.parent);
-        gtk_window_set_modal(gtkWindow_, TRUE);
-        gtk_window_set_destroy_with_parent(gtkWindow_, TRUE);
+    if (ownsWindow_) {
+        const ui::Size size = window.frame().size;
+        gtk_window_set_default_size(gtkWindow_, std::clamp(int(std::lround(size.width)), 1, 32767),
+                                    std::clamp(int(std::lround(size.height)), 1, 32767));
+        if (options_.parent) {
+            gtk_window_set_transient_for(gtkWindow_, options_.parent);
+            gtk_window_set_modal(gtkWindow_, TRUE);
+            gtk_window_set_destroy_with_parent(gtkWindow_, TRUE);
+        }
+        g_signal_connect(gtkWindow_, "close-request", G_CALLBACK(+[](GtkWindow*, gpointer data) -> gboolean {
+                             auto* self = static_cast<WindowMirror*>(data);
+                             // Reported from the main queue, outside the toolkit's signal.
+                             if (self->options_.closeRequested) MainQueue::async(self->options_.closeRequested);
+                             return TRUE;  // the window stays until the platform window goes
+                         }),
+                         this);
     }
-    g_signal_connect(gtkWindow_, "close-request", G_CALLBACK(+[](GtkWindow*, gpointer data) -> gboolean {
-                         auto* self = static_cast<WindowMirror*>(data);
-                         // Reported from the main queue, outside the toolkit's signal.
-                         if (self->options_.closeRequested) MainQueue::async(self->options_.closeRequested);
-                         return TRUE;  // the window stays until the platform window goes
-                     }),
-                     this);
     hooks_.paint = [this](GtkSnapshot* snapshot) { paint(snapshot); };
     hooks_.allocate = [this](int width, int height) { allocate(width, height); };
     canvas_ = newCanvas(&hooks_);
@@ -117,8 +131,11 @@ WindowMirror::~WindowMirror() {
     bridges_.clear();
     setCanvasHooks(canvas_, nullptr);
     g_signal_handlers_disconnect_by_data(gtkWindow_, this);
-    // The solver goes with the window (its layout drops the constraints it holds); then our refs.
-    gtk_window_destroy(gtkWindow_);
+    // The solver goes with the canvas (its layout drops the constraints it holds); then our refs.
+    if (ownsWindow_)
+        gtk_window_destroy(gtkWindow_);
+    else if (gtk_window_get_child(gtkWindow_) == canvas_)
+        gtk_window_set_child(gtkWindow_, nullptr);
     g_object_unref(gtkWindow_);
     for (auto& [key, installed] : installed_) g_object_unref(installed.constraint);
     installed_.clear();
@@ -275,12 +292,21 @@ bool WindowMirror::syncConstraints(const std::vector<Ref<ui::View>>& views) {
     };
     addRecorded(*window);
     for (const auto& view : views) {
-        if (const ui::TableViewCell* cell = cellOfContent(*view)) {
+        if (const ui::TableViewCell* cell = cellOfLabel(*view)) {
+            // A plain cell's text label, inset in its content view as the platform lays it out.
+            using A = SolverAttribute;
+            const ui::View* content = &const_cast<ui::TableViewCell*>(cell)->contentView();
+            int i = 200;
+            for (auto [a, inset] : {std::pair{A::left, 15.0}, std::pair{A::top, 0.0}, std::pair{A::right, -15.0},
+                                    std::pair{A::bottom, 0.0}})
+                desired.emplace(Key{view.get(), i++},
+                                SolverConstraint{view.get(), a, ui::Relation::equal, content, a, 1, inset, 1000});
+        } else if (const ui::TableViewCell* owner = cellOfContent(*view)) {
             using A = SolverAttribute;
             int i = 200;
             for (A a : {A::left, A::top, A::right, A::bottom})
                 desired.emplace(Key{view.get(), i++},
-                                SolverConstraint{view.get(), a, ui::Relation::equal, cell, a, 1, 0, 1000});
+                                SolverConstraint{view.get(), a, ui::Relation::equal, owner, a, 1, 0, 1000});
         } else if (placedByFrame(*view)) {
             int i = 100;
             for (const auto& pin : framePins(*view, *window)) desired.emplace(Key{view.get(), i++}, pin);
@@ -428,13 +454,64 @@ void WindowMirror::sync() {
     }
     syncTextFields(views);
     syncFocus();
-    const uint64_t signature = Painter::signature(*window);
+    syncKeyboard();
+    uint64_t signature = Painter::signature(*window);
+    if (keyboard_) signature ^= Painter::signature(*keyboard_) * 31;
     if (signature != signature_ || moved) {
         signature_ = signature;
         gtk_widget_queue_allocate(canvas_);
         gtk_widget_queue_draw(canvas_);
     }
     syncing_ = false;
+}
+
+void WindowMirror::syncKeyboard() {
+    Ref<ui::Window> window = window_.lock();
+    ui::TextField* field = ui::Responder::current();
+    if (field && field->window() != window.get()) field = nullptr;
+    Ref<ui::View> accessory = field ? field->inputAccessoryView() : nullptr;
+    Ref<ui::View> input = field ? field->inputView() : nullptr;
+    const bool wanted = field && (accessory || input);
+    if (!wanted) {
+        if (keyboard_) {
+            for (auto& sub : std::vector<Ref<ui::View>>(keyboard_->subviews())) sub->removeFromSuperview();
+            keyboard_.reset();
+            keyboardField_.reset();
+            keyboardRect_ = {};
+            ui::Keyboard::hide();
+        }
+        return;
+    }
+    const ui::Size size = window->frame().size;
+    const double barHeight = accessory ? std::max(accessory->frame().size.height, 44.0) : 0;
+    const double inputHeight = input ? (input->frame().size.height > 0 ? input->frame().size.height : 260) : 0;
+    const ui::Rect rect(0, std::max(0.0, size.height - barHeight - inputHeight), size.width, barHeight + inputHeight);
+    const bool sameField = keyboardField_.lock().get() == field;
+    if (keyboard_ && sameField && rect == keyboardRect_ && (!accessory || accessory->superview() == keyboard_.get()) &&
+        (!input || input->superview() == keyboard_.get()))
+        return;
+    if (!keyboard_) {
+        keyboard_ = ui::View::make();
+        keyboard_->setBackgroundColor(ui::Color::white(0.82));  // the system keyboard's grey
+    }
+    for (auto& sub : std::vector<Ref<ui::View>>(keyboard_->subviews())) sub->removeFromSuperview();
+    keyboard_->setFrame({0, 0, rect.width(), rect.height()});
+    if (accessory) {
+        accessory->setFrame({0, 0, rect.width(), barHeight});
+        if (auto* bar = dynamic_cast<ui::Toolbar*>(accessory.get()))
+            bar->setItems(bar->items());  // slots follow the width
+        keyboard_->addSubview(accessory);
+    }
+    if (input) {
+        input->setFrame({0, barHeight, rect.width(), inputHeight});
+        keyboard_->addSubview(input);
+    }
+    const bool shown = !keyboardRect_.size.width;
+    keyboardRect_ = rect;
+    keyboardField_ = std::static_pointer_cast<ui::TextField>(field->ref());
+    // The keyboard's frame in screen coordinates (the window is the screen).
+    const ui::Rect screen = window->convert(rect, nullptr);
+    if (shown || !sameField) ui::Keyboard::show(screen);
 }
 
 void WindowMirror::allocate(int width, int height) {
@@ -447,6 +524,9 @@ void WindowMirror::allocate(int width, int height) {
         gtk_widget_set_child_visible(bridge->widget(), visible);
         if (!visible) continue;
         const ui::Rect rect = windowRect(*alive);
+        // Under the keyboard layer a field takes no pointer input (the layer does).
+        const bool covered = keyboard_ && rect.maxY() > keyboardRect_.minY() && rect.minY() < keyboardRect_.maxY();
+        gtk_widget_set_can_target(bridge->widget(), !covered);
         const double pad = alive->borderStyle() == ui::TextBorderStyle::roundedRect ? 7 : 0;
         int minimum = 0, natural = 0;
         gtk_widget_measure(bridge->widget(), GTK_ORIENTATION_VERTICAL, -1, &minimum, &natural, nullptr, nullptr);
@@ -498,6 +578,7 @@ void WindowMirror::paint(GtkSnapshot* snapshot) {
     if (!window) return;
     try {
         painter_->paint(*window, {0, 0}, snapshot);
+        if (keyboard_) painter_->paint(*keyboard_, keyboardRect_.origin, snapshot);
     } catch (...) {
         // Drawing must never take the loop down; the next change draws again.
     }

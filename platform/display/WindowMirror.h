@@ -11,7 +11,10 @@
 //  - a canvas that draws the tree (Painter) and hosts one toolkit text widget per text field
 //    (TextInputBridge), placed on the field's solved frame;
 //  - input: pointer taps routed like the platform's (InputRouter) and the keys Tab, Shift+Tab,
-//    Enter and Escape.
+//    Enter and Escape;
+//  - the keyboard layer: while a field edits, its accessory bar and input view (the expiry
+//    keyboard) drawn at the window's bottom and touchable, announced with the platform's keyboard
+//    notifications (so keyboard avoidance moves the form).
 // `sync` (run after every display pass) brings proxies, constraints, text widgets and focus up to
 // date, solves when anything the solver reads changed, writes frames back (repeating the layout
 // pass while that changed sizes, a few rounds at most) and redraws when anything drawn changed.
@@ -37,6 +40,7 @@ namespace plat::display {
 class InputRouter;
 
 struct MirrorOptions {
+    GtkWindow* host = nullptr;  // draw into this window (the caller's) instead of a new one
     GtkWindow* parent = nullptr;  // transient parent (modal over it), or none
     std::function<void()> closeRequested;  // the window manager's close button
     bool rightToLeft = false;
@@ -63,6 +67,11 @@ public:
     uint64_t framesDrawn() const { return frames_; }
 
     TextInputBridge* bridgeFor(const ui::TextField& field) const;
+    // The keyboard layer shown at the window's bottom while a field with an accessory bar or an
+    // input view edits (the bar above the input view), and its place in window coordinates; null
+    // while none shows. The layer's views keep their own frames (widths follow the window).
+    ui::View* keyboardLayer() const { return keyboard_.get(); }
+    ui::Rect keyboardRect() const { return keyboardRect_; }
     // The window-coordinate rectangle of `view` as last drawn.
     static ui::Rect windowRect(const ui::View& view);
 
@@ -93,10 +102,12 @@ private:
     void allocate(int width, int height);
     void paint(GtkSnapshot* snapshot);
     void resized(int width, int height);
+    void syncKeyboard();
 
     Weak<ui::Window> window_;
     MirrorOptions options_;
     GtkWindow* gtkWindow_ = nullptr;
+    bool ownsWindow_ = true;
     GtkWidget* canvas_ = nullptr;
     GtkWidget* solver_ = nullptr;
     GtkLayoutManager* layout_ = nullptr;
@@ -112,6 +123,9 @@ private:
     uint64_t frames_ = 0;
     bool syncing_ = false;
     ui::Size solvedSize_{-1, -1};
+    Ref<ui::View> keyboard_;
+    Weak<ui::TextField> keyboardField_;
+    ui::Rect keyboardRect_;
 };
 
 }  // namespace plat::display

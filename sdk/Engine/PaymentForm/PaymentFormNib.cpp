@@ -34,7 +34,7 @@ std::vector<plat::Ref<plat::Object>> build(NibContext& nib) {
     auto quit = Button::make(ButtonType::custom, {width - 44, 20, 44, 44});
     quit->setTitle("✕");
     auto shop = Label::make({20, 20, width - 84, 24});
-    auto order = Label::make({20, 48, width - 40, 20});
+    auto order = Label::make({20, 48, width - 84, 20});  // clear of the quit button, as the shop name
     auto amountLabel = Label::make({20, 72, width - 40, 28});
     for (const auto& v : std::vector<Ref<View>>{quit, shop, order, amountLabel}) header->addSubview(v);
     main->addSubview(header);

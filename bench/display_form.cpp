@@ -1,0 +1,187 @@
+// The card form on a real display (GTK 4, cairo renderer, under xvfb-run -a):
+//  - KeyPressToFrame: one real key press (XTest) in the card-number field until the next frame is
+//    drawn with the new text (median and p95 over the iterations, manual time);
+//  - LibraryShareOfAKey: the same edit through the field's delegate path and the display's sync
+//    (solve when needed, text widget updated), without the toolkit's event and frame clock;
+//  - ProcessToFirstFrame: Vemo::process until the form's first frame is drawn, GTK already started;
+//  - the "form_rss_kb" counter: resident memory the open form adds to the started toolkit.
+//   xvfb-run -a build-rel/bench/bench_display_form --benchmark_repetitions=3
+#include <benchmark/benchmark.h>
+#include <gtk/gtk.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <vemo/Vemo.h>
+
+#include "platform/dispatch/NotificationCenter.h"
+#include "platform/display/Display.h"
+#include "platform/display/GtkRuntime.h"
+#include "platform/testing/Driver.h"
+#include "platform/testing/TestEnv.h"
+#include "platform/ui/Responder.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "sdk/Util/AccessibilityIdentifiersConstant.h"
+#include "sdk/View/LibraryNibs.h"
+#include "tests/support/FormTokenBuilder.h"
+
+// X11's headers define names (None, Bool) the platform's headers use: last.
+#include <gdk/x11/gdkx.h>
+extern "C" {
+#include <xdo.h>
+}
+
+namespace {
+
+using plat::display::Display;
+using plat::display::GtkRuntime;
+using Clock = std::chrono::steady_clock;
+
+const char* kPublicKey = "69876357:testpublickey_DEMOPUBLICKEY95me92597fd28tGD4r5";
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+long residentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    long value = 0;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            status >> value;
+            return value;
+        }
+        status.ignore(1 << 12, '\n');
+    }
+    return 0;
+}
+
+// A fake environment, a key window with the app's screen, the display started.
+struct Stage {
+    Stage() {
+        setenv("GSK_RENDERER", "cairo", 0);
+        setenv("GTK_A11Y", "none", 0);
+        env.emplace();
+        plat::Driver::resetAll();
+        vemo::registerLibraryNibs();
+        std::string error;
+        if (!Display::start(&error)) throw std::runtime_error(error);
+        window = plat::ui::Window::make();
+        window->makeKeyAndVisible();
+        app = std::make_shared<plat::ui::ViewController>();
+        window->setRootViewController(app);
+        vemo::Vemo::initialize(kPublicKey);
+        answer = vemo::testing::FormTokenBuilder::createPaymentAnswer(vemo::testing::FormTokenBuilder::build(
+            readFile(std::string(VEMO_TEST_FIXTURES_DIR) + "/dna/minimal.json"), "01"));
+        GtkRuntime::runUntil([&] { return Display::framesDrawn(*window) > 0; }, 10);
+    }
+    ~Stage() {
+        Display::stop();
+        plat::Driver::resetAll();
+        plat::NotificationCenter::defaultCenter().removeAll();
+        env.reset();
+    }
+    // Starts a payment; returns once its form's first frame is drawn.
+    bool open() {
+        const auto frames = Display::framesDrawn(*window);
+        vemo::Vemo::process(
+            app, answer, [](const vemo::VemoResponse&) {},
+            [this](const vemo::VemoError&, const std::optional<vemo::VemoResponse>&) { ++ended; });
+        return GtkRuntime::runUntil([&] { return field() != nullptr && Display::framesDrawn(*window) > frames; }, 10);
+    }
+    bool close() {
+        const int before = ended;
+        auto* quit = driver.findAs<plat::ui::Button>(vemo::AccessibilityIdentifiersConstant::btnQuitPaymentId);
+        if (!quit || !driver.tap(*quit)) return false;
+        return GtkRuntime::runUntil([&] { return ended > before && field() == nullptr; }, 10);
+    }
+    plat::ui::TextField* field() {
+        return driver.findAs<plat::ui::TextField>(vemo::AccessibilityIdentifiersConstant::cardNumberField);
+    }
+
+    std::optional<plat::TestEnv> env;
+    plat::Driver driver;
+    plat::Ref<plat::ui::Window> window;
+    plat::Ref<plat::ui::ViewController> app;
+    std::string answer;
+    int ended = 0;
+};
+
+void KeyPressToFrame(benchmark::State& state) {
+    Stage stage;
+    if (!stage.open()) return state.SkipWithError("the form did not open");
+    plat::ui::TextField* field = stage.field();
+    field->becomeFirstResponder();
+    auto* gtkWindow = static_cast<GtkWindow*>(Display::nativeWindow(*stage.window));
+    const Window xid = gdk_x11_surface_get_xid(gtk_native_get_surface(GTK_NATIVE(gtkWindow)));
+    xdo_t* xdo = xdo_new(nullptr);
+    xdo_move_mouse_relative_to_window(xdo, xid, 1, 1);
+    GtkRuntime::runUntil([] { return false; }, 0.2);
+    bool typing = true;
+    for (auto _ : state) {
+        const std::string before = field->textOrEmpty();
+        const auto frames = Display::framesDrawn(*stage.window);
+        const auto start = Clock::now();
+        // A digit, then its deletion: the field stays short and every press changes the text.
+        xdo_send_keysequence_window(xdo, CURRENTWINDOW, typing ? "4" : "BackSpace", 0);
+        const bool drawn = GtkRuntime::runUntil(
+            [&] { return field->textOrEmpty() != before && Display::framesDrawn(*stage.window) > frames; }, 5);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        if (!drawn) return state.SkipWithError("no frame with the new text");
+        typing = !typing;
+    }
+    xdo_free(xdo);
+    stage.close();
+}
+BENCHMARK(KeyPressToFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200)
+    ->ComputeStatistics("p95", [](const std::vector<double>& v) {
+        std::vector<double> sorted = v;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[std::min(sorted.size() - 1, size_t(double(sorted.size()) * 0.95))];
+    });
+
+void LibraryShareOfAKey(benchmark::State& state) {
+    Stage stage;
+    if (!stage.open()) return state.SkipWithError("the form did not open");
+    plat::ui::TextField* field = stage.field();
+    field->becomeFirstResponder();
+    bool typing = true;
+    for (auto _ : state) {
+        if (typing)
+            field->applyUserEdit(field->selectionRange(), "4");
+        else
+            field->applyUserEdit({field->selectionRange().location - 1, 1}, "");
+        Display::syncNow();
+        typing = !typing;
+    }
+    stage.close();
+}
+BENCHMARK(LibraryShareOfAKey)->Unit(benchmark::kMicrosecond);
+
+void ProcessToFirstFrame(benchmark::State& state) {
+    Stage stage;
+    const long startedKb = residentKb();
+    long openKb = 0;
+    for (auto _ : state) {
+        if (!stage.open()) return state.SkipWithError("the form did not open");
+        state.PauseTiming();
+        openKb = std::max(openKb, residentKb());
+        if (!stage.close()) return state.SkipWithError("the form did not close");
+        state.ResumeTiming();
+    }
+    state.counters["form_rss_kb"] = double(openKb - startedKb);
+}
+BENCHMARK(ProcessToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace

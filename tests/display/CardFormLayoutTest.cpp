@@ -1,0 +1,143 @@
+// The card form laid out by the solver at phone and tablet sizes, upright and on its side, in
+// English, Spanish and French: no two visible sibling controls overlap, nothing visible lies
+// outside the window (across, for what scrolls), and every one-line label's text, measured with the
+// real fonts, fits its frame.
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/display/Display.h"
+#include "platform/display/TextStyle.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TextField.h"
+#include "tests/display/DisplayTestSupport.h"
+#include "tests/flow/FlowFixture.h"
+#include "tests/support/PaymentPlayer.h"
+
+namespace vemo::test {
+namespace {
+
+using namespace plat::ui;
+using plat::display::Display;
+
+struct Setting {
+    double width, height;
+    const char* language;
+};
+
+std::string describe(const View& v) {
+    std::ostringstream out;
+    const Rect r = v.convert(v.bounds(), nullptr);
+    out << v.className();
+    if (!v.accessibilityIdentifier().empty()) out << " \"" << v.accessibilityIdentifier() << "\"";
+    if (auto* label = dynamic_cast<const Label*>(&v); label && label->text()) out << " '" << *label->text() << "'";
+    out << " at (" << r.minX() << ", " << r.minY() << ", " << r.width() << ", " << r.height() << ")";
+    return out.str();
+}
+
+bool visible(const View& v) { return !v.isHidden() && v.alpha() >= 0.01; }
+
+// A control a person reads or touches.
+bool isControl(const View& v) {
+    if (auto* label = dynamic_cast<const Label*>(&v)) return label->text() && !label->text()->empty();
+    if (auto* image = dynamic_cast<const ImageView*>(&v)) return image->image() != nullptr;
+    if (auto* button = dynamic_cast<const Button*>(&v))
+        return (button->currentTitle() && !button->currentTitle()->empty()) || button->currentImage();
+    return dynamic_cast<const TextField*>(&v) != nullptr;
+}
+
+double overlap(const Rect& a, const Rect& b) {
+    const double w = std::min(a.maxX(), b.maxX()) - std::max(a.minX(), b.minX());
+    const double h = std::min(a.maxY(), b.maxY()) - std::max(a.minY(), b.minY());
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
+class CardFormLayoutTest : public FlowFixture, public ::testing::WithParamInterface<Setting> {
+protected:
+    void SetUp() override {
+        FlowFixture::SetUp();
+        const Setting s = GetParam();
+        const Rect bounds{0, 0, s.width, s.height};
+        Screen::main().setBounds(bounds);
+        window->setFrame(bounds);
+        app->view()->setFrame(bounds);
+        env->locale().setPreferredLanguages({s.language});
+        display_.emplace();
+        ASSERT_TRUE(display_->started());
+        Vemo::initialize(kFlowPublicKey);
+        process(answerFor(readDnaFixture("cobadged.json")));
+        ASSERT_NE(player.form(), nullptr);
+        ASSERT_TRUE(settle([&] { return Display::framesDrawn(*window) > 0; }));
+    }
+    void TearDown() override {
+        display_.reset();
+        FlowFixture::TearDown();
+    }
+
+    void check(View& view, bool scrolls, std::vector<std::string>& faults) {
+        if (!visible(view)) return;
+        const Rect r = view.convert(view.bounds(), nullptr);
+        const Size w = window->frame().size;
+        if (r.width() > 0 && r.height() > 0 && isControl(view)) {
+            const bool across = r.minX() >= -0.5 && r.maxX() <= w.width + 0.5;
+            const bool down = scrolls || (r.minY() >= -0.5 && r.maxY() <= w.height + 0.5);
+            if (!across || !down) faults.push_back("outside the window: " + describe(view));
+        }
+        if (auto* label = dynamic_cast<Label*>(&view); label && isControl(view) && label->numberOfLines() == 1) {
+            GtkWidget* canvas = gtk_window_get_child(static_cast<GtkWindow*>(Display::nativeWindow(*window)));
+            PangoLayout* layout =
+                plat::display::makeLayout(canvas, *label->text(), plat::display::labelStyle(*label, -1));
+            const Size text = plat::display::layoutSize(layout);
+            g_object_unref(layout);
+            if (text.width > r.width() + 1) {
+                std::ostringstream out;
+                out << "text " << text.width << " wide does not fit: " << describe(view);
+                faults.push_back(out.str());
+            }
+        }
+        std::vector<View*> controls;
+        for (auto& sub : view.subviews())
+            if (visible(*sub) && isControl(*sub)) controls.push_back(sub.get());
+        for (size_t i = 0; i < controls.size(); ++i)
+            for (size_t j = i + 1; j < controls.size(); ++j)
+                if (overlap(controls[i]->frame(), controls[j]->frame()) > 1)
+                    faults.push_back("overlap: " + describe(*controls[i]) + " and " + describe(*controls[j]));
+        const bool inner = scrolls || dynamic_cast<ScrollView*>(&view) != nullptr;
+        for (auto& sub : view.subviews()) check(*sub, inner, faults);
+    }
+
+    std::optional<DisplayScope> display_;
+    PaymentPlayer player{driver};
+};
+
+TEST_P(CardFormLayoutTest, NoOverlapsNothingOutsideEveryLabelFits) {
+    std::vector<std::string> faults;
+    check(*window, false, faults);
+    std::string all;
+    for (const auto& f : faults) all += "\n  " + f;
+    EXPECT_TRUE(faults.empty()) << faults.size() << " layout faults:" << all;
+}
+
+std::string name(const ::testing::TestParamInfo<Setting>& info) {
+    std::ostringstream out;
+    out << int(info.param.width) << "x" << int(info.param.height) << "_" << info.param.language;
+    return out.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, CardFormLayoutTest,
+                         ::testing::Values(Setting{375, 667, "en"}, Setting{667, 375, "en"}, Setting{768, 1024, "en"},
+                                           Setting{1024, 768, "en"}, Setting{375, 667, "es"}, Setting{667, 375, "es"},
+                                           Setting{768, 1024, "es"}, Setting{1024, 768, "es"}, Setting{375, 667, "fr"},
+                                           Setting{667, 375, "fr"}, Setting{768, 1024, "fr"}, Setting{1024, 768, "fr"}),
+                         name);
+
+}  // namespace
+}  // namespace vemo::test
