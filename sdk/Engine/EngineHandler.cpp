@@ -373,6 +373,8 @@ void EngineHandler::endPayment(std::uint64_t payment, const VemoError& error) {
 
 void EngineHandler::didEnterBackgroundAction() {
     if (!isPaymentInProcess()) return;
+    // One cover at most: a second notice before the app becomes active again keeps the first.
+    if (auto shown = securityView_.lock(); shown && shown->superview()) return;
     Window* window = Application::shared().keyWindow();
     if (!window) return;
     auto cover = View::make(Screen::main().bounds());

@@ -8,6 +8,7 @@
 #include "platform/dispatch/MainLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/View.h"
+#include "sdk/Engine/EngineHandler.h"
 #include "sdk/Engine/PaymentForm/PaymentFormViewController.h"
 #include "sdk/Engine/PaymentSelector/PaymentSelectorViewController.h"
 #include "tests/flow/FlowFixture.h"
@@ -183,6 +184,22 @@ TEST_F(EntryTest, TheSelectorRefusesASecondPaymentCoversTheWindowAndEndsWithCanc
     driver.becomeActive();
     process(answerFor(readDnaFixture("full.json")));
     EXPECT_NE(dynamic_cast<PaymentSelectorViewController*>(presented()), nullptr);
+}
+
+TEST_F(EntryTest, RepeatedResignNoticesAddOneCoverThatBecomingActiveRemoves) {
+    Vemo::initialize(kFlowPublicKey);
+    process(answerFor(readDnaFixture("full.json")));
+    ASSERT_NE(dynamic_cast<PaymentSelectorViewController*>(presented()), nullptr);
+    const auto covers = [&] {
+        size_t count = 0;
+        for (const auto& view : window->subviews()) count += view->tag() == EngineHandler::kSecurityViewTag;
+        return count;
+    };
+    driver.resignActive();
+    driver.resignActive();
+    EXPECT_EQ(covers(), 1u);
+    driver.becomeActive();
+    EXPECT_EQ(covers(), 0u);
 }
 
 }  // namespace
