@@ -13,7 +13,6 @@
 
 struct vemo_error {
     vemo::VemoError error;
-    bool isLibraryError;
     std::string domain;
 };
 

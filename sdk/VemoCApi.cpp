@@ -19,9 +19,8 @@ struct vemo_options {
 namespace vemo::capi {
 
 vemo_error* makeError(const VemoError& error) {
-    const bool isLibraryError = dynamic_cast<const VemoMobError*>(&error) != nullptr;
-    return new vemo_error{error, isLibraryError,
-                          isLibraryError ? "VemoPaymentSDK.VemoMobError" : "VemoPaymentSDK.VemoError"};
+    // The error records where it came from, also after copies made as a plain VemoError.
+    return new vemo_error{error, error.isLibraryError() ? "VemoPaymentSDK.VemoMobError" : "VemoPaymentSDK.VemoError"};
 }
 
 bool fail(vemo_error** out, vemo_error* error) {

@@ -35,6 +35,10 @@ public:
     const std::string& detailErrorCode() const { return detailErrorCode_; }
     const std::string& detailErrorMessage() const { return detailErrorMessage_; }
     bool isTechnicalError() const { return isTechnicalError_; }
+    // Whether the library raised the error itself (a `VemoMobError`) rather than passing on one the
+    // payment server reported. Part of the value: every copy keeps it, a copy made as a plain
+    // VemoError included.
+    bool isLibraryError() const { return isLibraryError_; }
 
     // Plain setters: the value is stored as given (no normalisation after construction).
     void setErrorCode(std::string value);
@@ -46,6 +50,10 @@ public:
     // "<code>: <message>" for diagnostics (no card data ever reaches an error's text).
     const char* what() const noexcept override { return what_.c_str(); }
 
+protected:
+    // For VemoMobError's constructors.
+    void markAsLibraryError() { isLibraryError_ = true; }
+
 private:
     void refreshWhat();
 
@@ -54,6 +62,7 @@ private:
     std::string detailErrorCode_;
     std::string detailErrorMessage_;
     bool isTechnicalError_ = true;
+    bool isLibraryError_ = false;
     std::string what_;
 };
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -80,6 +81,22 @@ TEST(VemoMobError, OnlyRefusalAndCancellationAreNotTechnical) {
         const bool business = type->errorCode == "MOB_008" || type->errorCode == "MOB_009";
         EXPECT_EQ(VemoMobError(*type).isTechnicalError(), !business) << type->errorCode;
     }
+}
+
+TEST(VemoMobError, OriginTravelsWithEveryCopy) {
+    const VemoError server("PSP_002", "bad parameter", "", "", true);
+    const VemoMobError own(ErrorType::kPaymentRefused);
+    const VemoError copiedAsBase = own;  // as a lambda capture or a container element copies it
+    VemoError assigned = server;
+    EXPECT_FALSE(assigned.isLibraryError());
+    assigned = copiedAsBase;
+    const std::function<bool()> capture = [copiedAsBase] { return copiedAsBase.isLibraryError(); };
+    EXPECT_TRUE(own.isLibraryError());
+    EXPECT_TRUE(copiedAsBase.isLibraryError());
+    EXPECT_TRUE(assigned.isLibraryError());
+    EXPECT_TRUE(capture());
+    EXPECT_FALSE(server.isLibraryError());
+    EXPECT_TRUE(VemoMobError("MOB_999", "m", "d", "m", true).isLibraryError());
 }
 
 TEST(VemoMobError, ThrownAndCaughtAsVemoError) {

@@ -127,6 +127,7 @@ struct Outcome {
     std::string responseBytes;
     bool bytesMatchText = false;
     std::string errorCode;
+    std::string errorDomain;
 };
 
 void onPaid(const vemo_response* response, void* user) {
@@ -144,6 +145,7 @@ void onFailed(const vemo_error* error, const vemo_response*, void* user) {
     std::lock_guard lock(outcome->mutex);
     ++outcome->calls;
     outcome->errorCode = vemo_error_code(error);
+    outcome->errorDomain = vemo_error_domain(error);
 }
 
 class CApiPaymentTest : public PaymentFixture {};
@@ -170,6 +172,52 @@ TEST_F(CApiPaymentTest, AWholePaymentIsPaidThroughTheCInterface) {
     EXPECT_TRUE(outcome.bytesMatchText);
     expectSignedAnswer(outcome.responseBytes, "PAID");
     EXPECT_EQ(callbacks.total(), 0u);
+}
+
+// The domain of an asynchronous error names where it came from, however the library passed it on.
+TEST_F(CApiPaymentTest, ErrorsReachTheCCallbacksInTheDomainOfTheirOrigin) {
+    ASSERT_TRUE(vemo_initialize(kFlowPublicKey.c_str(), nullptr, nullptr));
+    enum class Step { none, quit, payRefused, payExpired };
+    struct Case {
+        const char* name;
+        Step step;
+        const char* code;
+        const char* domain;
+    } cases[] = {
+        {"decoding failure", Step::none, "MOB_003", "VemoPaymentSDK.VemoMobError"},
+        {"cancellation", Step::quit, "MOB_009", "VemoPaymentSDK.VemoMobError"},
+        {"refusal", Step::payRefused, "MOB_008", "VemoPaymentSDK.VemoMobError"},
+        {"server error", Step::payExpired, "PSP_108", "VemoPaymentSDK.VemoError"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Outcome outcome;
+        const std::string answer =
+            c.step == Step::none ? R"({"answer":{}})" : sim_->createPayment(readDnaFixture("minimal.json"));
+        ASSERT_TRUE(vemo_process(answer.c_str(), onPaid, onFailed, &outcome, nullptr));
+        if (c.step != Step::none) {
+            ASSERT_TRUE(waitFor([&] { return player.form() != nullptr; }));
+            if (c.step == Step::quit) {
+                ASSERT_TRUE(player.quit());
+            } else {
+                const std::string formToken = *plat::parseJson(answer)->find("answer")->find("formToken")->asString();
+                sim_->script(formToken, {c.step == Step::payRefused
+                                             ? sim::SimOutcome::webServiceError("PSP_099", "too many tries")
+                                             : sim::SimOutcome::webServiceError("PSP_108", "formToken expired")});
+                fill("4970100000000014");
+                ASSERT_TRUE(player.tapPay());
+            }
+        }
+        ASSERT_TRUE(waitFor([&] {
+            std::lock_guard lock(outcome.mutex);
+            return outcome.calls > 0;
+        }));
+        EXPECT_TRUE(waitFor([&] { return presented() == nullptr; }));
+        std::lock_guard lock(outcome.mutex);
+        EXPECT_EQ(outcome.calls, 1);
+        EXPECT_EQ(outcome.errorCode, c.code);
+        EXPECT_EQ(outcome.errorDomain, c.domain);
+    }
 }
 
 }  // namespace
