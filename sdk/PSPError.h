@@ -9,7 +9,8 @@ struct PSPError {
     // A payment answer with this code leaves the form open and puts the field named in the detail
     // message in error.
     static constexpr std::string_view kBadParameter = "PSP_002";
-    // A web-service error with this code reaches the app as "MOB_008".
+    // A web-service error with this code reaches the app as "MOB_008", except in answer to a
+    // re-send after an attempt whose answer was lost (VADClient): the payment is then taken.
     static constexpr std::string_view kDoubleSubmit = "PSP_113";
     // A web-service error with this code reaches the app as "MOB_008".
     static constexpr std::string_view kMaxTries = "PSP_099";

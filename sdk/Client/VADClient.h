@@ -93,7 +93,10 @@ public:
 
     // Sends the payment: one or more attempts, each after a reachability check, retried at once
     // on MOB_006, MOB_007, MOB_999 and MOB_005 while `retryNumber` is above 1. Exactly one of the
-    // callbacks runs, once.
+    // callbacks runs, once. A double submit ("PSP_113") answered to a re-send that follows an
+    // attempt without a usable answer (MOB_005, MOB_007) is no refusal: the server took that
+    // attempt, so the call ends with that attempt's failure and the double-submit answer, and the
+    // app asks its own server for the payment's status.
     void processPaymentRequest(int retryNumber, plat::Ref<Payment> payment, plat::Ref<VADConfig> vadConfig,
                                SuccessCallback onSuccess, ErrorCallback onError,
                                AuthenticationCallback onAuthenticationRequired);
@@ -103,6 +106,11 @@ public:
     // One attempt (no retry).
     void processPayment(plat::Ref<Payment> payment, plat::Ref<VADConfig> vadConfig, SuccessCallback onSuccess,
                         ErrorCallback onError, AuthenticationCallback onAuthenticationRequired);
+
+    // Whether an error's answer is the server's double-submit answer, which only the end of a call
+    // after a lost answer carries (a refused double submit comes with the previous answer): such an
+    // error is final, the server holds a payment of this formToken.
+    static bool isDoubleSubmitAnswer(const std::optional<plat::Any>& answer);
 
     // The device description sent as User-Agent: {"deviceName", "os", "osVersion", "isMobile"}
     // as JSON; "" when it cannot be written.
@@ -126,6 +134,9 @@ public:
         SuccessCallback onSuccess;
         ErrorCallback onError;
         AuthenticationCallback onAuthenticationRequired;
+        // The failure of an earlier attempt of the same call that may have reached the server but
+        // brought no usable answer; a double-submit answer ends the call with it.
+        std::optional<VemoError> unansweredFailure = std::nullopt;
     };
 
     // The completion of every attempt: interprets the transfer's outcome and calls exactly one of
@@ -142,6 +153,15 @@ protected:
     VADClient() = default;
 
 private:
+    // `processPaymentRequest` and `processPayment` with the failure of an earlier attempt whose
+    // answer was lost (see AnswerContext::unansweredFailure).
+    void sendWithRetries(int retryNumber, plat::Ref<Payment> payment, plat::Ref<VADConfig> vadConfig,
+                         SuccessCallback onSuccess, ErrorCallback onError,
+                         AuthenticationCallback onAuthenticationRequired, std::optional<VemoError> unansweredFailure);
+    void sendAttempt(plat::Ref<Payment> payment, plat::Ref<VADConfig> vadConfig, SuccessCallback onSuccess,
+                     ErrorCallback onError, AuthenticationCallback onAuthenticationRequired,
+                     std::optional<VemoError> unansweredFailure);
+
     std::optional<plat::Bytes> constructProcessPaymentParams(const Payment& payment, const VADConfig& vadConfig) const;
     static std::map<std::string, std::string> cleanPaymentObjectForProcessPayment(
         const std::map<std::string, std::string>& values);

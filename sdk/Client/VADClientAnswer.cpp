@@ -38,6 +38,10 @@ plat::Any signedAnswerValue(const VADClient::SignedAnswer& map) {
 
 }  // namespace
 
+bool VADClient::isDoubleSubmitAnswer(const std::optional<plat::Any>& answer) {
+    return answer && plat::stringMember(*answer, kResponseErrorCodeKey) == PSPError::kDoubleSubmit;
+}
+
 void VADClient::handleProcessPaymentAnswer(const AnswerContext& context, const std::optional<plat::Bytes>& body,
                                            const std::optional<plat::HttpResponse>& response,
                                            const std::optional<plat::UrlError>& error) {
@@ -95,6 +99,12 @@ void VADClient::handleProcessPaymentAnswer(const AnswerContext& context, const s
 
     if (plat::hasSuffix(*type, kResponseAnswerErrorType)) {
         const auto code = plat::stringMember(answer, kResponseErrorCodeKey);
+        if (code && *code == PSPError::kDoubleSubmit && context.unansweredFailure) {
+            // The server took an earlier attempt whose answer was lost: the payment is not refused
+            // but of unknown outcome. The call ends with that attempt's failure.
+            context.onError(*context.unansweredFailure, plat::Any(answer));
+            return;
+        }
         if (code && (*code == PSPError::kMaxTries || *code == PSPError::kDoubleSubmit)) {
             // The previous answer's hash goes with its own client-answer text: a hash paired with
             // the text of another body could never be verified.

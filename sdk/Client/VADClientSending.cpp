@@ -18,6 +18,13 @@ bool isRetried(const std::string& code) {
     return false;
 }
 
+// A failed attempt that may have reached the server without bringing a usable answer: the
+// transfer broke off, or the answer could not be read. (No network and an unbuilt request send
+// nothing.)
+bool mayHaveReachedServer(const std::string& code) {
+    return code == ErrorType::kNoServerCommunication.errorCode || code == ErrorType::kInvalidServerResponse.errorCode;
+}
+
 }  // namespace
 
 void VADClient::processPaymentRequest(plat::Ref<Payment> payment, plat::Ref<VADConfig> vadConfig,
@@ -30,25 +37,40 @@ void VADClient::processPaymentRequest(plat::Ref<Payment> payment, plat::Ref<VADC
 void VADClient::processPaymentRequest(int retryNumber, plat::Ref<Payment> payment, plat::Ref<VADConfig> vadConfig,
                                       SuccessCallback onSuccess, ErrorCallback onError,
                                       AuthenticationCallback onAuthenticationRequired) {
+    sendWithRetries(retryNumber, std::move(payment), std::move(vadConfig), std::move(onSuccess), std::move(onError),
+                    std::move(onAuthenticationRequired), std::nullopt);
+}
+
+void VADClient::sendWithRetries(int retryNumber, plat::Ref<Payment> payment, plat::Ref<VADConfig> vadConfig,
+                                SuccessCallback onSuccess, ErrorCallback onError,
+                                AuthenticationCallback onAuthenticationRequired,
+                                std::optional<VemoError> unansweredFailure) {
     auto self = std::static_pointer_cast<VADClient>(shared_from_this());
     // The retry step holds the client, the payment, the configuration and the caller's callbacks
     // until the call's last attempt has ended.
-    ErrorCallback retry = [self, retryNumber, payment, vadConfig, onSuccess, onError, onAuthenticationRequired](
-                              const VemoError& error, const std::optional<plat::Any>& answer) {
-        if (retryNumber > 1 && isRetried(error.errorCode())) {
-            self->processPaymentRequest(retryNumber - 1, payment, vadConfig, onSuccess, onError,
-                                        onAuthenticationRequired);
+    ErrorCallback retry = [self, retryNumber, payment, vadConfig, onSuccess, onError, onAuthenticationRequired,
+                           unansweredFailure](const VemoError& error, const std::optional<plat::Any>& answer) {
+        if (retryNumber > 1 && isRetried(error.errorCode()) && !isDoubleSubmitAnswer(answer)) {
+            self->sendWithRetries(retryNumber - 1, payment, vadConfig, onSuccess, onError, onAuthenticationRequired,
+                                  mayHaveReachedServer(error.errorCode()) ? std::optional(error) : unansweredFailure);
             return;
         }
         onError(error, answer);
     };
     SuccessCallback passThrough = [onSuccess](const std::optional<plat::Any>& value) { onSuccess(value); };
-    processPayment(std::move(payment), std::move(vadConfig), std::move(passThrough), std::move(retry),
-                   std::move(onAuthenticationRequired));
+    sendAttempt(std::move(payment), std::move(vadConfig), std::move(passThrough), std::move(retry),
+                std::move(onAuthenticationRequired), std::move(unansweredFailure));
 }
 
 void VADClient::processPayment(plat::Ref<Payment> payment, plat::Ref<VADConfig> vadConfig, SuccessCallback onSuccess,
                                ErrorCallback onError, AuthenticationCallback onAuthenticationRequired) {
+    sendAttempt(std::move(payment), std::move(vadConfig), std::move(onSuccess), std::move(onError),
+                std::move(onAuthenticationRequired), std::nullopt);
+}
+
+void VADClient::sendAttempt(plat::Ref<Payment> payment, plat::Ref<VADConfig> vadConfig, SuccessCallback onSuccess,
+                            ErrorCallback onError, AuthenticationCallback onAuthenticationRequired,
+                            std::optional<VemoError> unansweredFailure) {
     if (!Reachability::isConnectedToNetwork()) {
         onError(VemoMobError(ErrorType::kNoNetwork), std::nullopt);
         return;
@@ -76,7 +98,8 @@ void VADClient::processPayment(plat::Ref<Payment> payment, plat::Ref<VADConfig> 
                           std::move(vadConfig),
                           std::move(onSuccess),
                           std::move(onError),
-                          std::move(onAuthenticationRequired)};
+                          std::move(onAuthenticationRequired),
+                          std::move(unansweredFailure)};
     auto task = session->dataTask(
         std::move(*request),
         [context = std::move(context)](std::optional<plat::Bytes> body, std::optional<plat::HttpResponse> response,

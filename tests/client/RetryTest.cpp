@@ -1,3 +1,4 @@
+#include "platform/foundation/JsonMembers.h"
 #include "tests/client/ClientFixture.h"
 #include "tests/support/CurlHttpTransportTestAccess.h"
 
@@ -69,6 +70,47 @@ TEST_F(RetryTest, FinalCodesAreNotRetried) {
         EXPECT_EQ(result.errorCode(), code);
         EXPECT_EQ(sim_->processPaymentRequests().size(), 1u) << code;
     }
+}
+
+// The server took an attempt whose answer never arrived and answers the re-send with a double
+// submit: the payment is not refused, its outcome is unknown.
+TEST_F(RetryTest, ADoubleSubmitAfterALostAnswerEndsWithTheLossNotARefusal) {
+    const SimOutcome doubleSubmit = SimOutcome::webServiceError("PSP_113", "double submit");
+    struct Case {
+        const char* what;
+        std::vector<SimOutcome> script;
+        const char* code;
+        bool withDoubleSubmitAnswer;
+    } cases[] = {
+        {"answer cut off", {SimOutcome::resetMidBody(), doubleSubmit}, "MOB_005", true},
+        {"error page", {SimOutcome::raw(500, "<html>Internal Server Error</html>"), doubleSubmit}, "MOB_007", true},
+        {"cut off, then not JSON",
+         {SimOutcome::resetMidBody(), SimOutcome::raw(200, "busy"), doubleSubmit},
+         "MOB_007",
+         true},
+        // Without a lost answer a double submit stays the refusal it was, and so do too many tries.
+        {"double submit first", {doubleSubmit}, "MOB_008", false},
+        {"too many tries after a lost answer",
+         {SimOutcome::resetMidBody(), SimOutcome::webServiceError("PSP_099", "too many tries")},
+         "MOB_008",
+         false},
+    };
+    for (const auto& c : cases) {
+        const std::string token = mintToken();
+        sim_->script(token, c.script);
+        sim_->clearRequests();
+        const CallResult result = pay(makeConfig(token));
+        EXPECT_EQ(result.totalCalls(), 1) << c.what;
+        EXPECT_EQ(result.errorCode(), c.code) << c.what;
+        EXPECT_EQ(sim_->processPaymentRequests().size(), c.script.size()) << c.what;
+        ASSERT_TRUE(result.errorAnswer) << c.what;
+        EXPECT_EQ(plat::stringMember(*result.errorAnswer, "errorCode") == "PSP_113", c.withDoubleSubmitAnswer)
+            << c.what;
+        if (c.withDoubleSubmitAnswer) {
+            EXPECT_TRUE(result.error->isTechnicalError()) << c.what;
+        }
+    }
+    EXPECT_TRUE(client_->previousAnswer().empty());
 }
 
 TEST_F(RetryTest, AuthenticationEndsTheCallAndIsNotAFailure) {

@@ -138,6 +138,21 @@ TEST_F(PaymentTest, ServerFaultsKeepTheFormOrEndThePayment) {
          "MOB_007", false, 5, nullptr},
         {"connection dropped, retried", std::vector<SimOutcome>(5, SimOutcome::resetMidBody()), false, "MOB_005", true,
          5, nullptr},
+        // The server took the first attempt: its double submit ends the payment with the loss.
+        {"answer lost, then a double submit",
+         {SimOutcome::resetMidBody(), SimOutcome::webServiceError("PSP_113", "double submit")},
+         false,
+         "MOB_005",
+         true,
+         2,
+         nullptr},
+        {"error page, then a double submit",
+         {SimOutcome::raw(500, "<html>error</html>"), SimOutcome::webServiceError("PSP_113", "double submit")},
+         false,
+         "MOB_007",
+         true,
+         2,
+         nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -26,6 +26,26 @@ TEST(PaymentOutcome, ClosingCodes) {
     for (const auto& c : cases) EXPECT_EQ(PaymentOutcome::endsPayment(c.code), c.ends) << c.code;
 }
 
+TEST(PaymentOutcome, AnErrorWithTheServersDoubleSubmitAnswerEndsThePayment) {
+    const auto answer = [](const char* code) { return std::optional(plat::Any(plat::Dict{{"errorCode", code}})); };
+    struct Case {
+        const char* what;
+        const char* code;
+        std::optional<plat::Any> answer;
+        bool ends;
+    };
+    const std::vector<Case> cases = {
+        {"unusable answer, then a double submit", "MOB_007", answer("PSP_113"), true},
+        {"unusable answer alone", "MOB_007", std::nullopt, false},
+        {"unusable answer with another server code", "MOB_007", answer("PSP_002"), false},
+        {"bad parameter", "PSP_002", answer("PSP_002"), false},
+        {"closing code without answer", "MOB_005", std::nullopt, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PaymentOutcome::endsPayment(VemoError(c.code, "m", "", "", true), c.answer), c.ends) << c.what;
+    }
+}
+
 class OutcomeMessage : public ::testing::Test {
 protected:
     void SetUp() override { ErrorTracker::initErrorTracker("69876357:testpublickey_DEMOPUBLICKEY95me92597fd28tGD4r5"); }

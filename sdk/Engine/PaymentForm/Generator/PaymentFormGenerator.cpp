@@ -266,7 +266,7 @@ void PaymentFormGenerator::onErrorCompletion(const VemoError& error, const std::
     });
     vadConfig_->clean();
     auto weak = weakSelf();
-    if (PaymentOutcome::endsPayment(error.errorCode())) {
+    if (PaymentOutcome::endsPayment(error, answer)) {
         onMain([weak, error, answer] {
             if (auto self = weak.lock()) self->endPaymentWithError(error, answer);
         });

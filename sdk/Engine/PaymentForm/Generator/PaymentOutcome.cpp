@@ -1,5 +1,6 @@
 #include "sdk/Engine/PaymentForm/Generator/PaymentOutcome.h"
 
+#include "sdk/Client/VADClient.h"
 #include "sdk/PSPError.h"
 #include "sdk/Resources/Internationalization/Localizable.h"
 #include "sdk/Util/ErrorTracker.h"
@@ -26,6 +27,11 @@ bool PaymentOutcome::endsPayment(const std::string& errorCode) {
     for (std::string_view code : closing)
         if (errorCode == code) return true;
     return isInternalError(errorCode);
+}
+
+bool PaymentOutcome::endsPayment(const VemoError& error, const std::optional<plat::Any>& answer) {
+    if (endsPayment(error.errorCode())) return true;
+    return VADClient::isDoubleSubmitAnswer(answer);
 }
 
 std::string PaymentOutcome::composeMessage(const VemoError& error, const std::string& logger) {

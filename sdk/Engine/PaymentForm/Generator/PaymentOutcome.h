@@ -2,7 +2,10 @@
 // What a failed payment request becomes.
 //  - `endsPayment`: the codes that close the form and reach the app's error callback, tested in
 //    this order with exact, case-sensitive comparison: MOB_008, MOB_009, MOB_999, MOB_010, PSP_108,
-//    MOB_005, any code beginning with "INT_", MOB_012. Every other code stays on the form.
+//    MOB_005, any code beginning with "INT_", MOB_012. Every other code stays on the form, unless
+//    the error comes with the server's double-submit answer ("PSP_113"): the server then holds a
+//    payment of this form whose outcome the library never heard, a new try could only be refused,
+//    and the app has to ask its own server for the payment's status.
 //  - `composeMessage`: the banner text of an error that stays on the form: the error table's text
 //    of "kError_<code>" + " (<code>)\n" + the retry text; without a text in the table (or a text
 //    that itself holds "kError_") a level-2 event is sent and the error's own message is used
@@ -10,8 +13,11 @@
 //    for an empty message (the screen then shows its general error text).
 // Stateless; any thread (the error table is read through LanguageUtil).
 
+#include "platform/foundation/Any.h"
+
 #include <vemo/VemoError.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +29,8 @@ public:
     static constexpr std::string_view kErrorKeyPrefix = "kError_";
 
     static bool endsPayment(const std::string& errorCode);
+    // `answer`: the server answer the error came with, if any.
+    static bool endsPayment(const VemoError& error, const std::optional<plat::Any>& answer);
     static bool isInternalError(const std::string& errorCode);
 
     // `logger` names the reporting generator in the missing-text event.
