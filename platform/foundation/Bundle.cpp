@@ -131,7 +131,7 @@ std::string Bundle::localizedString(std::string_view key, std::string_view table
         std::lock_guard lock(mutex_);
         if (auto* strings = table(tableName.empty() ? "Localizable" : tableName)) {
             auto it = strings->find(key);
-            if (it != strings->end() && !it->second.empty()) return it->second;
+            if (it != strings->end()) return it->second;
         }
     }
     return std::string(value.empty() ? key : value);

@@ -63,9 +63,9 @@ public:
     std::optional<Url> url(std::string_view name, std::string_view ext) const;
     Url bundleUrl() const;
 
-    // The text of `key` in table `table` (Strings/<table>.json). A missing table, a missing key, or
-    // an empty text returns `value` when it is not empty, else the key itself. Never fails, never
-    // logs. Each table is read once per bundle.
+    // The text of `key` in table `table` (Strings/<table>.json), an empty text included. A missing
+    // table or a missing key returns `value` when it is not empty, else the key itself. Never fails,
+    // never logs. Each table is read once per bundle.
     std::string localizedString(std::string_view key, std::string_view table = "Localizable",
                                 std::string_view value = "") const;
 

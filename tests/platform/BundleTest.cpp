@@ -51,7 +51,7 @@ protected:
     std::shared_ptr<plat::Env> previous_;
 };
 
-TEST_F(BundleTest, LocalizedLookupReturnsTheKeyWhenMissing) {
+TEST_F(BundleTest, LocalizedLookupReturnsTheKeyOnlyWhenMissing) {
     struct Case {
         const char* key;
         const char* table;
@@ -67,7 +67,8 @@ TEST_F(BundleTest, LocalizedLookupReturnsTheKeyWhenMissing) {
         {"kLangPay", "de_Localizable", "", "kLangPay"},  // no such table
         {"kLangPay", "broken_Localizable", "", "kLangPay"},  // not JSON
         {"kLangPay", "list_Localizable", "", "kLangPay"},  // not an object
-        {"kEmpty", "Localizable", "", "kEmpty"},  // empty text
+        {"kEmpty", "Localizable", "", ""},  // a present empty text is that text
+        {"kEmpty", "Localizable", "fallback", ""},
         {"kNumber", "Localizable", "", "kNumber"},  // not a string
         {"kLangPay", "../outside", "", "kLangPay"},  // stays inside the bundle
         {"", "Localizable", "", ""},

@@ -1,6 +1,12 @@
 #include "sdk/Engine/PaymentForm/Renderer/InstallmentsRenderer.h"
 #include "sdk/Engine/PaymentForm/Rule/VemoNonEmptyRule.h"
+#include "tests/core/TempBundle.h"
 #include "tests/renderers/RendererFixture.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
 
 namespace vemo::rendertest {
 namespace {
@@ -202,6 +208,30 @@ TEST_F(InstallmentsRendererTest, CleanOnError) {
     EXPECT_EQ(bound("installmentNumber"), "");
     EXPECT_EQ(installmentPosts(), (std::vector<std::string>{"installment(-)"}));
     EXPECT_EQ(posts().back(), "validation(true)");
+}
+
+TEST_F(InstallmentsRendererTest, AnEmptyRowTextHidesTheField) {
+    // The library's bundle with the text of one counted entry present but empty.
+    const std::string key = "kLangFieldInstallmentNumberOccurrences1MoreNoNoItemLabelKey";
+    vemo::test::TempBundle bundle;
+    std::filesystem::copy(VEMO_BUNDLE_SOURCE_DIR, bundle.path(), std::filesystem::copy_options::recursive);
+    nlohmann::json table;
+    std::ifstream(std::string(VEMO_BUNDLE_SOURCE_DIR) + "/Strings/en_Localizable.json") >> table;
+    ASSERT_TRUE(table.contains(key));
+    table[key] = "";
+    bundle.write("Strings/en_Localizable.json", table.dump());
+    bundle.install();
+    ErrorTracker::initErrorTracker("69876357:testpublickey_DEMOPUBLICKEY95me92597fd28tGD4r5");
+
+    show({{"1", "1:::"}, {"3", "3:::"}});
+    EXPECT_FALSE(renderer->isDisplayed);
+    EXPECT_TRUE(view->subviews().empty());
+    EXPECT_TRUE(renderer->isValid());
+    EXPECT_EQ(bound("installmentNumber"), "1");
+    const auto events = eventsOf("<InstallmentsRenderer: ");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].message, key + " doesn't exist in string resource");
+    EXPECT_EQ(events[0].level, 2);
 }
 
 TEST_F(InstallmentsRendererTest, ViewTwiceKeepsOneSetOfRows) {
