@@ -43,7 +43,9 @@ public:
 
     plat::Ref<plat::ui::View> getView() override;
     bool isValid() override;
-    // A hidden renderer keeps its "1"; a shown one clears as every drop-down renderer does.
+    // A hidden renderer keeps its "1": the payer cannot choose again in a field that is not shown,
+    // and a payment without a plan is a one-installment payment, so a retry still sends "1" rather
+    // than an empty count no one can correct. A shown one clears as every drop-down renderer does.
     void cleanOnError() override;
     void selectValue(const std::string& value) override;
     // The key to bind; posts the chosen entry's brand on every call.
