@@ -23,6 +23,7 @@
 #include "sdk/Util/ThemeResource.h"
 #include "sdk/View/LoadingView.h"
 #include "sdk/View/MessageView.h"
+#include "tests/core/TempBundle.h"
 
 #include <thread>
 
@@ -375,6 +376,23 @@ TEST_F(FormScreenTest, ScreenReleasedBeforeTheGrantOpensNothing) {
     driver.answerCameraRequest(true);
     driver.cameraQueue().runAll();
     drain();  // nothing to open, nothing crashes
+}
+
+TEST_F(FormScreenTest, ReleaseWritesItsLineOnlyWhenLoggingIsOn) {
+    for (const char* activeLog : {"true", "false"}) {
+        SCOPED_TRACE(activeLog);
+        TempBundle bundle(InfoEntries{{"ActiveLog", std::string(activeLog)}});
+        bundle.install();
+        loadScreen();
+        screen->cleanPaymentFormReference();
+        drain();
+        env->console().take();
+        Weak<PaymentFormViewController> released = screen;
+        screen.reset();
+        ASSERT_TRUE(released.expired());
+        EXPECT_EQ(env->console().take(),
+                  std::string(activeLog) == "true" ? "PaymentFormVewController deinit call\n" : "");
+    }
 }
 
 TEST_F(FormScreenTest, OddScreenSizesLayOutWithoutACrash) {

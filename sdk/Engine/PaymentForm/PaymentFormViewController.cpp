@@ -90,6 +90,7 @@ Ref<PaymentFormViewController> PaymentFormViewController::make() {
 }
 
 PaymentFormViewController::~PaymentFormViewController() {
+    SDKLogger::log("PaymentFormVewController deinit call");
     plat::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
