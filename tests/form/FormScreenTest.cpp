@@ -93,7 +93,7 @@ TEST_F(FormScreenTest, SetUpRunsOnceHoweverOftenItIsAsked) {
     EXPECT_EQ(center.observerCount(), observers);  // no second registration
     center.post(NotificationName::DidChangeAutoFocusCapabilityRequired, nullptr, autoFocusInfo(false));
     EXPECT_FALSE(screen->autoFocusEnabled);
-    EXPECT_EQ(screen->viewMainContainer()->subviews().size(), 5u);  // one web view overlay, no second
+    EXPECT_EQ(screen->viewMainContainer()->subviews().size(), 4u);  // one web view overlay, no second
 }
 
 TEST_F(FormScreenTest, PayButtonLooksAndContentPins) {
@@ -316,6 +316,26 @@ TEST_F(FormScreenTest, TestBannerShowsAndBlinksInTestModeOnly) {
     }
     EXPECT_EQ(screen->btnTestForm()->alpha(), 1.0);
     EXPECT_EQ(plat::MainLoop::pendingCount(), 0u);
+    screen->cleanPaymentFormReference();
+
+    // Production: the nib's own state, untouched by the set-up: no banner, no room, no button.
+    screen = PaymentFormViewController::make();
+    screen->delegate = delegate;
+    screen->isProductionMode = true;
+    presentScreen();
+    EXPECT_EQ(plat::MainLoop::pendingCount(), 0u);  // no blink queued
+    EXPECT_TRUE(screen->testView()->isHidden());
+    EXPECT_EQ(screen->nslyConstraintModeWork()->constant, 0);
+    EXPECT_FALSE(screen->btnTestForm()->isEnabled());
+    EXPECT_EQ(screen->btnTestForm()->superview(), screen->testView().get());  // hidden with the banner
+    EXPECT_EQ(driver.find("testCards Button"), nullptr);
+    EXPECT_EQ(driver.find("lbWorkModeId"), nullptr);
+    EXPECT_FALSE(driver.tap(*screen->btnTestForm()));
+    screen->btnTestForm()->sendActions(ui::kTouchUpInside);  // forced past the disabled button
+    drain();
+    EXPECT_TRUE(screen->autoFocusEnabled);
+    EXPECT_TRUE(delegate->calls.empty());
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
 }
 
 TEST_F(FormScreenTest, ScanGrantOpensTheScannerOnceDeniedShowsTheAlert) {

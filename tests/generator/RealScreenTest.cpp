@@ -105,6 +105,46 @@ TEST_F(RealScreen, TestCardButtonPresentsTheTestCardFormOverTheForm) {
     env_->drain();
 }
 
+TEST_F(RealScreen, ProductionFormShowsNoTestBannerAndRefusesTestCards) {
+    dna_->setMode("PRODUCTION");
+    auto window = plat::ui::Window::make();
+    window->makeKeyAndVisible();
+    auto root = std::make_shared<plat::ui::ViewController>();
+    window->setRootViewController(root);
+    auto screen = generateRealForm();
+    ASSERT_TRUE(screen);
+    screen->setModalPresentationStyle(plat::ui::ModalPresentationStyle::fullScreen);
+    root->present(screen, false);
+    env_->drain();
+    ASSERT_EQ(root->presentedViewController(), screen.get());
+
+    // Neither the banner nor its button is on show, and the banner takes no room.
+    auto shown = [](plat::ui::View* view) {
+        for (; view; view = view->superview())
+            if (view->isHidden() || view->alpha() == 0) return false;
+        return true;
+    };
+    EXPECT_FALSE(shown(screen->testView().get()));
+    EXPECT_FALSE(shown(screen->btnTestForm().get()));
+    EXPECT_FALSE(screen->btnTestForm()->isEnabled());
+    EXPECT_EQ(screen->nslyConstraintModeWork()->constant, 0);
+
+    // A tap cannot reach the button; forced through, by the screen or straight to the generator, it
+    // opens nothing and fills nothing.
+    const auto before = screen->paymentData->paymentInfoDict;
+    EXPECT_FALSE(driver_.tap(*screen->btnTestForm()));
+    screen->btnTestForm()->sendActions(plat::ui::kTouchUpInside);
+    generator_->didTestCardFormSelected();
+    generator_->didTestCardSelected(
+        std::make_shared<TestCard>("4970100000000063", std::nullopt, "", std::vector<std::string>{"VISA"}));
+    env_->drain();
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
+    EXPECT_EQ(screen->paymentData->paymentInfoDict, before);
+    EXPECT_EQ(screen->panRender->txtElement->textOrEmpty(), "");
+    screen->dismiss(false);
+    env_->drain();
+}
+
 TEST_F(RealScreen, BrandReportsLayTheCardsRenderersOutAndServerErrorsMarkThem) {
     auto screen = generateRealForm();
     ASSERT_TRUE(screen);

@@ -18,7 +18,7 @@ using plat::Ref;
 using plat::Weak;
 
 constexpr double kHeaderHeight = 110;
-constexpr double kTestBannerHeight = 30;
+constexpr double kTestButtonSize = 50;  // the round test-card button's side
 
 std::vector<plat::Ref<plat::Object>> build(NibContext& nib) {
     const Rect screen = Screen::main().bounds();
@@ -39,18 +39,41 @@ std::vector<plat::Ref<plat::Object>> build(NibContext& nib) {
     for (const auto& v : std::vector<Ref<View>>{quit, shop, order, amountLabel}) header->addSubview(v);
     main->addSubview(header);
 
-    auto test = View::make({0, kHeaderHeight, width, kTestBannerHeight});
-    auto workMode = Label::make({0, 0, width, kTestBannerHeight});
+    // The test banner starts in the production state: hidden, without room (its height constraint
+    // at 0) and its test-card button disabled; only test mode gives it room and turns it on.
+    auto test = View::make({0, kHeaderHeight, width, 0});
+    test->setHidden(true);
+    auto workMode = Label::make({20, 0, width - kTestButtonSize - 60, 0});
     workMode->setTextAlignment(TextAlignment::center);
+    auto testButton =
+        Button::make(ButtonType::custom, {width - kTestButtonSize - 20, 0, kTestButtonSize, kTestButtonSize});
+    testButton->setEnabled(false);
     test->addSubview(workMode);
+    test->addSubview(testButton);
     main->addSubview(test);
     auto testHeight = LayoutConstraint::make(test, Attribute::height, Relation::equal, Weak<plat::Object>(),
                                              Attribute::notAnAttribute, 1, 0);
     test->addConstraint(testHeight);
+    Layout::make(*test, [&](Maker& make) {
+        make.top().equalTo(*header, Attribute::bottom);
+        make.left().equalTo(*main);
+        make.right().equalTo(*main);
+    });
+    Layout::make(*workMode, [&](Maker& make) {
+        make.top().equalTo(*test);
+        make.bottom().equalTo(*test);
+        make.left().equalTo(*test).offset(20);
+        make.right().equalTo(*testButton, Attribute::left).offset(-20);
+    });
+    Layout::make(*testButton, [&](Maker& make) {
+        make.centerY().equalTo(*test);
+        make.right().equalTo(*test).offset(-20);
+        make.width().equalTo(kTestButtonSize);
+        make.height().equalTo(kTestButtonSize);
+    });
 
-    const double top = kHeaderHeight + kTestBannerHeight;
-    auto scroll = ScrollView::make({0, top, width, height - top});
-    auto content = View::make({0, 0, width, height - top});
+    auto scroll = ScrollView::make({0, kHeaderHeight, width, height - kHeaderHeight});
+    auto content = View::make({0, 0, width, height - kHeaderHeight});
     auto cards = View::make({10, 20, width - 20, 100});
     auto doRegister = View::make({10, 140, width - 20, 60});
     doRegister->setHidden(true);
@@ -58,6 +81,12 @@ std::vector<plat::Ref<plat::Object>> build(NibContext& nib) {
     for (const auto& v : std::vector<Ref<View>>{cards, doRegister, pay}) content->addSubview(v);
     scroll->addSubview(content);
     main->addSubview(scroll);
+    Layout::make(*scroll, [&](Maker& make) {
+        make.top().equalTo(*test, Attribute::bottom);
+        make.left().equalTo(*main);
+        make.right().equalTo(*main);
+        make.bottom().equalTo(*main);
+    });
     Layout::make(*content, [&](Maker& make) {
         make.top().equalTo(*scroll);
         make.left().equalTo(*scroll);
@@ -81,9 +110,6 @@ std::vector<plat::Ref<plat::Object>> build(NibContext& nib) {
         make.right().equalTo(*content).offset(-20);
         make.height().equalTo(50);
     });
-
-    auto testButton = Button::make(ButtonType::custom, {width - 70, height - 90, 50, 50});
-    main->addSubview(testButton);
 
     auto auth = View::make({0, 0, width, height});
     main->addSubview(auth);

@@ -3,10 +3,11 @@
 // actions. `registerPaymentFormNibs()` is listed in sdk/View/LibraryNibs.cpp (main thread).
 //
 // Hierarchy: view > viewMainContainer > { headerView { btnQuitPaymentView, lbShopName, lbOrderId,
-// lbAmount }, testView { lbWorkMode }, scrollView > contentView { cardContainerView,
-// doRegisterContainerView, btnPay }, btnTestForm, authView }. `nslyConstraintModeWork` is the test
-// banner's height constraint. Actions: exitFromPaymentView:, executePaymentAction:,
-// selectTestCardFormAction:.
+// lbAmount }, testView { lbWorkMode, btnTestForm }, scrollView > contentView { cardContainerView,
+// doRegisterContainerView, btnPay }, authView }. `nslyConstraintModeWork` is the test banner's
+// height constraint; the scroll view starts at the banner's bottom. The banner is built in the
+// production state (hidden, height 0, test-card button disabled); test mode alone changes it.
+// Actions: exitFromPaymentView:, executePaymentAction:, selectTestCardFormAction:.
 
 namespace vemo {
 

@@ -700,6 +700,7 @@ void PaymentFormViewController::executePaymentAction() {
 }
 
 void PaymentFormViewController::selectTestCardFormAction() {
+    if (isProductionMode) return;  // the button is off outside test mode; a forced action changes nothing
     autoFocusEnabled = false;
     hideKeyboard();
     if (auto target = delegate.lock()) target->didTestCardFormSelected();

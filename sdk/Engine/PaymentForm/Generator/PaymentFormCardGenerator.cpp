@@ -128,15 +128,17 @@ void PaymentFormCardGenerator::applyScan(const ScanData& scan) {
     if (form) form->setFocusForFirstEmpty();
 }
 
+bool PaymentFormCardGenerator::isTestMode() const { return activeDNA()->getPaymentMode() == PaymentMode::test; }
+
 void PaymentFormCardGenerator::didTestCardFormSelected() {
     auto form = paymentForm();
-    if (!form) return;
+    if (!form || !isTestMode()) return;
     form->presentTestCardForm(
         TestCardsFileManager::instance()->getTestBrandList(activeDNA()->getAssociatedBrandList()));
 }
 
 void PaymentFormCardGenerator::didTestCardSelected(const plat::Ref<TestCard>& card) {
-    if (card) generatePaymentFormForTest(*card);
+    if (card && isTestMode()) generatePaymentFormForTest(*card);
 }
 
 void PaymentFormCardGenerator::generatePaymentFormForTest(const TestCard& testCard) {

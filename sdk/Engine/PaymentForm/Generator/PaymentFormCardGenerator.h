@@ -8,7 +8,8 @@
 //    definition's "pan" rules (plat::Any::opaque of std::vector<plat::Ref<BaseRule>>) under
 //    "kValidationListKey";
 //  - a report of no brand empties the render list and the pay button then stays off;
-//  - a scan result is applied on the main thread whatever thread it arrives on.
+//  - a scan result is applied on the main thread whatever thread it arrives on;
+//  - the test-card form and its cards are refused unless the payment runs in test mode.
 // Ownership and threads: as PaymentFormGenerator; everything here runs on the main thread.
 
 #include "sdk/Engine/PaymentForm/Generator/PaymentFormGenerator.h"
@@ -52,6 +53,7 @@ protected:
 
 private:
     void applyScan(const ScanData& scan);
+    bool isTestMode() const;
     void generatePaymentFormForTest(const TestCard& card);
 };
 
