@@ -9,13 +9,15 @@ namespace vemo {
 
 namespace {
 constexpr size_t kMinimumKeyLength = 24;
+// Bytes. Far above any key the server hands out; a longer text is refused before it is read.
+constexpr size_t kMaximumKeyBytes = 512;
 constexpr const char* kTestKeyPattern = "^\\d{8}:testpublickey_.+";
 constexpr const char* kProductionKeyPattern = "^\\d{8}:publickey_.+";
 }  // namespace
 
 bool EnvironmentValidator::isValidKey(std::string_view key) {
     // Characters as the user sees them (grapheme clusters).
-    if (key.empty() || plat::graphemeCount(key) < kMinimumKeyLength) return false;
+    if (key.empty() || key.size() > kMaximumKeyBytes || plat::graphemeCount(key) < kMinimumKeyLength) return false;
     const std::string value(key);
     if (VemoRegexRule(kTestKeyPattern).validate(value)) return true;
     return VemoRegexRule(kProductionKeyPattern).validate(value);

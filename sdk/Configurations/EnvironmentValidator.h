@@ -1,6 +1,6 @@
 #pragma once
 // Format check of the merchant's public key: eight digits, ":", "testpublickey_" or "publickey_",
-// then at least one more character (no line break), 24 characters at least.
+// then at least one more character (no line break), 24 characters at least and 512 bytes at most.
 // Stateless; any thread.
 
 #include <string_view>

@@ -34,8 +34,12 @@ TEST(EnvironmentValidator, KeyFormatTable) {
         {"12345678-testpublickey_abcdef", false},
         {"69876357:testpublickey_DEMOPUBLICKEY95me92597fd28tGD4r5", true},
         {"69876357:publickey_DEMOPUBLICKEY95me92597fd28tGD4r5", true},
+        {"12345678:testpublickey_" + std::string(512 - 23, 'k'), true},  // 512 bytes: the longest kept
+        {"12345678:testpublickey_" + std::string(512 - 22, 'k'), false},
+        {"12345678:testpublickey_" + std::string(1024, 'k'), false},
     };
-    for (const auto& c : cases) EXPECT_EQ(EnvironmentValidator::isValidKey(c.key), c.valid) << "[" << c.key << "]";
+    for (const auto& c : cases)
+        EXPECT_EQ(EnvironmentValidator::isValidKey(c.key), c.valid) << "[" << c.key << "] " << c.key.size();
 }
 
 TEST(EnvironmentValidator, AnyKeyOfTwentyThreeCharactersFails) {

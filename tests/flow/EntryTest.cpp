@@ -34,6 +34,11 @@ TEST_F(EntryTest, InitializeChecksTheKeyAndKeepsItThroughAnUnknownServer) {
     EXPECT_EQ(thrownCode([] { Vemo::process(nullptr, "{}", {}, {}); }), "MOB_002");
     EXPECT_EQ(thrownCode([] { Vemo::initialize("not a key"); }), "MOB_001");
     EXPECT_EQ(thrownCode([] { Vemo::process(nullptr, "{}", {}, {}); }), "MOB_002");  // still nothing kept
+    // A key of the right shape but longer than any key: refused before it is kept or reported.
+    const std::string longKey = "12345678:testpublickey_" + std::string(1024, 'k');
+    EXPECT_EQ(thrownCode([&] { Vemo::initialize(longKey); }), "MOB_001");
+    EXPECT_EQ(thrownCode([] { Vemo::process(nullptr, "{}", {}, {}); }), "MOB_002");
+    EXPECT_TRUE(env->errorReporting().clients().empty());
 
     // An unlisted server throws, but the key is kept: process is accepted afterwards.
     EXPECT_EQ(thrownCode([] {
