@@ -4,7 +4,6 @@
 #include "platform/foundation/JsonValueBuilder.h"
 #include "platform/foundation/Utf.h"
 
-#include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 #include <nlohmann/json.hpp>
 
@@ -13,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace plat {
 
@@ -100,11 +100,16 @@ std::optional<Any> parse(const char* begin, const char* end, JsonRead options) {
     if (const void* nul = std::memchr(begin, '\0', end - begin)) end = static_cast<const char*>(nul);
     if (begin == end || !isValidUtf8(std::string_view(begin, end - begin))) return std::nullopt;
 
+    // Parsed in place, in a copy of the text: the reader then keeps strings and numbers where they
+    // are instead of on its own stack, whose first push offsets a null pointer (undefined
+    // behaviour). The copy ends with a NUL, the reader's end of text.
+    std::string text(begin, end);
     ReaderEvents events;
-    rapidjson::MemoryStream stream(begin, static_cast<std::size_t>(end - begin));
+    rapidjson::InsituStringStream stream(text.data());
     rapidjson::Reader reader;
     std::optional<Any> root;
-    const auto result = reader.Parse<rapidjson::kParseNumbersAsStringsFlag>(stream, events);
+    const auto result =
+        reader.Parse<rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseInsituFlag>(stream, events);
     if (!result.IsError())
         root = events.builder.take();
     else if (result.Code() == rapidjson::kParseErrorNumberTooBig)
