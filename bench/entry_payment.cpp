@@ -140,6 +140,7 @@ void wholePayment(benchmark::State& state) {
 
     for (auto _ : state) {
         state.PauseTiming();
+        sim.clearRequests();  // the run keeps no log of earlier payments
         const std::string answer = sim.createPayment(dna);  // the merchant server's part
         const size_t before = host.outcomes();
         state.ResumeTiming();

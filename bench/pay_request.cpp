@@ -169,6 +169,7 @@ void payTapToRequestBytes(benchmark::State& state) {
         // The answer comes on the client's queue (an error would come through the main queue).
         while (!done->waitFor(std::chrono::milliseconds(5))) plat::MainLoop::drain();
         plat::MainLoop::drain();
+        simulator.clearRequests();  // outside the measured span; the run keeps no log
     }
     simulator.stop();
 }

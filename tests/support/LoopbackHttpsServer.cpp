@@ -104,13 +104,15 @@ void LoopbackHttpsServer::dispatch(const httplib::Request& request, httplib::Res
     Handler handler;
     {
         std::lock_guard lock(mutex_);
-        RecordedRequest record;
-        record.method = request.method;
-        record.path = request.path;
-        record.host = request.get_header_value("Host");
-        for (const auto& entry : request.headers) record.headers.emplace_back(entry.first, entry.second);
-        record.body = request.body;
-        requests_.push_back(std::move(record));
+        if (recording_) {
+            RecordedRequest record;
+            record.method = request.method;
+            record.path = request.path;
+            record.host = request.get_header_value("Host");
+            for (const auto& entry : request.headers) record.headers.emplace_back(entry.first, entry.second);
+            record.body = request.body;
+            requests_.push_back(std::move(record));
+        }
         for (auto it = routes_.rbegin(); it != routes_.rend(); ++it) {
             if (it->method == request.method && std::regex_match(request.path, it->pattern)) {
                 handler = it->handler;
@@ -135,6 +137,16 @@ std::vector<LoopbackHttpsServer::RecordedRequest> LoopbackHttpsServer::requests(
 size_t LoopbackHttpsServer::requestCount() const {
     std::lock_guard lock(mutex_);
     return requests_.size();
+}
+
+void LoopbackHttpsServer::clearRequests() {
+    std::lock_guard lock(mutex_);
+    std::vector<RecordedRequest>().swap(requests_);
+}
+
+void LoopbackHttpsServer::setRecordingRequests(bool on) {
+    std::lock_guard lock(mutex_);
+    recording_ = on;
 }
 
 bool LoopbackHttpsServer::waitForRequests(size_t count, std::chrono::milliseconds timeout) const {

@@ -80,9 +80,15 @@ public:
     // and at this server's port, to this server.
     void trustIn(plat::CurlHttpTransport& transport) const;
 
+    // The requests received since the start or the last `clearRequests`, in arrival order.
     std::vector<RecordedRequest> requests() const;
     size_t requestCount() const;
-    // Waits until at least `count` requests have arrived (handler entered) or `timeout` passed.
+    // Forgets the recorded requests (their memory goes with them).
+    void clearRequests();
+    // Off: requests are answered but not recorded (a long run keeps nothing per request).
+    void setRecordingRequests(bool on);
+    // Waits until at least `count` requests have arrived (handler entered) or `timeout` passed,
+    // counting from the last `clearRequests`.
     bool waitForRequests(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(30)) const;
 
     // Stops listening and joins the server thread (also done by the destructor).
@@ -107,6 +113,7 @@ private:
     mutable std::condition_variable arrived_;
     std::vector<Route> routes_;
     std::vector<RecordedRequest> requests_;
+    bool recording_ = true;
 };
 
 }  // namespace vemo::test

@@ -38,11 +38,13 @@
 #include "platform/ui/Window.h"
 #include "sdk/Engine/PaymentForm/PaymentFormViewController.h"
 #include "sdk/Util/CardNumberMasking.h"
+#include "sdk/Util/CurrencyUtil.h"
 #include "tests/support/AllowListTransport.h"
 #include "tests/support/MainLoopWait.h"
 #include "tests/support/PaymentPlayer.h"
 #include "tools/sim/AccessControlServer.h"
 #include "tools/sim/PaymentServerSimulator.h"
+#include "tools/sim/SimPayment.h"
 #ifdef VEMO_DEMO_WEB_ENGINE
 #include "platform/webkit/WebKitEngine.h"
 #endif
@@ -153,6 +155,22 @@ std::string jsonText(std::string_view json, std::initializer_list<std::string_vi
     const plat::Any* value = root ? &*root : nullptr;
     for (auto key : path) value = value ? value->find(key) : nullptr;
     return value ? value->asString().value_or("") : "";
+}
+
+// Whether the client answer (the signed text) is the answer to `created`: its order, and its
+// transaction's amount and currency.
+bool namesPayment(std::string_view clientAnswer, const vemo::sim::SimPayment& created) {
+    const auto root = plat::parseJson(clientAnswer);
+    if (!root) return false;
+    const plat::Any* order = root->find("orderDetails");
+    const plat::Any* orderId = order ? order->find("orderId") : nullptr;
+    const plat::Any* transactions = root->find("transactions");
+    if (!orderId || !transactions || !transactions->asArray() || transactions->asArray()->empty()) return false;
+    const plat::Any& transaction = transactions->asArray()->front();
+    const plat::Any* amount = transaction.find("amount");
+    const plat::Any* currency = transaction.find("currency");
+    return orderId->asString() == created.orderId && amount && amount->asUInt() == created.amount && currency &&
+           currency->asString() == created.currency;
 }
 
 // What the app's two callbacks received (they may run on the library's networking queue).
@@ -283,7 +301,10 @@ int runDemo(const Arguments& args) {
         sim.script(formToken, {vemo::sim::SimOutcome::refused("PSP_610", "This card is not supported")});
     else if (args.outcome == "authentication")
         sim.script(formToken, {vemo::sim::SimOutcome::authentication()});
-    say("payment created on the server: 19.90 EUR, order demo-order-1 (outcome scripted: " + args.outcome + ")");
+    const vemo::sim::SimPayment created = vemo::sim::SimPayment::fromDescription(kDemoDna);
+    say("payment created on the server: " +
+        vemo::CurrencyUtil::formatAmountByCurrency(created.amount, created.currency) + ", order " + created.orderId +
+        " (outcome scripted: " + args.outcome + ")");
 
     Outcome outcome;
     vemo::Vemo::process(
@@ -332,7 +353,9 @@ int runDemo(const Arguments& args) {
     const auto compact = plat::parseJson(paid);
     say("signed result: " + vemo::maskCardNumbers(compact ? plat::writeJsonString(*compact).value_or(paid) : paid));
     say(std::string("signature: ") + (verified ? "verified with the server's key" : "DOES NOT MATCH"));
-    return verified ? 0 : 1;
+    const bool ours = namesPayment(answerText, created);
+    say(std::string("signed result: ") + (ours ? "names this payment's amount and order" : "NAMES ANOTHER PAYMENT"));
+    return verified && ours ? 0 : 1;
 }
 
 }  // namespace

@@ -9,9 +9,11 @@
 
 #include <httplib.h>
 
+#include <charconv>
 #include <chrono>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 namespace vemo::sim {
 
@@ -20,10 +22,23 @@ namespace {
 constexpr std::string_view kCreatePaymentSuffix = "/Charge/CreatePayment";
 constexpr std::string_view kProcessPaymentSuffix = "/Charge/Public/ProcessPayment/2";
 constexpr std::string_view kApiPrefix = "/api-payment/";
+// A minted token: platform identifier, then the serial number written in 25 digits.
+constexpr size_t kSerialOffset = 2;
+constexpr size_t kSerialLength = 25;
 // A stalled answer gives up on its own after this long, so a forgotten stall cannot hang a run.
 constexpr auto kMaxStall = std::chrono::seconds(30);
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) { return plat::toLower(a) == plat::toLower(b); }
+
+std::optional<std::uint64_t> serialOf(const std::string& formToken) {
+    if (formToken.size() < kSerialOffset + kSerialLength) return std::nullopt;
+    std::uint64_t serial = 0;
+    const char* first = formToken.data() + kSerialOffset;
+    const char* last = first + kSerialLength;
+    const auto [end, error] = std::from_chars(first, last, serial);
+    if (error != std::errc() || end != last) return std::nullopt;
+    return serial;
+}
 
 }  // namespace
 
@@ -45,6 +60,7 @@ PaymentServerSimulator::PaymentServerSimulator() : PaymentServerSimulator(Option
 
 PaymentServerSimulator::PaymentServerSimulator(Options options) : options_(std::move(options)) {
     server_ = std::make_unique<test::LoopbackHttpsServer>(std::vector<std::string>{options_.host});
+    server_->setRecordingRequests(options_.recordRequests);
     server_->handle("POST", R"(/api-payment/[^/]+/Charge/CreatePayment)",
                     [this](const httplib::Request& request, httplib::Response& response) {
                         handleCreatePayment(request, response);
@@ -79,13 +95,23 @@ std::string PaymentServerSimulator::processPaymentUrl(std::string_view apiVersio
 }
 
 std::string PaymentServerSimulator::mintFormToken(std::string_view dnaJson) {
+    SimPayment payment = SimPayment::fromDescription(dnaJson);
     std::lock_guard lock(mutex_);
     // The middle part differs per token, so two tokens of the same DNA are distinct.
-    std::string middle = std::to_string(++minted_);
-    middle = std::string(25 - middle.size(), '0') + middle;
+    const std::uint64_t serial = ++minted_;
+    std::string middle = std::to_string(serial);
+    middle = std::string(kSerialLength - middle.size(), '0') + middle;
     std::string token = testing::FormTokenBuilder::build(dnaJson, options_.platformId, middle);
-    scripts_[token];
+    payments_[serial] = MintedPayment{sign(token), std::move(payment), {}};
     return token;
+}
+
+PaymentServerSimulator::MintedPayment* PaymentServerSimulator::findPayment(const std::string& formToken) {
+    const auto serial = serialOf(formToken);
+    if (!serial) return nullptr;
+    const auto it = payments_.find(*serial);
+    if (it == payments_.end() || it->second.tokenDigest != sign(formToken)) return nullptr;
+    return &it->second;
 }
 
 std::string PaymentServerSimulator::createPayment(std::string_view dnaJson) {
@@ -96,8 +122,9 @@ std::string PaymentServerSimulator::createPayment(std::string_view dnaJson) {
 
 void PaymentServerSimulator::script(const std::string& formToken, std::vector<SimOutcome> outcomes) {
     std::lock_guard lock(mutex_);
-    auto& queue = scripts_[formToken];
-    for (auto& outcome : outcomes) queue.push_back(std::move(outcome));
+    MintedPayment* minted = findPayment(formToken);
+    if (!minted) throw std::invalid_argument("simulator: a script for a formToken it did not mint");
+    for (auto& outcome : outcomes) minted->script.push_back(std::move(outcome));
 }
 
 void PaymentServerSimulator::setDefaultOutcome(SimOutcome outcome) {
@@ -110,15 +137,10 @@ std::string PaymentServerSimulator::sign(std::string_view clientAnswerText) cons
 }
 
 std::vector<RecordedRequest> PaymentServerSimulator::requests() const {
-    size_t first = 0;
-    {
-        std::lock_guard lock(mutex_);
-        first = firstKept_;
-    }
     std::vector<RecordedRequest> all;
-    const auto received = server_->requests();
-    for (size_t i = first; i < received.size(); ++i) {
-        all.push_back({received[i].method, received[i].path, received[i].headers, received[i].body});
+    for (auto& received : server_->requests()) {
+        all.push_back({std::move(received.method), std::move(received.path), std::move(received.headers),
+                       std::move(received.body)});
     }
     return all;
 }
@@ -131,10 +153,7 @@ std::vector<RecordedRequest> PaymentServerSimulator::processPaymentRequests() co
     return found;
 }
 
-void PaymentServerSimulator::clearRequests() {
-    std::lock_guard lock(mutex_);
-    firstKept_ = server_->requestCount();
-}
+void PaymentServerSimulator::clearRequests() { server_->clearRequests(); }
 
 void PaymentServerSimulator::stop() {
     releaseStalls();
@@ -199,23 +218,25 @@ void PaymentServerSimulator::answerTestCards(std::string_view testCardsJson) {
     testCardStatus_ = std::move(status);
 }
 
-SimOutcome PaymentServerSimulator::nextOutcome(const std::string& formToken, const std::string& pan, bool authenticated,
-                                               bool& known) {
+std::pair<SimOutcome, SimPayment> PaymentServerSimulator::nextOutcome(const std::string& formToken,
+                                                                      const std::string& pan, bool authenticated) {
     std::lock_guard lock(mutex_);
-    const auto it = scripts_.find(formToken);
-    known = it != scripts_.end();
-    if (!known) return SimOutcome::webServiceError("PSP_001", "invalid formToken");
-    if (!it->second.empty()) {
-        SimOutcome outcome = std::move(it->second.front());
-        it->second.pop_front();
-        return outcome;
+    MintedPayment* minted = findPayment(formToken);
+    if (!minted) return {SimOutcome::webServiceError("PSP_001", "invalid formToken"), SimPayment()};
+    const SimPayment payment = minted->payment.withCard(pan);
+    if (!minted->script.empty()) {
+        SimOutcome outcome = std::move(minted->script.front());
+        minted->script.erase(minted->script.begin());
+        if (minted->script.empty()) std::vector<SimOutcome>().swap(minted->script);
+        return {std::move(outcome), payment};
     }
     const auto card = testCardStatus_.find(pan);
-    if (card == testCardStatus_.end()) return defaultOutcome_;
+    if (card == testCardStatus_.end()) return {defaultOutcome_, payment};
     const std::string& status = card->second;
-    if (plat::hasSuffix(status, "WithStrongAuthentication") && !authenticated) return SimOutcome::authentication();
-    if (plat::hasPrefix(status, "accepted")) return SimOutcome::paid();
-    return SimOutcome::refused("ACQ_001", "payment refused", "", "refused test card");
+    if (plat::hasSuffix(status, "WithStrongAuthentication") && !authenticated)
+        return {SimOutcome::authentication(), payment};
+    if (plat::hasPrefix(status, "accepted")) return {SimOutcome::paid(), payment};
+    return {SimOutcome::refused("ACQ_001", "payment refused", "", "refused test card"), payment};
 }
 
 void PaymentServerSimulator::handleProcessPayment(const httplib::Request& request, httplib::Response& response) {
@@ -231,23 +252,19 @@ void PaymentServerSimulator::handleProcessPayment(const httplib::Request& reques
     }
     const bool authenticated = instructionResult && !instructionResult->isNull();
     if (authenticated && !acs_->redeem(*instructionResult)) {
-        play(SimOutcome::webServiceError("INT_905", "invalid authentication result"), formToken, response);
+        play(SimOutcome::webServiceError("INT_905", "invalid authentication result"), SimPayment(), response);
         return;
     }
-    bool known = false;
-    const SimOutcome outcome = nextOutcome(formToken, pan, authenticated, known);
-    play(outcome, formToken, response);
+    const auto [outcome, payment] = nextOutcome(formToken, pan, authenticated);
+    play(outcome, payment, response);
 }
 
-void PaymentServerSimulator::play(const SimOutcome& outcome, const std::string& formToken,
-                                  httplib::Response& response) {
+void PaymentServerSimulator::play(const SimOutcome& outcome, const SimPayment& payment, httplib::Response& response) {
     response.status = outcome.httpStatus;
     switch (outcome.kind) {
-    case SimOutcome::Kind::Payment: {
-        const std::string orderId = "order-" + formToken.substr(0, std::min<size_t>(formToken.size(), 8));
-        response.set_content(paymentAnswerBody(outcome, orderId, options_.hmacKey), "application/json");
+    case SimOutcome::Kind::Payment:
+        response.set_content(paymentAnswerBody(outcome, payment, options_.hmacKey), "application/json");
         break;
-    }
     case SimOutcome::Kind::WebServiceError:
         response.set_content(webServiceErrorBody(outcome), "application/json");
         break;
@@ -260,7 +277,7 @@ void PaymentServerSimulator::play(const SimOutcome& outcome, const std::string& 
         response.set_content(outcome.rawBody, "application/json");
         break;
     case SimOutcome::Kind::ResetMidBody: {
-        const std::string full = paymentAnswerBody(SimOutcome::paid(), "order-reset", options_.hmacKey);
+        const std::string full = paymentAnswerBody(SimOutcome::paid(), payment, options_.hmacKey);
         const std::string part = full.substr(0, full.size() / 2);
         response.set_content_provider(full.size(), "application/json",
                                       [part](size_t offset, size_t, httplib::DataSink& sink) {

@@ -19,14 +19,20 @@
 //
 // Answers to one formToken come from its script, in order; once the script is used up, a payment
 // with one of the test cards given to `answerTestCards` is answered as that card's status says,
-// and any other payment gets the default outcome (a PAID result unless changed). A formToken the simulator did not mint gets a
-// web-service error "PSP_001".
+// and any other payment gets the default outcome (a PAID result unless changed). A formToken the
+// simulator did not mint gets a web-service error "PSP_001".
+// A payment result names the created payment's amount, currency and order id and the card of the
+// request (see SimPayment), and is signed.
+// State: per minted payment a small record (the token's digest, amount, currency, order id, and
+// the outcomes scripted and not yet played), never the token or its description; the request log
+// until `clearRequests` (none when `recordRequests` is off).
 // Threads: the server runs its own threads; every member may be called from any thread.
 
 #include "tools/sim/SimOutcome.h"
+#include "tools/sim/SimPayment.h"
 
 #include <condition_variable>
-#include <deque>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -75,6 +81,8 @@ public:
         // Served under `staticPrefix` when not empty.
         std::string staticDirectory;
         std::string staticPrefix = "/static";
+        // Off: requests are answered but not kept (a long run needs no log).
+        bool recordRequests = true;
     };
 
     // Options for standing in for the server the library's bundle gives platform "01"
@@ -110,7 +118,8 @@ public:
     // The createPayment answer {"answer":{"formToken":…}} for a new formToken of `dnaJson`.
     std::string createPayment(std::string_view dnaJson);
 
-    // Appends answers to the script of `formToken`.
+    // Appends answers to the script of `formToken`; throws std::invalid_argument for a formToken
+    // the simulator did not mint.
     void script(const std::string& formToken, std::vector<SimOutcome> outcomes);
     void setDefaultOutcome(SimOutcome outcome);
     // Test cards as the payment server's test mode answers them, from the library's test-card file
@@ -123,8 +132,10 @@ public:
     // The signature the simulator puts on `clientAnswerText`.
     std::string sign(std::string_view clientAnswerText) const;
 
+    // The requests received since the start or the last `clearRequests`.
     std::vector<RecordedRequest> requests() const;
     std::vector<RecordedRequest> processPaymentRequests() const;
+    // Forgets the recorded requests and frees their memory.
     void clearRequests();
 
     // Stops listening: later connections are refused. Stalled answers are released.
@@ -133,23 +144,32 @@ public:
     void releaseStalls();
 
 private:
+    struct MintedPayment {
+        std::string tokenDigest;  // HMAC of the whole formToken: tells a minted token from a copy
+        SimPayment payment;
+        std::vector<SimOutcome> script;  // in playing order (an empty vector holds no memory)
+    };
+
+    // The minted payment `formToken` stands for, or null (call with mutex_ held).
+    MintedPayment* findPayment(const std::string& formToken);
     void handleStaticFile(const httplib::Request& request, httplib::Response& response);
     void handleCreatePayment(const httplib::Request& request, httplib::Response& response);
     void handleProcessPayment(const httplib::Request& request, httplib::Response& response);
     // `pan` is the request's card number, `authenticated` whether it carried a valid result.
-    SimOutcome nextOutcome(const std::string& formToken, const std::string& pan, bool authenticated, bool& known);
-    void play(const SimOutcome& outcome, const std::string& formToken, httplib::Response& response);
+    // The outcome to play and the payment it answers (a default one for an unknown token).
+    std::pair<SimOutcome, SimPayment> nextOutcome(const std::string& formToken, const std::string& pan,
+                                                  bool authenticated);
+    void play(const SimOutcome& outcome, const SimPayment& payment, httplib::Response& response);
     void waitForRelease();
 
     Options options_;
     mutable std::mutex mutex_;
     std::condition_variable stallReleased_;
     bool stallsReleased_ = false;
-    std::map<std::string, std::deque<SimOutcome>> scripts_;
+    std::map<std::uint64_t, MintedPayment> payments_;  // by serial number (the token's middle part)
     SimOutcome defaultOutcome_ = SimOutcome::paid();
     std::map<std::string, std::string> testCardStatus_;  // card number -> status
-    int minted_ = 0;
-    size_t firstKept_ = 0;  // requests before this one were cleared
+    std::uint64_t minted_ = 0;
     std::unique_ptr<test::LoopbackHttpsServer> server_;
     std::unique_ptr<AccessControlServer> acs_;
 };

@@ -29,33 +29,38 @@ std::string hmacSha256Hex(std::string_view key, std::string_view text) {
     return hex;
 }
 
-std::string clientAnswerText(const SimOutcome& outcome, std::string_view orderId) {
+std::string clientAnswerText(const SimOutcome& outcome, const SimPayment& payment) {
     const bool refused = outcome.orderStatus == "UNPAID";
+    plat::Dict card;
+    if (!payment.maskedPan.empty()) card.emplace("pan", payment.maskedPan);
+    if (!payment.brand.empty()) card.emplace("effectiveBrand", payment.brand);
+    const plat::Any orderId = payment.orderId.empty() ? plat::Any() : plat::Any(payment.orderId);
     plat::Dict transaction{
         {"uuid", "sim-transaction-0001"},
-        {"amount", 1000},
-        {"currency", "EUR"},
-        {"status", refused ? "UNPAID" : "PAID"},
+        {"amount", payment.amount},
+        {"currency", payment.currency},
+        {"status", outcome.orderStatus},
         {"errorCode", refused ? plat::Any(outcome.errorCode) : plat::Any()},
         {"errorMessage", refused ? plat::Any(outcome.errorMessage) : plat::Any()},
         {"detailedErrorCode", refused ? plat::Any(outcome.detailedErrorCode) : plat::Any()},
         {"detailedErrorMessage", refused ? plat::Any(outcome.detailedErrorMessage) : plat::Any()},
-        {"transactionDetails", plat::Dict{{"cardDetails", plat::Dict{{"pan", "497010XXXXXX0003"}}}}},
+        {"transactionDetails", plat::Dict{{"cardDetails", std::move(card)}}},
         {"_type", "V4/PaymentTransaction"},
     };
     plat::Dict answer{
         {"shopId", "sim-shop"},
         {"orderCycle", refused ? "OPEN" : "CLOSED"},
         {"orderStatus", outcome.orderStatus},
-        {"orderDetails", plat::Dict{{"orderId", std::string(orderId)}, {"orderCurrency", "EUR"}}},
+        {"orderDetails",
+         plat::Dict{{"orderId", orderId}, {"orderTotalAmount", payment.amount}, {"orderCurrency", payment.currency}}},
         {"transactions", plat::Array{std::move(transaction)}},
         {"_type", "V4/Payment"},
     };
     return json(plat::Any(std::move(answer)));
 }
 
-std::string paymentAnswerBody(const SimOutcome& outcome, std::string_view orderId, std::string_view hmacKey) {
-    const std::string clientAnswer = clientAnswerText(outcome, orderId);
+std::string paymentAnswerBody(const SimOutcome& outcome, const SimPayment& payment, std::string_view hmacKey) {
+    const std::string clientAnswer = clientAnswerText(outcome, payment);
     return "{\"webService\":\"Charge/ProcessPayment\",\"version\":\"V4\",\"status\":\"SUCCESS\","
            "\"answer\":{\"_type\":\"V4/Charge/ProcessPaymentAnswer\",\"clientAnswer\":" +
            clientAnswer + ",\"hash\":\"" + hmacSha256Hex(hmacKey, clientAnswer) +

@@ -6,6 +6,7 @@
 
 #include "platform/foundation/Any.h"
 #include "tools/sim/SimOutcome.h"
+#include "tools/sim/SimPayment.h"
 
 #include <string>
 #include <string_view>
@@ -15,11 +16,13 @@ namespace vemo::sim {
 // Lower-case hexadecimal HMAC-SHA256 of `text` under `key`.
 std::string hmacSha256Hex(std::string_view key, std::string_view text);
 
-// The client answer of a payment result (compact JSON; the card number appears masked only).
-std::string clientAnswerText(const SimOutcome& outcome, std::string_view orderId);
+// The client answer of a payment result (compact JSON): the payment's amount, currency and order
+// id, one transaction in the outcome's status with the card masked and its brand, and the refusal
+// texts when the payment is UNPAID.
+std::string clientAnswerText(const SimOutcome& outcome, const SimPayment& payment);
 
 // A whole payment-result body, signed.
-std::string paymentAnswerBody(const SimOutcome& outcome, std::string_view orderId, std::string_view hmacKey);
+std::string paymentAnswerBody(const SimOutcome& outcome, const SimPayment& payment, std::string_view hmacKey);
 // A web-service error body (no client answer, no hash).
 std::string webServiceErrorBody(const SimOutcome& outcome);
 // The "answer" of an authentication request: `value.target` is an iframe form posting to

@@ -56,6 +56,7 @@ bool writeFile(const std::string& path, const std::string& text) {
 
 int main(int argc, char** argv) {
     vemo::sim::PaymentServerSimulator::Options options;
+    options.recordRequests = false;  // nobody reads the log of a standalone run
     std::string dnaFile;
     std::string caOut;
     for (int i = 1; i < argc; ++i) {
