@@ -4,6 +4,7 @@
 
 #include "platform/foundation/Json.h"
 #include "sdk/Engine/PaymentForm/Detector/BinRangeFileBrandDetector.h"
+#include "sdk/Engine/PaymentForm/Detector/RegexBrandDetector.h"
 #include "sdk/Model/Brand.h"
 
 #include <gtest/gtest.h>
@@ -268,6 +269,52 @@ TEST(BinRangeDetector, EmptyTreeGivesDefaultForEveryNumber) {
     const BinRangeFileBrandDetector detector{BinRangeTree()};
     EXPECT_EQ(detector.detect("4970123456789012", {"VISA"}), std::vector<BrandEntry>{Brand::kDefaultBrand});
     EXPECT_EQ(detector.tree().brandSetCount(), 0u);
+}
+
+// The detector that needs no file: ten prefix patterns in a fixed order, one brand always.
+TEST(BinRangeDetector, PrefixPatternsGiveOneBrandWithoutAFile) {
+    struct Case {
+        const char* number;
+        Names dnaBrands;
+        const char* brand;
+    };
+    const Case cases[] = {
+        {"", {}, "DEFAULT"},
+        {"4917300800000000", {}, "VISA_ELECTRON"},  // before VISA's 4
+        {"4175001234567890", {}, "VISA_ELECTRON"},
+        {"4175011234567890", {}, "VISA"},
+        {"4111111111111111", {}, "VISA"},
+        {"4", {}, "VISA"},
+        {"4abc", {}, "VISA"},  // only the prefix is read
+        {" 4111111111111111", {}, "DEFAULT"},  // a leading space
+        {"6703000000000000", {}, "BANCONTACT"},  // before MAESTRO's 67
+        {"6759000000000000", {}, "MAESTRO"},
+        {"6220000000000000", {}, "MAESTRO"},  // before DISCOVER's 622 window
+        {"5019000000000000", {}, "DEFAULT"},
+        {"5500000000000000", {}, "MASTERCARD"},
+        {"2221000000000000", {}, "MASTERCARD"},
+        {"2800000000000000", {}, "DEFAULT"},
+        {"3056000000000000", {}, "DINERS_BLANCHE"},
+        {"3096000000000000", {}, "DINERS"},
+        {"3600000000000000", {}, "DINERS"},
+        {"3400000000000000", {}, "AMEX"},
+        {"3700000000000000", {}, "AMEX"},
+        {"3530000000000000", {}, "JCB"},
+        {"6221250000000000", {}, "DEFAULT"},  // the 622126-622925 window, both ends and outside
+        {"6221260000000000", {}, "DISCOVER"},
+        {"6229250000000000", {}, "DISCOVER"},
+        {"6229260000000000", {}, "DEFAULT"},
+        {"6011000000000000", {}, "DISCOVER"},
+        {"6500000000000000", {}, "DISCOVER"},
+        {"4111111111111111", {"MASTERCARD", "CB"}, "VISA"},  // the DNA list is not read
+        {"9999999999999999", {"VISA"}, "DEFAULT"},
+    };
+    const RegexBrandDetector detector;
+    const BrandDetectorProtocol& protocol = detector;
+    for (const auto& c : cases) {
+        EXPECT_EQ(names(detector.detect(c.number, c.dnaBrands)), Names{c.brand}) << "[" << c.number << "]";
+        EXPECT_EQ(names(protocol.detect(c.number, c.dnaBrands)), Names{c.brand}) << "[" << c.number << "]";
+    }
 }
 
 }  // namespace

@@ -6,10 +6,14 @@
 #include <string>
 
 #include "platform/dispatch/MainLoop.h"
+#include "platform/testing/FakeCardsRecognizer.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/View.h"
 #include "sdk/Engine/EngineHandler.h"
 #include "sdk/Engine/PaymentForm/PaymentFormViewController.h"
+#include "sdk/Engine/PaymentForm/Renderer/PANRenderer.h"
+#include "sdk/Engine/PaymentForm/Renderer/TokenPANRenderer.h"
 #include "sdk/Engine/PaymentSelector/PaymentSelectorViewController.h"
 #include "tests/flow/FlowFixture.h"
 #include "tests/support/PaymentPlayer.h"
@@ -143,6 +147,105 @@ TEST_F(EntryTest, APaymentThatCannotBeShownEndsOnceWithItsReasonAndTheNextOneOpe
         EXPECT_EQ(presented(), nullptr) << c.detail;
     }
     EXPECT_TRUE(callbacks.successes.empty());
+}
+
+TEST_F(EntryTest, TheFirstScreenFollowsTheSavedCardsAndCategories) {
+    Vemo::initialize(kFlowPublicKey);
+    enum class First { selector, cardForm, savedCardForm };
+    using Edit = std::function<void(plat::Dict&)>;
+    const auto tokens = [](const std::function<void(plat::Dict&)>& edit) {
+        return [edit](plat::Dict& root) { edit(testing::dictAt(root, "tokens")); };
+    };
+    const auto oneCategory = [](plat::Dict& root) { testing::dictAt(root, "categories").erase("creditCards"); };
+    struct Case {
+        const char* name;
+        Edit edit;
+        First first;
+    };
+    const Case cases[] = {
+        {"saved cards", [](plat::Dict&) {}, First::selector},
+        {"two categories, no saved cards", [](plat::Dict& root) { root.erase("tokens"); }, First::selector},
+        {"forced saved card", tokens([](plat::Dict& t) { t["forced"] = true; }), First::savedCardForm},
+        {"forced, no saved cards", tokens([](plat::Dict& t) {
+             t["forced"] = true;
+             t.erase("cards");
+         }),
+         First::cardForm},
+        {"one category, no saved cards",
+         [&](plat::Dict& root) {
+             oneCategory(root);
+             root.erase("tokens");
+         },
+         First::cardForm},
+        {"one category and saved cards", oneCategory, First::selector},
+        {"no categories, no saved cards",
+         [](plat::Dict& root) {
+             root.erase("categories");
+             root.erase("tokens");
+         },
+         First::cardForm},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t ended = callbacks.total();
+        process(answerFor(testing::editedDna("full.json", c.edit)));
+        ASSERT_NE(presented(), nullptr);
+        if (c.first == First::selector) {
+            auto* selector = dynamic_cast<PaymentSelectorViewController*>(presented());
+            ASSERT_NE(selector, nullptr);
+            EXPECT_EQ(selector->modalPresentationStyle(), ModalPresentationStyle::overCurrentContext);
+            ASSERT_TRUE(driver.tap(*selector->btnCancelPaymentSelector.lock()));
+            ASSERT_TRUE(driver.tapAlertAction("Yes"));
+        } else {
+            auto* form = dynamic_cast<PaymentFormViewController*>(presented());
+            ASSERT_NE(form, nullptr);
+            ASSERT_TRUE(form->panRender);
+            EXPECT_EQ(std::dynamic_pointer_cast<TokenPANRenderer>(form->panRender) != nullptr,
+                      c.first == First::savedCardForm);
+            EXPECT_EQ(form->modalPresentationStyle(), ModalPresentationStyle::fullScreen);
+            ASSERT_TRUE(driver.tap(*form->btnQuitPaymentView()));
+        }
+        drain();
+        driver.cutShortAnimations(*window);
+        drain();
+        ASSERT_EQ(callbacks.total(), ended + 1);  // quitting the first screen ends the payment
+        EXPECT_EQ(callbacks.errors.back().error.errorCode(), "MOB_009");
+        EXPECT_EQ(presented(), nullptr);
+    }
+}
+
+TEST_F(EntryTest, OnlyABooleanTrueOffersTheCardScanOnTheCardForm) {
+    plat::FakeCardsRecognizerClass::install(env->frameworks());
+    struct Case {
+        const char* name;
+        std::optional<Vemo::OptionValue> option;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"absent", std::nullopt, false},
+        {"the text \"true\"", std::string("true"), false},
+        {"the number 1", std::int64_t{1}, false},
+        {"false", false, false},
+        {"true", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Vemo::Options options;
+        if (c.option) options.emplace(std::string(Vemo::cardScanningEnabled), *c.option);
+        Vemo::initialize(kFlowPublicKey, options);
+        const size_t ended = callbacks.total();
+        process(answerFor(readDnaFixture("minimal.json")));
+        auto* form = dynamic_cast<PaymentFormViewController*>(presented());
+        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(form->panRender);
+        EXPECT_EQ(form->panRender->isPayCardIncluded, c.offered);
+        ASSERT_TRUE(driver.tap(*form->btnQuitPaymentView()));  // ends this payment before the next case
+        drain();
+        driver.cutShortAnimations(*window);
+        drain();
+        ASSERT_EQ(callbacks.total(), ended + 1);
+        EXPECT_EQ(callbacks.errors.back().error.errorCode(), "MOB_009");
+    }
 }
 
 TEST_F(EntryTest, TheSelectorRefusesASecondPaymentCoversTheWindowAndEndsWithCancellation) {

@@ -41,6 +41,11 @@ protected:
         }
         return list;
     }
+    static bool holds(const ui::View& half, const ui::View& view) {
+        for (const ui::View* v = &view; v; v = v->superview())
+            if (v == &half) return true;
+        return false;
+    }
     ui::StackView* row() {
         auto& views = screen->cardContainerViewForTests()->subviews();
         return views.size() > 1 ? dynamic_cast<ui::StackView*>(views[1].get()) : nullptr;
@@ -75,10 +80,15 @@ TEST_F(RenderLayoutTest, TableOfRenderLists) {
         ASSERT_EQ(halves.size(), 2u);
         for (int side = 0; side < 2; ++side) {
             const int index = side == 0 ? c.leftIs : c.rightIs;
-            if (index < 0)
-                EXPECT_TRUE(halves[side]->subviews().empty());
-            else
-                EXPECT_NE(halves[side]->subviews().size(), 0u);
+            if (index < 0) {
+                EXPECT_TRUE(halves[side]->subviews().empty()) << side;
+                continue;
+            }
+            // The half holds that renderer's own field, and only it.
+            auto text = std::dynamic_pointer_cast<TextFieldRenderer>(list[index]);
+            ASSERT_NE(text, nullptr);
+            EXPECT_TRUE(holds(*halves[side], *text->txtElement)) << side;
+            EXPECT_FALSE(holds(*halves[1 - side], *text->txtElement)) << side;
         }
         auto box = screen->doRegisterContainerViewForTests();
         EXPECT_EQ(!box->isHidden(), c.boxShown);

@@ -7,6 +7,7 @@
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/Window.h"
 #include "platform/web/WebView.h"
+#include "sdk/Engine/PaymentForm/Generator/PaymentFormTokenGenerator.h"
 #include "sdk/Engine/PaymentForm/Generator/PaymentFormViewControllerScreen.h"
 #include "sdk/Engine/PaymentForm/PaymentFormViewController.h"
 #include "sdk/Engine/PaymentForm/Renderer/ExpiryDateRenderer.h"
@@ -14,6 +15,7 @@
 #include "sdk/Engine/PaymentForm/Renderer/TextFieldRenderer.h"
 #include "sdk/Engine/TestCardForm/TestCardFormViewController.h"
 #include "sdk/Util/Notifications.h"
+#include "sdk/View/DropDown/src/DropDownZQ.h"
 #include "sdk/View/LibraryNibs.h"
 #include "tests/generator/GeneratorFixture.h"
 
@@ -145,6 +147,56 @@ TEST_F(RealScreen, ProductionFormShowsNoTestBannerAndRefusesTestCards) {
     env_->drain();
 }
 
+TEST_F(RealScreen, SavedCardFormFocusesItsFirstEditableFieldOnceOnScreen) {
+    using Values = std::map<std::string, std::string>;
+    struct Case {
+        const char* name;
+        std::vector<std::string> readOnly;  // besides the number
+        bool listAt302;  // the field tagged 302 is a list
+        int focusedTag;  // 0: nothing focused
+        bool listOpen;
+    };
+    const Case cases[] = {
+        {"300 and 301 read-only", {"expiryDate"}, false, 302, false},
+        {"the first editable field is a list", {"expiryDate"}, true, 302, true},
+        {"every field read-only", {"expiryDate", "securityCode", "cardHolderName"}, false, 0, false},
+        {"only the number read-only", {}, false, 301, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto card = dna_->getCardByName("VISA")->copy();
+        card->getField("pan")->readOnly = true;
+        card->getField("pan")->value = "4111XXXXXXXX1111";
+        card->getField("expiryDate")->value = "12/2030";
+        if (c.listAt302) {
+            auto list = card->getField("securityCode");
+            list->type = FieldType::LIST;
+            list->values = Values{{"A", "a"}, {"B", "b"}};
+            list->validatorList.clear();
+        }
+        for (const auto& name : c.readOnly) card->getField(name)->readOnly = true;
+
+        auto window = plat::ui::Window::make();
+        window->makeKeyAndVisible();
+        auto root = std::make_shared<plat::ui::ViewController>();
+        window->setRootViewController(root);
+        auto generator = PaymentFormTokenGenerator::create(std::make_shared<Token>("tok-42", card), dna_, config_,
+                                                           successCompletion(), errorCompletion());
+        auto screen = std::dynamic_pointer_cast<PaymentFormViewController>(generator->generate());
+        ASSERT_TRUE(screen);
+        screen->setModalPresentationStyle(plat::ui::ModalPresentationStyle::fullScreen);
+        root->present(screen, false);
+        env_->drain();
+
+        plat::ui::TextField* focused = driver_.firstResponder();
+        EXPECT_EQ(focused ? focused->tag() : 0, c.focusedTag);
+        EXPECT_EQ(DropDownZQ::visibleDropDown() != nullptr, c.listOpen);
+        if (auto shown = DropDownZQ::visibleDropDown()) shown->hide();
+        screen->dismiss(false);
+        env_->drain();
+    }
+}
+
 TEST_F(RealScreen, BrandReportsLayTheCardsRenderersOutAndServerErrorsMarkThem) {
     auto screen = generateRealForm();
     ASSERT_TRUE(screen);
@@ -175,8 +227,15 @@ TEST_F(RealScreen, BrandReportsLayTheCardsRenderersOutAndServerErrorsMarkThem) {
 }
 
 TEST_F(RealScreen, ScanOfANumberOfMaximumLengthReportsTheBrandOnceWhileFocusIsHeld) {
+    auto window = plat::ui::Window::make();
+    window->makeKeyAndVisible();
+    auto root = std::make_shared<plat::ui::ViewController>();
+    window->setRootViewController(root);
     auto screen = generateRealForm();
     ASSERT_TRUE(screen && screen->panRender);
+    screen->setModalPresentationStyle(plat::ui::ModalPresentationStyle::fullScreen);
+    root->present(screen, false);
+    env_->drain();
     plat::NotificationRecorder recorder;
     auto scan = std::make_shared<ScanData>();
     scan->recognizedNumber = "5018000000000000007";  // 19 digits: the default field's maximum length
@@ -190,6 +249,11 @@ TEST_F(RealScreen, ScanOfANumberOfMaximumLengthReportsTheBrandOnceWhileFocusIsHe
     EXPECT_GE(recorder.count(NotificationName::DidNextFocusRequired), 1u);
     EXPECT_FALSE(screen->isInAutoFillForTestMode);
     EXPECT_EQ(screen->renderList.size(), 3u);
+    // The focus skips the valid expiry date and lands on the security code, still empty.
+    auto securityCode = std::dynamic_pointer_cast<TextFieldRenderer>(screen->renderList[1]);
+    ASSERT_TRUE(securityCode);
+    EXPECT_EQ(securityCode->getField()->fieldName, "securityCode");
+    EXPECT_EQ(driver_.firstResponder(), securityCode->txtElement.get());
 
     // An empty number empties "pan" and withdraws the brand: the card number stands alone again.
     generator_->didCardRecognizedByScan(std::make_shared<ScanData>());
