@@ -23,6 +23,7 @@
 
 #include <vemo/VemoError.h>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -69,7 +70,9 @@ public:
     static constexpr std::string_view kResponseDetailErrorMsgKey = VemoError::kPayResponseDetailMsgKey;
     static constexpr std::string_view kOrderStatusKey = "orderStatus";
     static constexpr std::string_view kOrderStatusUnpaid = "UNPAID";
-    static inline const std::vector<std::string> kAcceptedPaymentStatus = {"PAID", "RUNNING", "PARTIALLY_PAID"};
+    // Constant data only: an answer may still be read on the networking queue while the process
+    // exits, after static objects with destructors are gone.
+    static constexpr std::array<std::string_view, 3> kAcceptedPaymentStatus = {"PAID", "RUNNING", "PARTIALLY_PAID"};
     static constexpr std::string_view kECSPaymentIdHeaderKey = "ecsPaymentId";
     static constexpr int kServerTimeoutError = 504;
     // Whole-transfer limit of each attempt's session, in seconds; the request keeps the default
