@@ -6,7 +6,6 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/Json.h"
-#include "platform/foundation/Once.h"
 #include "platform/foundation/Url.h"
 #include "platform/net/HttpTransport.h"
 #include "sdk/Scheduler/Domain.h"
@@ -14,9 +13,7 @@
 #include "sdk/Util/ErrorTracker.h"
 #include "sdk/Util/SDKLogger.h"
 
-#include <memory>
 #include <mutex>
-#include <vector>
 
 namespace vemo {
 
@@ -33,36 +30,6 @@ struct AddressState {
 AddressState& addressState() {
     static AddressState state;
     return state;
-}
-
-// The refresh queues whose refresh has not ended yet: each call makes its own queue, and the queue
-// has to outlive the call (a queue's last owner waits for its work). Each refresh lets its own
-// queue go when it ends, on that queue's worker; whatever is still here goes with the library
-// (or with a test's reset of the library's statics).
-struct RunningRefreshes {
-    std::mutex mutex;
-    std::vector<std::shared_ptr<plat::SerialQueue>> queues;
-
-    void add(std::shared_ptr<plat::SerialQueue> queue) {
-        std::lock_guard lock(mutex);
-        queues.push_back(std::move(queue));
-    }
-    // Takes the queue out; the caller drops it outside the lock.
-    std::shared_ptr<plat::SerialQueue> take(const plat::SerialQueue* queue) {
-        std::lock_guard lock(mutex);
-        for (auto it = queues.begin(); it != queues.end(); ++it) {
-            if (it->get() != queue) continue;
-            auto taken = std::move(*it);
-            queues.erase(it);
-            return taken;
-        }
-        return nullptr;
-    }
-};
-
-std::shared_ptr<RunningRefreshes> runningRefreshes() {
-    static plat::Once<std::shared_ptr<RunningRefreshes>> once([] { return std::make_shared<RunningRefreshes>(); });
-    return once.get();
 }
 
 void report(const std::string& message, const std::string& url, ErrorTracker::Extras more = {}) {
@@ -92,19 +59,7 @@ void BinRangeScheduler::checkAndUpdateBinRangeFile(const std::optional<std::stri
         state.url = url;
     }
     auto queue = plat::queues().makeSerial(kBackgroundIdentifier, plat::Qos::Background);
-    const std::shared_ptr<RunningRefreshes> running = runningRefreshes();
-    running->add(queue);
-    // The block holds the list weakly: the list owns the queue, the queue the block.
-    queue->async([url = std::move(url), weakRunning = std::weak_ptr<RunningRefreshes>(running), own = queue.get()] {
-        struct LetQueueGo {
-            const std::weak_ptr<RunningRefreshes>& running;
-            const plat::SerialQueue* queue;
-            ~LetQueueGo() {
-                if (auto list = running.lock()) (void)list->take(queue);
-            }
-        } letGo{weakRunning, own};
-        refresh(url);
-    });
+    queue->async([url = std::move(url)] { refresh(url); });
 }
 
 void BinRangeScheduler::refresh(const std::string& url) {

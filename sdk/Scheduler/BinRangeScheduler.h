@@ -3,8 +3,7 @@
 // from backups) and renews it when it is missing or seven whole calendar days old (counted from
 // the file's creation date). `checkAndUpdateBinRangeFile` picks the download address for the API
 // server name (Domain) on the caller's thread and queues the refresh on a new serial background
-// queue, kept until its refresh has ended, so the caller never waits for the file system or the
-// network; the refresh downloads over HTTPS (status, time-out and TLS checked), keeps the download
+// queue; the refresh downloads over HTTPS (status, time-out and TLS checked), keeps the download
 // only when it is a BIN-range file ("ranges" an object, "values" an object of strings), writes it
 // atomically, and otherwise places the SDK bundle's default copy when there is no copy yet (an
 // existing copy stays). Failures are reported to error tracking (logger "BinRangeScheduler"),
