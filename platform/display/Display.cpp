@@ -133,13 +133,24 @@ unsigned long long Display::solveCount(const ui::Window& window) {
     return mirror ? mirror->solveCount() : 0;
 }
 
-}  // namespace plat::display
-
-namespace plat::display {
-
 unsigned long long Display::framesDrawn(const ui::Window& window) {
     WindowMirror* mirror = mirrorOf(window);
     return mirror ? mirror->framesDrawn() : 0;
+}
+
+std::optional<ui::Rect> Display::drawnRect(const ui::View& view) {
+    if (!active) return std::nullopt;
+    const ui::View* root = &view;
+    while (root->superview()) root = root->superview();
+    for (const auto& [window, mirror] : active->mirrors) {
+        if (root == window) return view.convert(view.bounds(), nullptr);
+        if (root == mirror->keyboardLayer()) {
+            const ui::Rect inLayer = view.convert(view.bounds(), root);
+            const ui::Point at = mirror->keyboardRect().origin;
+            return ui::Rect(inLayer.minX() + at.x, inLayer.minY() + at.y, inLayer.width(), inLayer.height());
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace plat::display

@@ -23,9 +23,13 @@
 //     plat::MainLoop::run();                                       // or GtkRuntime::runUntil
 
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "platform/ui/Geometry.h"
+
 namespace plat::ui {
+class View;
 class Window;
 }
 
@@ -63,6 +67,9 @@ public:
     static void syncNow();
     // How many times the solver ran for `window` (0 when not shown). For tests and benchmarks.
     static unsigned long long solveCount(const ui::Window& window);
+    // Where `view` is drawn in its GtkWindow's coordinates (a view of a window shown, or of the
+    // keyboard layer shown over it), or nothing when it is not shown.
+    static std::optional<ui::Rect> drawnRect(const ui::View& view);
     // How many frames of `window` were drawn (0 when not shown). For tests and benchmarks.
     static unsigned long long framesDrawn(const ui::Window& window);
 };

@@ -4,6 +4,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NumberParse.h"
 #include "platform/foundation/Strings.h"
+#include "platform/ui/Layout.h"
 #include "sdk/Resources/Internationalization/Localizable.h"
 #include "sdk/Util/AccessibilityIdentifiersConstant.h"
 #include "sdk/Util/ThemeResource.h"
@@ -70,6 +71,8 @@ void ExpiryDateKeyboard::initializeSubviews() {
         if (auto content = std::dynamic_pointer_cast<View>(objects.front())) {
             addSubview(content);
             content->setFrame(bounds());
+            // The keyboard takes the width of the screen it is shown on: the content follows it.
+            addUniversalConstraints(*this, {content});
         }
     }
     auto self = std::static_pointer_cast<ExpiryDateKeyboard>(shared_from_this());

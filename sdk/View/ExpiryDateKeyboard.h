@@ -15,7 +15,8 @@
 // Texts split at "/" into a month part and a year part; a missing part counts as the mask's
 // placeholder for it (see `splitValue`).
 // Layout: the nib "ExpiryDateKeyboard" (outlets tbYears, lbYear, lbMonth, viewMonthsContainer; every
-// month button's action "selectMonth"); the table's data source and delegate are the keyboard.
+// month button's action "selectMonth"), its content pinned to the keyboard's edges; the table's
+// data source and delegate are the keyboard.
 // The class name "ExpiryDateKeyboard" lets the text-field code refuse every edit-menu action on a
 // field that uses it as input view.
 // Ownership: the renderer owns the keyboard; the keyboard holds its delegate and outlets weakly.

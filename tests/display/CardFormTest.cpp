@@ -15,10 +15,12 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 #include "sdk/Engine/PaymentForm/Renderer/PANLogoRows.h"
 #include "sdk/Model/Brand.h"
 #include "sdk/Util/AccessibilityIdentifiersConstant.h"
+#include "sdk/View/ExpiryDateKeyboard.h"
 #include "tests/display/DisplayTestSupport.h"
 #include "tests/display/XInput.h"
 #include "tests/flow/FlowFixture.h"
@@ -63,6 +65,15 @@ double contrast(const Pixels& pixels, Rect rect, const Color& background) {
 }
 
 Rect drawnRect(const View& view) { return view.convert(view.bounds(), nullptr); }
+
+bool inside(const Rect& inner, const Rect& outer) {
+    return inner.minX() >= outer.minX() && inner.minY() >= outer.minY() && inner.maxX() <= outer.maxX() &&
+           inner.maxY() <= outer.maxY();
+}
+
+bool overlap(const Rect& a, const Rect& b) {
+    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
+}
 
 class CardFormTest : public FlowFixture {
 protected:
@@ -180,6 +191,61 @@ TEST_F(CardFormTest, TabAndShiftTabMoveThroughTheFieldsAndWrap) {
     input->keys("shift+Tab");
     ASSERT_TRUE(settle([&] { return Responder::current() && Responder::current() != cardNumber; }));
     EXPECT_EQ(Responder::current()->accessibilityIdentifier(), order[order.size() - 2]);
+}
+
+TEST_F(CardFormTest, TheExpiryIsChosenByClicksOnItsKeyboard) {
+    ASSERT_TRUE(focusCardNumber());
+    input->type("4111111111111111");
+    ASSERT_TRUE(settle([&] { return cardNumber->textOrEmpty() == "4111 1111 1111 1111"; }));
+    input->keys("Return");
+    ASSERT_TRUE(settle([&] { return Responder::current() != cardNumber; }));
+    auto* expiry = driver.findAs<TextField>("expiryDate");
+    ASSERT_NE(expiry, nullptr);
+    auto* keyboard = dynamic_cast<ExpiryDateKeyboard*>(expiry->inputView().get());
+    ASSERT_NE(keyboard, nullptr);
+    auto table = keyboard->tbYears.lock();
+    ASSERT_NE(table, nullptr);
+    if (Responder::current() != expiry) input->click(*expiry);
+    // The keyboard is up once its year rows are laid out in the window.
+    const std::string year = keyboard->yearsList().at(2);
+    TableViewCell* row = nullptr;
+    ASSERT_TRUE(settle([&] {
+        row = nullptr;
+        for (IndexPath path : table->indexPathsForVisibleRows())
+            if (auto cell = table->cellForRow(path);
+                cell && cell->accessibilityIdentifier() == AccessibilityIdentifiersConstant::expiryYearRowId(year))
+                row = cell.get();
+        return Responder::current() == expiry && row && Display::drawnRect(*row).has_value();
+    }));
+
+    // Laid out across the window's bottom: twelve month keys side by side, none outside the
+    // window, the years filling the rest of the width.
+    const Rect windowRect{{0, 0}, window->frame().size};
+    std::vector<Rect> keys;
+    for (int tag = 101; tag <= 112; ++tag) {
+        Button* key = keyboard->monthButton(tag);
+        ASSERT_NE(key, nullptr);
+        const Rect drawn = Display::drawnRect(*key).value_or(Rect{});
+        EXPECT_GT(drawn.width(), 20) << "month " << tag - 100;
+        EXPECT_GT(drawn.height(), 20) << "month " << tag - 100;
+        EXPECT_TRUE(inside(drawn, windowRect)) << "month " << tag - 100;
+        for (const Rect& other : keys) EXPECT_FALSE(overlap(other, drawn)) << "month " << tag - 100;
+        keys.push_back(drawn);
+    }
+    const Rect years = Display::drawnRect(*table).value_or(Rect{});
+    EXPECT_NEAR(years.maxX(), windowRect.maxX(), 0.5);
+    EXPECT_NEAR(years.maxY(), windowRect.maxY(), 0.5);
+
+    input->click(*keyboard->monthButton(111));
+    ASSERT_TRUE(settle([&] { return expiry->textOrEmpty().rfind("11/", 0) == 0; }))
+        << "the field shows \"" << expiry->textOrEmpty() << "\"";
+    // Another month replaces the first.
+    input->click(*keyboard->monthButton(105));
+    ASSERT_TRUE(settle([&] { return expiry->textOrEmpty().rfind("05/", 0) == 0; }))
+        << "the field shows \"" << expiry->textOrEmpty() << "\"";
+    input->click(*row);
+    EXPECT_TRUE(settle([&] { return expiry->textOrEmpty() == "05/" + year; }))
+        << "the field shows \"" << expiry->textOrEmpty() << "\"";
 }
 
 TEST_F(CardFormTest, EscapeClosesTheWindowAndThePaymentEndsCancelled) {

@@ -33,7 +33,8 @@ void XInput::click(plat::ui::Point point) {
 }
 
 void XInput::click(const plat::ui::View& view) {
-    const plat::ui::Rect rect = view.convert(view.bounds(), nullptr);
+    // Where it is drawn: views of the keyboard layer lie in the layer at the window's bottom.
+    const plat::ui::Rect rect = plat::display::Display::drawnRect(view).value_or(view.convert(view.bounds(), nullptr));
     click({rect.midX(), rect.midY()});
 }
 

@@ -1,0 +1,373 @@
+#include "platform/display/ViewSolver.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/display/StackArrangement.h"
+#include "platform/display/TextStyle.h"
+#include "platform/ui/ActivityIndicator.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/StackView.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextField.h"
+
+namespace plat::display {
+
+namespace {
+
+constexpr int kMaxLayoutRounds = 4;
+// The platform's default content hugging.
+constexpr double kHuggingPriority = 250;
+// The solver works in eighths of a point: the toolkit hands out whole-unit allocations (left edge
+// rounded down, width rounded up), so a solved 89.9999 would become 89 and a width of 90.0001 91,
+// and neighbours would overlap by a point. In eighths that noise stays under a quarter point, and
+// the frames written back round each edge to the nearest point.
+constexpr double kScale = 8;
+
+GtkConstraintAttribute toGtk(SolverAttribute attribute) {
+    switch (attribute) {
+    case SolverAttribute::none: return GTK_CONSTRAINT_ATTRIBUTE_NONE;
+    case SolverAttribute::left: return GTK_CONSTRAINT_ATTRIBUTE_LEFT;
+    case SolverAttribute::right: return GTK_CONSTRAINT_ATTRIBUTE_RIGHT;
+    case SolverAttribute::top: return GTK_CONSTRAINT_ATTRIBUTE_TOP;
+    case SolverAttribute::bottom: return GTK_CONSTRAINT_ATTRIBUTE_BOTTOM;
+    case SolverAttribute::width: return GTK_CONSTRAINT_ATTRIBUTE_WIDTH;
+    case SolverAttribute::height: return GTK_CONSTRAINT_ATTRIBUTE_HEIGHT;
+    case SolverAttribute::centerX: return GTK_CONSTRAINT_ATTRIBUTE_CENTER_X;
+    case SolverAttribute::centerY: return GTK_CONSTRAINT_ATTRIBUTE_CENTER_Y;
+    }
+    return GTK_CONSTRAINT_ATTRIBUTE_NONE;
+}
+
+GtkConstraintRelation toGtk(ui::Relation relation) {
+    switch (relation) {
+    case ui::Relation::lessThanOrEqual: return GTK_CONSTRAINT_RELATION_LE;
+    case ui::Relation::equal: return GTK_CONSTRAINT_RELATION_EQ;
+    case ui::Relation::greaterThanOrEqual: return GTK_CONSTRAINT_RELATION_GE;
+    }
+    return GTK_CONSTRAINT_RELATION_EQ;
+}
+
+bool isArranged(const ui::View& view) {
+    auto* stack = dynamic_cast<const ui::StackView*>(view.superview());
+    if (!stack) return false;
+    for (const auto& arranged : stack->arrangedSubviews())
+        if (arranged.get() == &view) return true;
+    return false;
+}
+
+// A cell's content view follows the cell's bounds (the platform resizes it with the cell).
+const ui::TableViewCell* cellOfContent(const ui::View& view) {
+    auto* cell = dynamic_cast<const ui::TableViewCell*>(view.superview());
+    if (!cell || &const_cast<ui::TableViewCell*>(cell)->contentView() != &view) return nullptr;
+    return cell;
+}
+
+// A cell's own text label left without a frame: the platform places it in the content view.
+const ui::TableViewCell* cellOfLabel(const ui::View& view) {
+    const ui::View* content = view.superview();
+    auto* cell = content ? dynamic_cast<const ui::TableViewCell*>(content->superview()) : nullptr;
+    if (!cell || &const_cast<ui::TableViewCell*>(cell)->textLabel() != &view) return nullptr;
+    return view.frame().size == ui::Size{0, 0} || view.frame().size == content->frame().size ? cell : nullptr;
+}
+
+bool placedByFrame(const ui::View& view) {
+    return view.translatesAutoresizingMaskIntoConstraints() && !isArranged(view) && !cellOfContent(view) &&
+           !cellOfLabel(view);
+}
+
+bool near(double a, double b) { return std::fabs(a - b) < 0.01; }
+bool sameRect(const ui::Rect& a, const ui::Rect& b) {
+    return near(a.origin.x, b.origin.x) && near(a.origin.y, b.origin.y) && near(a.size.width, b.size.width) &&
+           near(a.size.height, b.size.height);
+}
+
+}  // namespace
+
+ViewSolver::ViewSolver(GtkWidget* host, bool rightToLeft) : host_(host), rightToLeft_(rightToLeft) {
+    container_ = newProxy(nullptr);
+    g_object_ref_sink(container_);
+    layout_ = gtk_constraint_layout_new();
+    gtk_widget_set_layout_manager(container_, layout_);
+    gtk_widget_set_parent(container_, host_);
+}
+
+ViewSolver::~ViewSolver() {
+    // The container's layout drops the constraints it holds; then our refs.
+    if (gtk_widget_get_parent(container_)) gtk_widget_unparent(container_);
+    g_object_unref(container_);
+    for (auto& [key, installed] : installed_) g_object_unref(installed.constraint);
+}
+
+void ViewSolver::collect(ui::View& view, std::vector<Ref<ui::View>>& out) {
+    for (const auto& sub : view.subviews()) {
+        out.push_back(sub);
+        collect(*sub, out);
+    }
+}
+
+ui::Size ViewSolver::measure(ui::View& view) {
+    if (auto* label = dynamic_cast<ui::Label*>(&view)) {
+        if (!label->text() || label->text()->empty()) return {0, 0};
+        // A wrapping label measures within its current width (the solver's last answer).
+        const double width = label->numberOfLines() != 1 && view.frame().size.width > 0 ? view.frame().size.width : -1;
+        PangoLayout* layout = makeLayout(host_, *label->text(), labelStyle(*label, width));
+        const ui::Size size = layoutSize(layout);
+        g_object_unref(layout);
+        return {std::ceil(size.width), std::ceil(size.height)};
+    }
+    if (auto* button = dynamic_cast<ui::Button*>(&view)) {
+        ui::Size size{0, 0};
+        if (auto title = button->currentTitle(); title && !title->empty()) {
+            PangoLayout* layout = makeLayout(host_, *title, labelStyle(button->titleLabel(), -1));
+            size = layoutSize(layout);
+            g_object_unref(layout);
+        }
+        if (auto image = button->currentImage()) {
+            size.width += image->size().width + (size.width > 0 ? 12 : 0);
+            size.height = std::max(size.height, image->size().height);
+        }
+        return {std::ceil(size.width), std::ceil(size.height)};
+    }
+    if (auto* field = dynamic_cast<ui::TextField*>(&view)) {
+        const std::string text =
+            field->textOrEmpty().empty() ? field->placeholder().value_or("") : field->textOrEmpty();
+        TextLayoutStyle style;
+        style.font = field->font().value_or(ui::Font::system(17));
+        PangoLayout* layout = makeLayout(host_, text.empty() ? std::string(" ") : text, style);
+        const ui::Size size = layoutSize(layout);
+        g_object_unref(layout);
+        const double pad = field->borderStyle() == ui::TextBorderStyle::roundedRect ? 7 : 0;
+        return {std::ceil(size.width + 2 * pad), std::ceil(size.height + (pad > 0 ? 13 : 0))};
+    }
+    if (dynamic_cast<ui::Switch*>(&view)) return {51, 31};
+    if (dynamic_cast<ui::ActivityIndicator*>(&view)) return {20, 20};
+    return view.intrinsicContentSize();
+}
+
+GtkWidget* ViewSolver::proxyOf(const ui::View* view) const {
+    if (!view) return nullptr;
+    auto found = entries_.find(view);
+    return found == entries_.end() ? nullptr : found->second.proxy;
+}
+
+bool ViewSolver::syncProxies(const std::vector<Ref<ui::View>>& views) {
+    bool changed = false;
+    for (auto& [view, entry] : entries_) entry.seen = false;
+    auto drop = [this](std::map<const ui::View*, Entry>::iterator it) {
+        for (auto c = installed_.begin(); c != installed_.end();) {
+            if (c->second.value.target == it->first || c->second.value.source == it->first)
+                uninstall(c++);
+            else
+                ++c;
+        }
+        gtk_widget_unparent(it->second.proxy);
+        entries_.erase(it);
+    };
+    for (const auto& view : views) {
+        auto found = entries_.find(view.get());
+        if (found != entries_.end() && found->second.view.lock() != view) {
+            drop(found);  // a new view at the address of one that went
+            found = entries_.end();
+        }
+        const ui::Size intrinsic = measure(*view);
+        if (found == entries_.end()) {
+            Entry& entry = entries_[view.get()];
+            entry.view = view;
+            entry.intrinsic = intrinsic;
+            Entry* stable = &entry;  // map nodes do not move
+            entry.measure = std::make_unique<IntrinsicSize>([stable] {
+                const ui::Size size = stable->intrinsic;
+                return ui::Size{size.width < 0 ? size.width : size.width * kScale,
+                                size.height < 0 ? size.height : size.height * kScale};
+            });
+            entry.proxy = newProxy(entry.measure.get());
+            gtk_widget_set_parent(entry.proxy, container_);
+            entry.seen = true;
+            changed = true;
+            continue;
+        }
+        Entry& entry = found->second;
+        entry.seen = true;
+        if (!(entry.intrinsic == intrinsic)) {
+            entry.intrinsic = intrinsic;
+            gtk_widget_queue_resize(entry.proxy);
+            changed = true;
+        }
+    }
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.seen) {
+            ++it;
+            continue;
+        }
+        auto gone = it++;
+        drop(gone);
+        changed = true;
+    }
+    return changed;
+}
+
+void ViewSolver::install(const Key& key, const SolverConstraint& value) {
+    GtkWidget* target = proxyOf(value.target);
+    if (!target) return;
+    GtkWidget* source = proxyOf(value.source);
+    if (value.source && !source) return;
+    const int strength = int(strengthFor(value.priority));
+    const double constant = value.constant * kScale;
+    GtkConstraint* constraint =
+        value.sourceAttribute == SolverAttribute::none
+            ? gtk_constraint_new_constant(GTK_CONSTRAINT_TARGET(target), toGtk(value.targetAttribute),
+                                          toGtk(value.relation), constant, strength)
+            : gtk_constraint_new(GTK_CONSTRAINT_TARGET(target), toGtk(value.targetAttribute), toGtk(value.relation),
+                                 source ? GTK_CONSTRAINT_TARGET(source) : nullptr, toGtk(value.sourceAttribute),
+                                 value.multiplier, constant, strength);
+    g_object_ref(constraint);
+    gtk_constraint_layout_add_constraint(GTK_CONSTRAINT_LAYOUT(layout_), constraint);
+    installed_[key] = Installed{value, constraint};
+}
+
+void ViewSolver::uninstall(std::map<Key, Installed>::iterator it) {
+    gtk_constraint_layout_remove_constraint(GTK_CONSTRAINT_LAYOUT(layout_), it->second.constraint);
+    g_object_unref(it->second.constraint);
+    installed_.erase(it);
+}
+
+bool ViewSolver::syncConstraints(const ui::View& root, const std::vector<Ref<ui::View>>& views) {
+    std::map<Key, SolverConstraint> desired;
+    auto addRecorded = [&](const ui::View& owner) {
+        for (const auto& constraint : owner.constraints())
+            if (auto mapped = mapConstraint(*constraint, root, rightToLeft_))
+                desired.emplace(Key{constraint.get(), 0}, *mapped);
+    };
+    addRecorded(root);
+    for (const auto& view : views) {
+        if (const ui::TableViewCell* cell = cellOfLabel(*view)) {
+            // A plain cell's text label, inset in its content view as the platform lays it out.
+            using A = SolverAttribute;
+            const ui::View* content = &const_cast<ui::TableViewCell*>(cell)->contentView();
+            int i = 200;
+            for (auto [a, inset] : {std::pair{A::left, 15.0}, std::pair{A::top, 0.0}, std::pair{A::right, -15.0},
+                                    std::pair{A::bottom, 0.0}})
+                desired.emplace(Key{view.get(), i++},
+                                SolverConstraint{view.get(), a, ui::Relation::equal, content, a, 1, inset, 1000});
+        } else if (const ui::TableViewCell* owner = cellOfContent(*view)) {
+            using A = SolverAttribute;
+            int i = 200;
+            for (A a : {A::left, A::top, A::right, A::bottom})
+                desired.emplace(Key{view.get(), i++},
+                                SolverConstraint{view.get(), a, ui::Relation::equal, owner, a, 1, 0, 1000});
+        } else if (placedByFrame(*view)) {
+            int i = 100;
+            for (const auto& pin : framePins(*view, root)) desired.emplace(Key{view.get(), i++}, pin);
+        }
+        addRecorded(*view);
+        // The intrinsic size, held as the platform's content hugging holds it (the toolkit's solver
+        // mishandles removing a non-required inequality, so compression resistance is not added).
+        if (auto found = entries_.find(view.get()); found != entries_.end() && !placedByFrame(*view)) {
+            using A = SolverAttribute;
+            const ui::Size intrinsic = found->second.intrinsic;
+            int i = 400;
+            for (auto [attribute, length] :
+                 {std::pair{A::width, intrinsic.width}, std::pair{A::height, intrinsic.height}}) {
+                if (!(length >= 0) || !std::isfinite(length)) continue;
+                desired.emplace(Key{view.get(), i++}, SolverConstraint{view.get(), attribute, ui::Relation::equal,
+                                                                       nullptr, A::none, 1, length, kHuggingPriority});
+            }
+        }
+        if (auto* stack = dynamic_cast<const ui::StackView*>(view.get())) {
+            int i = 300;
+            for (const auto& c : stackArrangement(*stack, root)) desired.emplace(Key{view.get(), i++}, c);
+        }
+    }
+    bool changed = false;
+    for (auto it = installed_.begin(); it != installed_.end();) {
+        auto want = desired.find(it->first);
+        if (want != desired.end() && want->second == it->second.value) {
+            desired.erase(want);
+            ++it;
+            continue;
+        }
+        uninstall(it++);
+        changed = true;
+    }
+    for (const auto& [key, value] : desired) {
+        install(key, value);
+        changed = true;
+    }
+    return changed;
+}
+
+void ViewSolver::solve(ui::Size size) {
+    const int width = std::clamp(int(std::lround(size.width)), 0, 32767) * int(kScale);
+    const int height = std::clamp(int(std::lround(size.height)), 0, 32767) * int(kScale);
+    int minimum = 0, natural = 0;
+    gtk_widget_measure(container_, GTK_ORIENTATION_HORIZONTAL, -1, &minimum, &natural, nullptr, nullptr);
+    gtk_widget_measure(container_, GTK_ORIENTATION_VERTICAL, width, &minimum, &natural, nullptr, nullptr);
+    gtk_widget_allocate(container_, width, height, -1, nullptr);
+    solvedWidth_ = width;
+    solvedHeight_ = height;
+    solveNeeded_ = false;
+    ++solves_;
+}
+
+void ViewSolver::reallocate() {
+    if (solvedWidth_ >= 0) gtk_widget_allocate(container_, solvedWidth_, solvedHeight_, -1, nullptr);
+}
+
+bool ViewSolver::writeBack(const ui::View& root, const std::vector<Ref<ui::View>>& views) {
+    bool changed = false;
+    auto solvedOrigin = [this](const ui::View* view, graphene_rect_t& out) {
+        if (!view) {
+            graphene_rect_init(&out, 0, 0, 0, 0);
+            return true;
+        }
+        GtkWidget* proxy = proxyOf(view);
+        return proxy && gtk_widget_compute_bounds(proxy, container_, &out);
+    };
+    for (const auto& view : views) {
+        if (placedByFrame(*view)) continue;
+        graphene_rect_t mine, super;
+        const ui::View* parent = view->superview() == &root ? nullptr : view->superview();
+        if (!solvedOrigin(view.get(), mine) || !solvedOrigin(parent, super)) continue;
+        // Each edge to the nearest point, so views that share an edge keep sharing it.
+        auto point = [](double eighths) { return std::round(eighths / kScale); };
+        const double left = point(mine.origin.x) - point(super.origin.x);
+        const double top = point(mine.origin.y) - point(super.origin.y);
+        const ui::Rect frame(left, top, point(mine.origin.x + mine.size.width) - point(mine.origin.x),
+                             point(mine.origin.y + mine.size.height) - point(mine.origin.y));
+        if (sameRect(frame, view->frame())) continue;
+        view->setFrame(frame);
+        changed = true;
+    }
+    return changed;
+}
+
+bool ViewSolver::update(ui::View& root, ui::Size size, std::vector<Ref<ui::View>>& views) {
+    bool moved = false;
+    const bool resized = std::clamp(int(std::lround(size.width)), 0, 32767) * int(kScale) != solvedWidth_ ||
+                         std::clamp(int(std::lround(size.height)), 0, 32767) * int(kScale) != solvedHeight_;
+    if (resized) solveNeeded_ = true;
+    for (int round = 0; round < kMaxLayoutRounds; ++round) {
+        views.clear();
+        collect(root, views);
+        const bool proxies = syncProxies(views);
+        const bool constraints = syncConstraints(root, views);
+        if (proxies || constraints) solveNeeded_ = true;
+        if (solveNeeded_) {
+            solve(size);
+            moved = writeBack(root, views) || moved;
+        }
+        // Frames that changed size ask their views to lay out again (which may move frames).
+        bool pending = false;
+        for (const auto& view : views) pending = pending || view->needsLayout();
+        if (!pending) break;
+        root.layoutIfNeeded();
+        views.clear();
+        collect(root, views);
+    }
+    return moved;
+}
+
+}  // namespace plat::display

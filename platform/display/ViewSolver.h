@@ -1,0 +1,82 @@
+#pragma once
+// A flat constraint solver for one tree of platform views (internal to platform/display): one proxy
+// widget per view, all direct children of one GtkConstraintLayout container standing for the
+// tree's root, so a recorded constraint between any two views of the tree maps onto one solver
+// constraint (the toolkit relates direct children only). Views laid out by their frame are pinned
+// to it (just below required); stack views add their arrangement; cells' content views and plain
+// cells' text labels follow their cells; labels, buttons, fields, images and switches hold their
+// intrinsic size (measured with Pango) as the platform's content hugging does. Scroll offsets stay
+// out of the solver (frames are in the superview's content space). Solved frames are written back
+// with setFrame to the views the constraints place.
+// A window mirror keeps one for the window and one for the keyboard layer. Main thread only; the
+// container is a child of the host widget given at construction, which outlives the solver.
+
+#include <gtk/gtk.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/display/SolverConstraint.h"
+#include "platform/display/Widgets.h"
+#include "platform/ui/View.h"
+
+namespace plat::display {
+
+class ViewSolver {
+public:
+    // `host` gives the Pango context the intrinsic sizes are measured in and parents the container.
+    ViewSolver(GtkWidget* host, bool rightToLeft);
+    ~ViewSolver();
+    ViewSolver(const ViewSolver&) = delete;
+    ViewSolver& operator=(const ViewSolver&) = delete;
+
+    // Brings proxies and constraints up to date with `root`'s tree, solves at `size` when anything
+    // the solver reads changed, writes frames back, and repeats while views laid out again (a few
+    // rounds at most). `views` gets the tree's views (the root excluded). True when a frame moved.
+    bool update(ui::View& root, ui::Size size, std::vector<Ref<ui::View>>& views);
+    // Allocates the container again at the size last solved (the host's own allocation).
+    void reallocate();
+    // Times the solver ran.
+    uint64_t solveCount() const { return solves_; }
+
+    static void collect(ui::View& view, std::vector<Ref<ui::View>>& out);
+
+private:
+    struct Entry {
+        Weak<ui::View> view;
+        GtkWidget* proxy = nullptr;
+        std::unique_ptr<IntrinsicSize> measure;
+        ui::Size intrinsic{-1, -1};
+        bool seen = false;
+    };
+    using Key = std::pair<const void*, int>;
+    struct Installed {
+        SolverConstraint value;
+        GtkConstraint* constraint = nullptr;
+    };
+
+    bool syncProxies(const std::vector<Ref<ui::View>>& views);
+    bool syncConstraints(const ui::View& root, const std::vector<Ref<ui::View>>& views);
+    ui::Size measure(ui::View& view);
+    GtkWidget* proxyOf(const ui::View* view) const;
+    void install(const Key& key, const SolverConstraint& value);
+    void uninstall(std::map<Key, Installed>::iterator it);
+    void solve(ui::Size size);
+    bool writeBack(const ui::View& root, const std::vector<Ref<ui::View>>& views);
+
+    GtkWidget* host_ = nullptr;
+    bool rightToLeft_ = false;
+    GtkWidget* container_ = nullptr;
+    GtkLayoutManager* layout_ = nullptr;
+    std::map<const ui::View*, Entry> entries_;
+    std::map<Key, Installed> installed_;
+    bool solveNeeded_ = true;
+    uint64_t solves_ = 0;
+    int solvedWidth_ = -1;
+    int solvedHeight_ = -1;
+};
+
+}  // namespace plat::display
