@@ -1,5 +1,6 @@
 // The library's one card-number masking rule (sdk/Util/CardNumberMasking.h), as error events, the
 // answer extra and the console see it.
+#include "platform/reporting/CredentialFingerprint.h"
 #include "sdk/Util/CardNumberMasking.h"
 #include "sdk/Util/ErrorTracker.h"
 
@@ -102,6 +103,30 @@ TEST(CardNumberMasking, Table) {
         EXPECT_EQ(maskCardNumbers(c.given), c.masked) << c.given;
         EXPECT_EQ(maskCardNumbers(maskCardNumbers(c.given)), c.masked) << "twice: " << c.given;
         EXPECT_EQ(ErrorTracker::checkAndMaskMessage(c.given), c.masked) << "tracker: " << c.given;
+    }
+}
+
+// Credential fingerprints are letters after "sha256=", so masking never takes one for a card
+// number: each credential below has a SHA-256 that starts with 16 to 34 decimal digits
+// (tok-66416's with 6207027819777940…), and its fingerprint reaches an event and the console
+// whole, alone, in a sentence or in JSON.
+TEST(CardNumberMasking, LeavesCredentialFingerprintsWhole) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"formToken-38", "length=12;sha256=iiehdajiefca"},  // 16 digits: 884730984520…
+        {"formToken-408", "length=13;sha256=feebgaecbefa"},  // 17 digits: 544160421450…
+        {"formToken-125222", "length=16;sha256=hgechifgdiic"},  // 24 digits: 764278563882…
+        {"tok-66416", "length=9;sha256=gcahachibjhh"},  // 34 digits: 620702781977…
+        {"tok-143899", "length=10;sha256=hbahcbgjjdbg"},  // 28 digits: 710721699316…
+        {"sk_67656", "length=8;sha256=jibeegjfahia"},  // 26 digits: 981446950780…
+    };
+    for (const auto& [credential, expected] : cases) {
+        const std::string fingerprint = plat::credentialFingerprint(credential);
+        EXPECT_EQ(fingerprint, expected) << credential;
+        for (const std::string& text :
+             {fingerprint, "formToken " + fingerprint + " refused", "{\"formToken\":\"" + fingerprint + "\"}"}) {
+            EXPECT_EQ(maskCardNumbers(text), text) << credential;
+            EXPECT_EQ(ErrorTracker::checkAndMaskMessage(text), text) << credential;
+        }
     }
 }
 

@@ -345,7 +345,8 @@ TEST(RecordingErrorReportingTest, RecordsOptionsStartsExtrasAndEvents) {
 }  // namespace
 
 TEST(CredentialFingerprintTest, LengthAndStartOfTheSha256) {
-    EXPECT_EQ(plat::credentialFingerprint("abc"), "length=3;sha256=ba7816bf8f01");
-    EXPECT_EQ(plat::credentialFingerprint(""), "length=0;sha256=e3b0c44298fc");
+    // The hex digits ba7816bf8f01 and e3b0c44298fc, written 'a' (0) to 'p' (15).
+    EXPECT_EQ(plat::credentialFingerprint("abc"), "length=3;sha256=lkhibglpipab");
+    EXPECT_EQ(plat::credentialFingerprint(""), "length=0;sha256=odlameecjipm");
     EXPECT_NE(plat::credentialFingerprint("abd"), plat::credentialFingerprint("abc"));
 }
