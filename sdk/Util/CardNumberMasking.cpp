@@ -23,6 +23,7 @@ enum class Kind { Digit, Separator, Other };
 struct Character {
     Kind kind = Kind::Other;
     size_t end = 0;  // the byte after it
+    char32_t code = 0;  // the character it stands for (digits and separators)
 };
 
 bool isSeparator(char32_t c) {
@@ -73,7 +74,8 @@ Character characterAt(std::string_view text, size_t pos) {
     const char c = text[pos];
     if (c == '\\' && pos + 1 < text.size()) {
         const char escaped = text[pos + 1];
-        if (escaped == 't' || escaped == '/') return {Kind::Separator, pos + 2};
+        if (escaped == 't') return {Kind::Separator, pos + 2, U'\t'};
+        if (escaped == '/') return {Kind::Separator, pos + 2, U'/'};
         if (escaped == 'u' && pos + 6 <= text.size()) {
             char32_t code = 0;
             for (size_t i = pos + 2; i < pos + 6; ++i) {
@@ -81,18 +83,19 @@ Character characterAt(std::string_view text, size_t pos) {
                 if (value < 0) return {Kind::Other, pos + 1};
                 code = code * 16 + static_cast<char32_t>(value);
             }
-            return {kindOf(code), pos + 6};
+            return {kindOf(code), pos + 6, code};
         }
         return {Kind::Other, pos + 1};
     }
     if (static_cast<unsigned char>(c) < 0x80) {
-        if (plat::isAsciiDigit(c)) return {Kind::Digit, pos + 1};
-        return {isSeparator(static_cast<char32_t>(c)) ? Kind::Separator : Kind::Other, pos + 1};
+        const auto code = static_cast<char32_t>(c);
+        if (plat::isAsciiDigit(c)) return {Kind::Digit, pos + 1, code};
+        return {isSeparator(code) ? Kind::Separator : Kind::Other, pos + 1, code};
     }
     size_t next = pos;
     const char32_t code = plat::codePointAt(text, pos, next);
     if (next <= pos) next = pos + 1;
-    return {code == U'\uFFFD' ? Kind::Other : kindOf(code), next};
+    return {code == U'\uFFFD' ? Kind::Other : kindOf(code), next, code};
 }
 
 // Whether the text could hold 12 digits at all: ASCII digits, escapes and non-ASCII characters
@@ -120,23 +123,33 @@ struct Group {
     bool masked = false;  // the kept digits of an earlier masking, next to the mask text
 };
 
-// A chain as masking needs it. Up to kMaxTrackedGroups groups are kept one by one; a longer chain
-// (no text of sense holds one) is only followed to its end and masked whole.
-constexpr size_t kMaxTrackedGroups = 64;
+// How a group is joined to the one before it.
+struct Join {
+    bool wide = false;  // 1 to 3 separators after a group of 4 digits or more, before one of 3 or more
+    char32_t single = 0;  // the one separator character, when there is exactly one
+};
 
+// A chain as masking needs it: its groups, the join before each group (the first one's is
+// empty), the value of every digit in order, and where each group's digits start among them.
 struct Chain {
     std::vector<Group> groups;
-    bool overlong = false;
-    Group beforeLast;  // the group before the last one (overlong chains)
+    std::vector<Join> joins;
+    std::vector<int> values;
+    std::vector<size_t> firstValue;
     size_t end = 0;
 };
 
-// Reads the group of digits that starts at `pos`.
-Group readGroup(std::string_view text, size_t pos) {
+int digitValue(char32_t code) {
+    return plat::isAsciiDigit(code) ? static_cast<int>(code - U'0') : plat::decimalDigitValue(code);
+}
+
+// Reads the group of digits that starts at `pos`; with `values`, appends the digits' values.
+Group readGroup(std::string_view text, size_t pos, std::vector<int>* values = nullptr) {
     Group group{pos, pos, 0};
     while (group.end < text.size()) {
         const Character ch = characterAt(text, group.end);
         if (ch.kind != Kind::Digit) break;
+        if (values) values->push_back(digitValue(ch.code));
         ++group.digits;
         group.end = ch.end;
     }
@@ -147,39 +160,49 @@ Group readGroup(std::string_view text, size_t pos) {
     return group;
 }
 
-// The byte after the join that follows `pos` (1 to 3 separators, then a digit), or nothing.
-std::optional<size_t> joinAfter(std::string_view text, size_t pos) {
-    size_t separators = 0;
+struct Separators {
+    size_t next = 0;  // the digit after them
+    size_t count = 0;
+    char32_t first = 0;
+};
+
+// The join that follows `pos` (1 to 3 separators, then a digit), or nothing.
+std::optional<Separators> joinAfter(std::string_view text, size_t pos) {
+    Separators separators;
     while (pos < text.size()) {
         const Character ch = characterAt(text, pos);
         if (ch.kind == Kind::Digit) break;
-        if (ch.kind != Kind::Separator || ++separators > kMaxJoinCharacters) return std::nullopt;
+        if (ch.kind != Kind::Separator || ++separators.count > kMaxJoinCharacters) return std::nullopt;
+        if (separators.count == 1) separators.first = ch.code;
         pos = ch.end;
     }
-    if (separators == 0 || pos >= text.size()) return std::nullopt;
-    return pos;
+    if (separators.count == 0 || pos >= text.size()) return std::nullopt;
+    separators.next = pos;
+    return separators;
 }
 
 // Reads the chain that starts with the group at `pos` (a digit).
 Chain readChain(std::string_view text, size_t pos) {
     Chain chain;
-    Group group = readGroup(text, pos);
+    chain.firstValue.push_back(0);
+    Group group = readGroup(text, pos, &chain.values);
     chain.groups.push_back(group);
+    chain.joins.push_back({});
     chain.end = group.end;
-    while (!group.masked && group.digits >= kMinGroupBeforeJoin && group.digits <= kMaxGroupDigits) {
-        const auto next = joinAfter(text, group.end);
-        if (!next) break;
-        const Group following = readGroup(text, *next);
-        if (following.masked || following.digits < kMinGroupAfterJoin || following.digits > kMaxGroupDigits) break;
-        chain.beforeLast = group;
+    while (!group.masked && group.digits <= kMaxGroupDigits) {
+        const auto separators = joinAfter(text, group.end);
+        if (!separators) break;
+        const Group following = readGroup(text, separators->next);
+        if (following.masked || following.digits > kMaxGroupDigits) break;
+        const Join join{group.digits >= kMinGroupBeforeJoin && following.digits >= kMinGroupAfterJoin,
+                        separators->count == 1 ? separators->first : 0};
+        if (!join.wide && join.single == 0) break;
+        chain.firstValue.push_back(chain.values.size());
+        readGroup(text, separators->next, &chain.values);
+        chain.groups.push_back(following);
+        chain.joins.push_back(join);
         group = following;
         chain.end = group.end;
-        if (chain.groups.size() < kMaxTrackedGroups) {
-            chain.groups.push_back(group);
-        } else {
-            chain.overlong = true;
-            chain.groups.back() = group;  // the last group stands for the end of the chain
-        }
     }
     return chain;
 }
@@ -199,21 +222,17 @@ void appendDigit(std::string& out, std::string_view text, const Digit& digit) {
     out.append(text.substr(digit.begin, digit.end - digit.begin));
 }
 
-// Writes the masked form of the groups [first, last]: their first 4 digits, the mask text, their
-// last 4 digits. The first group holds 4 digits or more (it is joined onwards or alone with 12
-// or more); the last 4 digits lie in the last two groups.
-void appendMasked(std::string& out, std::string_view text, const Group& first, const Group& before, const Group& last,
-                  bool lastHasBefore) {
-    const auto head = digitsOf(text, first);
-    for (size_t i = 0; i < kKeptDigits; ++i) appendDigit(out, text, head[i]);
-    out.append(kMaskedSensitiveData);
-    std::vector<Digit> tail = digitsOf(text, last);
-    if (tail.size() < kKeptDigits && lastHasBefore) {
-        auto previous = digitsOf(text, before);
-        previous.insert(previous.end(), tail.begin(), tail.end());
-        tail = std::move(previous);
+// Writes the masked form of the groups [first, last] of the chain: their first 4 digits, the mask
+// text, their last 4 digits (they hold 12 digits or more).
+void appendMasked(std::string& out, std::string_view text, const Chain& chain, size_t first, size_t last) {
+    std::vector<Digit> digits;
+    for (size_t i = first; i <= last; ++i) {
+        const auto group = digitsOf(text, chain.groups[i]);
+        digits.insert(digits.end(), group.begin(), group.end());
     }
-    for (size_t i = tail.size() - kKeptDigits; i < tail.size(); ++i) appendDigit(out, text, tail[i]);
+    for (size_t i = 0; i < kKeptDigits; ++i) appendDigit(out, text, digits[i]);
+    out.append(kMaskedSensitiveData);
+    for (size_t i = digits.size() - kKeptDigits; i < digits.size(); ++i) appendDigit(out, text, digits[i]);
 }
 
 bool onlySeparatorsFrom(std::string_view text, size_t pos) {
@@ -225,16 +244,36 @@ bool onlySeparatorsFrom(std::string_view text, size_t pos) {
     return true;
 }
 
+// Whether `count` digit values starting at `first` pass the Luhn check.
+bool passesLuhn(const std::vector<int>& values, size_t first, size_t count) {
+    int total = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const int digit = values[first + count - 1 - i];
+        total += i % 2 == 0 ? digit : (digit * 2 > 9 ? digit * 2 - 9 : digit * 2);
+    }
+    return total % 10 == 0;
+}
+
 // Which groups of the chain belong to a card number: those inside some run of consecutive groups
-// holding 12 to 19 digits in all.
-std::vector<bool> coveredGroups(const std::vector<Group>& groups) {
+// holding 12 to 19 digits in all whose joins are all wide, or all one and the same single
+// separator with digits that pass the Luhn check.
+std::vector<bool> coveredGroups(const Chain& chain) {
+    const auto& groups = chain.groups;
     std::vector<bool> covered(groups.size(), false);
     for (size_t a = 0; a < groups.size(); ++a) {
         size_t digits = 0;
+        bool allWide = true;
+        bool sameSingle = true;
         for (size_t b = a; b < groups.size(); ++b) {
+            if (b > a) {
+                const Join& join = chain.joins[b];
+                allWide = allWide && join.wide;
+                sameSingle = sameSingle && join.single != 0 && (b == a + 1 || join.single == chain.joins[b - 1].single);
+            }
             digits += groups[b].digits;
-            if (digits > kMaxGroupDigits) break;
-            if (digits >= kMinCardDigits) {
+            if (digits > kMaxGroupDigits || (!allWide && !sameSingle)) break;
+            if (digits < kMinCardDigits) continue;
+            if (allWide || passesLuhn(chain.values, chain.firstValue[a], digits)) {
                 for (size_t i = a; i <= b; ++i) covered[i] = true;
             }
         }
@@ -261,21 +300,15 @@ std::string mask(std::string_view text, bool cut) {
             return out;
         }
         const auto& groups = chain.groups;
-        if (chain.overlong) {
-            out.append(text.substr(copied, pos - copied));
-            appendMasked(out, text, groups.front(), chain.beforeLast, groups.back(), true);
-            copied = chain.end;
-        } else {
-            const std::vector<bool> covered = coveredGroups(groups);
-            for (size_t a = 0; a < groups.size(); ++a) {
-                if (!covered[a]) continue;
-                size_t b = a;
-                while (b + 1 < groups.size() && covered[b + 1]) ++b;
-                out.append(text.substr(copied, groups[a].begin - copied));
-                appendMasked(out, text, groups[a], groups[b > a ? b - 1 : a], groups[b], b > a);
-                copied = groups[b].end;
-                a = b;
-            }
+        const std::vector<bool> covered = coveredGroups(chain);
+        for (size_t a = 0; a < groups.size(); ++a) {
+            if (!covered[a]) continue;
+            size_t b = a;
+            while (b + 1 < groups.size() && covered[b + 1]) ++b;
+            out.append(text.substr(copied, groups[a].begin - copied));
+            appendMasked(out, text, chain, a, b);
+            copied = groups[b].end;
+            a = b;
         }
         pos = chain.end;
     }

@@ -69,6 +69,28 @@ TEST(CardNumberMasking, Table) {
         {"ref 1234 4970 1000 0000 0003", "ref 1234" + M + "0003"},
         {"20 digits 1234 5678 9012 3456 7890", "20 digits 1234" + M + "7890"},
         {"4970 1000 0000 0003 12/26", "4970" + M + "0003 12/26"},
+        // Groups of any size joined by one and the same single separator: masked when the digits
+        // pass the Luhn check (pairs, single digits, threes and a one-digit end).
+        {"card 49 70 10 00 00 00 00 14 used", "card 4970" + M + "0014 used"},
+        {"card 49-70-10-00-00-00-00-14", "card 4970" + M + "0014"},
+        {"card 49" + nbsp + "70" + nbsp + "10" + nbsp + "00" + nbsp + "00" + nbsp + "00" + nbsp + "00" + nbsp + "14",
+         "card 4970" + M + "0014"},
+        {"4 9 7 0 1 0 0 0 0 0 0 0 0 0 1 4", "4970" + M + "0014"},
+        {"amex 37 82 82 24 63 10 00 5", "amex 3782" + M + "0005"},
+        {"497 010 000 000 001 4", "4970" + M + "0014"},
+        {"{\"pan\":\"49\\/70\\/10\\/00\\/00\\/00\\/00\\/14\"}", "{\"pan\":\"4970" + M + "0014\"}"},
+        // A stretch of it that passes takes its groups in: "70 … 03" passes, the whole fails.
+        {"49 70 10 00 00 00 00 03", "49 7010" + M + "0003"},
+        // Unchanged: no stretch passes the check, or the separators change within it.
+        {"ref 49 70 10 00 00 00 00 13", "ref 49 70 10 00 00 00 00 13"},
+        {"ref 11 22 33 44 55 66 77 88", "ref 11 22 33 44 55 66 77 88"},
+        {"49 70-10 00-00 00-00 14", "49 70-10 00-00 00-00 14"},
+        {"49  70  10  00  00  00  00  14", "49  70  10  00  00  00  00  14"},
+        // Amounts, dates and times, short runs written with one separator throughout: 12 digits
+        // or more that fail the check stay.
+        {"amounts 10 20 30 40 50 60", "amounts 10 20 30 40 50 60"},
+        {"at 2026-01-15-10-31-45", "at 2026-01-15-10-31-45"},
+        {"steps 1 2 3 4 5 6 7 8 9 10 11 12", "steps 1 2 3 4 5 6 7 8 9 10 11 12"},
         // Any Unicode decimal digits: full-width, Arabic-Indic.
         {fullWidth4970 + "100000000003", fullWidth4970 + M + "0003"},
         {fullWidth4970 + " " + fullWidth0003 + " " + fullWidth4970 + " " + fullWidth0003,
