@@ -2,7 +2,6 @@
 
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/JsonMembers.h"
-#include "sdk/Util/CardNumberMasking.h"
 #include "sdk/Util/ErrorTracker.h"
 
 namespace vemo {
@@ -51,11 +50,11 @@ void VADClient::traceError(const VemoError& error, const std::string& serverUrl,
     ErrorTracker::Extras extras;
     if (shopName) extras[std::string(kErrorShopNameLabel)] = *shopName;
     if (!serverUrl.empty()) extras[std::string(kErrorServerLabel)] = serverUrl;
-    // The answer travels base64-encoded, where the tracker's own masking cannot see card numbers:
-    // it is cut and masked as text first.
+    // The answer travels base64-encoded, where the tracker cannot see it: it is redacted, cut and
+    // masked as text first.
     if (serverAnswer) {
         extras[std::string(kResponseAnswerKey)] =
-            plat::base64Encode(maskCardNumbers(*serverAnswer, kMaxReportedAnswerBytes, ErrorTracker::kCutMarker));
+            plat::base64Encode(ErrorTracker::checkAndMaskMessage(*serverAnswer, kMaxReportedAnswerBytes));
     }
     ErrorTracker::send(plat::qualifiedName(*this), error.errorMessage(), 1, extras, error);
 }

@@ -6,6 +6,7 @@
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/Utf.h"
 #include "sdk/PSPError.h"
+#include "sdk/Util/EventRedaction.h"
 #include "sdk/Util/StringSlice.h"
 
 #include <vemo/VemoMobError.h>
@@ -79,7 +80,14 @@ void VADClient::handleProcessPaymentAnswer(const AnswerContext& context, const s
     const plat::Dict* answerPtr = top ? plat::objectMember(*top, kResponseAnswerKey) : nullptr;
     if (!answerPtr) {
         const VemoMobError failure(ErrorType::kInvalidServerResponse);
-        if (client) client->traceError(failure, requestUrl, shopName, bodyText);
+        if (client) {
+            const auto contentType = response ? response->header("Content-Type") : std::nullopt;
+            client->traceError(
+                failure, requestUrl, shopName,
+                EventRedaction::serverBody(document,
+                                           std::string_view(reinterpret_cast<const char*>(body->data()), body->size()),
+                                           contentType));
+        }
         context.onError(failure, std::nullopt);
         return;
     }
@@ -87,7 +95,7 @@ void VADClient::handleProcessPaymentAnswer(const AnswerContext& context, const s
 
     const auto reportInvalidServerResponse = [&] {
         const VemoMobError failure(ErrorType::kInvalidServerResponse);
-        client->traceError(failure, requestUrl, shopName, plat::Any(answer).description());
+        client->traceError(failure, requestUrl, shopName, EventRedaction::serverAnswer(plat::Any(answer)));
         context.onError(failure, plat::Any(answer));
     };
 
@@ -149,7 +157,7 @@ void VADClient::handleProcessPaymentAnswer(const AnswerContext& context, const s
             return;
         }
         const VemoMobError unknown(ErrorType::kUnknownOrderStatus);
-        client->traceError(unknown, requestUrl, shopName, plat::Any(answer).description());
+        client->traceError(unknown, requestUrl, shopName, EventRedaction::serverAnswer(plat::Any(answer)));
         context.onError(unknown, plat::Any(answer));
         return;
     }

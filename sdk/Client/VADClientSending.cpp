@@ -77,6 +77,9 @@ void VADClient::sendAttempt(plat::Ref<Payment> payment, plat::Ref<VADConfig> vad
     }
     std::optional<plat::HttpRequest> request;
     try {
+        // Whatever comes back (a proxy echoing the request, a server quoting it), the payer's
+        // values sent now never reach an event or a console line.
+        vadConfig->protect(payment->paymentInfoDict);
         request = buildProcessPaymentRequest(*payment, *vadConfig);
     } catch (const VemoError& error) {
         onError(error, std::nullopt);

@@ -159,6 +159,9 @@ void EngineHandler::start() {
         }
         auto config = std::make_shared<VADConfig>(publicKey, dna->apiVersion(), formToken, dna->shopName().value_or(""),
                                                   dna->getPaymentMode(), scan);
+        for (const auto& token : dna->tokenList()) {
+            if (token) config->protect(token->tokenId);
+        }
         {
             std::lock_guard lock(mutex_);
             vadConfig_ = config;

@@ -7,6 +7,7 @@
 #include "sdk/Configurations/Configuration.h"
 #include "sdk/Util/CardNumberMasking.h"
 #include "sdk/Util/SDKLogger.h"
+#include "sdk/Util/SensitiveValues.h"
 
 #include <vemo/Vemo.h>
 
@@ -127,7 +128,11 @@ void ErrorTracker::sendThrough(plat::ErrorReportingClient& client, const std::st
 }
 
 std::string ErrorTracker::checkAndMaskMessage(const std::string& message) {
-    return maskCardNumbers(message, kMaxTextBytes, kCutMarker);
+    return checkAndMaskMessage(message, kMaxTextBytes);
+}
+
+std::string ErrorTracker::checkAndMaskMessage(std::string_view message, size_t maxBytes) {
+    return maskCardNumbers(SensitiveValues::redact(message), maxBytes, kCutMarker);
 }
 
 ErrorTracker::Extras ErrorTracker::checkAndMaskMessageInDictionary(const Extras& extras) {

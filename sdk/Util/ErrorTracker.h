@@ -7,9 +7,11 @@
 // extras and, optionally, a VemoError whose code and messages travel as the extras "errorCode",
 // "errorMessage", "detailedErrorCode", "detailedErrorMessage". Before an event leaves the library
 // every text of it (logger name, message, extra keys and values, the error's codes and messages,
-// client-wide extras) is cut to `kMaxTextBytes` (ending with `kCutMarker`) and card numbers in it
-// are masked by the library's one rule (sdk/Util/CardNumberMasking.h).
-// Credentials never travel in the clear: callers hand over fingerprints (sdk/Util/EventRedaction.h).
+// client-wide extras) has the values of the payments in play redacted (sdk/Util/SensitiveValues.h),
+// is cut to `kMaxTextBytes` (ending with `kCutMarker`) and has its card numbers masked by the
+// library's one rule (sdk/Util/CardNumberMasking.h).
+// Credentials never travel in the clear: callers hand over fingerprints, and server bodies only in
+// their redacted form (sdk/Util/EventRedaction.h).
 // Before a successful `initErrorTracker` events only reach the console (when logging is on).
 //
 // Owns one shared state (created on first use, reset by plat::resetAllStaticsForTests()).
@@ -62,9 +64,12 @@ public:
     static void sendWithExtras(const std::string& logger, const std::string& message, int eventLevel,
                                const std::function<Extras()>& makeExtras);
 
-    // The text cut to `kMaxTextBytes` with every card number masked by the library's one rule
+    // The text with the values of the payments in play redacted (SensitiveValues::redact), cut
+    // to `kMaxTextBytes` and with every card number masked by the library's one rule
     // (maskCardNumbers, sdk/Util/CardNumberMasking.h).
     static std::string checkAndMaskMessage(const std::string& message);
+    // The same, cut to `maxBytes`, for a text that travels where the tracker cannot see it (encoded).
+    static std::string checkAndMaskMessage(std::string_view message, size_t maxBytes);
     // The same map with every key and value cut and masked.
     static Extras checkAndMaskMessageInDictionary(const Extras& extras);
 

@@ -3,6 +3,7 @@
 #include "platform/foundation/Any.h"
 #include "platform/foundation/Json.h"
 #include "platform/reporting/CredentialFingerprint.h"
+#include "sdk/Util/SensitiveValues.h"
 
 #include <initializer_list>
 
@@ -58,6 +59,19 @@ std::string EventRedaction::description(std::string_view dna) {
     if (!parsed || !parsed->asDict()) return "unreadable description " + plat::credentialFingerprint(dna);
     replaceMembers(*parsed, {kFormTokenKey, kTokenKey, kValueKey}, false);
     return plat::writeJsonString(*parsed).value_or("unreadable description " + plat::credentialFingerprint(dna));
+}
+
+std::string EventRedaction::serverBody(const std::optional<plat::Any>& parsed, std::string_view body,
+                                       const std::optional<std::string>& contentType) {
+    if (body.empty()) return std::string();
+    const std::string described =
+        plat::credentialFingerprint(body) + ";type=" + (contentType && !contentType->empty() ? *contentType : "none");
+    if (!parsed) return described;
+    return plat::writeJsonString(SensitiveValues::redactDocument(*parsed)).value_or(described);
+}
+
+std::string EventRedaction::serverAnswer(const plat::Any& answer) {
+    return SensitiveValues::redactDocument(answer).description();
 }
 
 }  // namespace vemo

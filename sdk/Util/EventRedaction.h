@@ -4,10 +4,14 @@
 // clear: events get their fingerprint (plat::credentialFingerprint: length and the start of the
 // SHA-256), which still tells two payments apart and matches a credential seen elsewhere.
 // Preset field values of a payment description (e-mail, identity number, a saved card's number
-// and expiry) are replaced by their fingerprint too. Card-number masking still runs on the result
-// (ErrorTracker masks everything it sends).
+// and expiry) are replaced by their fingerprint too. A server's body travels only as its parsed
+// form with the values of the payments in play redacted (sdk/Util/SensitiveValues.h), or as its
+// fingerprint and type when it is not JSON: a server or proxy that echoes the request never gets
+// the payer's values into an event. Redaction and card-number masking still run on the result
+// (ErrorTracker does both to everything it sends).
 // Thread-safety: pure functions, any thread.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +39,15 @@ public:
     // depth, any type) replaced by its fingerprint. A text that is not a JSON object becomes
     // "unreadable description " and its fingerprint.
     static std::string description(std::string_view dna);
+
+    // A server's body for an event: `parsed` (the body read as JSON, none when it is not) written
+    // as JSON with every text in it redacted; a body that is not JSON becomes its fingerprint and
+    // its content type ("length=…;sha256=…;type=text/html", "type=none" without one). An empty
+    // body stays empty.
+    static std::string serverBody(const std::optional<plat::Any>& parsed, std::string_view body,
+                                  const std::optional<std::string>& contentType);
+    // A server's answer object for an event: its descriptive text with every text in it redacted.
+    static std::string serverAnswer(const plat::Any& answer);
 };
 
 }  // namespace vemo

@@ -3,6 +3,7 @@
 #include "platform/foundation/Console.h"
 #include "sdk/Configurations/Configuration.h"
 #include "sdk/Util/CardNumberMasking.h"
+#include "sdk/Util/SensitiveValues.h"
 
 namespace vemo {
 
@@ -13,12 +14,12 @@ void SDKLogger::log(std::initializer_list<std::string> items, std::string_view s
         if (&item != items.begin()) line.append(separator);
         line.append(item);
     }
-    plat::Console::print({maskCardNumbers(line)}, "", terminator);
+    plat::Console::print({maskCardNumbers(SensitiveValues::redact(line))}, "", terminator);
 }
 
 void SDKLogger::log(std::string_view item) {
     if (!Configuration::kActiveLog()) return;
-    plat::Console::print({maskCardNumbers(item)});
+    plat::Console::print({maskCardNumbers(SensitiveValues::redact(item))});
 }
 
 }  // namespace vemo

@@ -1,8 +1,8 @@
 #pragma once
 // Console log of the library: lines are written only when the SDK bundle's configuration turns
 // logging on (`Configuration::kActiveLog()`), through the platform console (plat::Console).
-// Every line goes through the library's card-number masking (sdk/Util/CardNumberMasking.h) on its
-// way out, whatever the caller passed.
+// Every line has the values of the payments in play redacted (sdk/Util/SensitiveValues.h) and its
+// card numbers masked (sdk/Util/CardNumberMasking.h) on its way out, whatever the caller passed.
 // Thread-safety: may be called from any thread; one call writes one whole line.
 
 #include <initializer_list>

@@ -1,5 +1,6 @@
 // The answer handler driven directly: inputs a real server cannot easily produce.
 #include "platform/foundation/Base64.h"
+#include "platform/reporting/CredentialFingerprint.h"
 #include "tests/client/ClientFixture.h"
 
 namespace vemo::clienttest {
@@ -58,13 +59,15 @@ TEST_F(HandlerTest, TransportFailures) {
     EXPECT_EQ(all.back().extras.at("shopName"), "Sim Shop");
 }
 
-TEST_F(HandlerTest, IllFormedUtf8IsRejectedAndReportedWithReplacementCharacters) {
-    const CallResult result = handle(std::string("{\"answer\":\"\xff\"}"), ok());
+// A body that is not JSON reaches the event only as its fingerprint and type.
+TEST_F(HandlerTest, IllFormedUtf8IsRejectedAndReportedByItsFingerprint) {
+    const std::string body = "{\"answer\":\"\xff\"}";
+    const CallResult result = handle(body, ok());
     EXPECT_EQ(result.errorCode(), "MOB_007");
     EXPECT_FALSE(result.errorAnswer);
     const auto decoded = plat::base64Decode(events().back().extras.at("answer"));
     ASSERT_TRUE(decoded);
-    EXPECT_EQ(std::string(decoded->begin(), decoded->end()), "{\"answer\":\"\xEF\xBF\xBD\"}");
+    EXPECT_EQ(std::string(decoded->begin(), decoded->end()), plat::credentialFingerprint(body) + ";type=none");
 }
 
 TEST_F(HandlerTest, ClientGoneStillCallsBackOnceWithoutEvent) {

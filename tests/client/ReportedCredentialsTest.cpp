@@ -1,16 +1,24 @@
-// What error reporting receives while a payment is set up from a createPayment answer whose
-// description holds saved cards and preset values: every event and every client-wide extra is
-// free of the formToken, the saved cards' token ids, the preset values and card-number digits.
+// What error reporting receives of a payment's credentials and the payer's values: while a payment is set
+// up from a createPayment answer whose description holds saved cards and preset values, and while
+// its request is sent to a server that reflects it. No event, client-wide extra or console line
+// holds the formToken, a saved card's token id, a preset or typed value or card-number digits.
+#include "platform/foundation/Base64.h"
 #include "platform/reporting/CredentialFingerprint.h"
 #include "sdk/Manager/DNA/DNAGenerator.h"
+#include "sdk/Util/ErrorTracker.h"
 #include "tests/client/ClientFixture.h"
+#include "tests/core/TempBundle.h"
 #include "tests/description/DnaFixtures.h"
 #include "tests/support/FormTokenBuilder.h"
 
+#include <fstream>
 #include <regex>
+#include <sstream>
 
 namespace vemo::clienttest {
 namespace {
+
+using sim::SimOutcome;
 
 class ReportedCredentialsTest : public ClientFixture {};
 
@@ -75,6 +83,94 @@ TEST_F(ReportedCredentialsTest, SetUpWithSavedCardsReportsNoCredentials) {
         for (const auto& secret : secrets) EXPECT_EQ(text.find(secret), std::string::npos) << secret << " in " << text;
         EXPECT_FALSE(std::regex_search(text, cardDigits)) << text;
     }
+}
+
+// A server or proxy that reflects the request (a 502 with the JSON request, a 200 HTML page quoting
+// it) through whole retry series: neither the events nor the console lines hold a value the payer
+// typed, a saved card's token id or the formToken, and the events still tell what came back.
+TEST_F(ReportedCredentialsTest, EchoedRequestsReachNoEventOrConsoleLine) {
+    // The client bundle with the console log on.
+    std::ifstream in(std::string(VEMO_TEST_FIXTURES_DIR) + "/client/VemoPaymentSDK.bundle/Info.plist");
+    std::stringstream plist;
+    plist << in.rdbuf();
+    std::string info = plist.str();
+    info.insert(info.find("</dict>"), "\t<key>ActiveLog</key>\n\t<string>true</string>\n");
+    test::TempBundle bundle;
+    bundle.write("Info.plist", info);
+    bundle.install();
+    ErrorTracker::initErrorTracker("69876357:testpublickey_DEMOPUBLICKEY95me92597fd28tGD4r5");
+
+    // Each payment meets the same echoes through its whole retry series: a card typed in full,
+    // then a saved card with its security code.
+    const std::string page = "<html><body><pre>";
+    const std::vector<SimOutcome> echoes = {
+        SimOutcome::echo(502, "application/json"), SimOutcome::echo(200, "text/html", page, "</pre>"),
+        SimOutcome::echo(502, "application/json"), SimOutcome::echo(200, "text/html", page, "</pre>"),
+        SimOutcome::echo(502, "text/plain", "Bad gateway: ")};
+    const std::string token = mintToken();
+    sim_->script(token, echoes);
+    auto payment = std::make_shared<Payment>();
+    payment->paymentInfoDict = {{"brand", "VISA"},
+                                {"pan", "4970100000000014"},
+                                {"expiryDate", "11/2031"},
+                                {"securityCode", "739"},
+                                {"cardHolderName", "Jeanne Dupont"},
+                                {"cardHolderMail", "jeanne.dupont@example.com"},
+                                {"identityDocumentType", "PASSPORT"},
+                                {"identityDocumentNumber", "X7781234"},
+                                {"installmentNumber", "-1"}};
+    EXPECT_EQ(pay(makeConfig(token), VADClient::kDefaultMaxRetry, payment).errorCode(), "MOB_007");
+    const std::string savedCardToken = mintToken();
+    sim_->script(savedCardToken, echoes);
+    auto savedCardPayment = std::make_shared<Payment>();
+    savedCardPayment->paymentInfoDict = {{"brand", "VISA"},
+                                         {"paymentMethodToken", "b7e1c0de52f94a3c"},
+                                         {"securityCode", "4821"},
+                                         {"installmentNumber", "-1"}};
+    EXPECT_EQ(pay(makeConfig(savedCardToken), VADClient::kDefaultMaxRetry, savedCardPayment).errorCode(), "MOB_007");
+    ASSERT_EQ(sim_->processPaymentRequests().size(), 10u);
+
+    const auto client = reporting_->lastClient();
+    ASSERT_TRUE(client);
+    const auto sent = client->eventsWithExtras();
+    ASSERT_EQ(sent.size(), 10u);
+    std::vector<std::string> texts;
+    std::vector<std::string> answers;
+    for (const auto& [event, extras] : sent) {
+        texts.push_back(event.logger);
+        texts.push_back(event.message);
+        for (const auto& map : {event.extras, extras}) {
+            for (const auto& [key, value] : map) {
+                texts.push_back(key);
+                // The answer travels base64-encoded: it is read decoded below.
+                if (key != "answer") texts.push_back(value);
+            }
+        }
+        const auto decoded = plat::base64Decode(event.extras.at("answer"));
+        ASSERT_TRUE(decoded);
+        answers.emplace_back(decoded->begin(), decoded->end());
+        texts.push_back(answers.back());
+    }
+    const std::string console = testEnv_->console().take();
+    EXPECT_NE(console.find("Invalid response of Vemo Rest API"), std::string::npos) << console;
+    texts.push_back(console);
+
+    const std::string typed[] = {"4970100000000014", "11/2031",          "11\\/2031", "739",
+                                 "Jeanne Dupont",    "jeanne.dupont",    "X7781234",  token,
+                                 savedCardToken,     "b7e1c0de52f94a3c", "4821"};
+    for (const auto& text : texts) {
+        for (const auto& value : typed) EXPECT_EQ(text.find(value), std::string::npos) << value << " in " << text;
+    }
+    // What came back is still told: the JSON echo read and redacted, the page by its fingerprint.
+    EXPECT_NE(answers[0].find("\"securityCode\":\"<REDACTED>\""), std::string::npos) << answers[0];
+    EXPECT_NE(answers[0].find("\"wsUser\":\"iOS - SDK\""), std::string::npos) << answers[0];
+    // The library's own choices sent with the payer's values stay readable.
+    EXPECT_NE(answers[0].find("\"brand\":\"VISA\""), std::string::npos) << answers[0];
+    EXPECT_NE(answers[0].find("\"identityDocumentType\":\"PASSPORT\""), std::string::npos) << answers[0];
+    EXPECT_EQ(answers[1].rfind("length=", 0), 0u) << answers[1];
+    EXPECT_NE(answers[1].find(";type=text/html"), std::string::npos) << answers[1];
+    EXPECT_NE(answers[4].find(";type=text/plain"), std::string::npos) << answers[4];
+    EXPECT_NE(answers[5].find("\"paymentMethodToken\":\"<REDACTED>\""), std::string::npos) << answers[5];
 }
 
 }  // namespace

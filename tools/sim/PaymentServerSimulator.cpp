@@ -252,14 +252,16 @@ void PaymentServerSimulator::handleProcessPayment(const httplib::Request& reques
     }
     const bool authenticated = instructionResult && !instructionResult->isNull();
     if (authenticated && !acs_->redeem(*instructionResult)) {
-        play(SimOutcome::webServiceError("INT_905", "invalid authentication result"), SimPayment(), response);
+        play(SimOutcome::webServiceError("INT_905", "invalid authentication result"), SimPayment(), request.body,
+             response);
         return;
     }
     const auto [outcome, payment] = nextOutcome(formToken, pan, authenticated);
-    play(outcome, payment, response);
+    play(outcome, payment, request.body, response);
 }
 
-void PaymentServerSimulator::play(const SimOutcome& outcome, const SimPayment& payment, httplib::Response& response) {
+void PaymentServerSimulator::play(const SimOutcome& outcome, const SimPayment& payment, const std::string& requestBody,
+                                  httplib::Response& response) {
     response.status = outcome.httpStatus;
     switch (outcome.kind) {
     case SimOutcome::Kind::Payment:
@@ -275,6 +277,9 @@ void PaymentServerSimulator::play(const SimOutcome& outcome, const SimPayment& p
     case SimOutcome::Kind::Raw:
         for (const auto& [name, value] : outcome.headers) response.set_header(name, value);
         response.set_content(outcome.rawBody, "application/json");
+        break;
+    case SimOutcome::Kind::Echo:
+        response.set_content(outcome.rawBody + requestBody + outcome.echoSuffix, outcome.contentType);
         break;
     case SimOutcome::Kind::ResetMidBody: {
         const std::string full = paymentAnswerBody(SimOutcome::paid(), payment, options_.hmacKey);

@@ -159,7 +159,8 @@ private:
     // The outcome to play and the payment it answers (a default one for an unknown token).
     std::pair<SimOutcome, SimPayment> nextOutcome(const std::string& formToken, const std::string& pan,
                                                   bool authenticated);
-    void play(const SimOutcome& outcome, const SimPayment& payment, httplib::Response& response);
+    void play(const SimOutcome& outcome, const SimPayment& payment, const std::string& requestBody,
+              httplib::Response& response);
     void waitForRelease();
 
     Options options_;

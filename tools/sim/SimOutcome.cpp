@@ -46,6 +46,16 @@ SimOutcome SimOutcome::raw(int httpStatus, std::string body, std::vector<std::pa
     return outcome;
 }
 
+SimOutcome SimOutcome::echo(int httpStatus, std::string contentType, std::string before, std::string after) {
+    SimOutcome outcome;
+    outcome.kind = Kind::Echo;
+    outcome.httpStatus = httpStatus;
+    outcome.contentType = std::move(contentType);
+    outcome.rawBody = std::move(before);
+    outcome.echoSuffix = std::move(after);
+    return outcome;
+}
+
 SimOutcome SimOutcome::resetMidBody() {
     SimOutcome outcome;
     outcome.kind = Kind::ResetMidBody;

@@ -1,6 +1,7 @@
 #pragma once
 // What the payment-server simulator answers to one process-payment request: a payment result, a
-// refusal, a web-service error, an authentication request, a raw answer, or a transport fault.
+// refusal, a web-service error, an authentication request, a raw answer, the request reflected, or
+// a transport fault.
 // Value type; build with the named factories.
 
 #include <string>
@@ -15,6 +16,7 @@ struct SimOutcome {
         WebServiceError,  // a web-service error with the four error texts
         Authentication,  // a 3-D Secure request with `value.target`, and the payment id header
         Raw,  // `httpStatus`, `rawBody` and `headers` exactly as given
+        Echo,  // `httpStatus`, the request's body between `rawBody` and `echoSuffix`, as `contentType`
         ResetMidBody,  // announces a body, sends part of it and drops the connection
         Stall,  // sends nothing until the simulator releases its stalls or stops
     };
@@ -32,6 +34,9 @@ struct SimOutcome {
     std::string paymentId = "sim-payment-0001";
     std::string rawBody;
     std::vector<std::pair<std::string, std::string>> headers;
+    // Echo: what follows the reflected request, and the content type it is sent as.
+    std::string echoSuffix;
+    std::string contentType = "application/json";
 
     static SimOutcome paid(std::string orderStatus = "PAID", int httpStatus = 200);
     static SimOutcome refused(std::string errorCode, std::string errorMessage, std::string detailedErrorCode = "",
@@ -42,6 +47,8 @@ struct SimOutcome {
                                      std::string paymentId = "sim-payment-0001");
     static SimOutcome raw(int httpStatus, std::string body,
                           std::vector<std::pair<std::string, std::string>> headers = {});
+    // A server or proxy that reflects the request it got, wrapped in `before` and `after`.
+    static SimOutcome echo(int httpStatus, std::string contentType, std::string before = "", std::string after = "");
     static SimOutcome resetMidBody();
     static SimOutcome stall();
 };

@@ -3,6 +3,7 @@
 #include "platform/foundation/Strings.h"
 #include "sdk/Configurations/Configuration.h"
 #include "sdk/Manager/DNA/DNAGenerator.h"
+#include "sdk/Manager/DNA/DNAParserConstant.h"
 #include "sdk/Util/ErrorTracker.h"
 #include "sdk/Util/EventRedaction.h"
 
@@ -14,6 +15,7 @@ VADConfig::VADConfig(std::string publicKey, std::string apiVersion, std::string 
                      PaymentMode mode, bool isCardScanEnabled)
     : mode_(mode), isCardScanEnabled_(isCardScanEnabled) {
     // A formToken pays for its payment: events carry its fingerprint only.
+    sensitiveValues_->add(formToken);
     if (!formToken.empty()) ErrorTracker::addExtra("formToken", EventRedaction::fingerprint(formToken));
     publicKey_ = std::move(publicKey);
     apiVersion_ = std::move(apiVersion);
@@ -78,6 +80,19 @@ void VADConfig::setEcsPaymentId(std::optional<std::string> value) {
 void VADConfig::clean() {
     setInstructionResult(std::nullopt);
     setEcsPaymentId(std::nullopt);
+}
+
+void VADConfig::protect(std::string_view value) const { sensitiveValues_->add(value); }
+
+void VADConfig::protect(const std::map<std::string, std::string>& paymentValues) const {
+    for (const auto& [key, value] : paymentValues) {
+        // The library's own choices, not the payer's data.
+        if (key == DNAParserConstant::kBrand || key == DNAParserConstant::kFieldInstallmentNumber ||
+            key == DNAParserConstant::kFieldDoRegister || key == DNAParserConstant::kFieldIdentityDocumentType) {
+            continue;
+        }
+        sensitiveValues_->add(value);
+    }
 }
 
 }  // namespace vemo

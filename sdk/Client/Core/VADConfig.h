@@ -10,14 +10,21 @@
 // Ownership: the engine handler makes one per payment (held by plat::Ref) and shares it with the
 // form generators of that payment; the client reads it per request and keeps it no longer than
 // the answer of that request.
+// It also holds the payment's sensitive values (sdk/Util/SensitiveValues.h): the formToken from
+// construction on, and what `protect` adds (the values sent, saved cards' token ids), redacted from
+// every error event and console line for as long as the configuration lives.
 // Thread-safety: the construction values are fixed after construction and may be read from any
 // thread; the three changing values are guarded, since the form generator writes them on the main
-// queue while requests are built and answers handled on networking callback queues.
+// queue while requests are built and answers handled on networking callback queues; `protect` may
+// be called from any thread.
 
 #include "platform/foundation/Any.h"
 #include "platform/foundation/Url.h"
 #include "sdk/Model/DNA/PaymentMode.h"
+#include "sdk/Util/SensitiveValues.h"
 
+#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -58,6 +65,12 @@ public:
     // Clears `instructionResult`, then `ecsPaymentId`; `deviceInfo` stays.
     void clean();
 
+    // Keeps a value of this payment (a saved card's token id) out of events and console lines.
+    void protect(std::string_view value) const;
+    // The same for the values of the payment's data (field name to text) that come from the payer:
+    // all but the brand, the installment count, the registration flag and the document type.
+    void protect(const std::map<std::string, std::string>& paymentValues) const;
+
 private:
     static plat::Url getServerUrl(const std::string& formToken, const std::string& apiVersion);
 
@@ -73,6 +86,8 @@ private:
     std::optional<plat::Dict> deviceInfo_;
     std::optional<plat::Dict> instructionResult_;
     std::optional<std::string> ecsPaymentId_;
+
+    const std::shared_ptr<SensitiveValues> sensitiveValues_ = SensitiveValues::create();
 };
 
 }  // namespace vemo
