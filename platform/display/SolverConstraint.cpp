@@ -64,8 +64,23 @@ std::optional<SolverConstraint> mapConstraint(const ui::LayoutConstraint& constr
     const bool hasSecond = !constraint.secondItem.expired();
     const ui::View* second = hasSecond ? asView(constraint.secondItem, window, secondValid) : nullptr;
     if (!firstValid || (hasSecond && !secondValid)) return std::nullopt;
-    // The window's own size comes from the toolkit window: no relation may move it.
-    if (!first) return std::nullopt;
+    // The window's own size comes from the toolkit window: no relation may move it. A relation
+    // that names the window first ("window.trailing = view.trailing") places the view instead:
+    // it is solved as "view.attr = (window.attr − constant) / multiplier".
+    if (!first) {
+        if (!second || constraint.secondAttr == Attribute::notAnAttribute || constraint.multiplier == 0)
+            return std::nullopt;
+        auto flipped = ui::LayoutConstraint::make(constraint.secondItem, constraint.secondAttr, constraint.relation,
+                                                  constraint.firstItem, constraint.firstAttr, 1 / constraint.multiplier,
+                                                  -constraint.constant / constraint.multiplier);
+        // Dividing by a positive multiplier turns "window ≤ view" into "view ≥ window".
+        if (constraint.multiplier > 0 && constraint.relation != ui::Relation::equal)
+            flipped->relation = constraint.relation == ui::Relation::lessThanOrEqual ? ui::Relation::greaterThanOrEqual
+                                                                                     : ui::Relation::lessThanOrEqual;
+        flipped->priority = constraint.priority;
+        flipped->isActive = true;
+        return mapConstraint(*flipped, window, rightToLeft);
+    }
 
     const Resolved target = resolve(constraint.firstAttr, first, rightToLeft);
     if (target.attribute == SolverAttribute::none) return std::nullopt;

@@ -79,9 +79,13 @@ void TextInputBridge::pull() {
     const ui::Color color = field->textColor().value_or(ui::Color::black());
     std::ostringstream key;
     key << font.name << '/' << font.pointSize << '/' << color.r << ',' << color.g << ',' << color.b << ',' << color.a
-        << '/' << field->isSecureTextEntry() << '/' << field->isEnabled() << '/' << field->placeholder().value_or("");
+        << '/' << field->isSecureTextEntry() << '/' << field->isEnabled() << '/' << field->placeholder().value_or("")
+        << '/' << field->accessibilityLabel().value_or("");
     if (key.str() == styleKey_) return;
     styleKey_ = key.str();
+    // A screen reader names the editing widget as it names the field.
+    const std::string name = field->accessibilityLabel().value_or(field->placeholder().value_or(""));
+    gtk_accessible_update_property(GTK_ACCESSIBLE(text_), GTK_ACCESSIBLE_PROPERTY_LABEL, name.c_str(), -1);
     PangoAttrList* attributes = pango_attr_list_new();
     PangoFontDescription* description = fontDescription(font);
     pango_attr_list_insert(attributes, pango_attr_font_desc_new(description));

@@ -7,11 +7,15 @@
 #include "platform/display/TextStyle.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/Switch.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Toolbar.h"
 
 namespace plat::display {
 
@@ -78,7 +82,37 @@ bool placedByFrame(const ui::View& view) {
            !cellOfLabel(view);
 }
 
+// The view's role in the accessibility tree; views that only group others are left out of it
+// (presentation) unless they carry an identifier or a label.
+GtkAccessibleRole accessibleRole(const ui::View& view) {
+    if (dynamic_cast<const ui::TextField*>(&view)) return GTK_ACCESSIBLE_ROLE_TEXT_BOX;
+    if (dynamic_cast<const ui::Button*>(&view)) return GTK_ACCESSIBLE_ROLE_BUTTON;
+    if (dynamic_cast<const ui::Switch*>(&view)) return GTK_ACCESSIBLE_ROLE_SWITCH;
+    if (dynamic_cast<const ui::Label*>(&view)) return GTK_ACCESSIBLE_ROLE_LABEL;
+    if (dynamic_cast<const ui::ImageView*>(&view)) return GTK_ACCESSIBLE_ROLE_IMG;
+    if (dynamic_cast<const ui::ActivityIndicator*>(&view)) return GTK_ACCESSIBLE_ROLE_PROGRESS_BAR;
+    if (dynamic_cast<const ui::TableView*>(&view)) return GTK_ACCESSIBLE_ROLE_LIST;
+    if (dynamic_cast<const ui::TableViewCell*>(&view)) return GTK_ACCESSIBLE_ROLE_LIST_ITEM;
+    if (dynamic_cast<const ui::Toolbar*>(&view)) return GTK_ACCESSIBLE_ROLE_TOOLBAR;
+    if (!view.accessibilityIdentifier().empty() || view.accessibilityLabel()) return GTK_ACCESSIBLE_ROLE_GROUP;
+    return GTK_ACCESSIBLE_ROLE_PRESENTATION;
+}
+
+// What a screen reader says for the view: its accessibility label, else its text or title, else a
+// field's placeholder.
+std::string accessibleLabel(const ui::View& view) {
+    if (auto label = view.accessibilityLabel()) return *label;
+    if (auto* text = dynamic_cast<const ui::Label*>(&view)) return text->text().value_or("");
+    if (auto* button = dynamic_cast<const ui::Button*>(&view)) return button->currentTitle().value_or("");
+    if (auto* field = dynamic_cast<const ui::TextField*>(&view)) return field->placeholder().value_or("");
+    return {};
+}
+
 bool near(double a, double b) { return std::fabs(a - b) < 0.01; }
+bool movedByConstraint(const ui::Rect& solved, const ui::Rect& frame) {
+    return std::fabs(solved.minX() - frame.minX()) >= 1 || std::fabs(solved.minY() - frame.minY()) >= 1 ||
+           std::fabs(solved.width() - frame.width()) >= 1 || std::fabs(solved.height() - frame.height()) >= 1;
+}
 bool sameRect(const ui::Rect& a, const ui::Rect& b) {
     return near(a.origin.x, b.origin.x) && near(a.origin.y, b.origin.y) && near(a.size.width, b.size.width) &&
            near(a.size.height, b.size.height);
@@ -147,6 +181,29 @@ ui::Size ViewSolver::measure(ui::View& view) {
     return view.intrinsicContentSize();
 }
 
+void ViewSolver::syncAccessible(const ui::View& view, Entry& entry) {
+    if (entry.identifier != view.accessibilityIdentifier()) {
+        entry.identifier = view.accessibilityIdentifier();
+        setProxyIdentifier(entry.proxy, entry.identifier);
+    }
+    std::string label = accessibleLabel(view);
+    if (entry.label != label) {
+        entry.label = std::move(label);
+        gtk_accessible_update_property(GTK_ACCESSIBLE(entry.proxy), GTK_ACCESSIBLE_PROPERTY_LABEL, entry.label.c_str(),
+                                       -1);
+    }
+    bool hidden = false;
+    for (const ui::View* v = &view; v && !hidden; v = v->superview()) hidden = v->isHidden() || v->alpha() < 0.01;
+    if (entry.hidden != hidden) {
+        entry.hidden = hidden;
+        gtk_accessible_update_state(GTK_ACCESSIBLE(entry.proxy), GTK_ACCESSIBLE_STATE_HIDDEN, hidden, -1);
+    }
+    if (auto* control = dynamic_cast<const ui::Control*>(&view); control && entry.disabled != !control->isEnabled()) {
+        entry.disabled = !control->isEnabled();
+        gtk_accessible_update_state(GTK_ACCESSIBLE(entry.proxy), GTK_ACCESSIBLE_STATE_DISABLED, entry.disabled, -1);
+    }
+}
+
 GtkWidget* ViewSolver::proxyOf(const ui::View* view) const {
     if (!view) return nullptr;
     auto found = entries_.find(view);
@@ -183,14 +240,16 @@ bool ViewSolver::syncProxies(const std::vector<Ref<ui::View>>& views) {
                 return ui::Size{size.width < 0 ? size.width : size.width * kScale,
                                 size.height < 0 ? size.height : size.height * kScale};
             });
-            entry.proxy = newProxy(entry.measure.get());
+            entry.proxy = newProxy(entry.measure.get(), accessibleRole(*view));
             gtk_widget_set_parent(entry.proxy, container_);
             entry.seen = true;
+            syncAccessible(*view, entry);
             changed = true;
             continue;
         }
         Entry& entry = found->second;
         entry.seen = true;
+        syncAccessible(*view, entry);
         if (!(entry.intrinsic == intrinsic)) {
             entry.intrinsic = intrinsic;
             gtk_widget_queue_resize(entry.proxy);
@@ -327,7 +386,7 @@ bool ViewSolver::writeBack(const ui::View& root, const std::vector<Ref<ui::View>
         return proxy && gtk_widget_compute_bounds(proxy, container_, &out);
     };
     for (const auto& view : views) {
-        if (placedByFrame(*view)) continue;
+        const bool byFrame = placedByFrame(*view);
         graphene_rect_t mine, super;
         const ui::View* parent = view->superview() == &root ? nullptr : view->superview();
         if (!solvedOrigin(view.get(), mine) || !solvedOrigin(parent, super)) continue;
@@ -338,6 +397,9 @@ bool ViewSolver::writeBack(const ui::View& root, const std::vector<Ref<ui::View>
         const ui::Rect frame(left, top, point(mine.origin.x + mine.size.width) - point(mine.origin.x),
                              point(mine.origin.y + mine.size.height) - point(mine.origin.y));
         if (sameRect(frame, view->frame())) continue;
+        // A view laid out by its frame keeps it unless a constraint of its own moved it (its pins
+        // lost): rounding alone never rewrites a frame the code set.
+        if (byFrame && !movedByConstraint(frame, view->frame())) continue;
         view->setFrame(frame);
         changed = true;
     }

@@ -7,7 +7,10 @@
 // cells' text labels follow their cells; labels, buttons, fields, images and switches hold their
 // intrinsic size (measured with Pango) as the platform's content hugging does. Scroll offsets stay
 // out of the solver (frames are in the superview's content space). Solved frames are written back
-// with setFrame to the views the constraints place.
+// with setFrame to the views the constraints place, and to a view laid out by its frame when a
+// constraint of its own moved it by a point or more (a size computed into a constant).
+// The proxies are also the views' nodes in the accessibility tree (role by kind, label, identifier,
+// hidden and disabled states), kept up to date at every update.
 // A window mirror keeps one for the window and one for the keyboard layer. Main thread only; the
 // container is a child of the host widget given at construction, which outlives the solver.
 
@@ -16,6 +19,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -51,6 +55,11 @@ private:
         std::unique_ptr<IntrinsicSize> measure;
         ui::Size intrinsic{-1, -1};
         bool seen = false;
+        // What the accessibility tree was last told.
+        std::string identifier;
+        std::string label;
+        bool hidden = false;
+        bool disabled = false;
     };
     using Key = std::pair<const void*, int>;
     struct Installed {
@@ -61,6 +70,7 @@ private:
     bool syncProxies(const std::vector<Ref<ui::View>>& views);
     bool syncConstraints(const ui::View& root, const std::vector<Ref<ui::View>>& views);
     ui::Size measure(ui::View& view);
+    void syncAccessible(const ui::View& view, Entry& entry);
     GtkWidget* proxyOf(const ui::View* view) const;
     void install(const Key& key, const SolverConstraint& value);
     void uninstall(std::map<Key, Installed>::iterator it);

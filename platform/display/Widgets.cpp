@@ -1,6 +1,7 @@
 #include "platform/display/Widgets.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace plat::display {
 namespace {
@@ -16,6 +17,7 @@ struct VemoCanvasClass {
 struct VemoProxy {
     GtkWidget parent;
     IntrinsicSize* intrinsic;
+    char* identifier;  // owned (g_free), or null
 };
 struct VemoProxyClass {
     GtkWidgetClass parent;
@@ -52,7 +54,9 @@ void canvasMeasure(GtkWidget*, GtkOrientation, int, int* minimum, int* natural, 
     *naturalBaseline = -1;
 }
 
-void canvasDispose(GObject* object) {
+// Both widget types own their children (the canvas the solvers' containers and text widgets, a
+// container its proxies): they go with their parent.
+void unparentChildrenDispose(GObject* object) {
     GtkWidget* widget = GTK_WIDGET(object);
     while (GtkWidget* child = gtk_widget_get_first_child(widget)) gtk_widget_unparent(child);
     G_OBJECT_CLASS(g_type_class_peek_parent(G_OBJECT_GET_CLASS(object)))->dispose(object);
@@ -63,7 +67,7 @@ void canvasClassInit(gpointer klass, gpointer) {
     widgetClass->snapshot = canvasSnapshot;
     widgetClass->size_allocate = canvasAllocate;
     widgetClass->measure = canvasMeasure;
-    G_OBJECT_CLASS(klass)->dispose = canvasDispose;
+    G_OBJECT_CLASS(klass)->dispose = unparentChildrenDispose;
     gtk_widget_class_set_accessible_role(widgetClass, GTK_ACCESSIBLE_ROLE_GROUP);
 }
 
@@ -91,21 +95,36 @@ void proxyMeasure(GtkWidget* widget, GtkOrientation orientation, int, int* minim
 
 void proxySnapshot(GtkWidget*, GtkSnapshot*) {}
 
-void proxyDispose(GObject* object) {
-    GtkWidget* widget = GTK_WIDGET(object);
-    while (GtkWidget* child = gtk_widget_get_first_child(widget)) gtk_widget_unparent(child);
-    G_OBJECT_CLASS(g_type_class_peek_parent(G_OBJECT_GET_CLASS(object)))->dispose(object);
+void proxyFinalize(GObject* object) {
+    g_free(asProxy(GTK_WIDGET(object))->identifier);
+    G_OBJECT_CLASS(g_type_class_peek_parent(G_OBJECT_GET_CLASS(object)))->finalize(object);
+}
+
+// The proxy's buildable id is its view's accessibility identifier: the accessibility tree
+// (AT-SPI's AccessibleId) reports it, so an outside test finds a field by its identifier.
+const char* proxyBuildableId(GtkBuildable* buildable) { return asProxy(GTK_WIDGET(buildable))->identifier; }
+void proxySetBuildableId(GtkBuildable* buildable, const char* id) {
+    VemoProxy* proxy = asProxy(GTK_WIDGET(buildable));
+    g_free(proxy->identifier);
+    proxy->identifier = id && *id ? g_strdup(id) : nullptr;
+}
+void proxyBuildableInit(gpointer iface, gpointer) {
+    auto* buildable = static_cast<GtkBuildableIface*>(iface);
+    buildable->get_id = proxyBuildableId;
+    buildable->set_id = proxySetBuildableId;
 }
 
 void proxyClassInit(gpointer klass, gpointer) {
     auto* widgetClass = GTK_WIDGET_CLASS(klass);
     widgetClass->measure = proxyMeasure;
     widgetClass->snapshot = proxySnapshot;
-    G_OBJECT_CLASS(klass)->dispose = proxyDispose;
+    G_OBJECT_CLASS(klass)->dispose = unparentChildrenDispose;
+    G_OBJECT_CLASS(klass)->finalize = proxyFinalize;
 }
 
 void proxyInit(GTypeInstance* instance, gpointer) {
     reinterpret_cast<VemoProxy*>(instance)->intrinsic = nullptr;
+    reinterpret_cast<VemoProxy*>(instance)->identifier = nullptr;
     gtk_widget_set_can_target(GTK_WIDGET(instance), FALSE);
     gtk_widget_set_can_focus(GTK_WIDGET(instance), FALSE);
 }
@@ -127,8 +146,13 @@ GType canvasType() {
 }
 
 GType proxyType() {
-    static const GType type = registerType("VemoProxy", GTK_TYPE_WIDGET, sizeof(VemoProxyClass), proxyClassInit,
-                                           sizeof(VemoProxy), proxyInit);
+    static const GType type = [] {
+        const GType registered = registerType("VemoProxy", GTK_TYPE_WIDGET, sizeof(VemoProxyClass), proxyClassInit,
+                                              sizeof(VemoProxy), proxyInit);
+        const GInterfaceInfo buildable{proxyBuildableInit, nullptr, nullptr};
+        g_type_add_interface_static(registered, GTK_TYPE_BUILDABLE, &buildable);
+        return registered;
+    }();
     return type;
 }
 
@@ -142,10 +166,14 @@ GtkWidget* newCanvas(CanvasHooks* hooks) {
 
 void setCanvasHooks(GtkWidget* canvas, CanvasHooks* hooks) { asCanvas(canvas)->hooks = hooks; }
 
-GtkWidget* newProxy(IntrinsicSize* intrinsic) {
-    GtkWidget* widget = GTK_WIDGET(g_object_new(proxyType(), nullptr));
+GtkWidget* newProxy(IntrinsicSize* intrinsic, GtkAccessibleRole role) {
+    GtkWidget* widget = GTK_WIDGET(g_object_new(proxyType(), "accessible-role", role, nullptr));
     asProxy(widget)->intrinsic = intrinsic;
     return widget;
+}
+
+void setProxyIdentifier(GtkWidget* proxy, const std::string& identifier) {
+    proxySetBuildableId(GTK_BUILDABLE(proxy), identifier.c_str());
 }
 
 void setProxyIntrinsic(GtkWidget* proxy, IntrinsicSize* intrinsic) { asProxy(proxy)->intrinsic = intrinsic; }

@@ -3,12 +3,15 @@
 //  - the canvas: the one child of a mirrored GtkWindow; it draws the platform view tree through
 //    its hooks, places the text widgets and holds the solver container;
 //  - the proxy: a widget that stands for one platform view inside the solver container (and, with a
-//    constraint layout set, is that container); its measured size is the view's intrinsic size.
+//    constraint layout set, is that container); its measured size is the view's intrinsic size. It
+//    is also the view's node in the accessibility tree: the view's role, its label and its
+//    accessibility identifier (as the buildable id, which AT-SPI reports as AccessibleId).
 // Both call plain C++ hooks owned by the window mirror, which outlives them. Main thread only.
 
 #include <gtk/gtk.h>
 
 #include <functional>
+#include <string>
 
 #include "platform/ui/Geometry.h"
 
@@ -26,7 +29,9 @@ void setCanvasHooks(GtkWidget* canvas, CanvasHooks* hooks);
 // A proxy measuring through `intrinsic` (not owned; (-1,-1) or null: no intrinsic size). Never
 // drawn and never a pointer target.
 using IntrinsicSize = std::function<ui::Size()>;
-GtkWidget* newProxy(IntrinsicSize* intrinsic);
+GtkWidget* newProxy(IntrinsicSize* intrinsic, GtkAccessibleRole role = GTK_ACCESSIBLE_ROLE_PRESENTATION);
+// The identifier an outside test finds the view by ("" for none).
+void setProxyIdentifier(GtkWidget* proxy, const std::string& identifier);
 void setProxyIntrinsic(GtkWidget* proxy, IntrinsicSize* intrinsic);
 
 }  // namespace plat::display

@@ -4,6 +4,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
@@ -140,6 +141,13 @@ std::vector<Ref<plat::Object>> testCardForm(NibContext& nib) {
     auto table = TableView::make({0, 210, width, Screen::main().bounds().size.height - 210});
     for (const auto& view : std::vector<Ref<View>>{header, close, indication, logos, separator, table})
         root->addSubview(view);
+    // The brand area hangs below the indication across the screen; the screen ties its bottom to
+    // the last row of tiles.
+    Layout::make(*logos, [&](Maker& m) {
+        m.top().equalTo(*root).offset(120);
+        m.left().equalTo(*root).offset(10);
+        m.right().equalTo(*root).offset(-10);
+    });
     nib.connectOutlet("view", root);
     nib.connectOutlet("lbHeader", header);
     nib.connectOutlet("btnClose", close);

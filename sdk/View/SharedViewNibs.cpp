@@ -31,7 +31,19 @@ std::vector<Ref<plat::Object>> buildHelperView(NibContext& nib) {
     auto close = Button::make(ButtonType::system, {20, 170, boxWidth - 40, 40});
     close->titleLabel().setFont(Font::system(15));
     container->addSubview(close);
+    // The box's height as laid out here; the dialog ties the box's bottom to its content, which wins.
     auto height = fixedHeight(*container, 220);
+    height->priority = 250;
+    Layout::make(*container, [&](Maker& m) {
+        m.left().equalTo(*root).offset(20);
+        m.right().equalTo(*root).offset(-20);
+    });
+    // The content area spans the box from its top; the dialog ties the area's bottom to what it holds.
+    Layout::make(*content, [&](Maker& m) {
+        m.top().equalTo(*container);
+        m.left().equalTo(*container);
+        m.right().equalTo(*container);
+    });
     Layout::make(*close, [&](Maker& m) {
         m.top().equalTo(*content, Attribute::bottom).offset(10);
         m.centerX().equalTo(*container, Attribute::centerX);
@@ -64,6 +76,13 @@ std::vector<Ref<plat::Object>> buildLoadingView(NibContext& nib) {
     Layout::make(*container, [&](Maker& m) {
         m.centerY().equalTo(*root, Attribute::centerY);
         m.centerX().equalTo(*root, Attribute::centerX);
+        m.width().equalTo(screen.width() - 20);
+    });
+    // The text is measured 50 points narrower than the screen: the label is that wide.
+    Layout::make(*label, [&](Maker& m) {
+        m.top().equalTo(*container).offset(50);
+        m.centerX().equalTo(*container, Attribute::centerX);
+        m.width().equalTo(screen.width() - 50);
     });
     nib.connectOutlet("view", root);
     nib.connectOutlet("containerView", container);
@@ -74,19 +93,32 @@ std::vector<Ref<plat::Object>> buildLoadingView(NibContext& nib) {
     return {root};
 }
 
-// A box around one wrapping label, inset 15 points.
+// A box around one wrapping label, inset 5 points across and 15 above and below.
 std::vector<Ref<plat::Object>> buildMessageView(NibContext& nib) {
     const Rect screen = Screen::main().bounds();
     auto root = View::make({0, 0, screen.width() - 20, 60});
     auto container = View::make({0, 0, screen.width() - 20, 60});
     root->addSubview(container);
-    auto label = Label::make({15, 15, screen.width() - 50, 30});
+    auto label = Label::make({5, 15, screen.width() - 30, 30});
     label->setNumberOfLines(0);
     label->setTextAlignment(TextAlignment::center);
     label->setFont(Font::system(14));
     container->addSubview(label);
     auto messageHeight = fixedHeight(*label, 30);
     auto boxHeight = fixedHeight(*container, 60);
+    // The box fills the banner's width and gives it its height; the text, measured 30 points
+    // narrower than the screen, is inset 5 points on each side and 15 above.
+    Layout::make(*container, [&](Maker& m) {
+        m.top().equalTo(*root);
+        m.left().equalTo(*root);
+        m.right().equalTo(*root);
+    });
+    Layout::make(*root, [&](Maker& m) { m.bottom().equalTo(*container, Attribute::bottom); });
+    Layout::make(*label, [&](Maker& m) {
+        m.top().equalTo(*container).offset(15);
+        m.left().equalTo(*container).offset(5);
+        m.right().equalTo(*container).offset(-5);
+    });
     nib.connectOutlet("view", root);
     nib.connectOutlet("containerView", container);
     nib.connectOutlet("lbMessage", label);

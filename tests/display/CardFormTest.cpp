@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/TableView.h"
@@ -246,6 +248,72 @@ TEST_F(CardFormTest, TheExpiryIsChosenByClicksOnItsKeyboard) {
     input->click(*row);
     EXPECT_TRUE(settle([&] { return expiry->textOrEmpty() == "05/" + year; }))
         << "the field shows \"" << expiry->textOrEmpty() << "\"";
+}
+
+// The widgets under `widget` whose buildable id (AT-SPI's AccessibleId) is set, by id.
+void collectIdentified(GtkWidget* widget, std::map<std::string, GtkWidget*>& out) {
+    for (GtkWidget* child = gtk_widget_get_first_child(widget); child; child = gtk_widget_get_next_sibling(child)) {
+        if (const char* id = gtk_buildable_get_buildable_id(GTK_BUILDABLE(child)); id && *id) out.emplace(id, child);
+        collectIdentified(child, out);
+    }
+}
+
+// Empty when the accessible's label is `expected`, else what it is.
+std::string labelMismatch(GtkWidget* widget, const std::string& expected) {
+    char* wrong =
+        gtk_test_accessible_check_property(GTK_ACCESSIBLE(widget), GTK_ACCESSIBLE_PROPERTY_LABEL, expected.c_str());
+    std::string out = wrong ? wrong : "";
+    g_free(wrong);
+    return out;
+}
+
+TEST_F(CardFormTest, TheAccessibilityTreeNamesEachFieldAndFindsItByItsIdentifier) {
+    std::map<std::string, GtkWidget*> found;
+    collectIdentified(GTK_WIDGET(Display::nativeWindow(*window)), found);
+    struct Case {
+        const char* identifier;
+        GtkAccessibleRole role;
+    };
+    for (const Case& c : {Case{AccessibilityIdentifiersConstant::cardNumberField, GTK_ACCESSIBLE_ROLE_TEXT_BOX},
+                          Case{AccessibilityIdentifiersConstant::payBtn, GTK_ACCESSIBLE_ROLE_BUTTON},
+                          Case{AccessibilityIdentifiersConstant::amountField, GTK_ACCESSIBLE_ROLE_LABEL},
+                          Case{AccessibilityIdentifiersConstant::btnQuitPaymentId, GTK_ACCESSIBLE_ROLE_BUTTON}}) {
+        SCOPED_TRACE(c.identifier);
+        View* view = driver.find(c.identifier);
+        ASSERT_NE(view, nullptr);
+        auto widget = found.find(c.identifier);
+        ASSERT_NE(widget, found.end()) << "no accessible carries the identifier";
+        EXPECT_TRUE(gtk_test_accessible_has_role(GTK_ACCESSIBLE(widget->second), c.role));
+        // Named as a screen reader says it: the label, text, title or placeholder.
+        std::string name = view->accessibilityLabel().value_or("");
+        if (auto* label = dynamic_cast<Label*>(view); label && name.empty()) name = label->text().value_or("");
+        if (auto* button = dynamic_cast<Button*>(view); button && name.empty())
+            name = button->currentTitle().value_or("");
+        if (auto* field = dynamic_cast<TextField*>(view); field && name.empty())
+            name = field->placeholder().value_or("");
+        EXPECT_FALSE(name.empty()) << "a screen reader has nothing to say";
+        EXPECT_EQ(labelMismatch(widget->second, name), "");
+        // Hidden from the reader exactly when it is not on the screen.
+        bool shown = true;
+        for (View* v = view; v; v = v->superview()) shown = shown && !v->isHidden() && v->alpha() >= 0.01;
+        char* hidden = gtk_test_accessible_check_state(GTK_ACCESSIBLE(widget->second), GTK_ACCESSIBLE_STATE_HIDDEN,
+                                                       gboolean(!shown));
+        EXPECT_EQ(hidden, nullptr) << "hidden: " << hidden;
+        g_free(hidden);
+    }
+    // A view hidden on the screen is hidden from the reader too, and comes back when shown.
+    View* amount = driver.find(AccessibilityIdentifiersConstant::amountField);
+    GtkAccessible* amountAccessible = GTK_ACCESSIBLE(found[AccessibilityIdentifiersConstant::amountField]);
+    amount->setHidden(true);
+    Display::syncNow();
+    char* state = gtk_test_accessible_check_state(amountAccessible, GTK_ACCESSIBLE_STATE_HIDDEN, TRUE);
+    EXPECT_EQ(state, nullptr) << state;
+    g_free(state);
+    amount->setHidden(false);
+    Display::syncNow();
+    state = gtk_test_accessible_check_state(amountAccessible, GTK_ACCESSIBLE_STATE_HIDDEN, FALSE);
+    EXPECT_EQ(state, nullptr) << state;
+    g_free(state);
 }
 
 TEST_F(CardFormTest, EscapeClosesTheWindowAndThePaymentEndsCancelled) {

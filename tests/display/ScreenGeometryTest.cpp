@@ -1,0 +1,398 @@
+// The library's screens solved in a real window: the frames the solver gives equal the sizes the
+// screens compute and the places their layouts state (the selector's tile areas, the test-card
+// form's rows of brand tiles, the drop-down list's container, the busy overlay, the message banner
+// and the help dialog), each as a table of cases.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/display/Display.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/StackView.h"
+#include "platform/ui/ViewController.h"
+#include "sdk/Engine/PaymentSelector/PaymentSelectorGenerator.h"
+#include "sdk/Engine/PaymentSelector/PaymentSelectorViewController.h"
+#include "sdk/Engine/TestCardForm/TestCardFormViewController.h"
+#include "sdk/Manager/DNA/DNAParserConstant.h"
+#include "sdk/Model/Brand.h"
+#include "sdk/Model/DNA/DNA.h"
+#include "sdk/Model/DNA/Field.h"
+#include "sdk/Model/TestCard/TestCardStatus.h"
+#include "sdk/View/DropDown/src/DropDownZQ.h"
+#include "sdk/View/HelperView.h"
+#include "sdk/View/LoadingView.h"
+#include "sdk/View/MessageView.h"
+#include "tests/display/DisplayTestSupport.h"
+#include "tests/support/ScreenFixture.h"
+
+namespace vemo::test {
+namespace {
+
+using namespace plat::ui;
+using plat::Ref;
+using plat::display::Display;
+
+std::string show(const Rect& r) {
+    std::ostringstream out;
+    out << "(" << r.minX() << ", " << r.minY() << ", " << r.width() << ", " << r.height() << ")";
+    return out.str();
+}
+
+// The view's rectangle in the window.
+Rect placed(const View& view) { return view.convert(view.bounds(), nullptr); }
+
+class ScreenGeometryTest : public ScreenFixture {
+protected:
+    void TearDown() override {
+        window.reset();
+        root.reset();
+        ScreenFixture::TearDown();
+    }
+    // A key window of that size with a root screen, shown on the display.
+    void open(double width, double height, DeviceOrientation orientation = DeviceOrientation::portrait,
+              UserInterfaceIdiom idiom = UserInterfaceIdiom::phone) {
+        window.reset();
+        root.reset();
+        plat::Driver().resetAll();
+        Screen::main().setBounds({0, 0, width, height});
+        Device::current().setOrientation(orientation);
+        Device::current().setUserInterfaceIdiom(idiom);
+        window = keyWindow();
+        root = std::make_shared<ViewController>();
+        window->setRootViewController(root);
+        solve();
+    }
+    void present(const Ref<ViewController>& screen) {
+        screen->setModalPresentationStyle(ModalPresentationStyle::fullScreen);
+        root->present(screen, false);
+        solve();
+    }
+    // Runs the main queue and brings the window's solved frames back into the views.
+    void solve() {
+        drain();
+        Display::syncNow();
+        drain();
+        Display::syncNow();
+    }
+
+    DisplayScope display_;
+    Ref<Window> window;
+    Ref<ViewController> root;
+};
+
+Ref<Category> category(const std::string& name) { return std::make_shared<Category>(name, CategoryAppId::card); }
+
+Ref<Token> token(int index) {
+    auto field = std::make_shared<Field>();
+    field->fieldName = DNAParserConstant::kFieldPanKey;
+    field->value = "497010000000000" + std::to_string(index);
+    return std::make_shared<Token>("tok" + std::to_string(index),
+                                   std::make_shared<Card>("VISA", std::vector<Ref<Field>>{field}));
+}
+
+TEST_F(ScreenGeometryTest, SelectorAreasTakeTheSizesOfTheirRows) {
+    ASSERT_TRUE(display_.started());
+    struct Case {
+        const char* name;
+        double width, height;
+        DeviceOrientation orientation;
+        UserInterfaceIdiom idiom;
+        int categories, tokens;
+        std::vector<double> categoryRows;  // widths, one under another, each 55 high
+        Size categoryContainer;
+        double categoryArea, labelTop;
+        std::vector<double> tokenRows;  // widths, each 52 high
+        Size tokenContainer;
+        double tokenArea;
+    };
+    const auto up = DeviceOrientation::portrait;
+    const auto phone = UserInterfaceIdiom::phone;
+    const std::vector<Case> cases = {
+        {"phone, three categories", 375, 667, up, phone, 3, 0, {465}, {465, 55}, 145, 10, {}, {100, 0}, 50},
+        {"phone, four saved cards", 375, 667, up, phone, 1, 4, {155}, {465, 55}, 145, 10, {300, 100}, {300, 104}, 154},
+        {"phone, two categories", 375, 667, up, phone, 2, 0, {310}, {465, 55}, 145, 10, {}, {100, 0}, 50},
+        {"phone, five categories", 375, 667, up, phone, 5, 0, {465, 310}, {465, 110}, 200, 10, {}, {100, 0}, 50},
+        {"phone on its side, two categories",
+         812,
+         375,
+         DeviceOrientation::landscapeLeft,
+         phone,
+         2,
+         0,
+         {310},
+         {775, 55},
+         145,
+         40,
+         {},
+         {100, 0},
+         50},
+        {"tablet, five categories, eight saved cards",
+         768,
+         1024,
+         up,
+         UserInterfaceIdiom::pad,
+         5,
+         8,
+         {620, 155},
+         {620, 110},
+         200,
+         10,
+         {700, 100},
+         {700, 104},
+         154},
+    };
+    const std::vector<std::string> names = {"creditCards", "debitCards", "debitCreditCards", "giftCards", "mealCards"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(c.width, c.height, c.orientation, c.idiom);
+        auto dna = std::make_shared<DNA>();
+        std::vector<Ref<Category>> categories;
+        for (int i = 0; i < c.categories; ++i) categories.push_back(category(names[size_t(i) % names.size()]));
+        std::vector<Ref<Token>> tokens;
+        for (int i = 0; i < c.tokens; ++i) tokens.push_back(token(i));
+        dna->setCategoryList(std::move(categories));
+        dna->setTokenList(std::move(tokens));
+        auto generator = std::make_shared<PaymentSelectorGenerator>(dna);
+        auto screen = std::static_pointer_cast<PaymentSelectorViewController>(generator->generate());
+        present(screen);
+
+        auto check = [&](StackView& container, View& area, const std::vector<double>& rows, double tileHeight,
+                         Size size, double areaHeight) {
+            const auto& arranged = container.arrangedSubviews();
+            ASSERT_EQ(arranged.size(), rows.size());
+            for (size_t i = 0; i < rows.size(); ++i) {
+                const Rect row = placed(*arranged[i]);
+                EXPECT_EQ(row.size, Size(rows[i], tileHeight)) << "row " << i << " " << show(row);
+                EXPECT_EQ(row.minY(), placed(container).minY() + double(i) * tileHeight) << "row " << i;
+                EXPECT_NEAR(row.midX(), placed(container).midX(), 0.5) << "row " << i << " centred";
+                // Its tiles side by side, each covered by its button.
+                double x = row.minX();
+                for (const auto& tile : static_cast<StackView&>(*arranged[i]).arrangedSubviews()) {
+                    const Rect t = placed(*tile);
+                    EXPECT_EQ(t.minX(), x) << "row " << i << " tile " << show(t);
+                    EXPECT_EQ(t.minY(), row.minY());
+                    ASSERT_FALSE(tile->subviews().empty());
+                    EXPECT_EQ(placed(*tile->subviews().back()), t) << "the button covers the tile";
+                    x = t.maxX();
+                }
+                EXPECT_EQ(x, row.maxX());
+            }
+            EXPECT_EQ(placed(container).size, size) << show(placed(container));
+            if (!rows.empty()) {
+                EXPECT_EQ(placed(area).height(), areaHeight);
+            }
+        };
+        auto categoryView = screen->categoryView.lock();
+        auto tokenView = screen->tokenView.lock();
+        ASSERT_TRUE(categoryView && tokenView);
+        check(*screen->categoryContainerView.lock(), *categoryView, c.categoryRows, 55, c.categoryContainer,
+              c.categoryArea);
+        check(*screen->tokenContainerView.lock(), *tokenView, c.tokenRows, 52, c.tokenContainer, c.tokenArea);
+        EXPECT_EQ(placed(*screen->lbOthersPaymentModes.lock()).minY() - placed(*categoryView).minY(), c.labelTop);
+        if (c.tokens > 0) {
+            EXPECT_EQ(placed(*screen->lbPaymentModes.lock()).minY() - placed(*tokenView).minY(), c.labelTop);
+        }
+        root->dismiss(false);
+    }
+}
+
+TEST_F(ScreenGeometryTest, TestCardBrandTilesFillRowsByTheScreensWidth) {
+    ASSERT_TRUE(display_.started());
+    struct Case {
+        double width, height;
+        size_t perRow;
+    };
+    const std::vector<Case> cases = {{320, 568, 4}, {375, 667, 4}, {414, 896, 5}, {768, 1024, 9}, {1024, 768, 13}};
+    const std::vector<BrandEntry> entries = {Brand::kVisaBrand, Brand::kMastercardBrand, Brand::kAmexBrand,
+                                             Brand::kCarteBancaireBrand};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        open(c.width, c.height);
+        auto form = std::make_shared<TestCardFormViewController>();
+        std::vector<Ref<TestBrand>> brands;
+        for (size_t i = 0; i < 15; ++i) {
+            std::vector<Ref<TestCard>> cards{std::make_shared<TestCard>(
+                "4970100000000014", TestCardStatus::kAccepted, "kLangTestCardAcceptedKey",
+                std::vector<std::string>{entries[i % entries.size()].brandName})};
+            brands.push_back(std::make_shared<TestBrand>(entries[i % entries.size()], std::move(cards)));
+        }
+        form->testBrandList = std::move(brands);
+        present(form);
+        auto logos = form->viewLogoCards.lock();
+        ASSERT_NE(logos, nullptr);
+        const auto& rows = logos->arrangedSubviews();
+        ASSERT_GE(rows.size(), 2u);
+        const Rect windowRect{{0, 0}, window->frame().size};
+        double top = -1;
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const auto& tiles = static_cast<StackView&>(*rows[r]).arrangedSubviews();
+            if (r + 1 < rows.size()) {
+                EXPECT_EQ(tiles.size(), c.perRow) << "row " << r;
+            }
+            const Rect row = placed(*rows[r]);
+            EXPECT_GT(row.minY(), top) << "rows one under another";
+            top = row.minY();
+            EXPECT_NEAR(row.midX(), windowRect.midX(), 0.5) << "row " << r << " centred " << show(row);
+            // 70 × 55 tiles, 5 points apart, inside the window.
+            for (size_t t = 0; t < tiles.size(); ++t) {
+                const Rect tile = placed(*tiles[t]);
+                EXPECT_EQ(tile.size, Size(70, 55)) << "row " << r << " tile " << t << " " << show(tile);
+                if (t > 0) {
+                    EXPECT_EQ(tile.minX() - placed(*tiles[t - 1]).maxX(), 5) << "row " << r << " tile " << t;
+                }
+                EXPECT_TRUE(tile.minX() >= 0 && tile.maxX() <= windowRect.maxX()) << show(tile);
+            }
+        }
+        root->dismiss(false);
+    }
+}
+
+// Window 375 × 667, rows 44 high: the container is solved where the list's own layout puts it.
+TEST_F(ScreenGeometryTest, DropDownContainerLiesWhereTheListsLayoutPutsIt) {
+    ASSERT_TRUE(display_.started());
+    using Direction = DropDownZQ::Direction;
+    struct Case {
+        const char* name;
+        Rect anchor;
+        int rows;
+        Direction direction;
+        double offsetFromWindowBottom;
+        std::optional<double> width;
+        std::optional<Rect> keyboard;
+        Rect expected;
+    };
+    const std::vector<Case> cases = {
+        {"fits below", {20, 100, 200, 40}, 3, Direction::any, 0, {}, {}, {20, 100, 200, 132}},
+        {"cut 20 + offset above the window bottom", {20, 560, 200, 40}, 3, Direction::bottom, 10, {}, {},
+         {20, 560, 200, 77}},
+        {"cut 20 above the keyboard", {20, 300, 200, 40}, 3, Direction::bottom, 100, {}, Rect(0, 400, 375, 267),
+         {20, 300, 200, 80}},
+        {"any: the top overflows less", {20, 600, 200, 40}, 10, Direction::any, 0, {}, {}, {20, 200, 200, 440}},
+        {"top without room is cut from the top", {20, 50, 200, 40}, 3, Direction::top, 0, {}, {}, {20, 20, 200, 70}},
+        {"exactly one visible row", {20, 603, 200, 40}, 3, Direction::bottom, 0, {}, {}, {20, 603, 200, 44}},
+        {"explicit width moved in at the right edge", {330, 100, 50, 40}, 2, Direction::any, 0, 100.0, {},
+         {275, 100, 100, 88}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(375, 667);
+        Keyboard::resetForTests();
+        if (c.keyboard)
+            driver.keyboardWillShow(*c.keyboard);
+        else
+            driver.keyboardWillHide(Rect(0, 667, 375, 260));
+        auto anchor = View::make(c.anchor);
+        window->addSubview(anchor);
+        auto list = DropDownZQ::make();
+        list->setAnchorView(anchor);
+        std::vector<std::string> rows;
+        for (int i = 0; i < c.rows; ++i) rows.push_back(std::string(3, char('a' + i)));
+        list->setDataSource(rows);
+        list->direction = c.direction;
+        list->setOffsetFromWindowBottom(c.offsetFromWindowBottom);
+        list->setWidth(c.width);
+        ASSERT_TRUE(list->show().canBeDisplayed);
+        solve();
+        EXPECT_EQ(placed(*list), Rect({0, 0}, window->frame().size)) << "the list covers the window";
+        EXPECT_EQ(placed(list->tableViewContainer()), c.expected) << show(placed(list->tableViewContainer()));
+        EXPECT_EQ(placed(list->tableView()), c.expected) << "the table fills its container";
+        list->hide();
+        Keyboard::resetForTests();
+    }
+}
+
+TEST_F(ScreenGeometryTest, BusyOverlayAndBannerBoxesFollowTheScreensWidth) {
+    ASSERT_TRUE(display_.started());
+    for (double width : {320.0, 375.0, 768.0}) {
+        SCOPED_TRACE(width);
+        open(width, 667);
+        auto main = root->view();
+        // The pay button the banner hangs under.
+        auto pay = View::make({20, 300, width - 40, 50});
+        main->addSubview(pay);
+
+        auto overlay = std::make_shared<LoadingView>(Screen::main().bounds());
+        overlay->customizeView("Payment in process\nOrder 1234");
+        main->addSubview(overlay);
+        overlay->configureConstrainsForView(*main);
+        auto banner = MessageView::make({0, 0, 30, 0});
+        banner->setMessageText("The payment was refused.\nPlease try again.");
+        main->addSubview(banner);
+        const double bannerHeight = banner->configureConstrainsForMsgView(*pay, *main);
+        solve();
+
+        // The overlay's margins lie on the parent's; its text is set 50 narrower than the screen.
+        ASSERT_TRUE(overlay->contentRoot() && overlay->lbMessage() && overlay->containerView());
+        EXPECT_EQ(placed(*overlay->contentRoot()), placed(*main));
+        const Rect text = placed(*overlay->lbMessage());
+        const Rect box = placed(*overlay->containerView());
+        EXPECT_EQ(text.width(), width - 50) << show(text);
+        // Edges are whole points: a box centred at a half point may round a point either way.
+        EXPECT_NEAR(text.height(), overlay->nslcMessageHeigth()->constant, 1) << show(text);
+        EXPECT_NEAR(box.height(), overlay->nslcContainerViewHeigth()->constant, 1) << show(box);
+        EXPECT_TRUE(box.minX() <= text.minX() && text.maxX() <= box.maxX() && box.minY() <= text.minY() &&
+                    text.maxY() <= box.maxY())
+            << "text " << show(text) << " in box " << show(box);
+        EXPECT_NEAR(box.midX(), width / 2, 0.5);
+        EXPECT_NEAR(box.midY(), 667 / 2.0, 0.5);
+
+        // The banner: 30 below the pay button, centred on it, 20 narrower than its parent, the
+        // text 30 narrower than the screen, as tall as its box says.
+        ASSERT_TRUE(banner->contentRoot() && banner->lbMessage() && banner->containerView());
+        const Rect content = placed(*banner->contentRoot());
+        EXPECT_EQ(content.minY(), placed(*pay).maxY() + 30) << show(content);
+        EXPECT_EQ(content.width(), width - 20) << show(content);
+        EXPECT_DOUBLE_EQ(content.midX(), placed(*pay).midX());
+        const Rect bannerBox = placed(*banner->containerView());
+        EXPECT_EQ(bannerBox, Rect(content.minX(), content.minY(), content.width(), std::round(bannerHeight)))
+            << show(bannerBox);
+        const Rect message = placed(*banner->lbMessage());
+        EXPECT_EQ(message.width(), width - 30) << show(message);
+        EXPECT_DOUBLE_EQ(message.height(), std::round(banner->nslcMessageHeigth()->constant)) << show(message);
+        EXPECT_NEAR(message.midY(), bannerBox.midY(), 0.5);
+    }
+}
+
+TEST_F(ScreenGeometryTest, HelpDialogInsetsItsContent) {
+    ASSERT_TRUE(display_.started());
+    struct Case {
+        double width, height, contentHeight;
+    };
+    for (const Case& c : std::vector<Case>{{375, 667, 100}, {320, 568, 300}, {768, 1024, 40}}) {
+        SCOPED_TRACE(c.width);
+        open(c.width, c.height);
+        auto content = View::make({0, 0, 10, 10});
+        Layout::make(*content, [&](Maker& m) { m.height().equalTo(c.contentHeight); });
+        auto dialog = HelperView::make(content);
+        root->view()->addSubview(dialog);  // where showing puts it
+        solve();
+        ASSERT_TRUE(dialog->containerView() && dialog->contentView());
+        const Rect box = placed(*dialog->containerView());
+        const Rect area = placed(*dialog->contentView());
+        const Rect inner = placed(*content);
+        EXPECT_EQ(inner, Rect(area.minX() + 20, area.minY() + 20, area.width() - 40, c.contentHeight)) << show(inner);
+        EXPECT_EQ(area.maxY(), inner.maxY());
+        EXPECT_EQ(box.maxY(), area.maxY() + 50) << show(box);
+        // The box's top: half the screen less half the box as the layout first gave it (220).
+        EXPECT_NEAR(box.minY(), c.height / 2 - 110, 0.5) << show(box);
+        EXPECT_TRUE(box.minX() >= 0 && box.maxX() <= c.width) << show(box);
+        EXPECT_NEAR(box.midX(), c.width / 2, 0.5);
+        // The close button lies in the box, below the content.
+        const Rect close = placed(*dialog->btnClose());
+        EXPECT_GE(close.minY(), inner.maxY()) << show(close);
+        EXPECT_LE(close.maxY(), box.maxY()) << show(close);
+        dialog->removeFromSuperview();
+    }
+}
+
+}  // namespace
+}  // namespace vemo::test
