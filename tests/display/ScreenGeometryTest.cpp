@@ -220,9 +220,9 @@ TEST_F(ScreenGeometryTest, TestCardBrandTilesFillRowsByTheScreensWidth) {
         auto form = std::make_shared<TestCardFormViewController>();
         std::vector<Ref<TestBrand>> brands;
         for (size_t i = 0; i < 15; ++i) {
-            std::vector<Ref<TestCard>> cards{std::make_shared<TestCard>(
-                "4970100000000014", TestCardStatus::kAccepted, "kLangTestCardAcceptedKey",
-                std::vector<std::string>{entries[i % entries.size()].brandName})};
+            std::vector<Ref<TestCard>> cards{
+                std::make_shared<TestCard>("4970100000000014", TestCardStatus::kAccepted, "kLangTestCardAcceptedKey",
+                                           std::vector<std::string>{entries[i % entries.size()].brandName})};
             brands.push_back(std::make_shared<TestBrand>(entries[i % entries.size()], std::move(cards)));
         }
         form->testBrandList = std::move(brands);
@@ -272,14 +272,32 @@ TEST_F(ScreenGeometryTest, DropDownContainerLiesWhereTheListsLayoutPutsIt) {
     };
     const std::vector<Case> cases = {
         {"fits below", {20, 100, 200, 40}, 3, Direction::any, 0, {}, {}, {20, 100, 200, 132}},
-        {"cut 20 + offset above the window bottom", {20, 560, 200, 40}, 3, Direction::bottom, 10, {}, {},
+        {"cut 20 + offset above the window bottom",
+         {20, 560, 200, 40},
+         3,
+         Direction::bottom,
+         10,
+         {},
+         {},
          {20, 560, 200, 77}},
-        {"cut 20 above the keyboard", {20, 300, 200, 40}, 3, Direction::bottom, 100, {}, Rect(0, 400, 375, 267),
+        {"cut 20 above the keyboard",
+         {20, 300, 200, 40},
+         3,
+         Direction::bottom,
+         100,
+         {},
+         Rect(0, 400, 375, 267),
          {20, 300, 200, 80}},
         {"any: the top overflows less", {20, 600, 200, 40}, 10, Direction::any, 0, {}, {}, {20, 200, 200, 440}},
         {"top without room is cut from the top", {20, 50, 200, 40}, 3, Direction::top, 0, {}, {}, {20, 20, 200, 70}},
         {"exactly one visible row", {20, 603, 200, 40}, 3, Direction::bottom, 0, {}, {}, {20, 603, 200, 44}},
-        {"explicit width moved in at the right edge", {330, 100, 50, 40}, 2, Direction::any, 0, 100.0, {},
+        {"explicit width moved in at the right edge",
+         {330, 100, 50, 40},
+         2,
+         Direction::any,
+         0,
+         100.0,
+         {},
          {275, 100, 100, 88}},
     };
     for (const Case& c : cases) {
