@@ -142,6 +142,39 @@ void ViewSolver::collect(ui::View& view, std::vector<Ref<ui::View>>& out) {
     }
 }
 
+// What a text view's intrinsic size depends on, or "" for a view measured without Pango: the size
+// is measured again only when this changes (a layout pass per label and sync cost more than the
+// rest of the sync).
+static std::string measureKey(const ui::View& view) {
+    std::string key;
+    auto addFont = [&key](const ui::Font& font) {
+        key += font.name;
+        key += '\x1f';
+        key += std::to_string(font.pointSize);
+        key += '\x1f';
+    };
+    if (auto* label = dynamic_cast<const ui::Label*>(&view)) {
+        key = "L";
+        addFont(label->effectiveFont());
+        key += std::to_string(label->numberOfLines()) + '\x1f' + std::to_string(int(label->lineBreakMode())) + '\x1f';
+        if (label->numberOfLines() != 1) key += std::to_string(view.frame().size.width) + '\x1f';
+        key += label->text().value_or("");
+    } else if (auto* button = dynamic_cast<const ui::Button*>(&view)) {
+        key = "B";
+        addFont(const_cast<ui::Button*>(button)->titleLabel().effectiveFont());
+        if (auto image = button->currentImage())
+            key += std::to_string(image->size().width) + 'x' + std::to_string(image->size().height);
+        key += '\x1f';
+        key += button->currentTitle().value_or("");
+    } else if (auto* field = dynamic_cast<const ui::TextField*>(&view)) {
+        key = "F";
+        addFont(field->font().value_or(ui::Font::system(17)));
+        key += std::to_string(int(field->borderStyle())) + '\x1f';
+        key += field->textOrEmpty().empty() ? "P" + field->placeholder().value_or("") : "T" + field->textOrEmpty();
+    }
+    return key;
+}
+
 ui::Size ViewSolver::measure(ui::View& view) {
     if (auto* label = dynamic_cast<ui::Label*>(&view)) {
         if (!label->text() || label->text()->empty()) return {0, 0};
@@ -229,11 +262,14 @@ bool ViewSolver::syncProxies(const std::vector<Ref<ui::View>>& views) {
             drop(found);  // a new view at the address of one that went
             found = entries_.end();
         }
-        const ui::Size intrinsic = measure(*view);
+        std::string key = measureKey(*view);
+        const bool cached = found != entries_.end() && !key.empty() && key == found->second.measureKey;
+        const ui::Size intrinsic = cached ? found->second.intrinsic : measure(*view);
         if (found == entries_.end()) {
             Entry& entry = entries_[view.get()];
             entry.view = view;
             entry.intrinsic = intrinsic;
+            entry.measureKey = std::move(key);
             Entry* stable = &entry;  // map nodes do not move
             entry.measure = std::make_unique<IntrinsicSize>([stable] {
                 const ui::Size size = stable->intrinsic;
@@ -249,6 +285,7 @@ bool ViewSolver::syncProxies(const std::vector<Ref<ui::View>>& views) {
         }
         Entry& entry = found->second;
         entry.seen = true;
+        entry.measureKey = std::move(key);
         syncAccessible(*view, entry);
         if (!(entry.intrinsic == intrinsic)) {
             entry.intrinsic = intrinsic;

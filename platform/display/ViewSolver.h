@@ -54,6 +54,7 @@ private:
         GtkWidget* proxy = nullptr;
         std::unique_ptr<IntrinsicSize> measure;
         ui::Size intrinsic{-1, -1};
+        std::string measureKey;  // what `intrinsic` was measured from ("": measured every time)
         bool seen = false;
         // What the accessibility tree was last told.
         std::string identifier;

@@ -293,6 +293,13 @@ TEST_F(SolverTest, LabelsTakeTheirMeasuredTextSize) {
     EXPECT_LE(small.height, 25);
     EXPECT_NEAR(big.width / small.width, 2, 0.2);
     EXPECT_NEAR(big.height / small.height, 2, 0.2);
+
+    // Sizes are measured again when what they depend on changes (and only then kept).
+    bigLabel->setFont(Font::system(17));
+    longLabel->setText("Pay");
+    solve();
+    EXPECT_EQ(bigLabel->frame().size, small);
+    EXPECT_EQ(longLabel->frame().size, small);
 }
 
 }  // namespace
