@@ -13,6 +13,7 @@
 #include "platform/dispatch/ConcurrentQueue.h"
 #include "platform/dispatch/MainLoop.h"
 #include "platform/foundation/Once.h"
+#include "sdk/Client/Core/LoopbackTestServer.h"
 #include "sdk/Configurations/EnvironmentValidator.h"
 #include "sdk/Engine/EngineHandler.h"
 #include "sdk/Scheduler/BinRangeScheduler.h"
@@ -127,6 +128,10 @@ void endPayment(std::uint64_t payment, const VemoError& error) {
 void Vemo::process(std::shared_ptr<plat::ui::ViewController> viewController, const std::string& createPaymentAnswer,
                    SuccessCallback onSuccess, ErrorCallback onError) {
     startPayment(std::move(viewController), createPaymentAnswer, std::move(onSuccess), std::move(onError));
+}
+
+void Vemo::useLoopbackTestServer(int port, const std::string& authorityPem) {
+    LoopbackTestServer::use(port, authorityPem);
 }
 
 }  // namespace vemo

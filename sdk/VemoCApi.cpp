@@ -90,6 +90,11 @@ bool vemo_initialize(const char* public_key, const vemo_options* options, vemo_e
                    [&] { vemo::Vemo::initialize(public_key, options ? options->values : vemo::Vemo::Options{}); });
 }
 
+bool vemo_use_loopback_test_server(int port, const char* authority_pem, vemo_error** error_out) {
+    if (!validText(authority_pem)) return invalidArgument(error_out, "authority_pem");
+    return guarded(error_out, [&] { vemo::Vemo::useLoopbackTestServer(port, authority_pem); });
+}
+
 bool vemo_process(const char* create_payment_answer, vemo_success_callback on_success, vemo_error_callback on_error,
                   void* user_data, vemo_error** error_out) {
     if (!checkProcessArguments(create_payment_answer, on_success, on_error, error_out)) return false;

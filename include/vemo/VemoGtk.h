@@ -12,6 +12,11 @@
 // the host's active window (the default GtkApplication's active window, else the focused toplevel),
 // and with no such window it stands alone.
 //
+// When the payment server asks for 3-D Secure, the bank's page (WebKitGTK, started with GTK) shows
+// inside the payment's window, over the form, dimmed around it; it opens no window of its own. It
+// reaches the bank over HTTPS with the usual certificate checks (for a test against the simulator
+// on this machine see Vemo::useLoopbackTestServer).
+//
 // Main loop: the first call, made on GTK's thread, starts GTK there when the host has not (the host
 // may also have called gtk_init itself) and makes that thread the library's main thread: the
 // library's main queue then runs on GLib's default main context, so a host that runs GLib's loop
@@ -30,6 +35,8 @@
 //     when `parent` is destroyed while the payment is open.
 // A payment ended by its window (closed, or its parent destroyed) while its request is on the way
 // has no other outcome the app hears of: the merchant's server learns it from the payment server.
+// A display connection lost while a payment is open ends the program (GTK exits on a fatal X
+// error), so no callback comes then.
 // These calls throw what `Vemo::process` throws ("MOB_002" before `Vemo::initialize`), on the
 // calling thread. While a payment is open a new call is refused without a word, as `Vemo::process`
 // is (`processAndWait` then returns at once).

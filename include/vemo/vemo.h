@@ -59,6 +59,11 @@ typedef void (*vemo_error_callback)(const vemo_error* error, const vemo_response
 bool vemo_process(const char* create_payment_answer, vemo_success_callback on_success, vemo_error_callback on_error,
                   void* user_data, vemo_error** error_out);
 
+/* Test mode only: payments whose description is in test mode go to the payment-server simulator at
+ * https://127.0.0.1:<port>, whose certificate `authority_pem` signed; that authority is trusted for
+ * 127.0.0.1 alone, and production payments never go there (Vemo::useLoopbackTestServer). */
+bool vemo_use_loopback_test_server(int port, const char* authority_pem, vemo_error** error_out);
+
 const char* vemo_error_code(const vemo_error* error);
 const char* vemo_error_message(const vemo_error* error);
 const char* vemo_error_detail_code(const vemo_error* error);

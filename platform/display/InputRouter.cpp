@@ -96,6 +96,9 @@ bool InputRouter::tap(Point point) {
         hit = window->hitTest(point, nullptr);
     }
     if (!hit) return false;
+    // A view that shows its own widget (a web view's page) takes its pointer input itself.
+    for (View* v = hit; v; v = v->superview())
+        if (mirror_.nativeChildren().placed(*v)) return false;
     Ref<View> keep = hit->ref();
     bool taken = false;
     if (auto* field = dynamic_cast<TextField*>(hit)) {
@@ -167,6 +170,10 @@ bool InputRouter::key(guint keyval, GdkModifierType state) {
     const bool shift = state & GDK_SHIFT_MASK;
     TextField* field = Responder::current();
     Ref<View> keep = field ? field->ref() : nullptr;
+    // A page shown in the window (a web view's widget) takes its own keys, Tab and Enter too; only
+    // Escape still asks the window to close.
+    if (keyval != GDK_KEY_Escape && mirror_.nativeChildren().holds(gtk_root_get_focus(GTK_ROOT(mirror_.gtkWindow()))))
+        return false;
     switch (keyval) {
     case GDK_KEY_Tab:
     case GDK_KEY_KP_Tab: return moveFocus(!shift);

@@ -11,7 +11,9 @@
 //    accessory bar's Close (its first item) while a field edits, else the platform's escape gesture
 //    from the front-most screen up, else the window's close request (as the close button);
 //  - copy and cut (Ctrl+C, Ctrl+X, Shift+Delete, Ctrl+Insert) and paste (Ctrl+V, Shift+Insert) are
-//    swallowed when the first responder's edit menu refuses them.
+//    swallowed when the first responder's edit menu refuses them;
+//  - a view that shows its own widget (a web view's page) takes its clicks, and while that widget
+//    has the focus its keys, Tab and Enter included (Escape is still handled here).
 // Main thread only; owned by its WindowMirror.
 
 #include <gtk/gtk.h>

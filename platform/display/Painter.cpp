@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/display/NativeChildren.h"
 #include "platform/display/TextStyle.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/BarButtonItem.h"
@@ -115,7 +116,7 @@ void hashView(ui::View& view, Hasher& hash) {
 
 }  // namespace
 
-Painter::Painter(GtkWidget* widget, std::function<void(ui::TextField&, GtkSnapshot*)> snapshotField)
+Painter::Painter(GtkWidget* widget, std::function<void(ui::View&, GtkSnapshot*)> snapshotField)
     : widget_(widget), snapshotField_(std::move(snapshotField)) {}
 
 Painter::~Painter() {
@@ -281,6 +282,10 @@ void Painter::paintContent(ui::View& view, const graphene_rect_t& rect, GtkSnaps
             gtk_snapshot_append_border(snapshot, &shape, widths, colors);
         }
         if (snapshotField_) snapshotField_(*field, snapshot);
+        return;
+    }
+    if (NativeChildren::widgetOf(view)) {
+        if (snapshotField_) snapshotField_(view, snapshot);
         return;
     }
     if (auto* bar = dynamic_cast<ui::Toolbar*>(&view)) {

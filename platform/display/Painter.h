@@ -4,8 +4,9 @@
 // offsets): shadow, background and corners, border, then the kind's content (label text, image,
 // button title and image, switch, activity indicator, toolbar items, table separators), then the
 // subviews (clipped when the view clips), back to front. Hidden views and views with alpha below
-// 0.01 are skipped with their subtrees; alpha below 1 is applied to the subtree. Text fields are
-// drawn by their toolkit text widget, which the painter asks the caller to snapshot in place.
+// 0.01 are skipped with their subtrees; alpha below 1 is applied to the subtree. Text fields, and
+// views that bring a widget of their own (a web view's page), are drawn by their toolkit widget,
+// which the painter asks the caller to snapshot in place.
 // `signature` hashes everything drawing reads, so a caller redraws only when it changed.
 // Main thread only.
 
@@ -28,8 +29,9 @@ namespace plat::display {
 
 class Painter {
 public:
-    // `widget`: the canvas (Pango context and theme); `snapshotField` draws a field's text widget.
-    Painter(GtkWidget* widget, std::function<void(ui::TextField&, GtkSnapshot*)> snapshotField);
+    // `widget`: the canvas (Pango context and theme); `snapshotChild` draws the toolkit widget of a
+    // text field or of a view that brings one.
+    Painter(GtkWidget* widget, std::function<void(ui::View&, GtkSnapshot*)> snapshotChild);
     ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
@@ -50,7 +52,7 @@ private:
                     const std::optional<ui::Color>& tint, GtkSnapshot* snapshot);
 
     GtkWidget* widget_;
-    std::function<void(ui::TextField&, GtkSnapshot*)> snapshotField_;
+    std::function<void(ui::View&, GtkSnapshot*)> snapshotField_;
     std::map<std::string, GdkTexture*> textures_;
 };
 

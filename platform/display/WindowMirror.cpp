@@ -51,8 +51,15 @@ WindowMirror::WindowMirror(ui::Window& window, MirrorOptions options)
     gtk_window_set_child(gtkWindow_, canvas_);
     solver_ = std::make_unique<ViewSolver>(canvas_, options_.rightToLeft);
     keyboardSolver_ = std::make_unique<ViewSolver>(canvas_, options_.rightToLeft);
-    painter_ = std::make_unique<Painter>(canvas_, [this](ui::TextField& field, GtkSnapshot* snapshot) {
-        if (TextInputBridge* bridge = bridgeFor(field)) gtk_widget_snapshot_child(canvas_, bridge->widget(), snapshot);
+    natives_ = std::make_unique<NativeChildren>(canvas_);
+    painter_ = std::make_unique<Painter>(canvas_, [this](ui::View& view, GtkSnapshot* snapshot) {
+        GtkWidget* child = nullptr;
+        if (auto* field = dynamic_cast<ui::TextField*>(&view)) {
+            if (TextInputBridge* bridge = bridgeFor(*field)) child = bridge->widget();
+        } else {
+            child = natives_->placed(view);
+        }
+        if (child) gtk_widget_snapshot_child(canvas_, child, snapshot);
     });
     input_ = std::make_unique<InputRouter>(*this, options_.closeRequested);
 }
@@ -60,6 +67,7 @@ WindowMirror::WindowMirror(ui::Window& window, MirrorOptions options)
 WindowMirror::~WindowMirror() {
     input_.reset();
     bridges_.clear();
+    natives_.reset();
     setCanvasHooks(canvas_, nullptr);
     g_signal_handlers_disconnect_by_data(gtkWindow_, this);
     solver_.reset();
@@ -129,6 +137,7 @@ void WindowMirror::sync() {
     std::vector<Ref<ui::View>> views;
     bool moved = solver_->update(*window, window->frame().size, views);
     syncTextFields(views);
+    natives_->sync(views);
     syncFocus();
     moved = syncKeyboard() || moved;
     uint64_t signature = Painter::signature(*window);
@@ -225,6 +234,7 @@ void WindowMirror::allocate(int width, int height) {
         allocation.width = std::max(allocation.width, minWidth);
         gtk_widget_size_allocate(bridge->widget(), &allocation, -1);
     }
+    natives_->allocate();
     Ref<ui::Window> window = window_.lock();
     if (window &&
         (std::lround(window->frame().size.width) != width || std::lround(window->frame().size.height) != height)) {

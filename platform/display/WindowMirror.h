@@ -3,7 +3,8 @@
 // Display.h). The mirror keeps, for the window's current view tree:
 //  - a flat solver (ViewSolver) that turns the recorded constraints into frames written back;
 //  - a canvas that draws the tree (Painter) and hosts one toolkit text widget per text field
-//    (TextInputBridge), placed on the field's solved frame;
+//    (TextInputBridge), placed on the field's solved frame, and the widgets views bring to show
+//    their own content, such as a web view's page (NativeChildren);
 //  - input: pointer taps routed like the platform's (InputRouter) and the keys Tab, Shift+Tab,
 //    Enter and Escape;
 //  - the keyboard layer: while a field edits, its accessory bar and input view (the expiry
@@ -24,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/display/NativeChildren.h"
 #include "platform/display/Painter.h"
 #include "platform/display/TextInputBridge.h"
 #include "platform/display/ViewSolver.h"
@@ -60,6 +62,8 @@ public:
     uint64_t framesDrawn() const { return frames_; }
 
     TextInputBridge* bridgeFor(const ui::TextField& field) const;
+    // The widgets of views that show their own content (a web view's page).
+    const NativeChildren& nativeChildren() const { return *natives_; }
     // The keyboard layer shown at the window's bottom while a field with an accessory bar or an
     // input view edits (the bar above the input view), and its place in window coordinates; null
     // while none shows. The layer's views have frames in the layer (solved in it); the bar and
@@ -90,6 +94,7 @@ private:
     std::unique_ptr<Painter> painter_;
     std::unique_ptr<InputRouter> input_;
     std::map<const ui::TextField*, std::unique_ptr<TextInputBridge>> bridges_;
+    std::unique_ptr<NativeChildren> natives_;
     uint64_t signature_ = 0;
     uint64_t frames_ = 0;
     bool syncing_ = false;

@@ -93,17 +93,19 @@ struct EasyDeleter {
     void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
 };
 
-// The system's authorities (where libcurl looks for them) plus the PEM certificates of `pem`, in
-// one store made once per set of extra authorities: every transfer then starts its TLS handshake
-// without reading the system bundle again.
-std::shared_ptr<X509_STORE> makeTrustStore(const std::string& pem) {
+// The system's authorities (where libcurl looks for them; not with `systemToo` false) plus the PEM
+// certificates of `pem`, in one store made once per set of extra authorities: every transfer then
+// starts its TLS handshake without reading the system bundle again.
+std::shared_ptr<X509_STORE> makeTrustStore(const std::string& pem, bool systemToo = true) {
     std::shared_ptr<X509_STORE> store(X509_STORE_new(), X509_STORE_free);
     if (!store) return nullptr;
     const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
     bool system = false;
-    if (info && info->cainfo) system = X509_STORE_load_file(store.get(), info->cainfo) == 1;
-    if (info && info->capath) system = X509_STORE_load_path(store.get(), info->capath) == 1 || system;
-    if (!system) X509_STORE_set_default_paths(store.get());
+    if (systemToo) {
+        if (info && info->cainfo) system = X509_STORE_load_file(store.get(), info->cainfo) == 1;
+        if (info && info->capath) system = X509_STORE_load_path(store.get(), info->capath) == 1 || system;
+        if (!system) X509_STORE_set_default_paths(store.get());
+    }
     std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())), BIO_free);
     while (bio) {
         X509* certificate = PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr);
@@ -154,6 +156,14 @@ void CurlHttpTransport::addTrustedCertificateAuthority(std::string pem) {
     if (!extraAuthorities_.empty() && extraAuthorities_.back() != '\n') extraAuthorities_ += '\n';
     extraAuthorities_ += pem;
     trustStore_.reset();
+    loopbackStore_.reset();
+}
+
+void CurlHttpTransport::trustForLoopbackOnly(std::string pem) {
+    std::lock_guard lock(mutex_);
+    if (!loopbackAuthorities_.empty() && loopbackAuthorities_.back() != '\n') loopbackAuthorities_ += '\n';
+    loopbackAuthorities_ += pem;
+    loopbackStore_.reset();
 }
 
 void CurlHttpTransport::mapHostToLoopback(std::string host, int port, int loopbackPort) {
@@ -167,8 +177,15 @@ HttpResult CurlHttpTransport::perform(const HttpRequest& request, const Transfer
     std::vector<std::string> connectTo;
     {
         std::lock_guard lock(mutex_);
-        if (!extraAuthorities_.empty() && !trustStore_) trustStore_ = makeTrustStore(extraAuthorities_);
-        trustStore = std::static_pointer_cast<X509_STORE>(trustStore_);
+        if (request.url.host() == kLoopbackAddress && !loopbackAuthorities_.empty()) {
+            // Only the authorities given for this machine's own servers (no public one signs for
+            // a loopback address).
+            if (!loopbackStore_) loopbackStore_ = makeTrustStore(extraAuthorities_ + loopbackAuthorities_, false);
+            trustStore = std::static_pointer_cast<X509_STORE>(loopbackStore_);
+        } else {
+            if (!extraAuthorities_.empty() && !trustStore_) trustStore_ = makeTrustStore(extraAuthorities_);
+            trustStore = std::static_pointer_cast<X509_STORE>(trustStore_);
+        }
         connectTo = connectTo_;
     }
 

@@ -14,6 +14,9 @@
 // `mapHostToLoopback` makes connections to host:port go to 127.0.0.1 on another port while TLS
 // still checks the real host name. Together they let loopback test servers answer for the
 // library's real host names with no switch in the library's code.
+// `trustForLoopbackOnly` trusts a certificate authority for addresses of https://127.0.0.1 only (the
+// payment-server simulator a test-mode payment may be sent to): those transfers check the server
+// against these authorities alone, and no other host ever sees them.
 // Thread-safety: all calls from any thread; set the test hooks before starting transfers.
 
 #include <list>
@@ -37,6 +40,10 @@ public:
     HttpResult perform(const HttpRequest& request, const TransferOptions& options) override;
     void start(HttpRequest request, TransferOptions options, Completion done) override;
 
+    // Trusts `pem` (one or more PEM certificates) for transfers to https://127.0.0.1 only.
+    void trustForLoopbackOnly(std::string pem);
+    static constexpr const char* kLoopbackAddress = "127.0.0.1";
+
 private:
     friend class CurlHttpTransportTestAccess;
 
@@ -56,6 +63,9 @@ private:
     std::string extraAuthorities_;
     // The system's authorities plus the extra ones (an X509_STORE), made on first use.
     std::shared_ptr<void> trustStore_;
+    std::string loopbackAuthorities_;
+    // The extra and loopback authorities without the system's (an X509_STORE), made on first use.
+    std::shared_ptr<void> loopbackStore_;
     std::vector<std::string> connectTo_;
     std::list<Worker> workers_;
 };

@@ -280,6 +280,46 @@ void WebKitEngineFactory::allowCertificateForHost(const std::string& certificate
     g_object_unref(certificate);
 }
 
+bool WebKitEngineFactory::trustLoopbackServer(int port, const std::string& authorityPem, unsigned timeoutSeconds) {
+    constexpr const char* kLoopback = "127.0.0.1";
+    GTlsCertificate* authority = g_tls_certificate_new_from_pem(authorityPem.c_str(), -1, nullptr);
+    if (!authority) return false;
+    GSocketConnectable* identity = g_network_address_new(kLoopback, static_cast<guint16>(port));
+    struct Check {
+        GTlsCertificate* authority;
+        GSocketConnectable* identity;
+    } check{authority, identity};
+    GSocketClient* client = g_socket_client_new();
+    g_socket_client_set_timeout(client, timeoutSeconds);
+    GSocketConnection* connection =
+        g_socket_client_connect_to_host(client, kLoopback, static_cast<guint16>(port), nullptr, nullptr);
+    GIOStream* tls = connection ? g_tls_client_connection_new(G_IO_STREAM(connection), identity, nullptr) : nullptr;
+    GTlsCertificate* peer = nullptr;
+    if (tls) {
+        // The system's authorities never sign a loopback address: the given one decides.
+        g_signal_connect(tls, "accept-certificate",
+                         G_CALLBACK(+[](GTlsConnection*, GTlsCertificate* certificate, GTlsCertificateFlags,
+                                        gpointer data) -> gboolean {
+                             auto* c = static_cast<Check*>(data);
+                             return g_tls_certificate_verify(certificate, c->identity, c->authority) == 0;
+                         }),
+                         &check);
+        if (g_tls_connection_handshake(G_TLS_CONNECTION(tls), nullptr, nullptr)) {
+            peer = g_tls_connection_get_peer_certificate(G_TLS_CONNECTION(tls));
+            if (peer && g_tls_certificate_verify(peer, identity, authority) != 0) peer = nullptr;
+            if (peer) webkit_network_session_allow_tls_certificate_for_host(context_->network, peer, kLoopback);
+        }
+        g_signal_handlers_disconnect_by_data(tls, &check);
+        g_io_stream_close(tls, nullptr, nullptr);
+        g_object_unref(tls);
+    }
+    if (connection) g_object_unref(connection);
+    g_object_unref(client);
+    g_object_unref(identity);
+    g_object_unref(authority);
+    return peer != nullptr;
+}
+
 std::unique_ptr<WebEngine> WebKitEngineFactory::makeEngine(WebView& webView,
                                                            const Ref<UserContentController>& controller) {
     return std::make_unique<WebKitEngine>(*context_, webView, controller);

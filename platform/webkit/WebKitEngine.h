@@ -40,6 +40,11 @@ public:
 
     // Trusts the certificate (PEM) for `host` only; a different certificate for it is refused.
     void allowCertificateForHost(const std::string& certificatePem, const std::string& host);
+    // Trusts the certificate of the HTTPS server at 127.0.0.1:`port` for 127.0.0.1 only, once it
+    // has checked that `authorityPem` signed it for that address (a TLS handshake with the server,
+    // on the calling thread, at most `timeoutSeconds`). Returns false, trusting nothing, when the
+    // server cannot be reached or its certificate does not check out.
+    bool trustLoopbackServer(int port, const std::string& authorityPem, unsigned timeoutSeconds = 10);
 
     std::unique_ptr<WebEngine> makeEngine(WebView& webView, const Ref<UserContentController>& controller) override;
 

@@ -32,6 +32,7 @@ PaymentWindow::PaymentWindow(GtkWindow* parent, std::function<void()> onCloseReq
     window_->makeKeyAndVisible();
     Display::setParentWindow(nullptr);
     gtkWindow_ = static_cast<GtkWindow*>(Display::nativeWindow(*window_));
+    if (gtkWindow_) gtk_window_set_title(gtkWindow_, kTitle);
 }
 
 PaymentWindow::~PaymentWindow() {

@@ -24,6 +24,8 @@ public:
     PaymentWindow(const PaymentWindow&) = delete;
     PaymentWindow& operator=(const PaymentWindow&) = delete;
 
+    // The GtkWindow's title (for window managers and tools that look windows up by name).
+    static constexpr const char* kTitle = "Payment";
     // The screen the payment's screens are presented from.
     const plat::Ref<plat::ui::ViewController>& root() const { return root_; }
     struct _GtkWindow* gtkWindow() const {

@@ -17,6 +17,7 @@
 #include "platform/display/Display.h"
 #include "platform/display/GtkRuntime.h"
 #include "sdk/Gtk/GtkPayment.h"
+#include "sdk/Gtk/PageEngine.h"
 
 namespace vemo {
 
@@ -31,6 +32,7 @@ bool startGtk() {
     if (!plat::MainLoop::isAttached()) plat::MainLoop::attachToCurrentThread();
     if (!plat::display::Display::start()) return false;
     GtkRuntime::driveMainLoopFromGLib(true);
+    gtk::PageEngine::prepare();
     return true;
 }
 

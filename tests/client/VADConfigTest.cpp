@@ -2,7 +2,11 @@
 #include "platform/reporting/CredentialFingerprint.h"
 #include "tests/client/ClientFixture.h"
 
+#include <vemo/Vemo.h>
 #include <vemo/VemoMobError.h>
+
+#include <utility>
+#include <vector>
 
 namespace vemo::clienttest {
 namespace {
@@ -67,6 +71,29 @@ TEST_F(VADConfigTest, DerivesTheProcessPaymentAddress) {
             EXPECT_TRUE(event.extras.count("InvalidPlatformMapping")) << c.name;
         }
     }
+}
+
+TEST_F(VADConfigTest, ALoopbackTestServerTakesTestModePaymentsOnly) {
+    const std::string token = "T1" + std::string("0123456789");
+    const std::string path = "/api-payment/V4/Charge/Public/ProcessPayment/2";
+    const auto address = [&](PaymentMode mode) {
+        return VADConfig("69876357:testpublickey_DEMOPUBLICKEY95me92597fd28tGD4r5", "V4", token, "Sim Shop", mode,
+                         false)
+            .serverUrl()
+            .absoluteString();
+    };
+    // Refused arguments change nothing.
+    for (const auto& [port, pem] : std::vector<std::pair<int, std::string>>{
+             {0, sim_->certificateAuthorityPem()}, {65536, sim_->certificateAuthorityPem()}, {8443, "not a PEM"}}) {
+        EXPECT_THROW(Vemo::useLoopbackTestServer(port, pem), VemoMobError) << port;
+        EXPECT_EQ(address(PaymentMode::test), "https://api.vemo-sim.test" + path) << port;
+    }
+    Vemo::useLoopbackTestServer(8443, sim_->certificateAuthorityPem());
+    EXPECT_EQ(address(PaymentMode::test), "https://127.0.0.1:8443" + path);
+    EXPECT_EQ(address(PaymentMode::production), "https://api.vemo-sim.test" + path);
+    // Even a platform the bundle does not know: the test server answers for every test payment.
+    EXPECT_EQ(VADConfig("k", "V4", "ZZ0123456789", "Sim Shop", PaymentMode::test, false).serverUrl().absoluteString(),
+              "https://127.0.0.1:8443" + path);
 }
 
 TEST_F(VADConfigTest, SetsReportExtrasAndCleansOnlyTheRunningValues) {

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,7 +23,9 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/TextField.h"
+#include "sdk/Engine/PaymentForm/PaymentFormViewController.h"
 #include "sdk/Util/AccessibilityIdentifiersConstant.h"
+#include "tests/display/PresentationSupport.h"
 #include "tests/display/XInput.h"
 #include "tests/flow/FlowFixture.h"
 #include "tests/support/PaymentPlayer.h"
@@ -30,45 +33,6 @@
 
 namespace vemo::test {
 namespace {
-
-// What reached the C callbacks.
-struct Outcomes {
-    std::vector<std::string> codes;
-    std::vector<std::string> details;
-    std::vector<std::string> messages;
-    int successes = 0;
-    size_t total() const { return codes.size() + size_t(successes); }
-};
-
-void onPaid(const vemo_response*, void* user) { ++static_cast<Outcomes*>(user)->successes; }
-void onFailed(const vemo_error* error, const vemo_response*, void* user) {
-    auto* outcomes = static_cast<Outcomes*>(user);
-    outcomes->codes.push_back(vemo_error_code(error));
-    outcomes->details.push_back(vemo_error_detail_code(error));
-    outcomes->messages.push_back(vemo_error_message(error));
-}
-
-// The toplevel windows other than `except`.
-std::vector<GtkWindow*> otherToplevels(GtkWindow* except) {
-    std::vector<GtkWindow*> found;
-    GListModel* toplevels = gtk_window_get_toplevels();
-    for (guint i = 0; i < g_list_model_get_n_items(toplevels); ++i) {
-        auto* window = static_cast<GtkWindow*>(g_list_model_get_item(toplevels, i));
-        g_object_unref(window);
-        if (window != except) found.push_back(window);
-    }
-    return found;
-}
-
-// Runs GLib's default context until `done` holds; a GLib timeout fails a run that would hang.
-bool runUntil(const std::function<bool()>& done) {
-    bool expired = false;
-    const guint guard = g_timeout_add_seconds(
-        20, [](gpointer flag) -> gboolean { return *static_cast<bool*>(flag) = true, G_SOURCE_REMOVE; }, &expired);
-    while (!done() && !expired) g_main_context_iteration(nullptr, TRUE);
-    if (!expired) g_source_remove(guard);
-    return done();
-}
 
 // The host as a real one is: no platform window of its own, only GTK windows.
 class GtkPresentationTest : public ScreenFixture {
@@ -157,10 +121,12 @@ TEST_F(GtkPresentationTest, DestroyingTheHostWindowEndsThePaymentWithOneError) {
     GtkWindow* host = hostWindow();
     ASSERT_TRUE(vemo_gtk_process(host, answer.c_str(), onPaid, onFailed, &outcomes, nullptr));
     ASSERT_TRUE(runUntil([&] { return player.form() != nullptr; }));
+    const std::weak_ptr<plat::Object> form = player.form()->shared_from_this();
     gtk_window_destroy(host);
     ASSERT_TRUE(runUntil([&] { return outcomes.total() > 0; }));
     EXPECT_TRUE(runUntil([&] { return otherToplevels(nullptr).empty(); }));  // the payment's window went too
     drain();
+    EXPECT_TRUE(form.expired()) << "the payment's form outlived its payment";
     ASSERT_EQ(outcomes.codes, std::vector<std::string>{"MOB_999"});
     EXPECT_EQ(outcomes.details, std::vector<std::string>{"WINDOW_DESTROYED"});
     EXPECT_FALSE(outcomes.messages[0].empty());
@@ -186,6 +152,29 @@ TEST_F(GtkPresentationTest, CallsWhileAPaymentIsOpenAreIgnoredWithoutOpeningAWin
     ASSERT_TRUE(runUntil([&] { return outcomes.total() == 1; }));
     EXPECT_EQ(outcomes.codes, std::vector<std::string>{"MOB_009"});
     EXPECT_EQ(ignored.total(), 0u);
+}
+
+TEST_F(GtkPresentationTest, AHostWindowOnAnotherDisplayGetsOneErrorAtOnceAndTheNextPaymentWorks) {
+    // Another connection to the same server is another display for GTK.
+    GdkDisplay* other = gdk_display_open(gdk_display_get_name(gdk_display_get_default()));
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(other, gdk_display_get_default());
+    auto* foreign = GTK_WINDOW(gtk_window_new());
+    gtk_window_set_display(foreign, other);
+    gtk_window_present(foreign);
+    ASSERT_TRUE(vemo_gtk_process(foreign, answer.c_str(), onPaid, onFailed, &outcomes, nullptr));
+    EXPECT_EQ(outcomes.codes, std::vector<std::string>{"MOB_999"});  // before the call returned
+    EXPECT_EQ(outcomes.details, std::vector<std::string>{"OTHER_DISPLAY"});
+    EXPECT_EQ(otherToplevels(foreign).size(), 0u);
+    gtk_window_destroy(foreign);
+    gdk_display_close(other);
+
+    ASSERT_TRUE(vemo_gtk_process(nullptr, answer.c_str(), onPaid, onFailed, &outcomes, nullptr));
+    ASSERT_TRUE(runUntil([&] { return player.form() != nullptr; }));
+    ASSERT_EQ(otherToplevels(nullptr).size(), 1u);
+    gtk_window_close(otherToplevels(nullptr).front());
+    ASSERT_TRUE(runUntil([&] { return outcomes.total() == 2; }));
+    EXPECT_EQ(outcomes.codes.back(), "MOB_009");
 }
 
 TEST_F(GtkPresentationTest, ACallFromAnotherThreadIsCarriedToTheMainThread) {

@@ -21,6 +21,8 @@ XInput::XInput(const plat::ui::Window& window) {
     xdo_ = xdo_new(nullptr);
 }
 
+XInput::XInput(unsigned long xWindow) : window_(xWindow) { xdo_ = xdo_new(nullptr); }
+
 XInput::~XInput() {
     if (xdo_) xdo_free(static_cast<xdo_t*>(xdo_));
 }

@@ -17,6 +17,8 @@ namespace vemo::test {
 class XInput {
 public:
     explicit XInput(const plat::ui::Window& window);
+    // Input to an X window of any program (its id), positions in its coordinates.
+    explicit XInput(unsigned long xWindow);
     ~XInput();
     XInput(const XInput&) = delete;
     XInput& operator=(const XInput&) = delete;

@@ -446,6 +446,23 @@ TEST_F(HttpTest, ExtraAuthoritiesAddToTheTrustedOnes) {
     EXPECT_EQ(text(fetch(request("/", "second.example.test")).body), "two");
 }
 
+TEST_F(HttpTest, ALoopbackAuthorityIsTrustedForTheLoopbackAddressAlone) {
+    server_.handle("GET", "/",
+                   [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+    auto transport = std::make_shared<plat::CurlHttpTransport>();
+    transport->trustForLoopbackOnly(server_.caPem());
+    env_.env().http = transport;
+    EXPECT_EQ(text(fetch(request("/", "127.0.0.1:" + std::to_string(server_.port()))).body), "ok");
+
+    // The same server reached under a host name it has a certificate for: not trusted by that
+    // authority, although the connection goes to loopback.
+    plat::CurlHttpTransportTestAccess::mapHostToLoopback(*transport, "api.example.test", 443, server_.port());
+    Outcome named = fetch(request("/"));
+    ASSERT_TRUE(named.error);
+    EXPECT_EQ(named.error->code, plat::UrlError::kServerCertificateUntrusted);
+    EXPECT_EQ(server_.requestCount(), 1u);
+}
+
 // The fake answers from its script on its own queue; the session then hops to its private queue.
 TEST(HttpSessionFakeTest, CompletesOnceOnTheSessionQueueAndKeepsTheCompletionAlive) {
     plat::TestEnv env;

@@ -102,6 +102,11 @@ AccessControlServer::AccessControlServer(test::LoopbackHttpsServer& server, std:
                 response.set_content(challengePage(transaction, true), "text/html; charset=utf-8");
             }
         });
+    server.handle("POST", "/acs/focus", [this](const httplib::Request&, httplib::Response& response) {
+        std::lock_guard lock(mutex_);
+        ++focusReports_;
+        response.status = 204;
+    });
     auto method = [this](const httplib::Request&, httplib::Response& response) {
         plat::Dict result{{"name", "FINGERPRINT"}, {"value", issue("FINGERPRINT")}};
         response.set_content(reportPage({{"type", "vemo-acs"}, {"status", "SUCCESS"}, {"result", result}}),
@@ -124,6 +129,11 @@ AccessControlServer::AccessControlServer(test::LoopbackHttpsServer& server, std:
         response.status = 303;
         response.set_header("Location", "/acs/forge");
     });
+}
+
+int AccessControlServer::codeFieldFocusReports() const {
+    std::lock_guard lock(mutex_);
+    return focusReports_;
 }
 
 void AccessControlServer::setExpectedCode(std::string code) {
@@ -176,11 +186,23 @@ std::string AccessControlServer::challengePage(const std::string& transaction, b
         "<input type=\"hidden\" name=\"tid\" value=\"" +
         plain(transaction) +
         "\">"
-        "<label>One-time code <input id=\"otp\" name=\"otp\" inputmode=\"numeric\" autocomplete=\"one-time-code\">"
+        "<label>One-time code <input id=\"otp\" name=\"otp\" inputmode=\"numeric\" autocomplete=\"one-time-code\" "
+        "autofocus>"
         "</label>"
         "<button id=\"submit\" type=\"submit\" name=\"action\" value=\"submit\">Submit</button>"
         "<button id=\"cancel\" type=\"submit\" name=\"action\" value=\"cancel\">Cancel</button>"
         "</form>";
+    // The code field takes the keyboard focus when the page loads and on a click anywhere but the
+    // buttons, and tells the server each time it has it (a test that types into the page waits for
+    // that).
+    page +=
+        "<script>(function () { var otp = document.getElementById('otp');"
+        "function report() { if (document.hasFocus() && document.activeElement === otp)"
+        " fetch('/acs/focus', {method: 'POST'}); }"
+        "otp.addEventListener('focus', report);"
+        "document.addEventListener('mousedown', function (event) {"
+        " if (event.target !== otp && event.target.tagName !== 'BUTTON') { event.preventDefault(); otp.focus(); } });"
+        "window.addEventListener('load', function () { otp.focus(); report(); }); })();</script>";
     if (action != AutoAction::None && !retry) {
         page += "<script>window.addEventListener('load', function () {";
         if (action == AutoAction::Submit) {

@@ -5,6 +5,9 @@
 //
 //   POST|GET /acs/challenge         the challenge page: one-time code field, Submit and Cancel
 //   POST     /acs/challenge/answer  the answer to it: a result page, or the challenge again
+//   POST     /acs/focus             sent by the challenge page each time its code field takes the
+//                                   keyboard focus (when the page loads, and on a click anywhere in
+//                                   the page but its buttons)
 //   POST|GET /acs/method            the device-fingerprint (method) page, done at once
 //   GET      /acs/forge             a hostile page: posts forged messages to its parent (tests)
 //
@@ -44,6 +47,9 @@ public:
     std::string methodUrl() const { return origin_ + "/acs/method"; }
     std::string forgeUrl() const { return origin_ + "/acs/forge"; }
 
+    // How many times a challenge page reported its code field focused (the keys a person types go
+    // there).
+    int codeFieldFocusReports() const;
     // The one-time code the challenge expects (default "1234").
     void setExpectedCode(std::string code);
     std::string expectedCode() const;
@@ -68,6 +74,7 @@ private:
     std::string autoCode_;
     std::set<std::string> transactions_;  // challenge pages shown and not answered yet
     std::set<std::string> issued_;  // result tokens not redeemed yet
+    int focusReports_ = 0;
 };
 
 }  // namespace vemo::sim

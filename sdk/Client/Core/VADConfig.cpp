@@ -1,6 +1,7 @@
 #include "sdk/Client/Core/VADConfig.h"
 
 #include "platform/foundation/Strings.h"
+#include "sdk/Client/Core/LoopbackTestServer.h"
 #include "sdk/Configurations/Configuration.h"
 #include "sdk/Manager/DNA/DNAGenerator.h"
 #include "sdk/Manager/DNA/DNAParserConstant.h"
@@ -21,14 +22,16 @@ VADConfig::VADConfig(std::string publicKey, std::string apiVersion, std::string 
     apiVersion_ = std::move(apiVersion);
     formToken_ = std::move(formToken);
     shopName_ = std::move(shopName);
-    serverUrl_ = getServerUrl(formToken_, apiVersion_);
+    serverUrl_ = getServerUrl(formToken_, apiVersion_, mode_);
 }
 
-plat::Url VADConfig::getServerUrl(const std::string& formToken, const std::string& apiVersion) {
+plat::Url VADConfig::getServerUrl(const std::string& formToken, const std::string& apiVersion, PaymentMode mode) {
     const auto platformId = std::make_shared<DNAGenerator>()->extractPlatformId(formToken);
     if (!platformId) throw VemoMobError(ErrorType::kUnexpectedError);
 
-    const std::string domain = Configuration::getDomainByIdentify(*platformId);
+    // A test-mode payment goes to the simulator on this machine when the host named one.
+    const auto simulator = mode == PaymentMode::test ? LoopbackTestServer::current() : std::nullopt;
+    const std::string domain = simulator ? simulator->origin() : Configuration::getDomainByIdentify(*platformId);
     if (domain == Configuration::kInvalidPlatformMapping) {
         throw VemoMobError(ErrorType::kUnexpectedError, DetailErrorType::kInvalidDomain);
     }

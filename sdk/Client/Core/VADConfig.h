@@ -2,7 +2,8 @@
 // What the payment-server client needs to know about one payment besides the payment data: the
 // merchant's public key, the formToken, the shop name, the DNA's API version and payment mode, the
 // card-scanning option, and the address of the process-payment service, derived once at
-// construction from the platform identifier at the head of the formToken. It also carries three
+// construction from the platform identifier at the head of the formToken (for a test-mode payment,
+// the host's loopback simulator when it named one: LoopbackTestServer.h). It also carries three
 // values that change while the payment runs: the browser data for 3-D Secure (`deviceInfo`), the
 // result of the 3-D Secure page (`instructionResult`) and the payment identifier the server sends
 // with an authentication request (`ecsPaymentId`).
@@ -72,7 +73,7 @@ public:
     void protect(const std::map<std::string, std::string>& paymentValues) const;
 
 private:
-    static plat::Url getServerUrl(const std::string& formToken, const std::string& apiVersion);
+    static plat::Url getServerUrl(const std::string& formToken, const std::string& apiVersion, PaymentMode mode);
 
     std::string publicKey_;
     std::string apiVersion_;

@@ -1,0 +1,48 @@
+#include "sdk/Gtk/PageEngine.h"
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "platform/foundation/Console.h"
+#include "platform/foundation/Env.h"
+#include "sdk/Client/Core/LoopbackTestServer.h"
+#ifdef VEMO_GTK_WEB_ENGINE
+#include "platform/webkit/WebKitEngine.h"
+#endif
+
+namespace vemo::gtk {
+
+#ifdef VEMO_GTK_WEB_ENGINE
+void PageEngine::prepare() {
+    static std::shared_ptr<plat::web::WebKitEngineFactory> engine;
+    static std::optional<std::pair<int, std::string>> trusted;  // the simulator trusted last
+    plat::Env& env = plat::Env::current();
+    if (!env.webEngine) {
+        if (!engine) {
+            try {
+                engine = plat::web::WebKitEngineFactory::start();
+            } catch (const std::exception& error) {
+                plat::Console::print({"VemoGtk: the 3-D Secure page has no web engine:", error.what()});
+                return;
+            }
+        }
+        env.webEngine = engine;
+    }
+    if (!engine || env.webEngine != engine) return;  // the host's own engine trusts what it wants
+    const auto server = LoopbackTestServer::current();
+    if (!server) return;
+    std::pair<int, std::string> wanted{server->port, server->authorityPem};
+    if (trusted == wanted) return;
+    if (engine->trustLoopbackServer(server->port, server->authorityPem))
+        trusted = std::move(wanted);
+    else
+        plat::Console::print({"VemoGtk: the loopback test server's certificate was not trusted"});
+}
+#else
+void PageEngine::prepare() {}
+#endif
+
+}  // namespace vemo::gtk

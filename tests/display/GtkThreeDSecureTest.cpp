@@ -1,0 +1,144 @@
+// 3-D Secure in the payment's own window, with the real web engine and the simulator's access
+// control server on loopback HTTPS: the challenge page is a widget of the payment's window, placed
+// over the form as the web view is (centred on the dimmed overlay at the size the server asked,
+// limited to the overlay), no window of its own; a person's keys answer it there and the payment
+// is paid with the server's signed answer.
+
+#ifdef VEMO_TEST_WEB_ENGINE
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <vemo/vemo.h>
+#include <vemo/vemo_gtk.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "platform/dispatch/ThreadQueueFactory.h"
+#include "platform/display/Display.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/JsonMembers.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/web/WebView.h"
+#include "platform/webkit/WebKitEngine.h"
+#include "sdk/Util/AccessibilityIdentifiersConstant.h"
+#include "tests/display/PresentationSupport.h"
+#include "tests/display/XInput.h"
+#include "tests/flow/FlowFixture.h"
+#include "tests/support/AllowListTransport.h"
+#include "tests/support/PaymentPlayer.h"
+#include "tests/support/ScreenFixture.h"
+#include "tools/sim/AccessControlServer.h"
+#include "tools/sim/PaymentServerSimulator.h"
+
+namespace vemo::test {
+namespace {
+
+// The web view in `view`'s tree that a real engine shows, or null.
+plat::web::WebView* shownWebView(plat::ui::View& view) {
+    if (auto* web = dynamic_cast<plat::web::WebView*>(&view); web && web->nativeView()) return web;
+    for (const auto& sub : view.subviews())
+        if (auto* found = shownWebView(*sub)) return found;
+    return nullptr;
+}
+
+class GtkThreeDSecureTest : public ScreenFixture {
+public:
+    void SetUp() override {
+        ScreenFixture::SetUp();
+        ASSERT_TRUE(gtk_init_check()) << "no display: run under xvfb-run -a";
+        sim = std::make_unique<sim::PaymentServerSimulator>(sim::PaymentServerSimulator::bundlePlatformServer());
+        env->env().http = simulatorOnlyTransport(*sim);
+        env->env().queues = std::make_shared<plat::ThreadQueueFactory>();
+        env->env().clock = std::make_shared<plat::SystemClock>();  // the page's timers are real
+        engine = plat::web::WebKitEngineFactory::start();
+        engine->allowCertificateForHost(sim->serverCertificatePem(), "127.0.0.1");
+        env->env().webEngine = engine;
+        ASSERT_TRUE(vemo_initialize(kFlowPublicKey.c_str(), nullptr, nullptr));
+    }
+    void TearDown() override {
+        sim->stop();
+        ScreenFixture::TearDown();
+    }
+
+    std::unique_ptr<sim::PaymentServerSimulator> sim;
+    std::shared_ptr<plat::web::WebKitEngineFactory> engine;
+    Outcomes outcomes;
+    PaymentPlayer player{driver};
+};
+
+TEST_F(GtkThreeDSecureTest, TheChallengeShowsInThePaymentWindowAndAPersonAnswersItThere) {
+    GtkWindow* host = GTK_WINDOW(gtk_window_new());
+    gtk_window_present(host);
+    const std::string answer = sim->createPayment(readDnaFixture("minimal.json"));
+    const std::string formToken = *plat::parseJson(answer)->find("answer")->find("formToken")->asString();
+    sim->script(formToken,
+                {sim::SimOutcome::authentication("ecsPaymentId", "sim-payment-3ds"), sim::SimOutcome::paid()});
+
+    ASSERT_TRUE(vemo_gtk_process(host, answer.c_str(), onPaid, onFailed, &outcomes, nullptr));
+    ASSERT_TRUE(runUntil([&] { return player.form() != nullptr; }));
+    ASSERT_EQ(otherToplevels(host).size(), 1u);
+    GtkWindow* payment = otherToplevels(host).front();
+    plat::ui::Window* window = plat::ui::Application::shared().keyWindow();
+    ASSERT_TRUE(window && plat::display::Display::nativeWindow(*window) == payment);
+    ASSERT_TRUE(player.typeCardNumber("4970100000000014"));
+    ASSERT_TRUE(player.chooseExpiry(12, 2031));
+    ASSERT_TRUE(player.typeSecurityCode("123"));
+
+    // Pay, clicked as a person does.
+    XInput input(*window);
+    ASSERT_TRUE(input.ready());
+    auto* pay = driver.findAs<plat::ui::Button>(AccessibilityIdentifiersConstant::payBtn);
+    ASSERT_NE(pay, nullptr);
+    ASSERT_TRUE(runUntil([&] { return plat::display::Display::framesDrawn(*window) > 0; }));
+    input.click(*pay);
+    ASSERT_TRUE(runUntil([&] { return player.authenticationShown() || outcomes.total() > 0; }));
+    ASSERT_EQ(outcomes.total(), 0u) << (outcomes.codes.empty() ? "" : outcomes.codes[0]);
+
+    // The page: a widget of the payment's window, no window of its own, placed on the web view,
+    // centred on the overlay at the size the server asked (400 by 600) limited to the overlay.
+    plat::web::WebView* web = shownWebView(*window);
+    ASSERT_NE(web, nullptr);
+    auto* page = static_cast<GtkWidget*>(web->nativeView());
+    ASSERT_TRUE(runUntil([&] { return gtk_widget_get_child_visible(page) && gtk_widget_get_width(page) > 1; }));
+    EXPECT_EQ(GTK_WINDOW(gtk_widget_get_root(page)), payment);
+    EXPECT_EQ(otherToplevels(host), std::vector<GtkWindow*>{payment});
+    plat::ui::View* overlay = web->superview();
+    ASSERT_NE(overlay, nullptr);
+    const plat::ui::Rect area = overlay->convert(overlay->bounds(), nullptr);
+    const double width = std::min(400.0, area.width()), height = std::min(600.0, area.height());
+    graphene_rect_t placed;
+    ASSERT_TRUE(gtk_widget_compute_bounds(page, gtk_window_get_child(payment), &placed));
+    EXPECT_NEAR(placed.size.width, width, 1);
+    EXPECT_NEAR(placed.size.height, height, 1);
+    EXPECT_NEAR(placed.origin.x, area.midX() - width / 2, 1);
+    EXPECT_NEAR(placed.origin.y, area.midY() - height / 2, 1);
+
+    // A person clicks in the bank's page (its code field takes the keys), types the code and
+    // presses Enter.
+    input.click({placed.origin.x + placed.size.width / 2, placed.origin.y + placed.size.height / 2});
+    ASSERT_TRUE(runUntil([&] { return sim->accessControlServer().codeFieldFocusReports() > 0; }, 30))
+        << "the challenge page's code field never had the keyboard focus";
+    input.type(sim->accessControlServer().expectedCode());
+    input.keys("Return");
+    ASSERT_TRUE(runUntil([&] { return outcomes.total() > 0; }, 30));
+    ASSERT_EQ(outcomes.successes, 1) << (outcomes.codes.empty() ? "" : outcomes.codes[0] + " " + outcomes.details[0]);
+    const plat::Any response = plat::parseJson(outcomes.answers[0]).value_or(plat::Any());
+    const auto signedAnswer = plat::stringMember(response, "qx-answer");
+    ASSERT_TRUE(signedAnswer);
+    EXPECT_EQ(plat::stringMember(response, "qx-hash"), sim->sign(*signedAnswer));
+    EXPECT_EQ(plat::stringMember(plat::parseJson(*signedAnswer).value_or(plat::Any()), "orderStatus"), "PAID");
+    EXPECT_TRUE(runUntil([&] { return otherToplevels(host).empty(); }));
+    EXPECT_EQ(sim->processPaymentRequests().size(), 2u);
+    EXPECT_FALSE(holdsCardNumber(env->console().text())) << env->console().text();
+    gtk_window_destroy(host);
+}
+
+}  // namespace
+}  // namespace vemo::test
+
+#endif
