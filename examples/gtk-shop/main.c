@@ -3,13 +3,18 @@
  * whose payment window opens over the shop's; the outcome and the server's signed answer then
  * appear in the shop's window.
  *
- *   gtk-shop --answer FILE [--key PUBLIC_KEY]
+ *   gtk-shop --answer FILE [--key PUBLIC_KEY] [--test-server PORT --test-authority PEM_FILE]
  *
  * FILE holds the createPayment answer the merchant's server received (for instance the one the
- * payment-server simulator prints with --dna). Exit status: 0 when the window is closed, 2 for a
- * bad command line, 1 when the answer cannot be read or the library refuses the key. */
+ * payment-server simulator writes with --answer-out). With --test-server, test-mode payments go to
+ * the simulator on this machine, https://127.0.0.1:PORT, whose certificate authority is in PEM_FILE
+ * (vemo_use_loopback_test_server). The outcome and the server's answer are also printed on
+ * standard output.
+ * Exit status: 0 when the window is closed, 2 for a bad command line, 1 when a file cannot be read
+ * or the library refuses the key or the test server. */
 #include <gtk/gtk.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <vemo/vemo_gtk.h>
@@ -25,6 +30,9 @@ typedef struct {
 } Shop;
 
 static void show_outcome(Shop* shop, const char* outcome, const char* answer) {
+    printf("gtk-shop: %s\n", outcome);
+    if (answer[0]) printf("gtk-shop: answer %s\n", answer);
+    fflush(stdout);
     gtk_label_set_text(shop->outcome, outcome);
     gtk_text_buffer_set_text(shop->answer, answer, -1);
     gtk_widget_set_sensitive(shop->pay, TRUE);
@@ -92,23 +100,32 @@ static void on_activate(GtkApplication* application, gpointer user_data) {
 
     gtk_window_set_child(shop->window, box);
     gtk_window_present(shop->window);
+    gtk_widget_grab_focus(shop->pay); /* Enter or Space pays */
 }
+
+#define USAGE "usage: gtk-shop --answer FILE [--key PUBLIC_KEY] [--test-server PORT --test-authority PEM_FILE]\n"
 
 int main(int argc, char** argv) {
     const char* answer_file = NULL;
     const char* key = DEFAULT_KEY;
+    const char* test_port = NULL;
+    const char* test_authority = NULL;
     for (int i = 1; i < argc; ++i) {
         if (i + 1 < argc && strcmp(argv[i], "--answer") == 0)
             answer_file = argv[++i];
         else if (i + 1 < argc && strcmp(argv[i], "--key") == 0)
             key = argv[++i];
+        else if (i + 1 < argc && strcmp(argv[i], "--test-server") == 0)
+            test_port = argv[++i];
+        else if (i + 1 < argc && strcmp(argv[i], "--test-authority") == 0)
+            test_authority = argv[++i];
         else {
-            fprintf(stderr, "usage: gtk-shop --answer FILE [--key PUBLIC_KEY]\n");
+            fprintf(stderr, USAGE);
             return 2;
         }
     }
-    if (!answer_file) {
-        fprintf(stderr, "usage: gtk-shop --answer FILE [--key PUBLIC_KEY]\n");
+    if (!answer_file || (test_port == NULL) != (test_authority == NULL)) {
+        fprintf(stderr, USAGE);
         return 2;
     }
     Shop shop = {0};
@@ -122,6 +139,22 @@ int main(int argc, char** argv) {
         vemo_error_free(error);
         g_free(shop.create_payment_answer);
         return 1;
+    }
+    if (test_port) {
+        char* authority = NULL;
+        if (!g_file_get_contents(test_authority, &authority, NULL, NULL)) {
+            fprintf(stderr, "gtk-shop: cannot read %s\n", test_authority);
+            g_free(shop.create_payment_answer);
+            return 1;
+        }
+        const bool trusted = vemo_use_loopback_test_server(atoi(test_port), authority, &error);
+        g_free(authority);
+        if (!trusted) {
+            fprintf(stderr, "gtk-shop: %s %s\n", vemo_error_code(error), vemo_error_detail_message(error));
+            vemo_error_free(error);
+            g_free(shop.create_payment_answer);
+            return 1;
+        }
     }
     GtkApplication* application = gtk_application_new("com.example.GtkShop", G_APPLICATION_NON_UNIQUE);
     g_signal_connect(application, "activate", G_CALLBACK(on_activate), &shop);

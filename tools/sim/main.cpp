@@ -1,8 +1,8 @@
 // vemo-sim: runs the payment-server simulator until interrupted.
-//   vemo-sim [--dna FILE] [--static DIR] [--ca-out FILE] [--host NAME]
+//   vemo-sim [--dna FILE [--answer-out FILE]] [--static DIR] [--ca-out FILE] [--host NAME]
 //   vemo-sim --help
 // Prints the port, writes the test authority's PEM (to --ca-out, else to standard output) and, with
-// --dna, prints a createPayment answer for that DNA. Clients must trust the authority and send
+// --dna, prints a createPayment answer for that DNA (and writes it to --answer-out). Clients must trust the authority and send
 // the host name to 127.0.0.1:<port>.
 // Exit status: 0 after --help or an interruption; 2 for a bad command line (unknown option, an
 // option without its value); 1 when the DNA file cannot be read, the authority cannot be written
@@ -23,8 +23,9 @@ volatile std::sig_atomic_t interrupted = 0;
 void onSignal(int) { interrupted = 1; }
 
 constexpr const char* kUsage =
-    "usage: vemo-sim [--dna FILE] [--static DIR] [--ca-out FILE] [--host NAME]\n"
+    "usage: vemo-sim [--dna FILE [--answer-out FILE]] [--static DIR] [--ca-out FILE] [--host NAME]\n"
     "  --dna FILE     print a createPayment answer whose formToken carries the DNA in FILE\n"
+    "  --answer-out FILE  also write that answer to FILE\n"
     "  --static DIR   serve the files of DIR\n"
     "  --ca-out FILE  write the test certificate authority (PEM) to FILE instead of standard output\n"
     "  --host NAME    the host name the simulator answers for\n"
@@ -59,13 +60,14 @@ int main(int argc, char** argv) {
     options.recordRequests = false;  // nobody reads the log of a standalone run
     std::string dnaFile;
     std::string caOut;
+    std::string answerOut;
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
         if (flag == "--help" || flag == "-h") {
             std::cout << kUsage;
             return 0;
         }
-        if (flag != "--dna" && flag != "--static" && flag != "--ca-out" && flag != "--host") {
+        if (flag != "--dna" && flag != "--static" && flag != "--ca-out" && flag != "--host" && flag != "--answer-out") {
             std::cerr << kUsage;
             return fail(2, "unknown option " + flag);
         }
@@ -80,6 +82,8 @@ int main(int argc, char** argv) {
             options.staticDirectory = value;
         else if (flag == "--ca-out")
             caOut = value;
+        else if (flag == "--answer-out")
+            answerOut = value;
         else
             options.host = value;
     }
@@ -100,7 +104,12 @@ int main(int argc, char** argv) {
         } else {
             std::cout << "authority " << caOut << "\n";
         }
-        if (dna) std::cout << "createPayment " << simulator.createPayment(*dna) << "\n";
+        if (dna) {
+            const std::string answer = simulator.createPayment(*dna);
+            if (!answerOut.empty() && !writeFile(answerOut, answer))
+                return fail(1, "cannot write the createPayment answer to " + answerOut);
+            std::cout << "createPayment " << answer << "\n";
+        }
         std::cout.flush();
         // Signals are blocked outside sigsuspend, so one that arrives before the wait is not lost.
         sigset_t blocked;

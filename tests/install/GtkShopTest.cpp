@@ -1,0 +1,407 @@
+// A person pays in the GTK shop example as built against the installed library: real X input
+// (XTest) on the virtual display, the payment-server simulator on loopback HTTPS in this process
+// (the shop trusts its authority for 127.0.0.1 through the library's test-server call), 3-D Secure
+// answered in the bank's page inside the payment's window, the outcome and the signed answer shown
+// by the shop. Where to click is learnt first from the same form shown in this process at the
+// shop's window size, played by the same X input; the shop is then played step by step, each
+// click once the shop's window shows what this process's did at that place.
+// Needs: VEMO_GTK_SHOP (the installed shop, built by the install check), a display (xvfb-run -a).
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <vemo/vemo.h>
+#include <vemo/vemo_gtk.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/display/Display.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/JsonMembers.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Responder.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+#include "sdk/Util/AccessibilityIdentifiersConstant.h"
+#include "sdk/View/ExpiryDateKeyboard.h"
+#include "tests/display/PresentationSupport.h"
+#include "tests/display/XInput.h"
+#include "tests/flow/FlowFixture.h"
+#include "tests/support/PaymentPlayer.h"
+#include "tests/support/ScreenFixture.h"
+#include "tools/sim/AccessControlServer.h"
+#include "tools/sim/PaymentServerSimulator.h"
+
+// Last: the X headers define macros (Bool, None, Status) that clash with the platform's names.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <gdk/x11/gdkx.h>
+extern "C" {
+#include <xdo.h>
+}
+
+extern char** environ;
+
+namespace vemo::test {
+namespace {
+
+using plat::ui::Point;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kCard = "4970100000000014";
+
+// One step a person takes: a click at a point of the payment window (first waiting until the
+// window shows there what it showed in this process), text typed, or keys pressed.
+struct Step {
+    enum Kind { Click, Type, Keys } kind;
+    Point point{};
+    std::string text;
+    std::vector<unsigned long> seen;  // the pixels around `point` before the click
+};
+
+// The colours of a 3 by 3 grid of pixels around `point` of X window `window`.
+std::vector<unsigned long> pixelsAround(Display* display, unsigned long window, Point point) {
+    std::vector<unsigned long> pixels;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes)) return pixels;
+    for (int dy = -6; dy <= 6; dy += 6)
+        for (int dx = -6; dx <= 6; dx += 6) {
+            const int x = std::clamp(int(point.x) + dx, 0, attributes.width - 1);
+            const int y = std::clamp(int(point.y) + dy, 0, attributes.height - 1);
+            XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+            pixels.push_back(image ? XGetPixel(image, 0, 0) : ~0ul);
+            if (image) XDestroyImage(image);
+        }
+    return pixels;
+}
+
+// How many of the pixels look alike (each colour channel within 64: a window drawn inactive tints
+// its text a little differently).
+size_t sameCount(const std::vector<unsigned long>& a, const std::vector<unsigned long>& b) {
+    size_t same = 0;
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+        bool alike = true;
+        for (int shift = 0; shift <= 16; shift += 8) {
+            const int x = int((a[i] >> shift) & 0xff), y = int((b[i] >> shift) & 0xff);
+            alike = alike && std::abs(x - y) <= 64;
+        }
+        same += alike;
+    }
+    return same;
+}
+
+// The shop program, its standard output and error collected.
+class Shop {
+public:
+    explicit Shop(const std::vector<std::string>& arguments) {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+        std::vector<char*> argv;
+        for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        out_ = fds[0];
+    }
+    ~Shop() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (out_ >= 0) close(out_);
+    }
+    pid_t pid() const { return pid_; }
+    const std::string& output() const { return output_; }
+    // Reads what the shop prints for up to `milliseconds` (returns at its first output).
+    void read(int milliseconds) {
+        pollfd fd{out_, POLLIN, 0};
+        if (poll(&fd, 1, milliseconds) <= 0) return;
+        char buffer[4096];
+        const ssize_t n = ::read(out_, buffer, sizeof buffer);
+        if (n > 0) output_.append(buffer, size_t(n));
+    }
+    // Reads the output until `done` holds or `seconds` pass.
+    bool waitFor(const std::function<bool()>& done, int seconds) {
+        const auto end = Clock::now() + std::chrono::seconds(seconds);
+        while (!done() && Clock::now() < end) read(20);
+        return done();
+    }
+
+private:
+    pid_t pid_ = -1;
+    int out_ = -1;
+    std::string output_;
+};
+
+// The visible window named `name` of process `pid`, or 0.
+unsigned long findWindow(xdo_t* xdo, const char* name, pid_t pid) {
+    xdo_search_t search{};
+    search.winname = name;
+    search.pid = pid;
+    search.max_depth = -1;
+    search.only_visible = 1;
+    search.require = xdo_search::SEARCH_ALL;
+    search.searchmask = SEARCH_NAME | SEARCH_PID | SEARCH_ONLYVISIBLE;
+    Window* found = nullptr;
+    unsigned int count = 0;
+    xdo_search_windows(xdo, &search, &found, &count);
+    const unsigned long window = count > 0 ? found[0] : 0;
+    free(found);
+    return window;
+}
+
+class GtkShopTest : public ScreenFixture {
+public:
+    void SetUp() override {
+        ScreenFixture::SetUp();
+        ASSERT_TRUE(gtk_init_check()) << "no display: run under xvfb-run -a";
+        shopPath = std::getenv("VEMO_GTK_SHOP") ? std::getenv("VEMO_GTK_SHOP") : "";
+        ASSERT_TRUE(std::filesystem::exists(shopPath)) << "VEMO_GTK_SHOP: the install check builds the shop";
+        env->env().clock = std::make_shared<plat::SystemClock>();  // the fields' timers run as in the shop
+        ASSERT_TRUE(vemo_initialize(kFlowPublicKey.c_str(), nullptr, nullptr));
+        dir = std::filesystem::temp_directory_path() / ("vemo-shop-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+        ScreenFixture::TearDown();
+    }
+
+    // Plays the card form shown here by real X input, as the shop will be played, and records the
+    // steps. The form is the one of `answer`, in a window of the shop's payment window's size.
+    std::vector<Step> learnSteps(const std::string& answer) {
+        std::vector<Step> steps;
+        Outcomes ended;
+        EXPECT_TRUE(vemo_gtk_process(nullptr, answer.c_str(), onPaid, onFailed, &ended, nullptr));
+        EXPECT_TRUE(runUntil([&] { return player.form() != nullptr; }));
+        plat::ui::Window* window = plat::ui::Application::shared().keyWindow();
+        if (!window || !player.form()) return steps;
+        EXPECT_TRUE(runUntil([&] { return plat::display::Display::framesDrawn(*window) > 0; }));
+        auto* gtkWindow = static_cast<GtkWindow*>(plat::display::Display::nativeWindow(*window));
+        const unsigned long xid = gdk_x11_surface_get_xid(gtk_native_get_surface(GTK_NATIVE(gtkWindow)));
+        XInput input(*window);
+        learntSize = window->frame().size;
+        Display* display = XOpenDisplay(nullptr);
+        const auto settle = [&] {
+            plat::display::Display::syncNow();
+            const auto frames = plat::display::Display::framesDrawn(*window);
+            runUntil([&] { return plat::display::Display::framesDrawn(*window) > frames; }, 1);
+            XSync(display, False);
+        };
+        const auto click = [&](Point point) {
+            settle();
+            steps.push_back({Step::Click, point, "", pixelsAround(display, xid, point)});
+            input.click(point);
+        };
+        const auto center = [](const plat::ui::View& view) {
+            const plat::ui::Rect rect = view.convert(view.bounds(), nullptr);
+            return Point{rect.midX(), rect.midY()};
+        };
+        const auto type = [&](Step::Kind kind, const std::string& text) {
+            steps.push_back({kind, {}, text, {}});
+            kind == Step::Type ? input.type(text) : input.keys(text);
+        };
+        using Ids = AccessibilityIdentifiersConstant;
+        auto* card = driver.findAs<plat::ui::TextField>(Ids::cardNumberField);
+        EXPECT_TRUE(card) << driver.dump(*window);
+        if (!card) return steps;
+        click(center(*card));
+        EXPECT_TRUE(runUntil([&] { return plat::ui::Responder::current() == card; }));
+        type(Step::Type, kCard);
+        EXPECT_TRUE(runUntil([&] { return card->textOrEmpty() == "4970 1000 0000 0014"; }));
+
+        // The brand known, the form shows its expiry and security-code fields.
+        plat::ui::TextField* expiry = nullptr;
+        plat::ui::TextField* cvv = nullptr;
+        EXPECT_TRUE(runUntil([&] {
+            expiry = driver.findAs<plat::ui::TextField>("expiryDate");
+            cvv = driver.findAs<plat::ui::TextField>(Ids::cvvField);
+            return expiry && cvv;
+        })) << driver.dump(*window);
+        if (!expiry || !cvv) return steps;
+
+        // The expiry by clicks on its keyboard, at the window's bottom: December, next year.
+        click(center(*expiry));
+        EXPECT_TRUE(runUntil([&] { return plat::ui::Responder::current() == expiry; }));
+        settle();
+        auto* keyboard = dynamic_cast<ExpiryDateKeyboard*>(expiry->inputView().get());
+        plat::ui::View* layer = keyboard ? keyboard->superview() : nullptr;
+        EXPECT_TRUE(layer) << "no expiry keyboard shown";
+        if (!layer) return steps;
+        const double layerTop = window->frame().size.height - layer->frame().size.height;
+        const auto onLayer = [&](const plat::ui::View& view) {
+            const Point at = center(view);
+            return Point{at.x, at.y + layerTop};
+        };
+        click(onLayer(*keyboard->monthButton(112)));
+        auto table = keyboard->tbYears.lock();
+        auto cell = table ? table->cellForRow(plat::ui::IndexPath::make(1, 0)) : nullptr;
+        EXPECT_TRUE(cell);
+        if (!cell) return steps;
+        const std::string year = keyboard->yearsList()[1];
+        click(onLayer(*cell));
+        EXPECT_TRUE(runUntil([&] { return expiry->textOrEmpty() == "12/" + year; }))
+            << "the expiry field shows \"" << expiry->textOrEmpty() << "\"";
+
+        // The security code: its field follows by itself or by Tab.
+        settle();
+        if (plat::ui::Responder::current() != cvv) type(Step::Keys, "Tab");
+        EXPECT_TRUE(runUntil([&] { return plat::ui::Responder::current() == cvv; }));
+        type(Step::Type, "123");
+        type(Step::Keys, "Return");  // Done: the keyboard goes
+        EXPECT_TRUE(runUntil([&] { return cvv->textOrEmpty() == "123" && plat::ui::Responder::current() == nullptr; }));
+        auto* pay = driver.findAs<plat::ui::Button>(Ids::payBtn);
+        EXPECT_TRUE(pay);
+        if (!pay) return steps;
+        settle();
+        steps.push_back({Step::Click, center(*pay), "", pixelsAround(display, xid, center(*pay))});
+        XCloseDisplay(display);
+
+        gtk_window_close(gtkWindow);
+        EXPECT_TRUE(runUntil([&] { return ended.total() == 1; }));
+        EXPECT_FALSE(holdsCardNumber(env->console().text()));
+        return steps;
+    }
+
+    std::string shopPath;
+    std::filesystem::path dir;
+    plat::ui::Size learntSize;
+    PaymentPlayer player{driver};
+};
+
+TEST_F(GtkShopTest, APersonPaysThroughTheInstalledShopWithRealInputAnd3DSecureInThePaymentWindow) {
+    sim::PaymentServerSimulator simulator(sim::PaymentServerSimulator::bundlePlatformServer());
+    const std::string dna = readDnaFixture("minimal.json");
+    const std::vector<Step> steps = learnSteps(simulator.createPayment(dna));
+    ASSERT_FALSE(steps.empty());
+    ASSERT_FALSE(HasFailure());
+
+    const std::string answer = simulator.createPayment(dna);
+    const std::string formToken = *plat::parseJson(answer)->find("answer")->find("formToken")->asString();
+    simulator.script(formToken,
+                     {sim::SimOutcome::authentication("ecsPaymentId", "shop-payment"), sim::SimOutcome::paid()});
+    std::ofstream((dir / "answer.json").string()) << answer;
+    std::ofstream((dir / "authority.pem").string()) << simulator.certificateAuthorityPem();
+
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);  // the toolkit keeps memory until exit
+    setenv("LANG", "C.UTF-8", 1);  // the form's texts in English, as here
+    unsetenv("LANGUAGE");
+    Shop shop({shopPath, "--answer", (dir / "answer.json").string(), "--test-server", std::to_string(simulator.port()),
+               "--test-authority", (dir / "authority.pem").string()});
+    ASSERT_GT(shop.pid(), 0);
+    xdo_t* xdo = xdo_new(nullptr);
+    ASSERT_NE(xdo, nullptr);
+    unsigned long shopWindow = 0;
+    ASSERT_TRUE(shop.waitFor([&] { return (shopWindow = findWindow(xdo, "^Shop$", shop.pid())) != 0; }, 30))
+        << shop.output();
+
+    // The shop's Pay button has the focus: Enter.
+    XInput shopInput(shopWindow);
+    shopInput.keys("Return");
+    unsigned long paymentWindow = 0;
+    ASSERT_TRUE(shop.waitFor([&] { return (paymentWindow = findWindow(xdo, "^Payment$", shop.pid())) != 0; }, 30))
+        << shop.output();
+    unsigned int width = 0, height = 0;
+    xdo_get_window_size(xdo, paymentWindow, &width, &height);
+    ASSERT_EQ(width, unsigned(learntSize.width));
+    ASSERT_EQ(height, unsigned(learntSize.height));
+    XInput input(paymentWindow);
+    Clock::time_point payClicked;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const Step& step = steps[i];
+        if (step.kind == Step::Type) {
+            input.type(step.text);
+        } else if (step.kind == Step::Keys) {
+            input.keys(step.text);
+        } else {
+            // The shop's window shows there what this process's did before the same click.
+            EXPECT_TRUE(shop.waitFor(
+                [&] { return sameCount(pixelsAround(xdo->xdpy, paymentWindow, step.point), step.seen) >= 7; }, 20))
+                << "step " << i << ": the payment window does not show what is expected at (" << step.point.x << ", "
+                << step.point.y << ")";
+            if (i + 1 == steps.size()) payClicked = Clock::now();
+            input.click(step.point);
+        }
+    }
+
+    // The bank's page shows in the middle of the payment's window: a click there puts the keys in
+    // its code field (again while the page is still loading), then the code and Enter.
+    auto& acs = simulator.accessControlServer();
+    const auto challenged = [&] {
+        for (const auto& request : simulator.requests())
+            if (request.path == "/acs/challenge") return true;
+        return false;
+    };
+    ASSERT_TRUE(shop.waitFor(challenged, 60)) << "no challenge page was asked for\n" << shop.output();
+    for (int tries = 0; tries < 20 && acs.codeFieldFocusReports() == 0; ++tries) {
+        input.click({learntSize.width / 2, learntSize.height / 2});
+        shop.waitFor([&] { return acs.codeFieldFocusReports() > 0; }, 1);
+    }
+    ASSERT_GT(acs.codeFieldFocusReports(), 0) << "the challenge page never had the keyboard\n" << shop.output();
+    input.type(acs.expectedCode());
+    input.keys("Return");
+    ASSERT_TRUE(shop.waitFor(
+        [&] {
+            return shop.output().find("gtk-shop: Paid") != std::string::npos ||
+                   shop.output().find("gtk-shop: Not paid") != std::string::npos;
+        },
+        60))
+        << shop.output();
+    const double seconds = std::chrono::duration<double>(Clock::now() - payClicked).count();
+    std::printf("Pay click to the outcome in the shop's window: %.0f ms (3-D Secure challenge included)\n",
+                seconds * 1000);
+    shop.waitFor([&] { return shop.output().find("gtk-shop: answer ") != std::string::npos; }, 5);
+    const std::string output = shop.output();
+    EXPECT_NE(output.find("gtk-shop: Paid"), std::string::npos) << output;
+
+    // The signed answer the shop shows is the simulator's, for this payment, paid.
+    const auto at = output.find("gtk-shop: answer ");
+    ASSERT_NE(at, std::string::npos) << output;
+    const size_t end = output.rfind('}') + 1;  // the answer is the last thing printed (JSON, maybe on lines)
+    ASSERT_GT(end, at);
+    const std::string text = output.substr(at + 17, end - at - 17);
+    const plat::Any response = plat::parseJson(text).value_or(plat::Any());
+    const auto signedAnswer = plat::stringMember(response, "qx-answer");
+    ASSERT_TRUE(signedAnswer) << text;
+    EXPECT_EQ(plat::stringMember(response, "qx-hash"), simulator.sign(*signedAnswer));
+    EXPECT_EQ(plat::stringMember(plat::parseJson(*signedAnswer).value_or(plat::Any()), "orderStatus"), "PAID");
+    ASSERT_EQ(simulator.processPaymentRequests().size(), 2u);
+    EXPECT_TRUE(simulator.processPaymentRequests()[1].header("ecsPaymentId").has_value());
+
+    // No card number in any line the shop and the library printed (the signed answer carries the
+    // card masked, and ids of its own: it is checked for the card itself).
+    EXPECT_FALSE(holdsCardNumber(output.substr(0, at) + output.substr(end))) << output;
+    EXPECT_EQ(text.find(kCard), std::string::npos) << text;
+    EXPECT_EQ(text.find("4970 1000 0000 0014"), std::string::npos) << text;
+    EXPECT_EQ(output.find("runtime error"), std::string::npos) << output;
+    EXPECT_EQ(output.find("Sanitizer"), std::string::npos) << output;
+    xdo_free(xdo);
+}
+
+}  // namespace
+}  // namespace vemo::test
