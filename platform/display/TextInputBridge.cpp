@@ -59,7 +59,13 @@ TextInputBridge::~TextInputBridge() {
 void TextInputBridge::pull() {
     Ref<ui::TextField> field = field_.lock();
     if (!field) return;
-    const std::string text = field->textOrEmpty();
+    std::string text = field->textOrEmpty();
+    if (!g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) {
+        // The toolkit refuses text that is not UTF-8: shown with replacement characters.
+        gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
+        text = valid;
+        g_free(valid);
+    }
     applying_ = true;
     if (text != gtk_editable_get_text(GTK_EDITABLE(text_))) gtk_editable_set_text(GTK_EDITABLE(text_), text.c_str());
     const ui::Utf16Range selection = field->selectionRange();

@@ -75,7 +75,14 @@ PangoFontDescription* fontDescription(const ui::Font& font) {
 
 PangoLayout* makeLayout(GtkWidget* widget, const std::string& text, const TextLayoutStyle& style) {
     PangoLayout* layout = gtk_widget_create_pango_layout(widget, nullptr);
-    pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
+    if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) {
+        pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
+    } else {
+        // Bytes that are not UTF-8 are drawn as replacement characters rather than refused.
+        gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
+        pango_layout_set_text(layout, valid, -1);
+        g_free(valid);
+    }
     PangoFontDescription* description = fontDescription(style.font);
     pango_layout_set_font_description(layout, description);
     pango_font_description_free(description);

@@ -378,6 +378,25 @@ bool ViewSolver::syncConstraints(const ui::View& root, const std::vector<Ref<ui:
         }
     }
     bool changed = false;
+    // The toolkit's solver (GTK 4.8) goes wrong when a constraint below required is taken out:
+    // later solutions collapse sizes to 0. Such a change starts a fresh solver with every
+    // constraint instead (required ones are taken out one by one).
+    bool fresh = false;
+    for (const auto& [key, installed] : installed_) {
+        auto want = desired.find(key);
+        if ((want == desired.end() || !(want->second == installed.value)) && installed.value.priority < 1000) {
+            fresh = true;
+            break;
+        }
+    }
+    if (fresh) {
+        for (auto& [key, installed] : installed_) g_object_unref(installed.constraint);
+        installed_.clear();
+        layout_ = gtk_constraint_layout_new();
+        gtk_widget_set_layout_manager(container_, layout_);  // the old layout and its solver go
+        for (const auto& [key, value] : desired) install(key, value);
+        return true;
+    }
     for (auto it = installed_.begin(); it != installed_.end();) {
         auto want = desired.find(it->first);
         if (want != desired.end() && want->second == it->second.value) {

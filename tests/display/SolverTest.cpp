@@ -297,9 +297,11 @@ TEST_F(SolverTest, LabelsTakeTheirMeasuredTextSize) {
     // Sizes are measured again when what they depend on changes (and only then kept).
     bigLabel->setFont(Font::system(17));
     longLabel->setText("Pay");
+    shortLabel->setText("Pay with another card");
     solve();
     EXPECT_EQ(bigLabel->frame().size, small);
     EXPECT_EQ(longLabel->frame().size, small);
+    EXPECT_EQ(shortLabel->frame().size, wide);
 }
 
 }  // namespace
