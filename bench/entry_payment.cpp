@@ -120,7 +120,7 @@ void processToCardForm(benchmark::State& state) {
         vemo::testing::FormTokenBuilder::build(dnaFixture("minimal.json"), "01"));
     for (auto _ : state) {
         host.process(answer);
-        host.runUntil([&] { return host.form() && host.form()->panRender; });
+        host.runUntil([&] { return host.form() && host.form()->panRender(); });
         state.PauseTiming();
         host.closeForm(driver);
         state.ResumeTiming();
@@ -146,7 +146,7 @@ void wholePayment(benchmark::State& state) {
         state.ResumeTiming();
 
         host.process(answer);
-        host.runUntil([&] { return host.form() && host.form()->panRender; });
+        host.runUntil([&] { return host.form() && host.form()->panRender(); });
         state.PauseTiming();
         if (!player.typeCardNumber("4970100000000014")) throw std::runtime_error("card number not taken");
         env.advance(1.0);  // the pause after the number, on the virtual clock

@@ -1,6 +1,6 @@
 #pragma once
 // A target-action callback: what a control, a bar button or a tap recogniser calls, with the
-// sender. Nib owners hand these out by selector name (`actionFor`).
+// sender. Nib builders bind controls to their owner's member functions (NibBinding.h).
 
 #include <functional>
 

@@ -5,7 +5,6 @@
 #include <map>
 
 #include "platform/ui/MainThread.h"
-#include "platform/ui/NibOwner.h"
 #include "platform/ui/View.h"
 
 namespace plat::ui {
@@ -19,8 +18,6 @@ RegistryState& registry() {
     static RegistryState s;
     return s;
 }
-
-NibOwner* ownerOf(Object* target) { return dynamic_cast<NibOwner*>(target); }
 
 void collectViews(View& view, std::vector<Ref<View>>& out) {
     out.push_back(view.ref());
@@ -47,21 +44,6 @@ void NibRegistry::unregisterForTests(const std::string& name) { registry().build
 
 NibContext::NibContext(Object* owner, Ref<Bundle> bundle) : owner_(owner), bundle_(std::move(bundle)) {}
 
-void NibContext::connectOutlet(const std::string& name, Ref<Object> object) {
-    assert(owner_ && "outlet of a nib loaded without owner");
-    if (owner_) connectOutlet(*owner_, name, std::move(object));
-}
-void NibContext::connectOutlet(Object& target, const std::string& name, Ref<Object> object) {
-    outlets_.push_back({&target, name, std::move(object)});
-}
-void NibContext::connectAction(Control& control, ControlEvents events, const std::string& selector) {
-    assert(owner_ && "action of a nib loaded without owner");
-    if (owner_) connectAction(*owner_, control, events, selector);
-}
-void NibContext::connectAction(Object& target, Control& control, ControlEvents events, const std::string& selector) {
-    actions_.push_back({&target, std::static_pointer_cast<Control>(control.ref()), events, selector});
-}
-
 // --- nib -----------------------------------------------------------------------------------------
 
 Nib::Nib(std::string name, Ref<Bundle> bundle, NibBuilder builder)
@@ -81,21 +63,6 @@ std::vector<Ref<Object>> Nib::instantiate(Object* owner) {
     PLAT_UI_MAIN();
     NibContext context(owner, bundle_);
     std::vector<Ref<Object>> roots = builder_(context);
-    for (auto& outlet : context.outlets_) {
-        NibOwner* target = ownerOf(outlet.target);
-        bool known = target && target->setOutlet(outlet.name, outlet.object);
-        if (!known) std::fprintf(stderr, "nib %s: unknown outlet \"%s\"\n", name_.c_str(), outlet.name.c_str());
-        assert(known && "unknown outlet name in a nib builder");
-    }
-    for (auto& link : context.actions_) {
-        NibOwner* target = ownerOf(link.target);
-        Action action = target ? target->actionFor(link.selector) : Action{};
-        if (!action) std::fprintf(stderr, "nib %s: unknown action \"%s\"\n", name_.c_str(), link.selector.c_str());
-        assert(action && "unknown action selector in a nib builder");
-        if (!action) continue;
-        Weak<Object> weakTarget = link.target->weak_from_this();
-        link.control->addTarget(weakTarget, std::move(action), link.selector, link.events);
-    }
     std::vector<Ref<View>> created;
     for (auto& root : roots)
         if (auto* view = kindOf<View>(root.get())) collectViews(*view, created);

@@ -1,10 +1,10 @@
 #pragma once
 // Nibs without files: a nib is a builder function registered under the nib's name
 // (NibRegistry). Instantiating one runs the builder, which creates the views, sets their frames
-// and names outlets and actions through the NibContext; the loader then connects the outlets
-// (owner's `setOutlet`; an unknown name asserts: it catches builder typos), the actions (owner's
-// `actionFor`, target held weakly), and calls `awakeFromNib()` on every view the builder created
-// (not on the owner). It returns the top-level objects, first one first; the caller keeps them.
+// and wires them to the owner typed (NibBinding.h: the owner's outlet members assigned, controls
+// bound to its member functions); the loader then calls `awakeFromNib()` on every view the builder
+// created (not on the owner). It returns the top-level objects, first one first; the caller keeps
+// them.
 // A missing nib returns nothing and records an error (a packaging fault). Main thread only.
 
 #include <functional>
@@ -28,31 +28,9 @@ public:
     // The bundle the nib was looked up in (may be null when none was given).
     Bundle* bundle() const { return bundle_.get(); }
 
-    // Outlet `name` of the owner.
-    void connectOutlet(const std::string& name, Ref<Object> object);
-    // Outlet `name` of another object of the nib (cells and tiles that are their own owners).
-    void connectOutlet(Object& target, const std::string& name, Ref<Object> object);
-    // Action `selector` of the owner for `events` of `control`.
-    void connectAction(Control& control, ControlEvents events, const std::string& selector);
-    void connectAction(Object& target, Control& control, ControlEvents events, const std::string& selector);
-
 private:
-    friend class Nib;
-    struct Outlet {
-        Object* target;
-        std::string name;
-        Ref<Object> object;
-    };
-    struct ActionLink {
-        Object* target;
-        Ref<Control> control;
-        ControlEvents events;
-        std::string selector;
-    };
     Object* owner_;
     Ref<Bundle> bundle_;
-    std::vector<Outlet> outlets_;
-    std::vector<ActionLink> actions_;
 };
 
 using NibBuilder = std::function<std::vector<Ref<Object>>(NibContext&)>;

@@ -52,14 +52,6 @@ Ref<View> ViewController::view() {
     return keep;
 }
 
-bool ViewController::setOutlet(std::string_view name, const Ref<Object>& object) {
-    if (name != "view") return false;
-    auto view = kindOf<View>(object);
-    if (!view) return false;
-    view_ = view;
-    return true;
-}
-
 void ViewController::setNeedsStatusBarAppearanceUpdate() {
     PLAT_UI_MAIN();
     ++records().statusBarUpdates;

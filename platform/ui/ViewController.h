@@ -2,8 +2,8 @@
 // A screen: a lazily loaded root view, lifecycle callbacks and modal presentation.
 //
 // What the library relies on:
-//  - `view()` loads once: the nib named at construction with this controller as owner (its
-//    "view" outlet), else a plain view of screen size; the controller is marked loaded *before*
+//  - `view()` loads once: the nib named at construction with this controller as owner (the root
+//    its builder gives with `setNibView`), else a plain view of screen size; the controller is marked loaded *before*
 //    `viewDidLoad` runs, so a nested `view()` inside it returns the same view, and a direct call
 //    of `viewDidLoad` on an unloaded controller loads it (running `viewDidLoad` once more inside);
 //  - presentation changes the chain synchronously (link, load, add the view to the presenter's
@@ -33,7 +33,6 @@
 
 #include "platform/foundation/Object.h"
 #include "platform/ui/Device.h"
-#include "platform/ui/NibOwner.h"
 
 namespace plat {
 class Bundle;
@@ -45,7 +44,7 @@ class View;
 
 enum class ModalPresentationStyle { fullScreen = 0, overFullScreen = 5, overCurrentContext = 6, automatic = -2 };
 
-class ViewController : public Object, public NibOwner {
+class ViewController : public Object {
 public:
     explicit ViewController(std::optional<std::string> nibName = std::nullopt, Ref<Bundle> bundle = nullptr);
     ~ViewController() override;
@@ -82,8 +81,8 @@ public:
     ViewController* presentedViewController() const { return presented_.get(); }
     ViewController* presentingViewController() const { return presenting_; }
 
-    // Nib outlet "view".
-    bool setOutlet(std::string_view name, const Ref<Object>& object) override;
+    // The root view a typed nib builder gives while the nib loads (before `viewDidLoad`).
+    void setNibView(Ref<View> view) { view_ = std::move(view); }
 
     // Records kept for the driver; cleared by resetRecordsForTests.
     static const std::vector<std::string>& presentationWarnings();

@@ -22,7 +22,6 @@ public:
     std::string className() const override { return "BrandView"; }
 
     void configure(const TestBrand& testBrand);
-    bool setOutlet(std::string_view name, const plat::Ref<plat::Object>& object) override;
 
     plat::Weak<plat::ui::ImageView> imgBrand;
     plat::Weak<plat::ui::Label> lbBrandName;

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Image.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/NibBinding.h"
 #include "platform/ui/TextMeasure.h"
 #include "sdk/Model/Brand.h"
 #include "sdk/Resources/Internationalization/Localizable.h"
@@ -23,7 +24,7 @@ namespace {
 constexpr double kPictureHeight = 80;
 
 // A box with the wrapping text above the picture, 10 points around and between them.
-std::vector<Ref<plat::Object>> buildCVVHelpView(NibContext& nib) {
+std::vector<Ref<plat::Object>> buildCVVHelpView(NibContext&, CVVHelperView& help) {
     auto root = View::make({0, 0, 335, 140});
     auto container = View::make({0, 0, 335, 140});
     root->addSubview(container);
@@ -53,12 +54,12 @@ std::vector<Ref<plat::Object>> buildCVVHelpView(NibContext& nib) {
     auto pictureHeight =
         Layout::make(*picture, [](Maker& m) { m.height().equalTo(kPictureHeight); }).front()->constraintRef();
     auto boxHeight = Layout::make(*container, [](Maker& m) { m.height().equalTo(140); }).front()->constraintRef();
-    nib.connectOutlet("containerView", container);
-    nib.connectOutlet("lbHelpMessage", label);
-    nib.connectOutlet("imgHelpImage", picture);
-    nib.connectOutlet("nslcMessageHeight", messageHeight);
-    nib.connectOutlet("nslcContainerViewHeigth", boxHeight);
-    nib.connectOutlet("nslcImageViewHeigth", pictureHeight);
+    help.containerView = container;
+    help.lbHelpMessage = label;
+    help.imgHelpImage = picture;
+    help.nslcMessageHeight = messageHeight;
+    help.nslcContainerViewHeigth = boxHeight;
+    help.nslcImageViewHeigth = pictureHeight;
     return {root};
 }
 
@@ -70,25 +71,14 @@ bool isAmex(const std::string& cardName) {
 
 }  // namespace
 
-void registerCardNumberNibs() { registerNibIfMissing(CVVHelperView::kContentXibName, buildCVVHelpView); }
+void registerCardNumberNibs() {
+    registerNibIfMissing(CVVHelperView::kContentXibName, typedNibBuilder<CVVHelperView>(buildCVVHelpView));
+}
 
 Ref<CVVHelperView> CVVHelperView::make(const std::string& cardName, double referenceWidth) {
     auto view = std::make_shared<CVVHelperView>(Rect{0, 0, referenceWidth, 140});
     view->initialize(cardName, referenceWidth);
     return view;
-}
-
-bool CVVHelperView::setOutlet(std::string_view name, const Ref<plat::Object>& object) {
-    if (name == "containerView") return (containerView = std::dynamic_pointer_cast<View>(object)), true;
-    if (name == "lbHelpMessage") return (lbHelpMessage = std::dynamic_pointer_cast<Label>(object)), true;
-    if (name == "imgHelpImage") return (imgHelpImage = std::dynamic_pointer_cast<ImageView>(object)), true;
-    if (name == "nslcMessageHeight")
-        return (nslcMessageHeight = std::dynamic_pointer_cast<LayoutConstraint>(object)), true;
-    if (name == "nslcContainerViewHeigth")
-        return (nslcContainerViewHeigth = std::dynamic_pointer_cast<LayoutConstraint>(object)), true;
-    if (name == "nslcImageViewHeigth")
-        return (nslcImageViewHeigth = std::dynamic_pointer_cast<LayoutConstraint>(object)), true;
-    return false;
 }
 
 void CVVHelperView::initialize(const std::string& cardName, double referenceWidth) {

@@ -10,14 +10,13 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
-#include "platform/ui/NibOwner.h"
 #include "platform/ui/View.h"
 
 #include <string>
 
 namespace vemo {
 
-class CVVHelperView : public plat::ui::View, public plat::ui::NibOwner {
+class CVVHelperView : public plat::ui::View {
 public:
     static constexpr const char* kContentXibName = "CVVHelpView";
 
@@ -35,8 +34,6 @@ public:
 
     void initialize(const std::string& cardName, double referenceWidth);
     void configureViewByCard(const std::string& cardName, double referenceWidth);
-
-    bool setOutlet(std::string_view name, const plat::Ref<plat::Object>& object) override;
 };
 
 // Registers the card-entry nibs ("CVVHelpView").

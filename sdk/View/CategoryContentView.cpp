@@ -9,14 +9,6 @@
 
 namespace vemo {
 
-bool CategoryContentView::setOutlet(std::string_view name, const plat::Ref<plat::Object>& object) {
-    if (name == "imgCategoryLogo") return imgCategoryLogo = plat::kindOf<plat::ui::ImageView>(object), true;
-    if (name == "lbCategoryName") return lbCategoryName = plat::kindOf<plat::ui::Label>(object), true;
-    if (name == "containerView") return containerView = plat::kindOf<plat::ui::View>(object), true;
-    if (name == "view") return view = plat::kindOf<plat::ui::View>(object), true;
-    return false;
-}
-
 void CategoryContentView::configure(const std::string& name) {
     std::string text = LanguageUtil::getLocalizedStringForKey("kLangValue_" + name + "_Key");
     const bool missing = plat::contains(text, "kLangValue");

@@ -23,7 +23,6 @@ public:
 
     void configure(const std::string& name);
     void layoutSubviews() override;
-    bool setOutlet(std::string_view name, const plat::Ref<plat::Object>& object) override;
 
     plat::Weak<plat::ui::ImageView> imgCategoryLogo;
     plat::Weak<plat::ui::Label> lbCategoryName;

@@ -92,31 +92,6 @@ void ExpiryDateKeyboard::initializeSubviews() {
     if (auto table = tbYears.lock()) table->reloadData();
 }
 
-bool ExpiryDateKeyboard::setOutlet(std::string_view name, const plat::Ref<plat::Object>& object) {
-    if (name == "tbYears") {
-        tbYears = std::dynamic_pointer_cast<TableView>(object);
-    } else if (name == "lbYear") {
-        lbYear_ = std::dynamic_pointer_cast<Label>(object);
-    } else if (name == "lbMonth") {
-        lbMonth_ = std::dynamic_pointer_cast<Label>(object);
-    } else if (name == "viewMonthsContainer") {
-        viewMonthsContainer_ = std::dynamic_pointer_cast<StackView>(object);
-    } else {
-        return false;
-    }
-    return true;
-}
-
-Action ExpiryDateKeyboard::actionFor(std::string_view selector) {
-    if (selector != "selectMonth") return {};
-    plat::Weak<plat::Object> weakSelf = weak_from_this();
-    return [weakSelf](plat::Object* sender) {
-        auto self = std::dynamic_pointer_cast<ExpiryDateKeyboard>(weakSelf.lock());
-        auto* button = dynamic_cast<Button*>(sender);
-        if (self && button) self->selectMonth(*button);
-    };
-}
-
 Button* ExpiryDateKeyboard::monthButton(int tag) const {
     auto container = viewMonthsContainer_.lock();
     if (!container) return nullptr;

@@ -24,7 +24,6 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NibOwner.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/TableView.h"
 
@@ -45,7 +44,6 @@ public:
 };
 
 class ExpiryDateKeyboard : public plat::ui::View,
-                           public plat::ui::NibOwner,
                            public plat::ui::TableViewDataSource,
                            public plat::ui::TableViewDelegate {
 public:
@@ -89,10 +87,6 @@ public:
     void didSelectRow(plat::ui::TableView& table, plat::ui::IndexPath indexPath) override;
     void didDeselectRow(plat::ui::TableView& table, plat::ui::IndexPath indexPath) override;
 
-    // --- nib ----------------------------------------------------------------------------------
-    bool setOutlet(std::string_view name, const plat::Ref<plat::Object>& object) override;
-    plat::ui::Action actionFor(std::string_view selector) override;
-
     plat::ui::Label* lbYear() const { return lbYear_.lock().get(); }
     plat::ui::Label* lbMonth() const { return lbMonth_.lock().get(); }
     plat::ui::StackView* viewMonthsContainer() const { return viewMonthsContainer_.lock().get(); }
@@ -100,6 +94,8 @@ public:
     plat::ui::Button* monthButton(int tag) const;
 
 private:
+    friend struct ExpiryDateKeyboardNibs;  // assigns the outlets and binds the month buttons
+
     static std::vector<std::string> getAvailableYearsList();
     void initializeSubviews();
     void enableMonthBtn(plat::ui::Button& button);

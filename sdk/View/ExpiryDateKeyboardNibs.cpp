@@ -1,13 +1,17 @@
-// Builder of the nib "ExpiryDateKeyboard", loaded with the keyboard as owner: a panel in the SDK
+// The nib "ExpiryDateKeyboard", loaded with the keyboard as owner: a panel in the SDK
 // primary colour with the month grid (three rows of four buttons, tags 101-112, titles "01"-"12",
 // action "selectMonth") on the left under "Month", and the year list on the right under "Year".
 // The first object is the content view; the keyboard sizes it to itself.
+#include "sdk/View/ExpiryDateKeyboardNibs.h"
+
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/NibBinding.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/TableView.h"
 #include "sdk/Util/ThemeResource.h"
+#include "sdk/View/ExpiryDateKeyboard.h"
 #include "sdk/View/LibraryNibs.h"
 
 #include <cstdio>
@@ -31,7 +35,9 @@ Ref<Label> header(Rect frame) {
     return label;
 }
 
-std::vector<Ref<plat::Object>> buildExpiryDateKeyboard(NibContext& nib) {
+}  // namespace
+
+std::vector<Ref<plat::Object>> ExpiryDateKeyboardNibs::build(NibContext&, ExpiryDateKeyboard& keyboard) {
     auto content = View::make({0, 0, kWidth, kHeight});
     content->setBackgroundColor(ThemeResource::getSdkPrimaryColor());
 
@@ -57,7 +63,7 @@ std::vector<Ref<plat::Object>> buildExpiryDateKeyboard(NibContext& nib) {
             button->setTitleColor(Color::white());
             setFontSize(*button, 15);
             line->addArrangedSubview(button);
-            nib.connectAction(*button, kTouchUpInside, "selectMonth");
+            bindAction(*button, kTouchUpInside, keyboard, &ExpiryDateKeyboard::selectMonth, "selectMonth");
         }
     }
 
@@ -81,15 +87,15 @@ std::vector<Ref<plat::Object>> buildExpiryDateKeyboard(NibContext& nib) {
         m.bottom().equalTo(*content);
     });
 
-    nib.connectOutlet("tbYears", years);
-    nib.connectOutlet("lbYear", lbYear);
-    nib.connectOutlet("lbMonth", lbMonth);
-    nib.connectOutlet("viewMonthsContainer", months);
+    keyboard.tbYears = years;
+    keyboard.lbYear_ = lbYear;
+    keyboard.lbMonth_ = lbMonth;
+    keyboard.viewMonthsContainer_ = months;
     return {content};
 }
 
-}  // namespace
-
-void registerExpiryDateKeyboardNibs() { registerNibIfMissing("ExpiryDateKeyboard", buildExpiryDateKeyboard); }
+void registerExpiryDateKeyboardNibs() {
+    registerNibIfMissing("ExpiryDateKeyboard", typedNibBuilder<ExpiryDateKeyboard>(&ExpiryDateKeyboardNibs::build));
+}
 
 }  // namespace vemo

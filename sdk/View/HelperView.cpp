@@ -87,36 +87,4 @@ void HelperView::closeHelperView() {
     dismiss(true);
 }
 
-bool HelperView::setOutlet(std::string_view name, const plat::Ref<plat::Object>& object) {
-    if (name == "view") {
-        view_ = plat::kindOf<plat::ui::View>(object);
-        return true;
-    }
-    if (name == "containerView") {
-        containerView_ = plat::kindOf<plat::ui::View>(object);
-        return true;
-    }
-    if (name == "btnClose") {
-        btnClose_ = plat::kindOf<plat::ui::Button>(object);
-        return true;
-    }
-    if (name == "nslcContainerViewHeigth") {
-        nslcContainerViewHeigth_ = plat::kindOf<plat::ui::LayoutConstraint>(object);
-        return true;
-    }
-    if (name == "contentView") {
-        contentView_ = plat::kindOf<plat::ui::View>(object);
-        return true;
-    }
-    return false;
-}
-
-plat::ui::Action HelperView::actionFor(std::string_view selector) {
-    if (selector != "closeHelperView") return {};
-    plat::Weak<plat::Object> weak = weak_from_this();
-    return [weak](plat::Object*) {
-        if (auto self = std::dynamic_pointer_cast<HelperView>(weak.lock())) self->closeHelperView();
-    };
-}
-
 }  // namespace vemo

@@ -12,12 +12,12 @@
 //  - Layout: the content is pinned 20 points inside the nib's content area (top, absolute left and
 //    right); the content area ends at the content's bottom, the box 50 points lower; the box's top
 //    is half the screen height minus half the box height the nib gave it, computed once.
-// The nib must give a view as first object and connect `view`, `containerView`, `btnClose`,
-// `nslcContainerViewHeigth` and `contentView`, and the close button's action "closeHelperView".
+// The nib (SharedViewNibs) gives a view as first object, assigns `view`, `containerView`,
+// `btnClose`, `nslcContainerViewHeigth` and `contentView`, and binds the close button to
+// `closeHelperView` (action name "closeHelperView").
 // A missing nib leaves a dialog without box (nothing to tap; it still closes on rotation).
 // `view` is held strongly, the other outlets and the delegate weakly. Main thread only.
 
-#include "platform/ui/NibOwner.h"
 #include "platform/ui/View.h"
 #include "sdk/View/Modal.h"
 
@@ -36,7 +36,7 @@ public:
     virtual void didHelperClosed() = 0;
 };
 
-class HelperView : public plat::ui::View, public Modal, public plat::ui::NibOwner {
+class HelperView : public plat::ui::View, public Modal {
 public:
     static constexpr const char* kContentXibName = "HelperView";
 
@@ -64,11 +64,9 @@ public:
     plat::ui::View* contentView() const { return contentView_.lock().get(); }
     plat::ui::Button* btnClose() const;
 
-    // NibOwner
-    bool setOutlet(std::string_view name, const plat::Ref<plat::Object>& object) override;
-    plat::ui::Action actionFor(std::string_view selector) override;
-
 private:
+    friend struct SharedViewNibs;  // assigns the outlets and binds the close button
+
     plat::Ref<plat::ui::View> view_;
     plat::Weak<plat::ui::View> containerView_;
     plat::Weak<plat::ui::Button> btnClose_;

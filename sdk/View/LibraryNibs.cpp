@@ -1,5 +1,7 @@
 #include "sdk/View/LibraryNibs.h"
 
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Nib.h"
 #include "sdk/Util/BundleUtil.h"
 #include "sdk/Util/UITextFieldExtension.h"
@@ -17,12 +19,15 @@ void registerTestCardFormNibs();
 void registerExpiryDateKeyboardNibs();
 void registerCardNumberNibs();
 void registerPaymentFormNibs();
+void registerPaymentSelectorNibs();
+void registerTestCardFormScreenNibs();
 
 namespace {
 using Registration = void (*)();
 constexpr Registration kRegistrations[] = {
-    &registerSharedViewNibs,         &registerDropDownNibs,   &registerSelectorNibs,    &registerTestCardFormNibs,
-    &registerExpiryDateKeyboardNibs, &registerCardNumberNibs, &registerPaymentFormNibs,
+    &registerSharedViewNibs,   &registerDropDownNibs,           &registerSelectorNibs,
+    &registerTestCardFormNibs, &registerExpiryDateKeyboardNibs, &registerCardNumberNibs,
+    &registerPaymentFormNibs,  &registerPaymentSelectorNibs,    &registerTestCardFormScreenNibs,
 };
 }  // namespace
 
@@ -38,6 +43,12 @@ std::vector<plat::Ref<plat::Object>> loadLibraryNib(const std::string& name, pla
 
 void registerNibIfMissing(const std::string& name, plat::ui::NibBuilder builder) {
     if (!plat::ui::NibRegistry::has(name)) plat::ui::NibRegistry::registerNib(name, std::move(builder));
+}
+
+plat::Ref<plat::ui::Label> makeNibLabel(plat::ui::Rect frame, double fontSize) {
+    auto label = plat::ui::Label::make(frame);
+    label->setFont(plat::ui::Font::system(fontSize));
+    return label;
 }
 
 plat::Ref<plat::ui::Nib> libraryNib(const std::string& name) {

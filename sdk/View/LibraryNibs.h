@@ -11,10 +11,15 @@
 // Main thread only (the registry is).
 
 #include "platform/foundation/Object.h"
+#include "platform/ui/Geometry.h"
 #include "platform/ui/Nib.h"
 
 #include <string>
 #include <vector>
+
+namespace plat::ui {
+class Label;
+}
 
 namespace vemo {
 
@@ -24,5 +29,7 @@ plat::Ref<plat::ui::Nib> libraryNib(const std::string& name);
 // For the areas' registration functions: registers `builder` under `name` unless a builder of that
 // name is registered already.
 void registerNibIfMissing(const std::string& name, plat::ui::NibBuilder builder);
+// For the builders: a label of that frame in the system font of that size.
+plat::Ref<plat::ui::Label> makeNibLabel(plat::ui::Rect frame, double fontSize);
 
 }  // namespace vemo

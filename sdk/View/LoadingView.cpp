@@ -31,10 +31,4 @@ void LoadingView::configureConstrainsForView(plat::ui::View& parentView) {
     shadowBox();
 }
 
-bool LoadingView::setOutlet(std::string_view name, const plat::Ref<plat::Object>& object) {
-    if (name != "loadingIndicator") return TextBoxView::setOutlet(name, object);
-    loadingIndicator_ = plat::kindOf<plat::ui::ActivityIndicator>(object);
-    return true;
-}
-
 }  // namespace vemo

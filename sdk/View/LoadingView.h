@@ -41,9 +41,9 @@ public:
     const std::string& message() const { return message_; }
     plat::ui::ActivityIndicator* loadingIndicator() const;
 
-    bool setOutlet(std::string_view name, const plat::Ref<plat::Object>& object) override;
-
 private:
+    friend struct SharedViewNibs;  // assigns the outlets
+
     plat::Weak<plat::ui::ActivityIndicator> loadingIndicator_;
     std::string message_;
 };

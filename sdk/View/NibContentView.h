@@ -1,7 +1,7 @@
 #pragma once
 // Base of the small views whose content comes from a nib of the SDK bundle with the view itself as
 // owner (the selector and test-card tiles): `initializeSubviews()` loads the nib named `kXibName`,
-// connects its outlets to the view (`setOutlet`), takes the first top-level object as the content
+// whose typed builder assigns the view's outlets, takes the first top-level object as the content
 // view, adds it as a subview sized to the bounds, and runs `layoutSubviews()` once.
 // A missing nib, or a first object that is no view, leaves the view empty (the nib registry records
 // the missing nib). Build through `make<T>(frame)`: loading needs the view to be shared already.
@@ -11,12 +11,11 @@
 #include <string>
 
 #include "platform/foundation/Object.h"
-#include "platform/ui/NibOwner.h"
 #include "platform/ui/View.h"
 
 namespace vemo {
 
-class NibContentView : public plat::ui::View, public plat::ui::NibOwner {
+class NibContentView : public plat::ui::View {
 public:
     NibContentView(plat::ui::Rect frame, std::string xibName);
 

@@ -1,11 +1,15 @@
-// Builders of the shared views' nibs: "HelperView", "LoadingView" and "MessageView". Each is loaded
-// with its view as owner; the first object is the content root (also the `view` outlet).
+#include "sdk/View/SharedViewNibs.h"
+
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/NibBinding.h"
 #include "platform/ui/Screen.h"
+#include "sdk/View/HelperView.h"
 #include "sdk/View/LibraryNibs.h"
+#include "sdk/View/LoadingView.h"
+#include "sdk/View/TextBoxView.h"
 
 namespace vemo {
 namespace {
@@ -18,9 +22,11 @@ Ref<LayoutConstraint> fixedHeight(View& view, double height) {
     return handles.front()->constraintRef();
 }
 
+}  // namespace
+
 // A bordered box with a content area above a close button; the box is 220 points high as laid out
 // here (its top is computed from that height).
-std::vector<Ref<plat::Object>> buildHelperView(NibContext& nib) {
+std::vector<Ref<plat::Object>> SharedViewNibs::helperView(NibContext&, HelperView& owner) {
     const Rect screen = Screen::main().bounds();
     auto root = View::make(screen);
     const double boxWidth = screen.width() - 40;
@@ -48,17 +54,17 @@ std::vector<Ref<plat::Object>> buildHelperView(NibContext& nib) {
         m.top().equalTo(*content, Attribute::bottom).offset(10);
         m.centerX().equalTo(*container, Attribute::centerX);
     });
-    nib.connectOutlet("view", root);
-    nib.connectOutlet("containerView", container);
-    nib.connectOutlet("btnClose", close);
-    nib.connectOutlet("nslcContainerViewHeigth", height);
-    nib.connectOutlet("contentView", content);
-    nib.connectAction(*close, kTouchUpInside, "closeHelperView");
+    owner.view_ = root;
+    owner.containerView_ = container;
+    owner.btnClose_ = close;
+    owner.nslcContainerViewHeigth_ = height;
+    owner.contentView_ = content;
+    bindAction(*close, kTouchUpInside, owner, &HelperView::closeHelperView, "closeHelperView");
     return {root};
 }
 
 // A centred box: the indicator above a wrapping label.
-std::vector<Ref<plat::Object>> buildLoadingView(NibContext& nib) {
+std::vector<Ref<plat::Object>> SharedViewNibs::loadingView(NibContext&, LoadingView& owner) {
     const Rect screen = Screen::main().bounds();
     auto root = View::make(screen);
     root->setBackgroundColor(Color::black().withAlpha(0.3));
@@ -84,17 +90,17 @@ std::vector<Ref<plat::Object>> buildLoadingView(NibContext& nib) {
         m.centerX().equalTo(*container, Attribute::centerX);
         m.width().equalTo(screen.width() - 50);
     });
-    nib.connectOutlet("view", root);
-    nib.connectOutlet("containerView", container);
-    nib.connectOutlet("lbMessage", label);
-    nib.connectOutlet("nslcMessageHeigth", messageHeight);
-    nib.connectOutlet("nslcContainerViewHeigth", boxHeight);
-    nib.connectOutlet("loadingIndicator", indicator);
+    owner.view_ = root;
+    owner.containerView_ = container;
+    owner.lbMessage_ = label;
+    owner.nslcMessageHeigth_ = messageHeight;
+    owner.nslcContainerViewHeigth_ = boxHeight;
+    owner.loadingIndicator_ = indicator;
     return {root};
 }
 
 // A box around one wrapping label, inset 5 points across and 15 above and below.
-std::vector<Ref<plat::Object>> buildMessageView(NibContext& nib) {
+std::vector<Ref<plat::Object>> SharedViewNibs::messageView(NibContext&, TextBoxView& owner) {
     const Rect screen = Screen::main().bounds();
     auto root = View::make({0, 0, screen.width() - 20, 60});
     auto container = View::make({0, 0, screen.width() - 20, 60});
@@ -119,20 +125,18 @@ std::vector<Ref<plat::Object>> buildMessageView(NibContext& nib) {
         m.left().equalTo(*container).offset(5);
         m.right().equalTo(*container).offset(-5);
     });
-    nib.connectOutlet("view", root);
-    nib.connectOutlet("containerView", container);
-    nib.connectOutlet("lbMessage", label);
-    nib.connectOutlet("nslcMessageHeigth", messageHeight);
-    nib.connectOutlet("nslcContainerViewHeigth", boxHeight);
+    owner.view_ = root;
+    owner.containerView_ = container;
+    owner.lbMessage_ = label;
+    owner.nslcMessageHeigth_ = messageHeight;
+    owner.nslcContainerViewHeigth_ = boxHeight;
     return {root};
 }
 
-}  // namespace
-
 void registerSharedViewNibs() {
-    registerNibIfMissing("HelperView", buildHelperView);
-    registerNibIfMissing("LoadingView", buildLoadingView);
-    registerNibIfMissing("MessageView", buildMessageView);
+    registerNibIfMissing("HelperView", typedNibBuilder<HelperView>(&SharedViewNibs::helperView));
+    registerNibIfMissing("LoadingView", typedNibBuilder<LoadingView>(&SharedViewNibs::loadingView));
+    registerNibIfMissing("MessageView", typedNibBuilder<TextBoxView>(&SharedViewNibs::messageView));
 }
 
 }  // namespace vemo

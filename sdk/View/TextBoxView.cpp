@@ -52,20 +52,4 @@ void TextBoxView::layoutSubviews() {
     shadowBox();
 }
 
-bool TextBoxView::setOutlet(std::string_view name, const plat::Ref<plat::Object>& object) {
-    if (name == "view")
-        view_ = plat::kindOf<plat::ui::View>(object);
-    else if (name == "containerView")
-        containerView_ = plat::kindOf<plat::ui::View>(object);
-    else if (name == "lbMessage")
-        lbMessage_ = plat::kindOf<plat::ui::Label>(object);
-    else if (name == "nslcMessageHeigth")
-        nslcMessageHeigth_ = plat::kindOf<plat::ui::LayoutConstraint>(object);
-    else if (name == "nslcContainerViewHeigth")
-        nslcContainerViewHeigth_ = plat::kindOf<plat::ui::LayoutConstraint>(object);
-    else
-        return false;
-    return true;
-}
-
 }  // namespace vemo

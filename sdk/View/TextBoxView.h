@@ -12,7 +12,6 @@
 // `nslcContainerViewHeigth` (weak). Without a nib nothing is connected and the operations of the
 // subclasses have nothing to work on. Main thread only.
 
-#include "platform/ui/NibOwner.h"
 #include "platform/ui/View.h"
 
 #include <string>
@@ -24,7 +23,7 @@ class LayoutConstraint;
 
 namespace vemo {
 
-class TextBoxView : public plat::ui::View, public plat::ui::NibOwner {
+class TextBoxView : public plat::ui::View {
 public:
     plat::ui::View* contentRoot() const { return view_.get(); }
     plat::ui::View* containerView() const { return containerView_.lock().get(); }
@@ -33,9 +32,10 @@ public:
     plat::ui::LayoutConstraint* nslcContainerViewHeigth() const;
 
     void layoutSubviews() override;
-    bool setOutlet(std::string_view name, const plat::Ref<plat::Object>& object) override;
 
 protected:
+    friend struct SharedViewNibs;  // assigns the outlets
+
     explicit TextBoxView(plat::ui::Rect frame) : View(frame) {}
     void loadContent(const char* nibName, const plat::ui::Color& textColor);
     double sizeToText(const std::string& text, double inset, double messageExtra, double containerExtra);

@@ -25,7 +25,6 @@ public:
 
     void configure(const std::string& number, const std::string& brandName);
     void layoutSubviews() override;
-    bool setOutlet(std::string_view name, const plat::Ref<plat::Object>& object) override;
 
     plat::Weak<plat::ui::ImageView> imgBrand;
     plat::Weak<plat::ui::Label> lbCardNumber;

@@ -199,8 +199,8 @@ TEST_F(EntryTest, TheFirstScreenFollowsTheSavedCardsAndCategories) {
         } else {
             auto* form = dynamic_cast<PaymentFormViewController*>(presented());
             ASSERT_NE(form, nullptr);
-            ASSERT_TRUE(form->panRender);
-            EXPECT_EQ(std::dynamic_pointer_cast<TokenPANRenderer>(form->panRender) != nullptr,
+            ASSERT_TRUE(form->panRender());
+            EXPECT_EQ(std::dynamic_pointer_cast<TokenPANRenderer>(form->panRender()) != nullptr,
                       c.first == First::savedCardForm);
             EXPECT_EQ(form->modalPresentationStyle(), ModalPresentationStyle::fullScreen);
             ASSERT_TRUE(driver.tap(*form->btnQuitPaymentView()));
@@ -237,8 +237,8 @@ TEST_F(EntryTest, OnlyABooleanTrueOffersTheCardScanOnTheCardForm) {
         process(answerFor(readDnaFixture("minimal.json")));
         auto* form = dynamic_cast<PaymentFormViewController*>(presented());
         ASSERT_NE(form, nullptr);
-        ASSERT_TRUE(form->panRender);
-        EXPECT_EQ(form->panRender->isPayCardIncluded, c.offered);
+        ASSERT_TRUE(form->panRender());
+        EXPECT_EQ(form->panRender()->isPayCardIncluded, c.offered);
         ASSERT_TRUE(driver.tap(*form->btnQuitPaymentView()));  // ends this payment before the next case
         drain();
         driver.cutShortAnimations(*window);

@@ -14,35 +14,38 @@ using plat::Weak;
 namespace ui = plat::ui;
 namespace web = plat::web;
 
-class AuthWebViewTest : public FormTest {};
+class AuthWebViewTest : public FormTest {
+protected:
+    AuthenticationPanel& panel() { return screen->authenticationPanel(); }
+};
 
 TEST_F(AuthWebViewTest, FreshScreenHoldsItsDefaults) {
     auto a = PaymentFormViewController::make();
     auto b = PaymentFormViewController::make();
-    EXPECT_TRUE(a->autoFocusEnabled);
-    EXPECT_FALSE(a->isRecognizerViewOpen);
-    EXPECT_TRUE(a->renderList.empty());
-    EXPECT_TRUE(a->userAgent.empty());
-    EXPECT_EQ(a->kAuthWebViewTag, 888);
-    EXPECT_EQ(a->paymentData->paymentInfoDict, (std::map<std::string, std::string>{{"brand", "DEFAULT"}}));
-    EXPECT_NE(a->paymentData, b->paymentData);
-    EXPECT_NE(a->contentController, b->contentController);
-    EXPECT_EQ(a->authWebView, nullptr);
+    EXPECT_TRUE(a->autoFocusEnabled());
+    EXPECT_FALSE(a->cardScan().isRecognizerViewOpen());
+    EXPECT_TRUE(a->renderList().empty());
+    EXPECT_TRUE(a->authenticationPanel().userAgent().empty());
+    EXPECT_EQ(AuthenticationPanel::kWebViewTag, 888);
+    EXPECT_EQ(a->paymentData()->paymentInfoDict, (std::map<std::string, std::string>{{"brand", "DEFAULT"}}));
+    EXPECT_NE(a->paymentData(), b->paymentData());
+    EXPECT_NE(a->authenticationPanel().contentController(), b->authenticationPanel().contentController());
+    EXPECT_EQ(a->authenticationPanel().webView(), nullptr);
 }
 
 TEST_F(AuthWebViewTest, SetUpBuildsOneHiddenWebViewAndReadsTheUserAgent) {
     web::WebView::setUserAgent("UA-test");
     loadScreen();
-    ASSERT_NE(screen->authWebView, nullptr);
-    EXPECT_TRUE(screen->authWebView->isHidden());
-    EXPECT_TRUE(screen->authView()->isHidden());
-    EXPECT_EQ(screen->authView()->accessibilityIdentifier(), "authentication3DSViewId");
-    EXPECT_EQ(screen->authWebView->tag(), 888);
-    EXPECT_TRUE(screen->contentController->hasHandler("authenticationSuccess"));
-    EXPECT_TRUE(screen->contentController->hasHandler("authenticationError"));
-    EXPECT_EQ(screen->userAgent, "");  // answered later, from the main queue
+    ASSERT_NE(panel().webView(), nullptr);
+    EXPECT_TRUE(panel().webView()->isHidden());
+    EXPECT_TRUE(panel().overlay()->isHidden());
+    EXPECT_EQ(panel().overlay()->accessibilityIdentifier(), "authentication3DSViewId");
+    EXPECT_EQ(panel().webView()->tag(), 888);
+    EXPECT_TRUE(panel().contentController()->hasHandler("authenticationSuccess"));
+    EXPECT_TRUE(panel().contentController()->hasHandler("authenticationError"));
+    EXPECT_EQ(panel().userAgent(), "");  // answered later, from the main queue
     drain();
-    EXPECT_EQ(screen->userAgent, "UA-test");
+    EXPECT_EQ(panel().userAgent(), "UA-test");
 }
 
 TEST_F(AuthWebViewTest, ScreenReleasedBeforeTheUserAgentAnswersStoresNothing) {
@@ -62,28 +65,28 @@ TEST_F(AuthWebViewTest, SizeIsCappedAtTheOverlay) {
     };
     for (const Case& c : std::vector<Case>{
              {390, 400, 375, 400}, {std::nullopt, std::nullopt, 375, 667}, {100, 5000, 100, 667}, {-20, 0, 0, 0}}) {
-        screen->setAuthWebViewVisible(true, c.width, c.height);
-        EXPECT_FALSE(screen->authView()->isHidden());
-        EXPECT_FALSE(screen->authWebView->isHidden());
+        panel().setVisible(true, c.width, c.height);
+        EXPECT_FALSE(panel().overlay()->isHidden());
+        EXPECT_FALSE(panel().webView()->isHidden());
         double width = -1, height = -1;
-        for (const auto& constraint : ui::Layout::constraintsFor(*screen->authWebView)) {
+        for (const auto& constraint : ui::Layout::constraintsFor(*panel().webView())) {
             if (constraint->firstAttr == ui::Attribute::width) width = constraint->constant;
             if (constraint->firstAttr == ui::Attribute::height) height = constraint->constant;
         }
         EXPECT_EQ(width, c.wantWidth);
         EXPECT_EQ(height, c.wantHeight);
     }
-    screen->setAuthWebViewVisible(false);
-    EXPECT_TRUE(screen->authView()->isHidden());
-    EXPECT_EQ(screen->viewMainContainer()->subviews().front().get(), screen->authView().get());
+    panel().setVisible(false);
+    EXPECT_TRUE(panel().overlay()->isHidden());
+    EXPECT_EQ(screen->viewMainContainer()->subviews().front().get(), panel().overlay().get());
 }
 
 TEST_F(AuthWebViewTest, MessagesCountOnlyFromTheMainFrameOfTheLoadedPage) {
     loadScreen();
-    auto& webView = *screen->authWebView;
+    auto& webView = *panel().webView();
     // Before any page was loaded nothing is accepted.
     driver.deliverScriptMessage(webView, "authenticationError", Any("early"), pageFrame());
-    screen->loadAuthWebViewContent("<html></html>");
+    panel().load("<html></html>");
     EXPECT_EQ(webView.lastBaseUrl()->absoluteString(), BundleUtil::getBundle()->bundleUrl().absoluteString());
     driver.deliverScriptMessage(webView, "authenticationError", Any("iframe"), {false, "null", std::nullopt});
     driver.deliverScriptMessage(webView, "authenticationError", Any("other origin"),
@@ -96,25 +99,25 @@ TEST_F(AuthWebViewTest, MessagesCountOnlyFromTheMainFrameOfTheLoadedPage) {
 
 TEST_F(AuthWebViewTest, FirstSuccessOfALoadHidesThePageAndIsDeliveredOnce) {
     loadScreen();
-    screen->loadAuthWebViewContent("<html></html>");
-    screen->setAuthWebViewVisible(true, 300, 300);
+    panel().load("<html></html>");
+    panel().setVisible(true, 300, 300);
     Dict result{{"value", "token-1"}};
-    driver.deliverScriptMessage(*screen->authWebView, "authenticationSuccess", Any(result), pageFrame());
-    driver.deliverScriptMessage(*screen->authWebView, "authenticationSuccess", Any(result), pageFrame());
+    driver.deliverScriptMessage(*panel().webView(), "authenticationSuccess", Any(result), pageFrame());
+    driver.deliverScriptMessage(*panel().webView(), "authenticationSuccess", Any(result), pageFrame());
     EXPECT_EQ(delegate->calls, (std::vector<std::string>{"success"}));
-    EXPECT_TRUE(screen->authView()->isHidden());
+    EXPECT_TRUE(panel().overlay()->isHidden());
     // A new page (another authentication request) may deliver again.
-    screen->loadAuthWebViewContent("<html></html>");
-    driver.deliverScriptMessage(*screen->authWebView, "authenticationSuccess", Any(result), pageFrame());
+    panel().load("<html></html>");
+    driver.deliverScriptMessage(*panel().webView(), "authenticationSuccess", Any(result), pageFrame());
     EXPECT_EQ(delegate->calls.size(), 2u);
 }
 
 TEST_F(AuthWebViewTest, CleaningRemovesBothHandlersOnTheNextTurn) {
     loadScreen();
-    auto controller = screen->contentController;
+    auto controller = panel().contentController();
     screen->cleanPaymentFormReference();
     EXPECT_TRUE(controller->hasHandler("authenticationSuccess"));
-    EXPECT_EQ(screen->authWebView, nullptr);
+    EXPECT_EQ(panel().webView(), nullptr);
     drain();
     EXPECT_FALSE(controller->hasHandler("authenticationSuccess"));
     EXPECT_FALSE(controller->hasHandler("authenticationError"));

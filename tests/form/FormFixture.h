@@ -16,6 +16,9 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/web/WebView.h"
+#include "sdk/Engine/PaymentForm/AuthenticationPanel.h"
+#include "sdk/Engine/PaymentForm/CardScanFlow.h"
+#include "sdk/Engine/PaymentForm/KeyboardAvoidance.h"
 #include "sdk/Engine/PaymentForm/PaymentFormViewController.h"
 #include "sdk/Util/BundleUtil.h"
 #include "sdk/Util/Notifications.h"
@@ -73,7 +76,7 @@ protected:
         window->setRootViewController(root);
         if (!screen) {
             screen = PaymentFormViewController::make();
-            screen->delegate = delegate;
+            screen->setDelegate(delegate);
         }
         screen->setModalPresentationStyle(plat::ui::ModalPresentationStyle::fullScreen);
         root->present(screen, false);
@@ -83,7 +86,7 @@ protected:
     // A screen with its view loaded (the set-up on load has run).
     plat::Ref<PaymentFormViewController> loadScreen() {
         screen = PaymentFormViewController::make();
-        screen->delegate = delegate;
+        screen->setDelegate(delegate);
         screen->view();
         return screen;
     }

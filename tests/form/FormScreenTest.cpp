@@ -40,14 +40,14 @@ class FormScreenTest : public FormTest {
 protected:
     // The view the content's bottom is pinned to, and the pin's constant.
     std::pair<ui::View*, double> contentPin() {
-        const auto& handle = screen->contentViewBottomConstraintForTests();
+        const auto& handle = screen->keyboardAvoidance().contentBottomPin();
         if (!handle || !handle->isActive()) return {nullptr, -1};
         auto target = std::dynamic_pointer_cast<ui::View>(handle->constraint().secondItem.lock());
         return {target.get(), handle->constraint().constant};
     }
     int activeContentPins() {
         int count = 0;
-        for (const auto& c : ui::Layout::constraintsFor(*screen->contentViewForTests()))
+        for (const auto& c : ui::Layout::constraintsFor(*screen->contentView()))
             if (c->firstAttr == ui::Attribute::bottom) ++count;
         return count;
     }
@@ -68,11 +68,11 @@ TEST_F(FormScreenTest, HeaderFollowsTheAmountOrderAndShop) {
     };
     for (const Case& c : cases) {
         screen = PaymentFormViewController::make();
-        screen->amount = c.amount;
-        screen->currency = c.currency;
-        screen->orderId = c.orderId;
-        screen->shopName = "Shop";
-        screen->isProductionMode = true;
+        screen->setHeader({.orderId = c.orderId,
+                           .currency = c.currency,
+                           .amount = c.amount,
+                           .shopName = "Shop",
+                           .isProductionMode = true});
         screen->view();
         EXPECT_EQ(screen->lbOrderId()->text(), c.orderText);
         EXPECT_EQ(screen->btnPay()->title(), c.button);
@@ -92,30 +92,30 @@ TEST_F(FormScreenTest, SetUpRunsOnceHoweverOftenItIsAsked) {
     screen->viewDidLoad();
     EXPECT_EQ(center.observerCount(), observers);  // no second registration
     center.post(NotificationName::DidChangeAutoFocusCapabilityRequired, nullptr, autoFocusInfo(false));
-    EXPECT_FALSE(screen->autoFocusEnabled);
+    EXPECT_FALSE(screen->autoFocusEnabled());
     EXPECT_EQ(screen->viewMainContainer()->subviews().size(), 4u);  // one web view overlay, no second
 }
 
 TEST_F(FormScreenTest, PayButtonLooksAndContentPins) {
     loadScreen();
     auto pay = screen->btnPay();
-    auto box = screen->doRegisterContainerViewForTests();
+    auto box = screen->doRegisterContainerView();
     // Hidden at start, the content ending at the hidden save-card box.
     EXPECT_TRUE(pay->isHidden());
     EXPECT_EQ(contentPin(), std::make_pair(static_cast<ui::View*>(box.get()), 0.0));
-    EXPECT_EQ(screen->relativeViewOffset, 0.0);
+    EXPECT_EQ(screen->keyboardAvoidance().relativeViewOffset(), 0.0);
 
     screen->disablePaymentCapability(true);  // in process: greyed
     EXPECT_FALSE(pay->isHidden());
     EXPECT_FALSE(pay->isEnabled());
     EXPECT_EQ(pay->backgroundColor(), ThemeResource::getColorForTextPlaceHolder());
     EXPECT_EQ(contentPin(), std::make_pair(static_cast<ui::View*>(pay.get()), 20.0));
-    const auto* pin = screen->contentViewBottomConstraintForTests().get();
+    const auto* pin = screen->keyboardAvoidance().contentBottomPin().get();
 
     screen->enablePaymentCapability();  // colour and state only
     EXPECT_TRUE(pay->isEnabled());
     EXPECT_EQ(pay->backgroundColor(), ThemeResource::getSdkPrimaryColor());
-    EXPECT_EQ(screen->contentViewBottomConstraintForTests().get(), pin);
+    EXPECT_EQ(screen->keyboardAvoidance().contentBottomPin().get(), pin);
 
     screen->disablePaymentCapability(false);  // no banner: hidden
     EXPECT_TRUE(pay->isHidden());
@@ -126,23 +126,28 @@ TEST_F(FormScreenTest, PayButtonLooksAndContentPins) {
     EXPECT_FALSE(pay->isEnabled());
 
     screen->showLoadingView();
-    ASSERT_NE(screen->loadingView, nullptr);
+    ASSERT_NE(screen->loadingView(), nullptr);
     screen->enablePaymentCapability();
-    EXPECT_NE(screen->loadingView, nullptr);  // enabling keeps the overlay
+    EXPECT_NE(screen->loadingView(), nullptr);  // enabling keeps the overlay
     screen->disablePaymentCapability(false);
-    EXPECT_EQ(screen->loadingView, nullptr);  // disabling always removes it
+    EXPECT_EQ(screen->loadingView(), nullptr);  // disabling always removes it
     EXPECT_EQ(activeContentPins(), 1);
 
     // With the keyboard up the pin adds its height; a hidden box leaves no margin.
-    screen->keyboardSize = ui::Rect{0, 400, 375, 267};
+    auto field = ui::ErrorTextField::make({20, 100, 200, 40});
+    screen->view()->addSubview(field);
+    screen->keyboardAvoidance().setActiveField(field);
+    screen->keyboardAvoidance().keyboardDidShow(
+        {ui::kKeyboardDidShowNotification, nullptr,
+         Dict{{ui::kKeyboardFrameEndUserInfoKey, Any::opaque(ui::Rect{0, 400, 375, 267})}}});
     screen->hideMessageView();
     screen->disablePaymentCapability(false);
     EXPECT_EQ(contentPin(), std::make_pair(static_cast<ui::View*>(box.get()), 267.0));
-    EXPECT_EQ(screen->relativeViewOffset, 0.0);
+    EXPECT_EQ(screen->keyboardAvoidance().relativeViewOffset(), 0.0);
     box->setHidden(false);
     screen->disablePaymentCapability(false);
     EXPECT_EQ(contentPin(), std::make_pair(static_cast<ui::View*>(box.get()), 287.0));
-    EXPECT_EQ(screen->relativeViewOffset, 20.0);
+    EXPECT_EQ(screen->keyboardAvoidance().relativeViewOffset(), 20.0);
     EXPECT_EQ(activeContentPins(), 1);
 }
 
@@ -163,18 +168,16 @@ TEST_F(FormScreenTest, BusyTextFollowsTheAmount) {
     };
     for (const Case& c : cases) {
         loadScreen();
-        screen->amount = c.amount;
-        screen->currency = c.currency;
-        screen->orderId = c.orderId;
+        screen->setHeader({.orderId = c.orderId, .currency = c.currency, .amount = c.amount, .shopName = {}});
         screen->showLoadingView();
-        ASSERT_NE(screen->loadingView, nullptr);
-        EXPECT_EQ(screen->loadingView->message(), c.want);
-        auto first = screen->loadingView;
+        ASSERT_NE(screen->loadingView(), nullptr);
+        EXPECT_EQ(screen->loadingView()->message(), c.want);
+        auto first = screen->loadingView();
         screen->showLoadingView();
-        EXPECT_EQ(screen->loadingView, first);  // a second call changes nothing
+        EXPECT_EQ(screen->loadingView(), first);  // a second call changes nothing
         screen->hideLoadingView();
-        EXPECT_EQ(screen->loadingView, nullptr);
-        EXPECT_TRUE(screen->autoFocusEnabled);
+        EXPECT_EQ(screen->loadingView(), nullptr);
+        EXPECT_TRUE(screen->autoFocusEnabled());
         screen->cleanPaymentFormReference();
     }
 }
@@ -183,19 +186,19 @@ TEST_F(FormScreenTest, MessageBannerPinsTheContentAndAsksForValidation) {
     loadScreen();
     recordValidations();
     screen->showMessageView("");
-    ASSERT_NE(screen->messageView, nullptr);
-    EXPECT_EQ(screen->messageView->getMessage(), kLangGeneralErrorMsgText() + "\n" + kLangRetryMsgText());
-    EXPECT_FALSE(screen->autoFocusEnabled);
-    auto first = screen->messageView;
+    ASSERT_NE(screen->messageView(), nullptr);
+    EXPECT_EQ(screen->messageView()->getMessage(), kLangGeneralErrorMsgText() + "\n" + kLangRetryMsgText());
+    EXPECT_FALSE(screen->autoFocusEnabled());
+    auto first = screen->messageView();
     screen->showMessageView("Second");
-    EXPECT_EQ(screen->messageView, first);  // one banner, the second text
-    EXPECT_EQ(screen->messageView->getMessage(), "Second");
+    EXPECT_EQ(screen->messageView(), first);  // one banner, the second text
+    EXPECT_EQ(screen->messageView()->getMessage(), "Second");
     auto [target, constant] = contentPin();
     EXPECT_EQ(target, screen->btnPay().get());
     EXPECT_GT(constant, 80);
-    EXPECT_EQ(screen->relativeViewOffset, constant);
+    EXPECT_EQ(screen->keyboardAvoidance().relativeViewOffset(), constant);
     screen->hideMessageView();
-    EXPECT_EQ(screen->messageView, nullptr);
+    EXPECT_EQ(screen->messageView(), nullptr);
     EXPECT_EQ(contentPin(), std::make_pair(static_cast<ui::View*>(screen->btnPay().get()), 20.0));
     screen->hideMessageView();  // no banner: the validation is still asked for
     EXPECT_EQ(validationPosts, (std::vector<bool>{false, false, false, false}));
@@ -207,8 +210,8 @@ TEST_F(FormScreenTest, PayAndQuitReachTheDelegate) {
     screen->showMessageView("Refused");
     screen->enablePaymentCapability();
     EXPECT_TRUE(driver.tap(*screen->btnPay()));
-    EXPECT_EQ(screen->messageView, nullptr);
-    EXPECT_FALSE(screen->autoFocusEnabled);
+    EXPECT_EQ(screen->messageView(), nullptr);
+    EXPECT_FALSE(screen->autoFocusEnabled());
     EXPECT_TRUE(driver.tap(*screen->btnTestForm()));
     EXPECT_TRUE(driver.tap(*screen->btnQuitPaymentView()));
     drain();
@@ -226,32 +229,33 @@ TEST_F(FormScreenTest, KeyboardAvoidanceScrollsByTheHiddenPart) {
     scroll->setContentOffset({0, 10});
     const Dict keyboard{{ui::kKeyboardFrameEndUserInfoKey, Any::opaque(ui::Rect{0, 500, 375, 300})}};
     // No active field: nothing.
-    screen->keyboardDidShow({ui::kKeyboardDidShowNotification, nullptr, keyboard});
-    EXPECT_FALSE(screen->keyboardSize.has_value());
-    screen->keyboardDidHide({ui::kKeyboardDidHideNotification, nullptr, std::nullopt});  // no saved offset
-    EXPECT_FALSE(screen->keyboardSize.has_value());
+    screen->keyboardAvoidance().keyboardDidShow({ui::kKeyboardDidShowNotification, nullptr, keyboard});
+    EXPECT_FALSE(screen->keyboardAvoidance().keyboardSize().has_value());
+    screen->keyboardAvoidance().keyboardDidHide(
+        {ui::kKeyboardDidHideNotification, nullptr, std::nullopt});  // no saved offset
+    EXPECT_FALSE(screen->keyboardAvoidance().keyboardSize().has_value());
 
-    screen->activeField = field;
-    screen->keyboardDidShow({ui::kKeyboardDidShowNotification, nullptr, keyboard});
-    EXPECT_EQ(screen->keyboardSize, (ui::Rect{0, 500, 375, 300}));
+    screen->keyboardAvoidance().setActiveField(field);
+    screen->keyboardAvoidance().keyboardDidShow({ui::kKeyboardDidShowNotification, nullptr, keyboard});
+    EXPECT_EQ(screen->keyboardAvoidance().keyboardSize(), (ui::Rect{0, 500, 375, 300}));
     EXPECT_EQ(contentPin(), std::make_pair(static_cast<ui::View*>(screen->btnPay().get()), 320.0));
     driver.cutShortAnimations(*screen->view());
     drain();
     EXPECT_EQ(scroll->contentOffset(), (ui::Point{0, 110}));  // 800 - 600 = 200, 300 - 200 = 100
 
-    screen->keyboardDidHide({ui::kKeyboardDidHideNotification, nullptr, std::nullopt});
+    screen->keyboardAvoidance().keyboardDidHide({ui::kKeyboardDidHideNotification, nullptr, std::nullopt});
     driver.cutShortAnimations(*screen->view());
     drain();
-    EXPECT_FALSE(screen->keyboardSize.has_value());
-    EXPECT_FALSE(screen->lastOffset.has_value());
-    EXPECT_EQ(screen->activeField, nullptr);
+    EXPECT_FALSE(screen->keyboardAvoidance().keyboardSize().has_value());
+    EXPECT_FALSE(screen->keyboardAvoidance().lastOffset().has_value());
+    EXPECT_EQ(screen->keyboardAvoidance().activeField(), nullptr);
     EXPECT_EQ(contentPin(), std::make_pair(static_cast<ui::View*>(screen->btnPay().get()), 20.0));
     EXPECT_EQ(scroll->contentOffset(), (ui::Point{0, 110}));  // no scroll back
 
     // A field high enough: the content still grows, nothing scrolls.
     field->setFrame({20, 360, 200, 40});
-    screen->activeField = field;
-    screen->keyboardDidShow({ui::kKeyboardDidShowNotification, nullptr, keyboard});
+    screen->keyboardAvoidance().setActiveField(field);
+    screen->keyboardAvoidance().keyboardDidShow({ui::kKeyboardDidShowNotification, nullptr, keyboard});
     driver.cutShortAnimations(*screen->view());
     drain();
     EXPECT_EQ(scroll->contentOffset(), (ui::Point{0, 110}));
@@ -261,7 +265,7 @@ TEST_F(FormScreenTest, KeyboardAvoidanceScrollsByTheHiddenPart) {
 
 TEST_F(FormScreenTest, FocusMovesOnlyWhenAllowed) {
     presentScreen();
-    auto container = screen->cardContainerViewForTests();
+    auto container = screen->cardContainerView();
     auto plain = ui::ErrorTextField::make({0, 0, 100, 30});
     plain->setTag(301);
     auto list = ui::ErrorTextField::make({0, 40, 100, 30});
@@ -275,14 +279,15 @@ TEST_F(FormScreenTest, FocusMovesOnlyWhenAllowed) {
     container->addSubview(plain);
     container->addSubview(list);
 
-    screen->autoFocusEnabled = false;
+    auto& center = plat::NotificationCenter::defaultCenter();
+    center.post(NotificationName::DidChangeAutoFocusCapabilityRequired, nullptr, autoFocusInfo(false));
     screen->setFocusInRender(301);
     EXPECT_EQ(driver.firstResponder(), nullptr);
-    screen->autoFocusEnabled = true;
-    screen->isInAutoFillForTestMode = true;
+    center.post(NotificationName::DidChangeAutoFocusCapabilityRequired, nullptr, autoFocusInfo(true));
+    screen->setIsInAutoFillForTestMode(true);
     screen->setFocusInRender(301);
     EXPECT_EQ(driver.firstResponder(), nullptr);
-    screen->isInAutoFillForTestMode = false;
+    screen->setIsInAutoFillForTestMode(false);
     screen->setFocusInRender(301);
     EXPECT_EQ(driver.firstResponder(), plain.get());
     screen->setFocusInRender(302);  // a drop-down field: focused and its list opened
@@ -292,15 +297,14 @@ TEST_F(FormScreenTest, FocusMovesOnlyWhenAllowed) {
     EXPECT_EQ(driver.firstResponder(), list.get());
 
     // The focus notification: the flag when it is a Bool, the active field always replaced.
-    auto& center = plat::NotificationCenter::defaultCenter();
     center.post(NotificationName::DidChangeAutoFocusCapabilityRequired, nullptr, autoFocusInfo(false, plain));
-    EXPECT_FALSE(screen->autoFocusEnabled);
-    EXPECT_EQ(screen->activeField, plain);
+    EXPECT_FALSE(screen->autoFocusEnabled());
+    EXPECT_EQ(screen->keyboardAvoidance().activeField(), plain);
     center.post(NotificationName::DidChangeAutoFocusCapabilityRequired, nullptr, Dict{{kIsAutoFocusEnabled, 1}});
-    EXPECT_FALSE(screen->autoFocusEnabled);
-    EXPECT_EQ(screen->activeField, nullptr);
+    EXPECT_FALSE(screen->autoFocusEnabled());
+    EXPECT_EQ(screen->keyboardAvoidance().activeField(), nullptr);
     center.post(NotificationName::DidChangeAutoFocusCapabilityRequired);
-    EXPECT_FALSE(screen->autoFocusEnabled);
+    EXPECT_FALSE(screen->autoFocusEnabled());
 }
 
 TEST_F(FormScreenTest, TestBannerShowsAndBlinksInTestModeOnly) {
@@ -320,8 +324,10 @@ TEST_F(FormScreenTest, TestBannerShowsAndBlinksInTestModeOnly) {
 
     // Production: the nib's own state, untouched by the set-up: no banner, no room, no button.
     screen = PaymentFormViewController::make();
-    screen->delegate = delegate;
-    screen->isProductionMode = true;
+    screen->setDelegate(delegate);
+    PaymentFormHeader production;
+    production.isProductionMode = true;
+    screen->setHeader(production);
     presentScreen();
     EXPECT_EQ(plat::MainLoop::pendingCount(), 0u);  // no blink queued
     EXPECT_TRUE(screen->testView()->isHidden());
@@ -333,7 +339,7 @@ TEST_F(FormScreenTest, TestBannerShowsAndBlinksInTestModeOnly) {
     EXPECT_FALSE(driver.tap(*screen->btnTestForm()));
     screen->btnTestForm()->sendActions(ui::kTouchUpInside);  // forced past the disabled button
     drain();
-    EXPECT_TRUE(screen->autoFocusEnabled);
+    EXPECT_TRUE(screen->autoFocusEnabled());
     EXPECT_TRUE(delegate->calls.empty());
     EXPECT_EQ(screen->presentedViewController(), nullptr);
 }
@@ -345,29 +351,29 @@ TEST_F(FormScreenTest, ScanGrantOpensTheScannerOnceDeniedShowsTheAlert) {
     ui::Device::current().setOrientation(ui::DeviceOrientation::landscapeLeft);
     plat::NotificationCenter::defaultCenter().post(NotificationName::DidScanCardSelected);
     drain();
-    EXPECT_EQ(screen->cardRecognizer, nullptr);
+    EXPECT_EQ(screen->cardScan().recognizer(), nullptr);
     driver.answerCameraRequest(true);
     driver.cameraQueue().runAll();
     drain();
-    ASSERT_NE(screen->cardRecognizer, nullptr);
-    EXPECT_TRUE(screen->isRecognizerViewOpen);
-    EXPECT_FALSE(screen->autoFocusEnabled);
+    ASSERT_NE(screen->cardScan().recognizer(), nullptr);
+    EXPECT_TRUE(screen->cardScan().isRecognizerViewOpen());
+    EXPECT_FALSE(screen->autoFocusEnabled());
     EXPECT_EQ(ui::Device::current().orientation(), ui::DeviceOrientation::portrait);
     EXPECT_EQ(screen->supportedInterfaceOrientations(), ui::kOrientationPortrait);
 
     // Quit while scanning closes the scanner only.
     EXPECT_TRUE(driver.tap(*screen->btnQuitPaymentView()));
-    EXPECT_FALSE(screen->isRecognizerViewOpen);
+    EXPECT_FALSE(screen->cardScan().isRecognizerViewOpen());
     EXPECT_TRUE(delegate->calls.empty());
 
-    auto bridge = screen->cardRecognizer;
+    auto bridge = screen->cardScan().recognizer();
     plat::NotificationCenter::defaultCenter().post(NotificationName::DidScanCardSelected);
     drain();
-    EXPECT_EQ(screen->cardRecognizer, bridge);  // reused
+    EXPECT_EQ(screen->cardScan().recognizer(), bridge);  // reused
 
     auto data = std::make_shared<ScanData>();
-    screen->didRecognize(data);
-    EXPECT_FALSE(screen->isRecognizerViewOpen);
+    screen->cardScan().didRecognize(data);
+    EXPECT_FALSE(screen->cardScan().isRecognizerViewOpen());
     ASSERT_EQ(delegate->scans.size(), 1u);
     EXPECT_EQ(delegate->scans[0], data);
 
@@ -419,7 +425,7 @@ TEST_F(FormScreenTest, OddScreenSizesLayOutWithoutACrash) {
     for (ui::Rect bounds : {ui::Rect{0, 0, 0, 0}, ui::Rect{0, 0, 20, 30}, ui::Rect{0, 0, 1366, 1024}}) {
         ui::Screen::main().setBounds(bounds);
         loadScreen();
-        screen->setAuthWebViewVisible(true, 390, 400);
+        screen->authenticationPanel().setVisible(true, 390, 400);
         screen->showLoadingView();
         screen->showMessageView("x");
         screen->viewDidLayoutSubviews();

@@ -32,7 +32,7 @@ protected:
         for (char kind : kinds) {
             auto field = std::make_shared<Field>();
             field->fieldName = kind == 'R' ? "doRegister" : std::string("field") + kind + std::to_string(tag);
-            auto binder = std::make_shared<Binder>(screen->paymentData, field->fieldName);
+            auto binder = std::make_shared<Binder>(screen->paymentData(), field->fieldName);
             if (kind == 'E') list.push_back(ExpiryDateRenderer::make(field, binder, tag));
             if (kind == 'C') list.push_back(CVVRenderer::make(field, binder, tag));
             if (kind == 'T') list.push_back(TextFieldRenderer::make(field, binder, tag));
@@ -47,7 +47,7 @@ protected:
         return false;
     }
     ui::StackView* row() {
-        auto& views = screen->cardContainerViewForTests()->subviews();
+        auto& views = screen->cardContainerView()->subviews();
         return views.size() > 1 ? dynamic_cast<ui::StackView*>(views[1].get()) : nullptr;
     }
     Ref<ui::View> panView;
@@ -72,7 +72,7 @@ TEST_F(RenderLayoutTest, TableOfRenderLists) {
         screen->updateRenderList(list);
         screen->updateRenderList(list);  // twice: still one set of views
         stopRecordingValidations();
-        auto container = screen->cardContainerViewForTests();
+        auto container = screen->cardContainerView();
         ASSERT_EQ(container->subviews().size(), c.columnViews);
         EXPECT_EQ(container->subviews()[0], panView);
         ASSERT_NE(row(), nullptr);
@@ -90,11 +90,11 @@ TEST_F(RenderLayoutTest, TableOfRenderLists) {
             EXPECT_TRUE(holds(*halves[side], *text->txtElement)) << side;
             EXPECT_FALSE(holds(*halves[1 - side], *text->txtElement)) << side;
         }
-        auto box = screen->doRegisterContainerViewForTests();
+        auto box = screen->doRegisterContainerView();
         EXPECT_EQ(!box->isHidden(), c.boxShown);
         EXPECT_EQ(box->subviews().size(), c.boxShown ? 1u : 0u);
-        EXPECT_EQ(screen->renderList, list);
-        EXPECT_EQ(screen->lastRenderedView, container->subviews().back());
+        EXPECT_EQ(screen->renderList(), list);
+        EXPECT_EQ(screen->lastRenderedView(), container->subviews().back());
         EXPECT_EQ(validationPosts, (std::vector<bool>{false, false}));
     }
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/Window.h"
 #include "platform/web/WebView.h"
+#include "sdk/Engine/PaymentForm/AuthenticationPanel.h"
 #include "sdk/Engine/PaymentForm/Generator/PaymentFormTokenGenerator.h"
 #include "sdk/Engine/PaymentForm/Generator/PaymentFormViewControllerScreen.h"
 #include "sdk/Engine/PaymentForm/PaymentFormViewController.h"
@@ -55,25 +56,25 @@ protected:
 TEST_F(RealScreen, GenerateBuildsTheFormScreenWithTheHeaderValues) {
     auto screen = generateRealForm();
     ASSERT_TRUE(screen);
-    EXPECT_EQ(screen->delegate.lock().get(), static_cast<PaymentFormDelegate*>(generator_.get()));
-    EXPECT_EQ(screen->orderId, std::optional<std::string>(""));
-    EXPECT_EQ(screen->amount, std::optional<std::string>("1050"));
-    EXPECT_EQ(screen->currency, std::optional<std::string>("EUR"));
-    EXPECT_FALSE(screen->isProductionMode);
+    EXPECT_EQ(screen->delegate().get(), static_cast<PaymentFormDelegate*>(generator_.get()));
+    EXPECT_EQ(screen->header().orderId, std::optional<std::string>(""));
+    EXPECT_EQ(screen->header().amount, std::optional<std::string>("1050"));
+    EXPECT_EQ(screen->header().currency, std::optional<std::string>("EUR"));
+    EXPECT_FALSE(screen->header().isProductionMode);
     EXPECT_TRUE(generator_->isPaymentFormOpen());
 }
 
 TEST_F(RealScreen, PageErrorMessageThroughTheWebViewEndsWithMob999) {
     auto screen = generateRealForm();
-    ASSERT_TRUE(screen && screen->authWebView);
+    ASSERT_TRUE(screen && screen->authenticationPanel().webView());
     generator_->onAuthenticationRequiredCompletion(
         plat::Dict{{"value", plat::Dict{{"target", plat::Dict{{"visible", false}}}}}});
     env_->drain();
-    ASSERT_TRUE(screen->authWebView->lastLoadedHtml());
-    EXPECT_NE(screen->authWebView->lastLoadedHtml()->find("\"visible\":false"), std::string::npos);
+    ASSERT_TRUE(screen->authenticationPanel().webView()->lastLoadedHtml());
+    EXPECT_NE(screen->authenticationPanel().webView()->lastLoadedHtml()->find("\"visible\":false"), std::string::npos);
 
-    driver_.deliverScriptMessage(*screen->authWebView, "authenticationError", plat::Any("challenge refused"),
-                                 {true, "null", std::nullopt});
+    driver_.deliverScriptMessage(*screen->authenticationPanel().webView(), "authenticationError",
+                                 plat::Any("challenge refused"), {true, "null", std::nullopt});
     env_->drain();
     ASSERT_EQ(outcomes_->errors.size(), 1u);
     EXPECT_EQ(outcomes_->errors[0].error.errorCode(), "MOB_999");
@@ -133,7 +134,7 @@ TEST_F(RealScreen, ProductionFormShowsNoTestBannerAndRefusesTestCards) {
 
     // A tap cannot reach the button; forced through, by the screen or straight to the generator, it
     // opens nothing and fills nothing.
-    const auto before = screen->paymentData->paymentInfoDict;
+    const auto before = screen->paymentData()->paymentInfoDict;
     EXPECT_FALSE(driver_.tap(*screen->btnTestForm()));
     screen->btnTestForm()->sendActions(plat::ui::kTouchUpInside);
     generator_->didTestCardFormSelected();
@@ -141,8 +142,8 @@ TEST_F(RealScreen, ProductionFormShowsNoTestBannerAndRefusesTestCards) {
         std::make_shared<TestCard>("4970100000000063", std::nullopt, "", std::vector<std::string>{"VISA"}));
     env_->drain();
     EXPECT_EQ(screen->presentedViewController(), nullptr);
-    EXPECT_EQ(screen->paymentData->paymentInfoDict, before);
-    EXPECT_EQ(screen->panRender->txtElement->textOrEmpty(), "");
+    EXPECT_EQ(screen->paymentData()->paymentInfoDict, before);
+    EXPECT_EQ(screen->panRender()->txtElement->textOrEmpty(), "");
     screen->dismiss(false);
     env_->drain();
 }
@@ -200,13 +201,13 @@ TEST_F(RealScreen, SavedCardFormFocusesItsFirstEditableFieldOnceOnScreen) {
 TEST_F(RealScreen, BrandReportsLayTheCardsRenderersOutAndServerErrorsMarkThem) {
     auto screen = generateRealForm();
     ASSERT_TRUE(screen);
-    screen->paymentData->paymentInfoDict["cardHolderName"] = "Jean";
+    screen->paymentData()->paymentInfoDict["cardHolderName"] = "Jean";
     generator_->didBrandIdentificationSuccess(brand("VISA"));
-    ASSERT_EQ(screen->renderList.size(), 3u);
-    EXPECT_TRUE(std::dynamic_pointer_cast<ExpiryDateRenderer>(screen->renderList[0]));
+    ASSERT_EQ(screen->renderList().size(), 3u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<ExpiryDateRenderer>(screen->renderList()[0]));
     std::vector<std::string> names;
     std::vector<int> tags;
-    for (const auto& renderer : screen->renderList) {
+    for (const auto& renderer : screen->renderList()) {
         names.push_back(renderer->getField()->fieldName);
         auto text = std::dynamic_pointer_cast<TextFieldRenderer>(renderer);
         ASSERT_TRUE(text);
@@ -215,15 +216,15 @@ TEST_F(RealScreen, BrandReportsLayTheCardsRenderersOutAndServerErrorsMarkThem) {
     EXPECT_EQ(names, (std::vector<std::string>{"expiryDate", "securityCode", "cardHolderName"}));
     EXPECT_EQ(tags, (std::vector<int>{301, 302, 303}));
     // The new renderers show what is already bound.
-    auto holder = std::dynamic_pointer_cast<TextFieldRenderer>(screen->renderList[2]);
+    auto holder = std::dynamic_pointer_cast<TextFieldRenderer>(screen->renderList()[2]);
     EXPECT_EQ(holder->txtElement->textOrEmpty(), "Jean");
 
     generator_->setFieldInError(VemoError("PSP_002", "", "", "invalid parameter: cardHolderName (x)", false));
     EXPECT_TRUE(holder->txtElement->errorText.has_value());
 
     generator_->didBrandIdentificationSuccess(std::nullopt);
-    EXPECT_TRUE(screen->renderList.empty());
-    EXPECT_FALSE(screen->isPaymentWithPANOnly);
+    EXPECT_TRUE(screen->renderList().empty());
+    EXPECT_FALSE(screen->isPaymentWithPANOnly());
 }
 
 TEST_F(RealScreen, ScanOfANumberOfMaximumLengthReportsTheBrandOnceWhileFocusIsHeld) {
@@ -232,7 +233,7 @@ TEST_F(RealScreen, ScanOfANumberOfMaximumLengthReportsTheBrandOnceWhileFocusIsHe
     auto root = std::make_shared<plat::ui::ViewController>();
     window->setRootViewController(root);
     auto screen = generateRealForm();
-    ASSERT_TRUE(screen && screen->panRender);
+    ASSERT_TRUE(screen && screen->panRender());
     screen->setModalPresentationStyle(plat::ui::ModalPresentationStyle::fullScreen);
     root->present(screen, false);
     env_->drain();
@@ -243,14 +244,14 @@ TEST_F(RealScreen, ScanOfANumberOfMaximumLengthReportsTheBrandOnceWhileFocusIsHe
     scan->recognizedExpireDateYear = "27";
     generator_->didCardRecognizedByScan(scan);
     env_->drain();
-    EXPECT_EQ(screen->paymentData->paymentInfoDict.at("pan"), "5018000000000000007");
-    EXPECT_EQ(screen->paymentData->paymentInfoDict.at("expiryDate"), "07/2027");
+    EXPECT_EQ(screen->paymentData()->paymentInfoDict.at("pan"), "5018000000000000007");
+    EXPECT_EQ(screen->paymentData()->paymentInfoDict.at("expiryDate"), "07/2027");
     EXPECT_EQ(recorder.count(NotificationName::DidPanValidationRulesShouldBeUpdated), 1u);  // one brand report
     EXPECT_GE(recorder.count(NotificationName::DidNextFocusRequired), 1u);
-    EXPECT_FALSE(screen->isInAutoFillForTestMode);
-    EXPECT_EQ(screen->renderList.size(), 3u);
+    EXPECT_FALSE(screen->isInAutoFillForTestMode());
+    EXPECT_EQ(screen->renderList().size(), 3u);
     // The focus skips the valid expiry date and lands on the security code, still empty.
-    auto securityCode = std::dynamic_pointer_cast<TextFieldRenderer>(screen->renderList[1]);
+    auto securityCode = std::dynamic_pointer_cast<TextFieldRenderer>(screen->renderList()[1]);
     ASSERT_TRUE(securityCode);
     EXPECT_EQ(securityCode->getField()->fieldName, "securityCode");
     EXPECT_EQ(driver_.firstResponder(), securityCode->txtElement.get());
@@ -258,8 +259,8 @@ TEST_F(RealScreen, ScanOfANumberOfMaximumLengthReportsTheBrandOnceWhileFocusIsHe
     // An empty number empties "pan" and withdraws the brand: the card number stands alone again.
     generator_->didCardRecognizedByScan(std::make_shared<ScanData>());
     env_->drain();
-    EXPECT_EQ(screen->paymentData->paymentInfoDict.at("pan"), "");
-    EXPECT_TRUE(screen->renderList.empty());
+    EXPECT_EQ(screen->paymentData()->paymentInfoDict.at("pan"), "");
+    EXPECT_TRUE(screen->renderList().empty());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/ViewController.h"
 #include "platform/web/ScriptMessage.h"
+#include "sdk/Engine/PaymentForm/AuthenticationPanel.h"
 #include "sdk/Engine/PaymentForm/PaymentFormViewController.h"
 #include "sdk/Engine/PaymentForm/Renderer/PANRenderer.h"
 #include "sdk/Engine/PaymentSelector/PaymentSelectorViewController.h"
@@ -69,13 +70,13 @@ PaymentFormViewController* PaymentPlayer::form() const { return onChain<PaymentF
 
 std::string PaymentPlayer::detectedBrand() const {
     auto* screen = form();
-    return screen && screen->panRender ? screen->panRender->activeCard.brandName : "DEFAULT";
+    return screen && screen->panRender() ? screen->panRender()->activeCard.brandName : "DEFAULT";
 }
 
 std::vector<std::string> PaymentPlayer::detectedBrands() const {
     std::vector<std::string> names;
-    if (auto* screen = form(); screen && screen->panRender)
-        for (const auto& brand : screen->panRender->allowedBrandList) names.push_back(brand.brandName);
+    if (auto* screen = form(); screen && screen->panRender())
+        for (const auto& brand : screen->panRender()->allowedBrandList) names.push_back(brand.brandName);
     return names;
 }
 
@@ -142,16 +143,16 @@ bool PaymentPlayer::chooseExpiry(int month, int year) {
 
 std::vector<std::string> PaymentPlayer::offeredBrands() const {
     auto* screen = form();
-    if (!screen || !screen->panRender || !screen->panRender->btnBrandSelection ||
-        screen->panRender->btnBrandSelection->isHidden())
+    if (!screen || !screen->panRender() || !screen->panRender()->btnBrandSelection ||
+        screen->panRender()->btnBrandSelection->isHidden())
         return {};
     return detectedBrands();
 }
 
 bool PaymentPlayer::chooseBrand(const std::string& brand) {
     auto* screen = form();
-    if (!screen || !screen->panRender || !screen->panRender->btnBrandSelection) return false;
-    if (!driver_.tap(*screen->panRender->btnBrandSelection)) return false;
+    if (!screen || !screen->panRender() || !screen->panRender()->btnBrandSelection) return false;
+    if (!driver_.tap(*screen->panRender()->btnBrandSelection)) return false;
     driver_.drain();
     auto list = DropDownZQ::visibleDropDown();
     if (!list) return false;
@@ -184,8 +185,8 @@ bool PaymentPlayer::quit() {
 
 std::optional<std::string> PaymentPlayer::message() const {
     auto* screen = form();
-    if (!screen || !screen->messageView || !screen->messageView->superview()) return std::nullopt;
-    return screen->messageView->getMessage();
+    if (!screen || !screen->messageView() || !screen->messageView()->superview()) return std::nullopt;
+    return screen->messageView()->getMessage();
 }
 
 bool PaymentPlayer::fieldInError(const std::string& fieldName) const {
@@ -265,14 +266,15 @@ bool PaymentPlayer::chooseTestCard(const std::string& brand, size_t row) {
 
 bool PaymentPlayer::authenticationShown() const {
     auto* screen = form();
-    return screen && screen->authWebView && !screen->authWebView->isHidden();
+    return screen && screen->authenticationPanel().webView() && !screen->authenticationPanel().webView()->isHidden();
 }
 
 bool PaymentPlayer::passAuthentication(const plat::Any& result) {
     auto* screen = form();
     if (!authenticationShown()) return false;
-    const bool delivered = driver_.deliverScriptMessage(*screen->authWebView, screen->kAuthenticationSuccessMsg, result,
-                                                        plat::web::FrameInfo{true, "null", std::nullopt});
+    const bool delivered =
+        driver_.deliverScriptMessage(*screen->authenticationPanel().webView(), AuthenticationPanel::kSuccessMessage,
+                                     result, plat::web::FrameInfo{true, "null", std::nullopt});
     driver_.drain();
     say(std::string("authentication ") + (delivered ? "passed" : "refused by the page"));
     return delivered;

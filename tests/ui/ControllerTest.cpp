@@ -5,6 +5,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Nib.h"
+#include "platform/ui/NibBinding.h"
 #include "platform/ui/Window.h"
 
 using namespace plat::ui;
@@ -195,19 +196,13 @@ class PanelOwner : public ViewController {
 public:
     PanelOwner() : ViewController("TestPanel") {}
     std::string className() const override { return "PanelOwner"; }
-    bool setOutlet(std::string_view name, const Ref<plat::Object>& object) override {
-        if (name == "lbTitle") return (title = plat::kindOf<Label>(object), true);
-        if (name == "btnClose") return (close = plat::kindOf<Button>(object), true);
-        return ViewController::setOutlet(name, object);
-    }
-    Action actionFor(std::string_view selector) override {
-        if (selector == "closePanel:") return [this](plat::Object*) { ++closes; };
-        return {};
-    }
+    void closePanel() { ++closes; }
+    void tapped(Button& sender) { tappedBy = &sender; }
     void viewDidLoad() override { titleAtLoad = title.lock() ? *title.lock()->text() : "none"; }
     Weak<Label> title;
     Weak<Button> close;
     int closes = 0;
+    Button* tappedBy = nullptr;
     std::string titleAtLoad;
 };
 
@@ -222,29 +217,45 @@ public:
 
 TEST_F(ControllerTest, NibConnectsOutletsAndActionsThenAwakesAndTheOwnerLoadsIt) {
     Ref<AwakeLabel> created;
-    NibRegistry::registerNib("TestPanel", [&](NibContext& nib) {
-        auto root = View::make({0, 0, 300, 200});
-        auto title = std::make_shared<AwakeLabel>();
-        title->setText("Pay");
-        auto close = Button::make(ButtonType::system, {10, 10, 44, 44});
-        root->addSubview(title);
-        root->addSubview(close);
-        nib.connectOutlet("view", root);
-        nib.connectOutlet("lbTitle", title);
-        nib.connectOutlet("btnClose", close);
-        nib.connectAction(*close, kTouchUpInside, "closePanel:");
-        created = title;
-        return std::vector<Ref<plat::Object>>{root};
-    });
+    NibRegistry::registerNib("TestPanel", typedNibBuilder<PanelOwner>([&](NibContext&, PanelOwner& owner) {
+                                 auto root = View::make({0, 0, 300, 200});
+                                 auto title = std::make_shared<AwakeLabel>();
+                                 title->setText("Pay");
+                                 auto close = Button::make(ButtonType::system, {10, 10, 44, 44});
+                                 root->addSubview(title);
+                                 root->addSubview(close);
+                                 owner.setNibView(root);
+                                 owner.title = title;
+                                 owner.close = close;
+                                 bindAction(*close, kTouchUpInside, owner, &PanelOwner::closePanel, "closePanel:");
+                                 created = title;
+                                 return std::vector<Ref<plat::Object>>{root};
+                             }));
     auto owner = std::make_shared<PanelOwner>();
     auto view = owner->view();
     EXPECT_EQ(view->frame().size, (Size{300, 200}));
     EXPECT_EQ(owner->titleAtLoad, "Pay");  // outlets are set before viewDidLoad
     EXPECT_EQ(created->awakened, 1);
     ASSERT_TRUE(owner->close.lock());
+    EXPECT_EQ(owner->close.lock()->actions(kTouchUpInside), std::vector<std::string>{"closePanel:"});
     EXPECT_TRUE(driver.tap(*owner->close.lock()));
     EXPECT_EQ(owner->closes, 1);
     NibRegistry::unregisterForTests("TestPanel");
+}
+
+TEST_F(ControllerTest, BoundActionsGetTheirControlAndRunOnlyWhileTheTargetLives) {
+    auto owner = std::make_shared<PanelOwner>();
+    auto button = Button::make(ButtonType::system, {0, 0, 44, 44});
+    bindAction(*button, kTouchUpInside, *owner, &PanelOwner::tapped, "tapped:");
+    bindAction(*button, kTouchUpInside, *owner, &PanelOwner::closePanel, "closePanel:");
+    button->sendActions(kTouchUpInside);
+    EXPECT_EQ(owner->tappedBy, button.get());
+    EXPECT_EQ(owner->closes, 1);
+    Weak<PanelOwner> weak = owner;
+    owner.reset();
+    EXPECT_TRUE(weak.expired());  // the control does not keep its target
+    button->sendActions(kTouchUpInside);  // nothing runs on the freed target
+    EXPECT_EQ(button->actions(kTouchUpInside), (std::vector<std::string>{"tapped:", "closePanel:"}));
 }
 
 TEST_F(ControllerTest, MissingNibGivesNothingAndRecordsTheError) {

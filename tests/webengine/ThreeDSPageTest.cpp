@@ -21,6 +21,7 @@
 #include "platform/ui/UiTesting.h"
 #include "platform/web/WebView.h"
 #include "platform/webkit/WebKitEngine.h"
+#include "sdk/Engine/PaymentForm/AuthenticationPanel.h"
 #include "sdk/Engine/PaymentForm/Generator/AuthenticationPage.h"
 #include "sdk/Engine/PaymentForm/PaymentFormViewController.h"
 #include "tests/webengine/SharedEngine.h"
@@ -88,7 +89,7 @@ protected:
         simulator = std::make_unique<sim::PaymentServerSimulator>();
         engine->allowCertificateForHost(simulator->serverCertificatePem(), "127.0.0.1");
         screen = PaymentFormViewController::make();
-        screen->delegate = recorder;
+        screen->setDelegate(recorder);
         screen->view();
     }
     void TearDown() override {
@@ -113,8 +114,8 @@ protected:
     AccessControlServer& acs() { return simulator->accessControlServer(); }
 
     void load(const Dict& answer) {
-        screen->loadAuthWebViewContent(fillPage(answer));
-        screen->setAuthWebViewVisible(true, 390, 400);
+        screen->authenticationPanel().load(fillPage(answer));
+        screen->authenticationPanel().setVisible(true, 390, 400);
     }
 
     std::optional<plat::TestEnv> env;
@@ -125,8 +126,9 @@ protected:
 };
 
 TEST_F(ThreeDSPageTest, ChallengeWithTheRightCodeDeliversTheSimulatorsResultOnce) {
-    ASSERT_TRUE(runUntil([&] { return !screen->userAgent.empty(); }, 10)) << "no user agent from the engine";
-    EXPECT_NE(screen->userAgent.find("AppleWebKit"), std::string::npos);
+    ASSERT_TRUE(runUntil([&] { return !screen->authenticationPanel().userAgent().empty(); }, 10))
+        << "no user agent from the engine";
+    EXPECT_NE(screen->authenticationPanel().userAgent().find("AppleWebKit"), std::string::npos);
 
     acs().setAutoAction(AccessControlServer::AutoAction::Submit, acs().expectedCode());
     load(instruction("CHALLENGE", formFor(acs().challengeUrl()), 30));
@@ -134,7 +136,7 @@ TEST_F(ThreeDSPageTest, ChallengeWithTheRightCodeDeliversTheSimulatorsResultOnce
     ASSERT_EQ(recorder->successes.size(), 1u) << (recorder->errors.empty() ? "" : recorder->errors[0]);
     const Any& result = recorder->successes[0];
     EXPECT_EQ(result.find("name")->asString(), "CHALLENGE");
-    EXPECT_TRUE(screen->authView()->isHidden());
+    EXPECT_TRUE(screen->authenticationPanel().overlay()->isHidden());
     // The simulator accepts the result its own page issued, once.
     EXPECT_TRUE(acs().redeem(result));
     EXPECT_FALSE(acs().redeem(result));
@@ -152,7 +154,7 @@ TEST_F(ThreeDSPageTest, AViewReleasedWhileItsPageLoadsLeavesTheEngineWorking) {
 
     // The next form's page runs in the same engine.
     screen = PaymentFormViewController::make();
-    screen->delegate = recorder;
+    screen->setDelegate(recorder);
     screen->view();
     load(instruction("CHALLENGE", formFor(acs().challengeUrl()), 30));
     ASSERT_TRUE(runUntil([&] { return recorder->count() > 0; }, 20));

@@ -313,10 +313,10 @@ int runDemo(const Arguments& args) {
 
     plat::Driver driver;
     vemo::test::PaymentPlayer player(driver, say);
-    vemo::test::drainUntil([&] { return (player.form() && player.form()->panRender) || outcome.ended(); }, 30);
+    vemo::test::drainUntil([&] { return (player.form() && player.form()->panRender()) || outcome.ended(); }, 30);
     auto* form = player.form();
     if (!form) throw std::runtime_error("no card form shown" + (outcome.failure() ? ": " + *outcome.failure() : ""));
-    say("screen shown: card form of " + form->shopName.value_or("the shop") +
+    say("screen shown: card form of " + form->header().shopName.value_or("the shop") +
         ", fields: " + joined(player.fieldNames()));
 
     if (outcome.ended()) throw std::runtime_error("the payment ended on the form: " + outcome.failure().value_or(""));

@@ -5,8 +5,10 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Nib.h"
+#include "platform/ui/NibBinding.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
+#include "sdk/Engine/PaymentForm/PaymentFormViewController.h"
 #include "sdk/View/LibraryNibs.h"
 
 namespace vemo {
@@ -20,7 +22,9 @@ using plat::Weak;
 constexpr double kHeaderHeight = 110;
 constexpr double kTestButtonSize = 50;  // the round test-card button's side
 
-std::vector<plat::Ref<plat::Object>> build(NibContext& nib) {
+}  // namespace
+
+std::vector<plat::Ref<plat::Object>> PaymentFormNib::build(NibContext&, PaymentFormViewController& form) {
     const Rect screen = Screen::main().bounds();
     const double width = screen.size.width;
     const double height = screen.size.height;
@@ -115,31 +119,32 @@ std::vector<plat::Ref<plat::Object>> build(NibContext& nib) {
     main->addSubview(auth);
     addUniversalConstraints(*main, {auth});
 
-    nib.connectOutlet("view", root);
-    nib.connectOutlet("viewMainContainer", main);
-    nib.connectOutlet("headerView", header);
-    nib.connectOutlet("btnQuitPaymentView", quit);
-    nib.connectOutlet("lbShopName", shop);
-    nib.connectOutlet("lbOrderId", order);
-    nib.connectOutlet("lbAmount", amountLabel);
-    nib.connectOutlet("testView", test);
-    nib.connectOutlet("lbWorkMode", workMode);
-    nib.connectOutlet("nslyConstraintModeWork", testHeight);
-    nib.connectOutlet("scrollView", scroll);
-    nib.connectOutlet("contentView", content);
-    nib.connectOutlet("cardContainerView", cards);
-    nib.connectOutlet("doRegisterContainerView", doRegister);
-    nib.connectOutlet("btnPay", pay);
-    nib.connectOutlet("btnTestForm", testButton);
-    nib.connectOutlet("authView", auth);
-    nib.connectAction(*quit, kTouchUpInside, "exitFromPaymentView:");
-    nib.connectAction(*pay, kTouchUpInside, "executePaymentAction:");
-    nib.connectAction(*testButton, kTouchUpInside, "selectTestCardFormAction:");
+    form.setNibView(root);
+    form.viewMainContainer_ = main;
+    form.headerView_ = header;
+    form.btnQuitPaymentView_ = quit;
+    form.lbShopName_ = shop;
+    form.lbOrderId_ = order;
+    form.lbAmount_ = amountLabel;
+    form.testView_ = test;
+    form.lbWorkMode_ = workMode;
+    form.nslyConstraintModeWork_ = testHeight;
+    form.scrollView_ = scroll;
+    form.contentView_ = content;
+    form.cardContainerView_ = cards;
+    form.doRegisterContainerView_ = doRegister;
+    form.btnPay_ = pay;
+    form.btnTestForm_ = testButton;
+    form.authView_ = auth;
+    bindAction(*quit, kTouchUpInside, form, &PaymentFormViewController::exitFromPaymentView, "exitFromPaymentView:");
+    bindAction(*pay, kTouchUpInside, form, &PaymentFormViewController::executePaymentAction, "executePaymentAction:");
+    bindAction(*testButton, kTouchUpInside, form, &PaymentFormViewController::selectTestCardFormAction,
+               "selectTestCardFormAction:");
     return {root};
 }
 
-}  // namespace
-
-void registerPaymentFormNibs() { registerNibIfMissing("PaymentForm", build); }
+void registerPaymentFormNibs() {
+    registerNibIfMissing("PaymentForm", typedNibBuilder<PaymentFormViewController>(&PaymentFormNib::build));
+}
 
 }  // namespace vemo

@@ -1,16 +1,12 @@
 #include "sdk/Engine/PaymentForm/PaymentFormViewController.h"
 
-#include "platform/camera/CaptureDevice.h"
 #include "platform/dispatch/MainQueue.h"
 #include "platform/dispatch/NotificationCenter.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Format.h"
 #include "platform/foundation/NumberParse.h"
-#include "platform/foundation/Url.h"
-#include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Device.h"
 #include "platform/ui/ErrorTextField.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Keyboard.h"
@@ -23,10 +19,10 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
-#include "platform/web/UserContentController.h"
-#include "platform/web/WebView.h"
-#include "sdk/CardScanInterop.h"
+#include "sdk/Engine/PaymentForm/AuthenticationPanel.h"
+#include "sdk/Engine/PaymentForm/CardScanFlow.h"
 #include "sdk/Engine/PaymentForm/Generator/RenderListPlan.h"
+#include "sdk/Engine/PaymentForm/KeyboardAvoidance.h"
 #include "sdk/Engine/PaymentForm/Renderer/BooleanRenderer.h"
 #include "sdk/Engine/PaymentForm/Renderer/CVVRenderer.h"
 #include "sdk/Engine/PaymentForm/Renderer/Core/DropDownRenderer.h"
@@ -63,25 +59,13 @@ constexpr std::string_view kPaymentInProcessKey = "kLangPaymentInProcessKey";
 using plat::Ref;
 using plat::Weak;
 namespace ui = plat::ui;
-namespace web = plat::web;
-
-// Registered in the content controller in place of the screen: the controller holds its handlers
-// strongly, this forwarder holds the screen weakly.
-class PaymentFormViewController::MessageForwarder final : public web::ScriptMessageHandler {
-public:
-    explicit MessageForwarder(Weak<PaymentFormViewController> screen) : screen_(std::move(screen)) {}
-    void didReceive(web::UserContentController& controller, const web::ScriptMessage& message) override {
-        if (auto screen = screen_.lock()) screen->userContentController(controller, message);
-    }
-
-private:
-    Weak<PaymentFormViewController> screen_;
-};
 
 PaymentFormViewController::PaymentFormViewController(std::optional<std::string> nibName, Ref<plat::Bundle> bundle)
     : ViewController(std::move(nibName), std::move(bundle)),
-      paymentData(std::make_shared<Payment>()),
-      contentController(web::UserContentController::make()) {
+      paymentData_(std::make_shared<Payment>()),
+      authentication_(std::make_shared<AuthenticationPanel>()),
+      cardScan_(std::make_shared<CardScanFlow>()),
+      keyboard_(std::make_shared<KeyboardAvoidance>()) {
     registerLibraryNibs();
 }
 
@@ -94,43 +78,6 @@ PaymentFormViewController::~PaymentFormViewController() {
     plat::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
-bool PaymentFormViewController::setOutlet(std::string_view name, const Ref<plat::Object>& object) {
-    auto as = [&]<class T>(Weak<T>& outlet) {
-        outlet = std::dynamic_pointer_cast<T>(object);
-        return true;
-    };
-    if (name == "headerView") return as(headerView_);
-    if (name == "btnQuitPaymentView") return as(btnQuitPaymentView_);
-    if (name == "lbAmount") return as(lbAmount_);
-    if (name == "lbOrderId") return as(lbOrderId_);
-    if (name == "lbShopName") return as(lbShopName_);
-    if (name == "contentView") return as(contentView_);
-    if (name == "cardContainerView") return as(cardContainerView_);
-    if (name == "doRegisterContainerView") return as(doRegisterContainerView_);
-    if (name == "viewMainContainer") return as(viewMainContainer_);
-    if (name == "btnPay") return as(btnPay_);
-    if (name == "scrollView") return as(scrollView_);
-    if (name == "testView") return as(testView_);
-    if (name == "lbWorkMode") return as(lbWorkMode_);
-    if (name == "nslyConstraintModeWork") return as(nslyConstraintModeWork_);
-    if (name == "btnTestForm") return as(btnTestForm_);
-    if (name == "authView") return as(authView_);
-    return ViewController::setOutlet(name, object);
-}
-
-ui::Action PaymentFormViewController::actionFor(std::string_view selector) {
-    Weak<PaymentFormViewController> weak = std::static_pointer_cast<PaymentFormViewController>(shared_from_this());
-    auto bind = [weak](void (PaymentFormViewController::*method)()) -> ui::Action {
-        return [weak, method](plat::Object*) {
-            if (auto self = weak.lock()) ((*self).*method)();
-        };
-    };
-    if (selector == "exitFromPaymentView:") return bind(&PaymentFormViewController::exitFromPaymentView);
-    if (selector == "executePaymentAction:") return bind(&PaymentFormViewController::executePaymentAction);
-    if (selector == "selectTestCardFormAction:") return bind(&PaymentFormViewController::selectTestCardFormAction);
-    return {};
-}
-
 // --- lifecycle ----------------------------------------------------------------------------------
 
 void PaymentFormViewController::viewDidLoad() {
@@ -141,11 +88,11 @@ void PaymentFormViewController::viewDidLoad() {
     setNeedsStatusBarAppearanceUpdate();
     view()->setAccessibilityIdentifier(AccessibilityIdentifiersConstant::paymentFormId);
     configureHeaderView();
-    configureAuthView();
+    attachHelpers();
     configurePayButton();
     if (auto label = lbOrderId()) {
-        if (orderId && !orderId->empty())
-            label->setText(kLangOrder() + " " + *orderId);
+        if (header_.orderId && !header_.orderId->empty())
+            label->setText(kLangOrder() + " " + *header_.orderId);
         else
             label->setText(isRegisterMode() ? kLangRegisterHeader() : kLangPayment());
     }
@@ -153,7 +100,7 @@ void PaymentFormViewController::viewDidLoad() {
         if (auto text = formattedAmount()) label->setText(*text);
         label->setHidden(isRegisterMode());
     }
-    if (auto label = lbShopName()) label->setText(shopName.value_or(""));
+    if (auto label = lbShopName()) label->setText(header_.shopName.value_or(""));
     if (auto label = lbShopName()) label->setAccessibilityIdentifier(AccessibilityIdentifiersConstant::shopNameField);
     if (auto label = lbOrderId()) label->setAccessibilityIdentifier(AccessibilityIdentifiersConstant::orderIdField);
     if (auto label = lbAmount()) label->setAccessibilityIdentifier(AccessibilityIdentifiersConstant::amountField);
@@ -168,11 +115,11 @@ void PaymentFormViewController::viewDidLoad() {
     observe(NotificationName::DidChangeAutoFocusCapabilityRequired,
             [](PaymentFormViewController& self, const plat::Notification& n) { self.setFocusCapability(n); });
     observe(ui::kKeyboardDidHideNotification,
-            [](PaymentFormViewController& self, const plat::Notification& n) { self.keyboardDidHide(n); });
+            [](PaymentFormViewController& self, const plat::Notification& n) { self.keyboard_->keyboardDidHide(n); });
     observe(ui::kKeyboardDidShowNotification,
-            [](PaymentFormViewController& self, const plat::Notification& n) { self.keyboardDidShow(n); });
+            [](PaymentFormViewController& self, const plat::Notification& n) { self.keyboard_->keyboardDidShow(n); });
     loadPANRender();
-    if (!isProductionMode) {
+    if (!header_.isProductionMode) {
         configureWorkMode();
         blinkTestButton(3);
     }
@@ -190,7 +137,7 @@ void PaymentFormViewController::observe(const std::string& name,
 
 void PaymentFormViewController::viewWillAppear(bool animated) {
     observe(NotificationName::DidScanCardSelected,
-            [](PaymentFormViewController& self, const plat::Notification& n) { self.scanCardAction(n); });
+            [](PaymentFormViewController& self, const plat::Notification&) { self.cardScan_->start(); });
     observe(NotificationName::DidHideKeyboardRequired,
             [](PaymentFormViewController& self, const plat::Notification&) { self.hideKeyboard(); });
     observe(NotificationName::DidSetLayoutNeeded,
@@ -215,27 +162,27 @@ void PaymentFormViewController::viewDidLayoutSubviews() {
     ViewController::viewDidLayoutSubviews();
     ViewUtil::createShadowForView(cardContainerView_.lock().get());
     ViewUtil::createShadowForView(doRegisterContainerView_.lock().get());
-    if (messageView) messageView->setNeedsLayout();
-    if (loadingView) loadingView->setNeedsLayout();
+    if (messageView_) messageView_->setNeedsLayout();
+    if (loadingView_) loadingView_->setNeedsLayout();
     shadowScanOffer();
 }
 
 unsigned PaymentFormViewController::supportedInterfaceOrientations() const {
     const unsigned supported = ui::Application::shared().orientationsForFirstWindow();
-    if (isRecognizerViewOpen && (supported & ui::kOrientationPortrait)) return ui::kOrientationPortrait;
+    if (cardScan_->isRecognizerViewOpen() && (supported & ui::kOrientationPortrait)) return ui::kOrientationPortrait;
     return supported;
 }
 
 // --- header and pay button --------------------------------------------------------------------
 
 std::optional<std::string> PaymentFormViewController::formattedAmount() const {
-    if (!amount || !currency || amount->starts_with('+')) return std::nullopt;  // digits only
-    const auto value = plat::parseUInt64(*amount);
+    if (!header_.amount || !header_.currency || header_.amount->starts_with('+')) return std::nullopt;  // digits only
+    const auto value = plat::parseUInt64(*header_.amount);
     if (!value) return std::nullopt;
-    return CurrencyUtil::formatAmountByCurrency(*value, *currency);
+    return CurrencyUtil::formatAmountByCurrency(*value, *header_.currency);
 }
 
-bool PaymentFormViewController::isRegisterMode() const { return !amount || *amount == "0"; }
+bool PaymentFormViewController::isRegisterMode() const { return !header_.amount || *header_.amount == "0"; }
 
 void PaymentFormViewController::configureHeaderView() {
     const ui::Color primary = ThemeResource::getSdkPrimaryColor();
@@ -261,31 +208,20 @@ void PaymentFormViewController::configurePayButton() {
     setBtnPayHidden();
 }
 
-void PaymentFormViewController::pinContentBottom(const Ref<ui::View>& below, double offset, double extra) {
-    auto content = contentView_.lock();
-    if (!content || !below) return;
-    if (contentViewBottomConstraint_) contentViewBottomConstraint_->deactivate();
-    contentViewBottomConstraint_ = ui::Layout::make(*content, [&](ui::Maker& make) {
-        make.bottom().equalTo(*below, ui::Attribute::bottom).offset(offset + extra);
-    })[0];
-    relativeView = below;
-    relativeViewOffset = offset;
-}
-
 void PaymentFormViewController::setBtnPayHidden() {
     auto button = btnPay();
     auto box = doRegisterContainerView_.lock();
     if (!button || !box) return;
     button->setHidden(true);
-    const double keyboard = keyboardSize ? keyboardSize->size.height : 0;
-    pinContentBottom(box, box->isHidden() ? 0 : 20, keyboard);
+    const double keyboard = keyboard_->keyboardHeight();
+    keyboard_->pinContentBottom(box, box->isHidden() ? 0 : 20, keyboard);
 }
 
 void PaymentFormViewController::setBtnPayVisible() {
     auto button = btnPay();
     if (!button || !button->isHidden()) return;
     button->setHidden(false);
-    pinContentBottom(button, 20, keyboardSize ? keyboardSize->size.height : 0);
+    keyboard_->pinContentBottom(button, 20, keyboard_->keyboardHeight());
 }
 
 void PaymentFormViewController::configurePayButtonInEnableMode() { showPayButton(true); }
@@ -304,7 +240,7 @@ void PaymentFormViewController::showPayButton(bool enabled) {
 void PaymentFormViewController::enablePaymentCapability() { configurePayButtonInEnableMode(); }
 
 void PaymentFormViewController::disablePaymentCapability(bool isPaymentInProcess) {
-    if (isPaymentInProcess || messageView)
+    if (isPaymentInProcess || messageView_)
         configurePayButtonInDisableMode();
     else
         setBtnPayHidden();
@@ -327,10 +263,10 @@ void PaymentFormViewController::configureWorkMode() {
         layer.shadowOpacity = 0.5f;
         layer.cornerRadius = button->frame().size.width / 2;
         button->setAccessibilityIdentifier(AccessibilityIdentifiersConstant::testCardsBtn);
-        button->setEnabled(!isProductionMode);
+        button->setEnabled(!header_.isProductionMode);
     }
-    if (auto constraint = nslyConstraintModeWork()) constraint->constant = isProductionMode ? 0 : 80;
-    if (auto banner = testView()) banner->setHidden(isProductionMode);
+    if (auto constraint = nslyConstraintModeWork()) constraint->constant = header_.isProductionMode ? 0 : 80;
+    if (auto banner = testView()) banner->setHidden(header_.isProductionMode);
 }
 
 void PaymentFormViewController::blinkTestButton(int count) {
@@ -362,31 +298,31 @@ void PaymentFormViewController::blinkTestButton(int count) {
 // --- overlays ----------------------------------------------------------------------------------
 
 void PaymentFormViewController::showLoadingView() {
-    if (loadingView) return;
-    loadingView = std::make_shared<LoadingView>(ui::Screen::main().bounds());
+    if (loadingView_) return;
+    loadingView_ = std::make_shared<LoadingView>(ui::Screen::main().bounds());
     // The overlay always gets its content: an amount that cannot be formatted shows the plain
     // in-process text instead of an empty box.
     std::string text = kLangRegisterInProcesText();
     if (!isRegisterMode()) {
         if (auto formatted = formattedAmount()) {
-            if (orderId)
-                text = plat::format(kLangPaymentInProcessWithOrderReference(), {*orderId, *formatted});
+            if (header_.orderId)
+                text = plat::format(kLangPaymentInProcessWithOrderReference(), {*header_.orderId, *formatted});
             else
                 text = plat::format(kLangPaymentInProcessWithoutOrderRef(), {*formatted});
         } else {
             text = LanguageUtil::getLocalizedStringForKey(kPaymentInProcessKey);
         }
     }
-    loadingView->customizeView(text);
-    view()->addSubview(loadingView);
-    if (auto main = viewMainContainer()) loadingView->configureConstrainsForView(*main);
+    loadingView_->customizeView(text);
+    view()->addSubview(loadingView_);
+    if (auto main = viewMainContainer()) loadingView_->configureConstrainsForView(*main);
 }
 
 void PaymentFormViewController::hideLoadingView() {
-    autoFocusEnabled = true;
-    if (!loadingView) return;
-    loadingView->removeFromSuperview();
-    loadingView = nullptr;
+    autoFocusEnabled_ = true;
+    if (!loadingView_) return;
+    loadingView_->removeFromSuperview();
+    loadingView_ = nullptr;
 }
 
 void PaymentFormViewController::showMessageView(const std::string& message) {
@@ -394,22 +330,22 @@ void PaymentFormViewController::showMessageView(const std::string& message) {
     auto button = btnPay();
     if (!content || !button) return;
     const std::string text = message.empty() ? kLangGeneralErrorMsgText() + "\n" + kLangRetryMsgText() : message;
-    if (!messageView) messageView = MessageView::make({0, 0, 30, 0});
-    messageView->setMessageText(text);
-    content->addSubview(messageView);
-    const double height = messageView->configureConstrainsForMsgView(*button, *content);
+    if (!messageView_) messageView_ = MessageView::make({0, 0, 30, 0});
+    messageView_->setMessageText(text);
+    content->addSubview(messageView_);
+    const double height = messageView_->configureConstrainsForMsgView(*button, *content);
     postValidationRequest();
-    pinContentBottom(button, height + 80, 0);
-    autoFocusEnabled = false;
+    keyboard_->pinContentBottom(button, height + 80, 0);
+    autoFocusEnabled_ = false;
     hideKeyboard();
     if (auto scroll = scrollView()) scroll->setContentOffset({0, scroll->contentSize().height});
 }
 
 void PaymentFormViewController::hideMessageView() {
-    if (messageView) {
-        messageView->removeFromSuperview();
-        messageView = nullptr;
-        pinContentBottom(btnPay(), 20, 0);
+    if (messageView_) {
+        messageView_->removeFromSuperview();
+        messageView_ = nullptr;
+        keyboard_->pinContentBottom(btnPay(), 20, 0);
     }
     postValidationRequest();
 }
@@ -420,7 +356,7 @@ void PaymentFormViewController::postValidationRequest() {
 }
 
 void PaymentFormViewController::dismissPaymentFormView() {
-    autoFocusEnabled = false;
+    autoFocusEnabled_ = false;
     hideKeyboard();
     dismiss(true);
 }
@@ -432,7 +368,7 @@ void PaymentFormViewController::hideKeyboard() {
 // --- focus -------------------------------------------------------------------------------------
 
 void PaymentFormViewController::setFocusInRender(int tag) {
-    if (!autoFocusEnabled || isInAutoFillForTestMode) return;
+    if (!autoFocusEnabled_ || isInAutoFillForTestMode_) return;
     auto container = cardContainerView_.lock();
     ui::View* target = container ? container->viewWithTag(tag) : nullptr;
     if (!target) return;
@@ -457,262 +393,86 @@ void PaymentFormViewController::setFocusForFirstEnable() {
 }
 
 void PaymentFormViewController::setFocusCapability(const plat::Notification& notification) {
-    if (auto enabled = readIsAutoFocusEnabled(notification)) autoFocusEnabled = *enabled;
-    activeField = std::dynamic_pointer_cast<ui::ErrorTextField>(readActiveField(notification));
+    if (auto enabled = readIsAutoFocusEnabled(notification)) autoFocusEnabled_ = *enabled;
+    keyboard_->setActiveField(std::dynamic_pointer_cast<ui::ErrorTextField>(readActiveField(notification)));
 }
 
-// --- keyboard ----------------------------------------------------------------------------------
+// --- helpers ------------------------------------------------------------------------------------
 
-void PaymentFormViewController::keyboardDidShow(const plat::Notification& notification) {
-    if (!activeField) return;
-    auto scroll = scrollView();
-    auto content = contentView_.lock();
-    if (!scroll || !content) return;
-    lastOffset = scroll->contentOffset();
-    const plat::Any* value = notification.value(ui::kKeyboardFrameEndUserInfoKey);
-    std::optional<ui::Rect> frame = value ? value->as<ui::Rect>() : std::nullopt;
-    if (!frame || !relativeView || !relativeViewOffset) return;
-    keyboardSize = frame;
-    pinContentBottom(relativeView, *relativeViewOffset, frame->size.height);
-    const Ref<ui::View> root = view();
-    const ui::View* parent = activeField->superview();
-    const ui::Rect field = parent ? parent->convert(activeField->frame(), root.get()) : activeField->frame();
-    const double distance = root->frame().size.height - field.origin.y - field.size.height;
-    const double overlap = frame->size.height - distance;
-    if (overlap > 0) {
-        const ui::Point target{0, lastOffset->y + overlap};
-        Weak<ui::ScrollView> weakScroll = scroll;
-        ui::View::animate(0.3, [weakScroll, target] {
-            if (auto s = weakScroll.lock()) s->setContentOffset(target);
-        });
-    }
-}
-
-void PaymentFormViewController::keyboardDidHide(const plat::Notification&) {
-    if (!relativeView || !lastOffset || !relativeViewOffset) return;
-    keyboardSize.reset();
+void PaymentFormViewController::attachHelpers() {
     Weak<PaymentFormViewController> weak = self();
-    ui::View::animate(0.3, [weak] {
-        auto screen = weak.lock();
-        if (!screen || !screen->relativeView || !screen->relativeViewOffset) return;
-        screen->pinContentBottom(screen->relativeView, *screen->relativeViewOffset, 0);
-    });
-    lastOffset.reset();
-    activeField = nullptr;
-}
-
-// --- 3-D Secure -------------------------------------------------------------------------------------
-
-void PaymentFormViewController::configureAuthView() {
-    auto overlay = authView();
-    auto main = viewMainContainer();
-    if (!overlay || !main) return;
-    overlay->setAccessibilityIdentifier("authentication3DSViewId");
-    overlay->setHidden(true);
-    overlay->setBackgroundColor(ui::Color{0, 0, 0, 0.6});
-    if (main->viewWithTag(kAuthWebViewTag)) return;
-
-    forwarder_ =
-        std::make_shared<MessageForwarder>(std::static_pointer_cast<PaymentFormViewController>(shared_from_this()));
-    contentController->add(forwarder_, kAuthenticationSuccessMsg);
-    contentController->add(forwarder_, kAuthenticationErrorMsg);
-    web::WebViewConfiguration configuration;
-    configuration.userContentController = contentController;
-    const ui::Rect frame = main->frame();
-    authWebView = web::WebView::make({0, 0, frame.size.width, frame.size.height}, configuration);
-    overlay->addSubview(authWebView);
-    overlay->bringSubviewToFront(*authWebView);
-    authWebView->setTag(kAuthWebViewTag);
-    authWebView->scrollView().setScrollEnabled(false);
-    authWebView->scrollView().setBounces(false);
-    authWebView->scrollView().setAlwaysBounceVertical(false);
-    setAuthWebViewVisible(false);
-    ui::Layout::make(*authWebView, [&](ui::Maker& make) {
-        make.centerX().equalTo(*overlay);
-        make.centerY().equalTo(*overlay);
-    });
-    authWebView->setBackgroundColor(ui::Color{1, 1, 1, 1});
-    authWebView->setAllowsBackForwardNavigationGestures(false);
-    Weak<PaymentFormViewController> weak = std::static_pointer_cast<PaymentFormViewController>(shared_from_this());
-    authWebView->evaluateJavaScript("navigator.userAgent", [weak](std::optional<plat::Any> result, auto) {
-        auto self = weak.lock();
-        if (!self || !result) return;
-        if (auto text = result->asString()) self->userAgent = *text;
-    });
-}
-
-void PaymentFormViewController::setAuthWebViewVisible(bool visible, std::optional<double> width,
-                                                      std::optional<double> height) {
-    auto overlay = authView();
-    auto main = viewMainContainer();
-    if (!overlay || !main) return;
-    if (!visible) {
-        if (authWebView) authWebView->setHidden(true);
-        overlay->setHidden(true);
-        main->sendSubviewToBack(*overlay);
-        return;
-    }
-    main->bringSubviewToFront(*overlay);
-    overlay->setHidden(false);
-    if (!authWebView) return;
-    authWebView->setHidden(false);
-    const ui::Size bounds = overlay->bounds().size;
-    const double w = std::clamp(width.value_or(bounds.width), 0.0, std::max(0.0, bounds.width));
-    const double h = std::clamp(height.value_or(bounds.height), 0.0, std::max(0.0, bounds.height));
-    if (authWebViewWidthConstraint_) authWebViewWidthConstraint_->deactivate();
-    if (authWebViewHeightConstraint_) authWebViewHeightConstraint_->deactivate();
-    authWebViewWidthConstraint_ = ui::Layout::make(*authWebView, [&](ui::Maker& make) { make.width().equalTo(w); })[0];
-    authWebViewHeightConstraint_ =
-        ui::Layout::make(*authWebView, [&](ui::Maker& make) { make.height().equalTo(h); })[0];
-}
-
-void PaymentFormViewController::loadAuthWebViewContent(const std::string& html) {
-    if (!authWebView) return;
-    const plat::Url base = BundleUtil::getBundle()->bundleUrl();
-    loadedPageOrigin_ = "null";  // a file page has an opaque origin
-    if (base.scheme() != "file") loadedPageOrigin_ = base.scheme() + "://" + base.host();
-    authenticationDelivered_ = false;
-    authWebView->loadHTMLString(html, base);
-}
-
-void PaymentFormViewController::userContentController(web::UserContentController&, const web::ScriptMessage& message) {
-    if (!acceptsScriptMessage(message)) {
-        SDKLogger::log("3DS message dropped: not from the authentication page");
-        return;
-    }
-    auto target = delegate.lock();
-    if (message.name == kAuthenticationSuccessMsg) {
-        if (authenticationDelivered_) {
-            SDKLogger::log("3DS success message ignored: the result was already delivered");
-            return;
-        }
-        authenticationDelivered_ = true;
-        setAuthWebViewVisible(false);
-        showLoadingView();
-        if (target) target->didAuthenticationRequired(message.body);
-    } else if (message.name == kAuthenticationErrorMsg) {
-        const std::string text = message.body.asString().value_or("");
-        if (target) target->didAuthenticationLibraryError(text);
-    } else {
-        SDKLogger::log("Unexpected message from 3ds js library");
-    }
-}
-
-bool PaymentFormViewController::acceptsScriptMessage(const web::ScriptMessage& message) const {
-    if (!message.frame.isMainFrame || !loadedPageOrigin_) return false;
-    if (auto sender = message.webView.lock(); sender && sender != authWebView) return false;
-    return message.frame.securityOrigin == *loadedPageOrigin_;
-}
-
-// --- card scanning (completed with the scan bridge) --------------------------------------------------
-
-void PaymentFormViewController::scanCardAction(const plat::Notification&) {
-    Weak<PaymentFormViewController> weak = self();
-    plat::MainQueue::async([weak] {
-        if (auto screen = weak.lock()) {
-            screen->autoFocusEnabled = false;
-            screen->hideKeyboard();
-        }
-    });
-    auto startOnMain = [weak] {
-        plat::MainQueue::async([weak] {
-            if (auto screen = weak.lock()) screen->startCardScan();
-        });
-    };
-    // The alert is built and shown on the main thread, whatever thread the answer arrives on.
-    auto deniedOnMain = [weak] {
-        plat::MainQueue::async([weak] {
-            if (auto screen = weak.lock()) screen->showCameraAccessDeniedMsg();
-        });
-    };
-    switch (plat::camera::CaptureDevice::authorizationStatus(plat::camera::MediaType::video)) {
-    case plat::camera::AuthorizationStatus::notDetermined:
-        plat::camera::CaptureDevice::requestAccess(plat::camera::MediaType::video,
-                                                   [startOnMain, deniedOnMain](bool granted) {
-                                                       if (granted)
-                                                           startOnMain();
-                                                       else
-                                                           deniedOnMain();
-                                                   });
-        break;
-    case plat::camera::AuthorizationStatus::authorized: startOnMain(); break;
-    default: showCameraAccessDeniedMsg(); break;
-    }
-}
-
-void PaymentFormViewController::startCardScan() {
-    Weak<PaymentFormViewController> weak = self();
-    plat::MainQueue::async([weak] {
+    keyboard_->attach(scrollView(), contentView(), view());
+    AuthenticationPanel::Callbacks callbacks;
+    callbacks.onSuccess = [weak](const plat::Any& body) {
         auto screen = weak.lock();
         if (!screen) return;
-        screen->autoFocusEnabled = false;
-        screen->hideKeyboard();
-        if (!screen->cardRecognizer) {
-            const ui::Color primary = ThemeResource::getSdkPrimaryColor();
-            screen->cardRecognizer =
-                CardScanInterop::make(screen->viewMainContainer(), primary, kLangUnavailableModeText(), primary,
-                                      std::static_pointer_cast<CardScanInteropDelegate>(screen));
+        screen->showLoadingView();
+        if (auto target = screen->delegate_.lock()) target->didAuthenticationRequired(body);
+    };
+    callbacks.onLibraryError = [weak](const std::string& message) {
+        auto screen = weak.lock();
+        if (!screen) return;
+        if (auto target = screen->delegate_.lock()) target->didAuthenticationLibraryError(message);
+    };
+    authentication_->attach(viewMainContainer(), authView_.lock(), std::move(callbacks));
+
+    CardScanFlow::Host host;
+    host.suspendFocus = [weak] {
+        if (auto screen = weak.lock()) {
+            screen->autoFocusEnabled_ = false;
+            screen->hideKeyboard();
         }
-        screen->isRecognizerViewOpen = true;
-        if (ui::Device::current().orientation() != ui::DeviceOrientation::portrait)
-            ui::Device::current().setOrientation(ui::DeviceOrientation::portrait);
-        screen->hideKeyboard();
-        screen->cardRecognizer->startScan();
-    });
+    };
+    host.container = [weak]() -> Ref<ui::View> {
+        auto screen = weak.lock();
+        return screen ? screen->viewMainContainer() : nullptr;
+    };
+    host.present = [weak](const Ref<ui::ViewController>& alert) {
+        if (auto screen = weak.lock()) screen->present(alert, true);
+    };
+    host.onScan = [weak](const Ref<ScanData>& data) {
+        auto screen = weak.lock();
+        if (!screen) return;
+        if (auto target = screen->delegate_.lock()) target->didCardRecognizedByScan(data);
+    };
+    cardScan_->setHost(std::move(host));
 }
 
-void PaymentFormViewController::showCameraAccessDeniedMsg() {
-    auto alert = ui::AlertController::make(std::string(), kLangCameraDeniedMsgText(), ui::AlertStyle::alert);
-    alert->addAction(ui::AlertAction::make(kLangSettingsText(), ui::AlertActionStyle::default_, [](ui::AlertAction&) {
-        auto url = plat::Url::parse(ui::Application::openSettingsURLString);
-        if (url && ui::Application::shared().canOpenURL(*url)) ui::Application::shared().open(*url);
-    }));
-    alert->addAction(ui::AlertAction::make(kLangCancelActionText(), ui::AlertActionStyle::default_));
-    Weak<PaymentFormViewController> weak = self();
-    plat::MainQueue::async([weak, alert] {
-        if (auto screen = weak.lock()) screen->present(alert, true);
-    });
-}
-void PaymentFormViewController::didRecognize(const Ref<ScanData>& data) {
-    isRecognizerViewOpen = false;
-    if (auto target = delegate.lock()) target->didCardRecognizedByScan(data);
-}
+void PaymentFormViewController::setPanRender(Ref<PANRenderer> renderer) { panRender_ = std::move(renderer); }
 
 // --- actions ----------------------------------------------------------------------------------------
 
 void PaymentFormViewController::exitFromPaymentView() {
-    if (isRecognizerViewOpen) {
-        if (cardRecognizer) cardRecognizer->stopScan();
-        isRecognizerViewOpen = false;
+    if (cardScan_->cancel()) {
         focusCardNumberWhenInvalid();
         return;
     }
     dismissPaymentFormView();
-    if (auto target = delegate.lock()) target->didCancelPaymentSelected();
+    if (auto target = delegate_.lock()) target->didCancelPaymentSelected();
 }
 
 void PaymentFormViewController::executePaymentAction() {
     hideLoadingView();
     hideMessageView();
-    autoFocusEnabled = false;
+    autoFocusEnabled_ = false;
     hideKeyboard();
-    if (auto target = delegate.lock()) target->didExecutePaymentSelected();
+    if (auto target = delegate_.lock()) target->didExecutePaymentSelected();
 }
 
 void PaymentFormViewController::selectTestCardFormAction() {
-    if (isProductionMode) return;  // the button is off outside test mode; a forced action changes nothing
-    autoFocusEnabled = false;
+    if (header_.isProductionMode) return;  // the button is off outside test mode; a forced action changes nothing
+    autoFocusEnabled_ = false;
     hideKeyboard();
-    if (auto target = delegate.lock()) target->didTestCardFormSelected();
+    if (auto target = delegate_.lock()) target->didTestCardFormSelected();
 }
 
 // --- renderers ----------------------------------------------------------------------------------
 
 void PaymentFormViewController::loadPANRender() {
-    if (!panRender) return;
-    locateRenderInView(panRender->getView());
-    panRender->txtElement->delegate = std::static_pointer_cast<ui::TextFieldDelegate>(panRender);
-    panRender->txtElement->becomeFirstResponder();
+    if (!panRender_) return;
+    locateRenderInView(panRender_->getView());
+    panRender_->txtElement->delegate = std::static_pointer_cast<ui::TextFieldDelegate>(panRender_);
+    panRender_->txtElement->becomeFirstResponder();
     if (auto container = cardContainerView_.lock()) container->layoutIfNeeded();
 }
 
@@ -721,7 +481,7 @@ void PaymentFormViewController::loadRenders() {
     if (!container) return;
     Ref<AbstractRendererProtocol> securityCode;
     Ref<AbstractRendererProtocol> expiry;
-    for (const auto& renderer : renderList) {
+    for (const auto& renderer : renderList_) {
         if (!securityCode && std::dynamic_pointer_cast<CVVRenderer>(renderer)) securityCode = renderer;
         if (!expiry && std::dynamic_pointer_cast<ExpiryDateRenderer>(renderer)) expiry = renderer;
     }
@@ -729,7 +489,7 @@ void PaymentFormViewController::loadRenders() {
     Ref<ui::View> expiryView = expiry ? expiry->getView() : ui::View::make();
     locateRenderInView(expiry ? createDateCVVCombinationView(expiryView, securityCodeView)
                               : createDateCVVCombinationView(securityCodeView, expiryView));
-    for (const auto& renderer : renderList) {
+    for (const auto& renderer : renderList_) {
         if (std::dynamic_pointer_cast<CVVRenderer>(renderer) || std::dynamic_pointer_cast<ExpiryDateRenderer>(renderer))
             continue;
         auto field = renderer->getField();
@@ -740,7 +500,7 @@ void PaymentFormViewController::loadRenders() {
             locateRenderInView(renderer->getView());
     }
     container->layoutSubviews();
-    for (const auto& renderer : renderList) {
+    for (const auto& renderer : renderList_) {
         if (auto text = std::dynamic_pointer_cast<TextFieldRenderer>(renderer))
             text->txtElement->delegate = std::static_pointer_cast<ui::TextFieldDelegate>(text);
     }
@@ -756,8 +516,8 @@ void PaymentFormViewController::updateRenderList(std::vector<Ref<AbstractRendere
     if (!container || !box) return;
     const std::vector<Ref<ui::View>> placed = container->subviews();
     for (const auto& subview : placed) {
-        if (panRenderTag && subview->tag() == *panRenderTag) {
-            lastRenderedView = subview;
+        if (panRenderTag_ && subview->tag() == *panRenderTag_) {
+            lastRenderedView_ = subview;
             ui::Layout::removeAll(*container);
             ui::Layout::make(*container, [&](ui::Maker& make) {
                 make.bottom().equalTo(*subview, ui::Attribute::bottom).offset(10);
@@ -775,7 +535,7 @@ void PaymentFormViewController::updateRenderList(std::vector<Ref<AbstractRendere
         subview->removeFromSuperview();
     }
     box->layoutSubviews();
-    renderList = std::move(renderers);
+    renderList_ = std::move(renderers);
     loadRenders();
     postValidationRequest();
 }
@@ -784,8 +544,8 @@ void PaymentFormViewController::locateRenderInView(const Ref<ui::View>& view) {
     auto container = cardContainerView_.lock();
     if (!container || !view) return;
     container->addSubview(view);
-    Ref<ui::View> previous = lastRenderedView;
-    if (!previous) panRenderTag = view->tag();
+    Ref<ui::View> previous = lastRenderedView_;
+    if (!previous) panRenderTag_ = view->tag();
     ui::Layout::make(*view, [&](ui::Maker& make) {
         if (previous)
             make.top().equalTo(*previous, ui::Attribute::bottom);
@@ -797,7 +557,7 @@ void PaymentFormViewController::locateRenderInView(const Ref<ui::View>& view) {
     ui::Layout::removeAll(*container);
     ui::Layout::make(*container,
                      [&](ui::Maker& make) { make.bottom().equalTo(*view, ui::Attribute::bottom).offset(10); });
-    lastRenderedView = view;
+    lastRenderedView_ = view;
 }
 
 void PaymentFormViewController::locateDoRegisterRender(const Ref<ui::View>& view) {
@@ -828,34 +588,26 @@ Ref<ui::View> PaymentFormViewController::createDateCVVCombinationView(const Ref<
 }
 
 void PaymentFormViewController::cleanPaymentFormReference() {
-    panRender = nullptr;
-    activeField = nullptr;
-    renderList.clear();
-    renderList.shrink_to_fit();
-    Weak<PaymentFormViewController> weak = self();
-    plat::MainQueue::async([weak] {
-        auto screen = weak.lock();
-        if (!screen) return;
-        screen->contentController->removeScriptMessageHandler(screen->kAuthenticationErrorMsg);
-        screen->contentController->removeScriptMessageHandler(screen->kAuthenticationSuccessMsg);
-    });
-    authWebView = nullptr;
-    cardRecognizer = nullptr;
-    lastRenderedView = nullptr;
-    loadingView = nullptr;
-    messageView = nullptr;
-    relativeView = nullptr;
+    panRender_ = nullptr;
+    renderList_.clear();
+    renderList_.shrink_to_fit();
+    authentication_->release();
+    cardScan_->release();
+    lastRenderedView_ = nullptr;
+    loadingView_ = nullptr;
+    messageView_ = nullptr;
+    keyboard_->release();
 }
 
 void PaymentFormViewController::cleanUIElements() {
-    if (panRender) panRender->cleanOnError();
-    for (const auto& renderer : renderList) renderer->cleanOnError();
+    if (panRender_) panRender_->cleanOnError();
+    for (const auto& renderer : renderList_) renderer->cleanOnError();
 }
 
 void PaymentFormViewController::setFocusForFirstEmpty() {
     auto container = cardContainerView_.lock();
     if (!container) return;
-    for (const auto& renderer : renderList) {
+    for (const auto& renderer : renderList_) {
         if (renderer->isValid()) continue;
         auto text = std::dynamic_pointer_cast<TextFieldRenderer>(renderer);
         if (!text) continue;
@@ -867,15 +619,15 @@ void PaymentFormViewController::setFocusForFirstEmpty() {
 }
 
 bool PaymentFormViewController::panRenderIsSavedCard() const {
-    return std::dynamic_pointer_cast<TokenPANRenderer>(panRender) != nullptr;
+    return std::dynamic_pointer_cast<TokenPANRenderer>(panRender_) != nullptr;
 }
 
 void PaymentFormViewController::shadowScanOffer() {
-    if (panRender) panRender->createShadowForScanView();
+    if (panRender_) panRender_->createShadowForScanView();
 }
 
 void PaymentFormViewController::focusCardNumberWhenInvalid() {
-    if (panRender && !panRender->isValid()) panRender->txtElement->becomeFirstResponder();
+    if (panRender_ && !panRender_->isValid()) panRender_->txtElement->becomeFirstResponder();
 }
 
 }  // namespace vemo

@@ -1,32 +1,21 @@
 #pragma once
 // The native payment form: header (shop, order, amount), the card-number renderer, the renderers of
-// the chosen card, the save-card box, the pay button, the test-mode banner, the busy overlay, the
-// message banner, the card scanner and the 3-D Secure web view. It holds no payment logic: the form
-// generator builds it from the nib "PaymentForm", writes and reads its stored fields directly, drives
-// it through the operations below, and hears back only through the weak `delegate`.
+// the chosen card, the save-card box, the pay button, the test-mode banner, the busy overlay and the
+// message banner. Three helpers own the rest: the 3-D Secure panel (AuthenticationPanel), the card
+// scan (CardScanFlow) and keeping the edited field clear of the keyboard (KeyboardAvoidance). It
+// holds no payment logic: the form generator builds it from the nib "PaymentForm" through the
+// `PaymentFormScreen` seam, drives it through the operations below, and hears back only through the
+// weak delegate.
 //
-// Ownership: the screen owns its renderers, the payment data, the overlays while shown, the web
-// view, the card-scan bridge and the user content controller. Outlets and the delegate are weak.
-// The content controller holds a weak forwarder to the screen (not the screen itself), so a screen
-// whose owner forgets `cleanPaymentFormReference()` is still released.
-//
-// 3-D Secure messages count only when they come from the main frame of the page this screen loaded
-// (same origin as its base address); others are dropped with a log line. After the first success
-// message of a load, further success messages are ignored, so the payment is sent again only once.
-//
-// Threads: main thread only, except `didRecognize`, which passes the scan on from the thread the
-// bridge reports on, and the camera-permission answer (any queue; everything it does on the screen
-// hops to the main queue).
+// Ownership: the screen owns its renderers, the payment data, the overlays while shown and its three
+// helpers. Outlets and the delegate are weak.
+// Threads: main thread only (the card scan's exceptions are CardScanFlow's).
 
 #include "platform/dispatch/Notification.h"
-#include "platform/foundation/Any.h"
-#include "platform/ui/Geometry.h"
 #include "platform/ui/ViewController.h"
-#include "platform/web/ScriptMessage.h"
-#include "sdk/CardScanInteropDelegate.h"
 #include "sdk/Engine/PaymentForm/PaymentFormDelegate.h"
+#include "sdk/Engine/PaymentForm/PaymentFormHeader.h"
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,69 +25,61 @@ class Bundle;
 }
 namespace plat::ui {
 class Button;
-class ConstraintHandle;
-class ErrorTextField;
 class Label;
 class LayoutConstraint;
 class ScrollView;
 class View;
 }  // namespace plat::ui
-namespace plat::web {
-class UserContentController;
-class WebView;
-}  // namespace plat::web
 
 namespace vemo {
 
 class AbstractRendererProtocol;
-class CardScanInterop;
+class AuthenticationPanel;
+class CardScanFlow;
+class KeyboardAvoidance;
 class LoadingView;
 class MessageView;
 class PANRenderer;
 class Payment;
-class ScanData;
 
-class PaymentFormViewController final : public plat::ui::ViewController, public CardScanInteropDelegate {
+class PaymentFormViewController final : public plat::ui::ViewController {
 public:
-    // Every stored field takes its default (auto focus on, a new Payment holding only the brand
-    // "DEFAULT", no renderer, empty user agent, a new content controller). The view loads later.
+    // Auto focus on, a new Payment holding only the brand "DEFAULT", no renderer; the view loads later.
     PaymentFormViewController(std::optional<std::string> nibName, plat::Ref<plat::Bundle> bundle);
     // The screen of the nib "PaymentForm" of the SDK bundle, as the form generators build it.
     static plat::Ref<PaymentFormViewController> make();
     ~PaymentFormViewController() override;
     std::string className() const override { return "PaymentFormViewController"; }
 
-    // --- stored fields the form generators read and write directly ------------------------------
-    std::vector<plat::Ref<AbstractRendererProtocol>> renderList;
-    plat::Ref<PANRenderer> panRender;  // a TokenPANRenderer on the saved-card form
-    plat::Ref<plat::ui::View> lastRenderedView;
-    std::optional<int> panRenderTag;
-    plat::Weak<PaymentFormDelegate> delegate;
-    const plat::Ref<Payment> paymentData;
-    plat::Ref<CardScanInterop> cardRecognizer;
-    bool isRecognizerViewOpen = false;
-    std::optional<std::string> orderId;
-    std::optional<std::string> amount;  // minor units as decimal digits; "0": card registration
-    std::optional<std::string> currency;
-    std::optional<std::string> shopName;
-    bool isProductionMode = false;
-    bool isPaymentWithPANOnly = false;
-    bool autoFocusEnabled = true;
-    bool isInAutoFillForTestMode = false;
-    plat::Ref<plat::ui::ErrorTextField> activeField;
-    std::optional<plat::ui::Point> lastOffset;
-    plat::Ref<plat::ui::View> relativeView;
-    std::optional<double> relativeViewOffset;
-    std::optional<plat::ui::Rect> keyboardSize;
-    plat::Ref<LoadingView> loadingView;
-    plat::Ref<MessageView> messageView;
-    plat::Ref<plat::web::WebView> authWebView;
-    std::string userAgent;  // the web view's navigator.userAgent once it answered
+    // --- what the generator sets before the view loads ----------------------------------------------
+    void setHeader(const PaymentFormHeader& header) { header_ = header; }
+    const PaymentFormHeader& header() const { return header_; }
+    void setDelegate(plat::Weak<PaymentFormDelegate> delegate) { delegate_ = std::move(delegate); }
+    plat::Ref<PaymentFormDelegate> delegate() const { return delegate_.lock(); }
+    // The card-number renderer (a TokenPANRenderer on the saved-card form); null until set.
+    void setPanRender(plat::Ref<PANRenderer> renderer);
+    const plat::Ref<PANRenderer>& panRender() const { return panRender_; }
 
-    const int kAuthWebViewTag = 888;
-    const std::string kAuthenticationErrorMsg = "authenticationError";
-    const std::string kAuthenticationSuccessMsg = "authenticationSuccess";
-    const plat::Ref<plat::web::UserContentController> contentController;
+    // --- state --------------------------------------------------------------------------------------
+    // The form's payment data, into which every binder of the form writes.
+    const plat::Ref<Payment>& paymentData() const { return paymentData_; }
+    // The renderers below the card number, in order.
+    const std::vector<plat::Ref<AbstractRendererProtocol>>& renderList() const { return renderList_; }
+    bool isPaymentWithPANOnly() const { return isPaymentWithPANOnly_; }
+    void setIsPaymentWithPANOnly(bool value) { isPaymentWithPANOnly_ = value; }
+    // While a test card fills the form, no field takes the focus.
+    bool isInAutoFillForTestMode() const { return isInAutoFillForTestMode_; }
+    void setIsInAutoFillForTestMode(bool value) { isInAutoFillForTestMode_ = value; }
+    bool autoFocusEnabled() const { return autoFocusEnabled_; }
+    // The busy overlay and the message banner while shown, else null.
+    const plat::Ref<LoadingView>& loadingView() const { return loadingView_; }
+    const plat::Ref<MessageView>& messageView() const { return messageView_; }
+
+    // --- helpers (made with the screen; attached to its views on load) --------------------------------
+    AuthenticationPanel& authenticationPanel() const { return *authentication_; }
+    CardScanFlow& cardScan() const { return *cardScan_; }
+    KeyboardAvoidance& keyboardAvoidance() const { return *keyboard_; }
+
     // --- outlets (weak; null until the view is loaded) -------------------------------------------
     plat::Ref<plat::ui::View> headerView() const { return headerView_.lock(); }
     plat::Ref<plat::ui::Button> btnQuitPaymentView() const { return btnQuitPaymentView_.lock(); }
@@ -108,18 +89,13 @@ public:
     plat::Ref<plat::ui::View> viewMainContainer() const { return viewMainContainer_.lock(); }
     plat::Ref<plat::ui::Button> btnPay() const { return btnPay_.lock(); }
     plat::Ref<plat::ui::ScrollView> scrollView() const { return scrollView_.lock(); }
+    plat::Ref<plat::ui::View> contentView() const { return contentView_.lock(); }
+    plat::Ref<plat::ui::View> cardContainerView() const { return cardContainerView_.lock(); }
+    plat::Ref<plat::ui::View> doRegisterContainerView() const { return doRegisterContainerView_.lock(); }
     plat::Ref<plat::ui::View> testView() const { return testView_.lock(); }
     plat::Ref<plat::ui::Label> lbWorkMode() const { return lbWorkMode_.lock(); }
     plat::Ref<plat::ui::LayoutConstraint> nslyConstraintModeWork() const { return nslyConstraintModeWork_.lock(); }
     plat::Ref<plat::ui::Button> btnTestForm() const { return btnTestForm_.lock(); }
-    plat::Ref<plat::ui::View> authView() const { return authView_.lock(); }
-    // Private to the screen in the app; readable here for the screen's tests.
-    plat::Ref<plat::ui::View> contentViewForTests() const { return contentView_.lock(); }
-    plat::Ref<plat::ui::View> cardContainerViewForTests() const { return cardContainerView_.lock(); }
-    plat::Ref<plat::ui::View> doRegisterContainerViewForTests() const { return doRegisterContainerView_.lock(); }
-    const plat::Ref<plat::ui::ConstraintHandle>& contentViewBottomConstraintForTests() const {
-        return contentViewBottomConstraint_;
-    }
 
     // --- view lifecycle ---------------------------------------------------------------------------
     void viewDidLoad() override;
@@ -135,6 +111,8 @@ public:
     void updateRenderList(std::vector<plat::Ref<AbstractRendererProtocol>> renderers);
     // Appends one view to the card container, below the last one placed.
     void locateRenderInView(const plat::Ref<plat::ui::View>& view);
+    // The view placed last in the card container.
+    const plat::Ref<plat::ui::View>& lastRenderedView() const { return lastRenderedView_; }
     // After a failed payment that keeps the form: each renderer clears itself when its field asks.
     void cleanUIElements();
     // Drops the screen's references when the payment is over.
@@ -156,33 +134,9 @@ public:
     void setFocusInRender(int tag);
     void setFocusForFirstEmpty();
     void setFocusForFirstEnable();
-    void setFocusCapability(const plat::Notification& notification);
-
-    // --- keyboard -----------------------------------------------------------------------------------
-    void keyboardDidShow(const plat::Notification& notification);
-    void keyboardDidHide(const plat::Notification& notification);
-
-    // --- 3-D Secure ---------------------------------------------------------------------------------
-    // Shows or hides the overlay; a shown web view takes the requested size (the overlay's when not
-    // given), each side capped at the overlay's, centred.
-    void setAuthWebViewVisible(bool visible, std::optional<double> width = std::nullopt,
-                               std::optional<double> height = std::nullopt);
-    // Loads the filled 3-D Secure page with the SDK bundle's address as base address.
-    void loadAuthWebViewContent(const std::string& html);
-    // The script-message handler of both names.
-    void userContentController(plat::web::UserContentController& controller, const plat::web::ScriptMessage& message);
-
-    // --- card scanning ------------------------------------------------------------------------------
-    void scanCardAction(const plat::Notification& notification);
-    void startCardScan();
-    void didRecognize(const plat::Ref<ScanData>& data) override;
-
-    // --- nib ------------------------------------------------------------------------------------------
-    bool setOutlet(std::string_view name, const plat::Ref<plat::Object>& object) override;
-    plat::ui::Action actionFor(std::string_view selector) override;
 
 private:
-    class MessageForwarder;
+    friend struct PaymentFormNib;  // assigns the outlets and binds the actions
 
     void loadPANRender();
     void loadRenders();
@@ -192,7 +146,7 @@ private:
     void configureHeaderView();
     void configurePayButton();
     void configureWorkMode();
-    void configureAuthView();
+    void attachHelpers();
     void configurePayButtonInEnableMode();
     void configurePayButtonInDisableMode();
     // Shows the pay button, enabled in the primary colour or disabled in the placeholder colour.
@@ -203,10 +157,7 @@ private:
     void exitFromPaymentView();
     void executePaymentAction();
     void selectTestCardFormAction();
-    void showCameraAccessDeniedMsg();
-    // Replaces the content's bottom pin: contentView.bottom = below.bottom + offset + extra, and
-    // records `below` and `offset` (the gap without the keyboard) for the keyboard handlers.
-    void pinContentBottom(const plat::Ref<plat::ui::View>& below, double offset, double extra);
+    void setFocusCapability(const plat::Notification& notification);
     void observe(const std::string& name, void (*handler)(PaymentFormViewController&, const plat::Notification&));
     plat::Ref<PaymentFormViewController> self() {
         return std::static_pointer_cast<PaymentFormViewController>(shared_from_this());
@@ -219,7 +170,23 @@ private:
     bool panRenderIsSavedCard() const;
     void shadowScanOffer();
     void focusCardNumberWhenInvalid();
-    bool acceptsScriptMessage(const plat::web::ScriptMessage& message) const;
+
+    PaymentFormHeader header_;
+    plat::Weak<PaymentFormDelegate> delegate_;
+    const plat::Ref<Payment> paymentData_;
+    std::vector<plat::Ref<AbstractRendererProtocol>> renderList_;
+    plat::Ref<PANRenderer> panRender_;
+    plat::Ref<plat::ui::View> lastRenderedView_;
+    std::optional<int> panRenderTag_;
+    bool isPaymentWithPANOnly_ = false;
+    bool autoFocusEnabled_ = true;
+    bool isInAutoFillForTestMode_ = false;
+    plat::Ref<LoadingView> loadingView_;
+    plat::Ref<MessageView> messageView_;
+    const plat::Ref<AuthenticationPanel> authentication_;
+    const plat::Ref<CardScanFlow> cardScan_;
+    const plat::Ref<KeyboardAvoidance> keyboard_;
+    bool setUpDone_ = false;
 
     plat::Weak<plat::ui::View> headerView_;
     plat::Weak<plat::ui::Button> btnQuitPaymentView_;
@@ -237,15 +204,6 @@ private:
     plat::Weak<plat::ui::LayoutConstraint> nslyConstraintModeWork_;
     plat::Weak<plat::ui::Button> btnTestForm_;
     plat::Weak<plat::ui::View> authView_;
-
-    plat::Ref<plat::ui::ConstraintHandle> contentViewBottomConstraint_;
-    plat::Ref<plat::ui::ConstraintHandle> authWebViewWidthConstraint_;
-    plat::Ref<plat::ui::ConstraintHandle> authWebViewHeightConstraint_;
-    plat::Ref<MessageForwarder> forwarder_;
-    // The origin of the page loaded last, and whether it already delivered its success message.
-    std::optional<std::string> loadedPageOrigin_;
-    bool authenticationDelivered_ = false;
-    bool setUpDone_ = false;
 };
 
 }  // namespace vemo

@@ -8,6 +8,7 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/NibBinding.h"
 #include "platform/ui/Screen.h"
 #include "sdk/Manager/DNA/DNAParserConstant.h"
 #include "sdk/Resources/Internationalization/Localizable.h"
@@ -31,7 +32,8 @@ struct PaymentSelectorViewController::Area {
     double tileHeight;
     int tagBase;
     int* tagCounter;
-    std::string selector;
+    void (PaymentSelectorViewController::*action)(plat::Object* sender);
+    std::string actionName;
     Ref<StackView> container;
     Ref<LayoutConstraint> containerWidth;
     Ref<LayoutConstraint> containerHeight;
@@ -56,38 +58,6 @@ PaymentSelectorViewController::PaymentSelectorViewController(std::vector<Ref<Cat
 PaymentSelectorViewController::~PaymentSelectorViewController() {
     plat::NotificationCenter::defaultCenter().removeObserver(this);
     SDKLogger::log("PaymentSelectorFormViewController deinit call");
-}
-
-bool PaymentSelectorViewController::setOutlet(std::string_view name, const Ref<plat::Object>& object) {
-    auto set = [&](auto& outlet) {
-        using Target = typename std::remove_reference_t<decltype(outlet)>::element_type;
-        outlet = plat::kindOf<Target>(object);
-        return true;
-    };
-    if (name == "containerView") return set(containerView);
-    if (name == "btnCancelPaymentSelector") return set(btnCancelPaymentSelector);
-    if (name == "categoryView") return set(categoryView);
-    if (name == "lbOthersPaymentModes") return set(lbOthersPaymentModes);
-    if (name == "nslcLabelPosition") return set(nslcLabelPosition);
-    if (name == "nslcCategoryViewHeigth") return set(nslcCategoryViewHeigth);
-    if (name == "categoryContainerView") return set(categoryContainerView);
-    if (name == "nslcCategoryContainerWidth") return set(nslcCategoryContainerWidth);
-    if (name == "nslcCategoryContainerHeigth") return set(nslcCategoryContainerHeigth);
-    if (name == "tokenView") return set(tokenView);
-    if (name == "lbPaymentModes") return set(lbPaymentModes);
-    if (name == "nslcTokenLabelPosition") return set(nslcTokenLabelPosition);
-    if (name == "nslcTokenViewHeigth") return set(nslcTokenViewHeigth);
-    if (name == "tokenContainerView") return set(tokenContainerView);
-    if (name == "nslcTokenContainerWidth") return set(nslcTokenContainerWidth);
-    if (name == "nslcTokenContainerHeigth") return set(nslcTokenContainerHeigth);
-    return ViewController::setOutlet(name, object);
-}
-
-Action PaymentSelectorViewController::actionFor(std::string_view selector) {
-    if (selector == "exitFromCategoryView:") return [this](plat::Object* sender) { exitFromCategoryView(sender); };
-    if (selector == "selectCategory:") return [this](plat::Object* sender) { selectCategory(sender); };
-    if (selector == "selectToken:") return [this](plat::Object* sender) { selectToken(sender); };
-    return {};
 }
 
 void PaymentSelectorViewController::applyPreferredFont(Label& label) {
@@ -157,6 +127,7 @@ PaymentSelectorViewController::Area PaymentSelectorViewController::categoryArea(
                 kCategoryContentViewHeight,
                 kCategoryButtonTag,
                 &categoryButtonTagReference,
+                &PaymentSelectorViewController::selectCategory,
                 "selectCategory:",
                 categoryContainerView.lock(),
                 nslcCategoryContainerWidth.lock(),
@@ -186,6 +157,7 @@ PaymentSelectorViewController::Area PaymentSelectorViewController::tokenArea() {
                 kTokenContentViewHeight,
                 kTokenButtonTag,
                 &tokenButtonTagReference,
+                &PaymentSelectorViewController::selectToken,
                 "selectToken:",
                 tokenContainerView.lock(),
                 nslcTokenContainerWidth.lock(),
@@ -287,7 +259,7 @@ Ref<StackView> PaymentSelectorViewController::loadRow(const Area& area, size_t s
 
 void PaymentSelectorViewController::addTileButton(View& tile, const Area& area) {
     auto button = Button::make(ButtonType::custom);
-    button->addTarget(weak_from_this(), actionFor(area.selector), area.selector, kTouchUpInside);
+    bindAction(*button, kTouchUpInside, *this, area.action, area.actionName);
     ++*area.tagCounter;
     button->setTag(area.tagBase + *area.tagCounter);
     tile.addSubview(button);

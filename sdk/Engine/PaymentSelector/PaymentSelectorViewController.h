@@ -46,13 +46,10 @@ public:
     // Rebuilds the category rows, then the saved-card rows when there are saved cards.
     void loadPaymentSelectorView();
 
-    // Actions (also reachable by selector through the nib and the tile buttons).
+    // Actions (bound by the nib and the tile buttons).
     void exitFromCategoryView(plat::Object* sender);
     void selectCategory(plat::Object* sender);
     void selectToken(plat::Object* sender);
-
-    bool setOutlet(std::string_view name, const plat::Ref<plat::Object>& object) override;
-    plat::ui::Action actionFor(std::string_view selector) override;
 
     static constexpr const char* kPaymentMethodsViewXibName = "PaymentSelectorView";
     const double kCategoryContentViewHeight = 55;
@@ -73,7 +70,7 @@ public:
     int categoryButtonTagReference = -1;
     int tokenButtonTagReference = -1;
 
-    // Outlets (weak, connected by the nib).
+    // Outlets (weak, assigned by the nib: PaymentSelectorNib).
     plat::Weak<plat::ui::View> containerView;
     plat::Weak<plat::ui::Button> btnCancelPaymentSelector;
     plat::Weak<plat::ui::View> categoryView;

@@ -7,6 +7,7 @@
 #include "platform/ui/Device.h"
 #include "platform/ui/ErrorTextField.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/NibBinding.h"
 #include "platform/ui/Screen.h"
 #include "sdk/Model/BrandEntry.h"
 #include "sdk/Resources/Internationalization/Localizable.h"
@@ -35,22 +36,6 @@ TestCardFormViewController::~TestCardFormViewController() {
 
 int TestCardFormViewController::tilesPerRow(double width) {
     return std::max(1, int((width - 20) / double(kCardLogoSize + 5)));
-}
-
-bool TestCardFormViewController::setOutlet(std::string_view name, const Ref<plat::Object>& object) {
-    if (name == "lbHeader") return lbHeader = plat::kindOf<Label>(object), true;
-    if (name == "btnClose") return btnClose = plat::kindOf<Button>(object), true;
-    if (name == "lbCardSelectionIndication") return lbCardSelectionIndication = plat::kindOf<Label>(object), true;
-    if (name == "viewLogoCards") return viewLogoCards = plat::kindOf<StackView>(object), true;
-    if (name == "tbOptions") return tbOptions = plat::kindOf<TableView>(object), true;
-    if (name == "separatorView") return separatorView = plat::kindOf<View>(object), true;
-    return ViewController::setOutlet(name, object);
-}
-
-Action TestCardFormViewController::actionFor(std::string_view selector) {
-    if (selector == "selectBrand:") return [this](plat::Object* sender) { selectBrand(sender); };
-    if (selector == "exitFromTestCardForm:") return [this](plat::Object* sender) { exitFromTestCardForm(sender); };
-    return {};
 }
 
 void TestCardFormViewController::viewDidLoad() {
@@ -142,7 +127,7 @@ Ref<StackView> TestCardFormViewController::loadHorizontalView(const std::vector<
         auto tile = BrandView::make({0, 0, double(kCardLogoSize), 55});
         tile->configure(*brand);
         if (auto button = tile->btnBrand.lock()) {
-            button->addTarget(weak_from_this(), actionFor("selectBrand:"), "selectBrand:", kTouchUpInside);
+            bindAction(*button, kTouchUpInside, *this, &TestCardFormViewController::selectBrand, "selectBrand:");
             button->setTag(kBrandButtonTag + brandButtonTagReference_);
         }
         row->addArrangedSubview(tile);

@@ -44,7 +44,7 @@ public:
     void viewWillDisappear(bool animated) override;
     bool prefersStatusBarHidden() const override { return true; }
 
-    // Actions (also reachable by selector).
+    // Actions (bound by the nib and the brand tiles).
     void selectBrand(plat::Object* sender);
     void exitFromTestCardForm(plat::Object* sender);
 
@@ -52,9 +52,6 @@ public:
     int numberOfRows(plat::ui::TableView& table, int section) override;
     plat::Ref<plat::ui::TableViewCell> cellForRow(plat::ui::TableView& table, plat::ui::IndexPath indexPath) override;
     void didSelectRow(plat::ui::TableView& table, plat::ui::IndexPath indexPath) override;
-
-    bool setOutlet(std::string_view name, const plat::Ref<plat::Object>& object) override;
-    plat::ui::Action actionFor(std::string_view selector) override;
 
     // Tiles per row for a screen `width` points wide: (width - 20) / 75, at least 1.
     static int tilesPerRow(double width);
@@ -66,7 +63,7 @@ public:
     static constexpr int kBrandButtonTag = 500;
     static constexpr const char* kCellIdentifier = "TestCardIdentifier";
 
-    // Outlets (weak, connected by the nib).
+    // Outlets (weak, assigned by the nib: TestCardFormNib).
     plat::Weak<plat::ui::Label> lbHeader;
     plat::Weak<plat::ui::Button> btnClose;
     plat::Weak<plat::ui::Label> lbCardSelectionIndication;

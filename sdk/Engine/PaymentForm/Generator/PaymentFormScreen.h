@@ -13,6 +13,7 @@
 #include "platform/ui/ViewController.h"
 #include "sdk/Engine/PaymentForm/Generator/RenderListPlan.h"
 #include "sdk/Engine/PaymentForm/PaymentFormDelegate.h"
+#include "sdk/Engine/PaymentForm/PaymentFormHeader.h"
 #include "sdk/Engine/PaymentForm/Renderer/BrandIdentificationDelegate.h"
 #include "sdk/Engine/TestCardForm/TestCardFormDelegate.h"
 #include "sdk/Model/DNA/Field.h"
@@ -38,13 +39,7 @@ class PaymentFormScreenDelegate : public PaymentFormDelegate,
 
 class PaymentFormScreen {
 public:
-    struct Header {
-        std::optional<std::string> orderId;
-        std::optional<std::string> currency;
-        std::optional<std::string> amount;
-        std::optional<std::string> shopName;
-        bool isProductionMode = false;
-    };
+    using Header = PaymentFormHeader;
 
     // What the card-number renderer of a card form is made with.
     struct PanRendererSetup {

@@ -4,6 +4,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ErrorTextField.h"
 #include "platform/ui/View.h"
+#include "sdk/Engine/PaymentForm/AuthenticationPanel.h"
 #include "sdk/Engine/PaymentForm/Binder.h"
 #include "sdk/Engine/PaymentForm/Generator/FormRendererFactory.h"
 #include "sdk/Engine/PaymentForm/Renderer/Core/AbstractRendererProtocol.h"
@@ -26,60 +27,54 @@ plat::Ref<PaymentFormScreen> PaymentFormViewControllerScreen::make() {
 
 void PaymentFormViewControllerScreen::setDelegate(plat::Weak<PaymentFormScreenDelegate> delegate) {
     delegate_ = delegate;
-    screen_->delegate = plat::Weak<PaymentFormDelegate>(delegate.lock());
+    screen_->setDelegate(plat::Weak<PaymentFormDelegate>(delegate.lock()));
 }
 
-void PaymentFormViewControllerScreen::setHeader(const Header& header) {
-    screen_->orderId = header.orderId;
-    screen_->currency = header.currency;
-    screen_->amount = header.amount;
-    screen_->shopName = header.shopName;
-    screen_->isProductionMode = header.isProductionMode;
-}
+void PaymentFormViewControllerScreen::setHeader(const Header& header) { screen_->setHeader(header); }
 
-plat::Ref<Payment> PaymentFormViewControllerScreen::paymentData() { return screen_->paymentData; }
+plat::Ref<Payment> PaymentFormViewControllerScreen::paymentData() { return screen_->paymentData(); }
 
 void PaymentFormViewControllerScreen::setPanRender(const PanRendererSetup& setup) {
-    auto numberBinder = std::make_shared<Binder>(screen_->paymentData, DNAParserConstant::kFieldPanKey,
+    auto numberBinder = std::make_shared<Binder>(screen_->paymentData(), DNAParserConstant::kFieldPanKey,
                                                  std::make_shared<PANBinderMethod>());
-    auto brandBinder = std::make_shared<Binder>(screen_->paymentData, DNAParserConstant::kBrand);
+    auto brandBinder = std::make_shared<Binder>(screen_->paymentData(), DNAParserConstant::kBrand);
     auto renderer =
         PANRenderer::make(setup.field, setup.cardNames, numberBinder, RenderListPlan::txtPANTag, setup.brandPriority,
                           setup.brandsForActiveCategory, brandBinder, setup.isCardScanEnabled);
     renderer->brandIdentificationDelegate = plat::Weak<BrandIdentificationDelegate>(delegate_.lock());
-    screen_->panRender = renderer;
+    screen_->setPanRender(renderer);
     renderer->setActiveDNAMode(setup.mode);
 }
 
 void PaymentFormViewControllerScreen::setTokenPanRender(const TokenPanRendererSetup& setup) {
-    auto numberBinder = std::make_shared<Binder>(screen_->paymentData, setup.field->fieldName);
-    auto brandBinder = std::make_shared<Binder>(screen_->paymentData, DNAParserConstant::kBrand);
-    screen_->panRender =
-        TokenPANRenderer::make(setup.field, numberBinder, RenderListPlan::txtPANTag, setup.brand, brandBinder);
+    auto numberBinder = std::make_shared<Binder>(screen_->paymentData(), setup.field->fieldName);
+    auto brandBinder = std::make_shared<Binder>(screen_->paymentData(), DNAParserConstant::kBrand);
+    screen_->setPanRender(
+        TokenPANRenderer::make(setup.field, numberBinder, RenderListPlan::txtPANTag, setup.brand, brandBinder));
 }
 
-bool PaymentFormViewControllerScreen::hasPanRender() { return screen_->panRender != nullptr; }
+bool PaymentFormViewControllerScreen::hasPanRender() { return screen_->panRender() != nullptr; }
 
 void PaymentFormViewControllerScreen::setPanForceBrandList(const std::vector<std::string>& brandNames) {
-    if (screen_->panRender) screen_->panRender->forceBrandList = brandNames;
+    if (screen_->panRender()) screen_->panRender()->forceBrandList = brandNames;
 }
 
 void PaymentFormViewControllerScreen::typeInPanRender(const std::string& number) {
-    auto renderer = screen_->panRender;
+    auto renderer = screen_->panRender();
     if (!renderer || !renderer->txtElement) return;
     const size_t length = plat::utf16Length(renderer->txtElement->textOrEmpty());
     renderer->shouldChangeCharacters(*renderer->txtElement, plat::ui::Utf16Range{0, length}, number);
 }
 
 void PaymentFormViewControllerScreen::executePanAutoValidation() {
-    if (screen_->panRender) screen_->panRender->executeAutoValidation();
+    if (screen_->panRender()) screen_->panRender()->executeAutoValidation();
 }
 
 void PaymentFormViewControllerScreen::updateRenderList(const std::vector<RenderListPlan::Entry>& plan,
                                                        const std::string& cardBrandName, const std::string& currency) {
     std::vector<plat::Ref<AbstractRendererProtocol>> renderers;
     for (const auto& entry : plan) {
-        auto binder = std::make_shared<Binder>(screen_->paymentData, entry.field->fieldName);
+        auto binder = std::make_shared<Binder>(screen_->paymentData(), entry.field->fieldName);
         if (auto renderer = FormRendererFactory::make(entry, binder, cardBrandName, currency))
             renderers.push_back(std::move(renderer));
     }
@@ -88,19 +83,30 @@ void PaymentFormViewControllerScreen::updateRenderList(const std::vector<RenderL
 
 std::vector<plat::Ref<Field>> PaymentFormViewControllerScreen::renderedFields() {
     std::vector<plat::Ref<Field>> fields;
-    for (const auto& renderer : screen_->renderList) fields.push_back(renderer ? renderer->getField() : nullptr);
+    for (const auto& renderer : screen_->renderList()) fields.push_back(renderer ? renderer->getField() : nullptr);
     return fields;
 }
 
 bool PaymentFormViewControllerScreen::isRendererValid(size_t index) {
-    if (index >= screen_->renderList.size() || !screen_->renderList[index]) return false;
-    return screen_->renderList[index]->isValid();
+    if (index >= screen_->renderList().size() || !screen_->renderList()[index]) return false;
+    return screen_->renderList()[index]->isValid();
 }
 
 void PaymentFormViewControllerScreen::setRendererError(size_t index) {
-    if (index >= screen_->renderList.size()) return;
-    if (auto* renderer = dynamic_cast<TextFieldRenderer*>(screen_->renderList[index].get())) renderer->setError();
+    if (index >= screen_->renderList().size()) return;
+    if (auto* renderer = dynamic_cast<TextFieldRenderer*>(screen_->renderList()[index].get())) renderer->setError();
 }
+
+void PaymentFormViewControllerScreen::loadAuthWebViewContent(const std::string& page) {
+    screen_->authenticationPanel().load(page);
+}
+
+void PaymentFormViewControllerScreen::setAuthWebViewVisible(bool visible, std::optional<double> width,
+                                                            std::optional<double> height) {
+    screen_->authenticationPanel().setVisible(visible, width, height);
+}
+
+std::string PaymentFormViewControllerScreen::userAgent() { return screen_->authenticationPanel().userAgent(); }
 
 std::optional<plat::ui::Size> PaymentFormViewControllerScreen::mainContainerSize() {
     if (!screen_->isViewLoaded()) return std::nullopt;

@@ -36,10 +36,10 @@ public:
     std::vector<plat::Ref<Field>> renderedFields() override;
     bool isRendererValid(size_t index) override;
     void setRendererError(size_t index) override;
-    bool isPaymentWithPANOnly() override { return screen_->isPaymentWithPANOnly; }
-    void setIsPaymentWithPANOnly(bool value) override { screen_->isPaymentWithPANOnly = value; }
-    bool isInAutoFillForTestMode() override { return screen_->isInAutoFillForTestMode; }
-    void setIsInAutoFillForTestMode(bool value) override { screen_->isInAutoFillForTestMode = value; }
+    bool isPaymentWithPANOnly() override { return screen_->isPaymentWithPANOnly(); }
+    void setIsPaymentWithPANOnly(bool value) override { screen_->setIsPaymentWithPANOnly(value); }
+    bool isInAutoFillForTestMode() override { return screen_->isInAutoFillForTestMode(); }
+    void setIsInAutoFillForTestMode(bool value) override { screen_->setIsInAutoFillForTestMode(value); }
     void enablePaymentCapability() override { screen_->enablePaymentCapability(); }
     void disablePaymentCapability(bool inProcess) override { screen_->disablePaymentCapability(inProcess); }
     void setFocusInRender(int tag) override { screen_->setFocusInRender(tag); }
@@ -50,11 +50,9 @@ public:
     void cleanUIElements() override { screen_->cleanUIElements(); }
     void dismissPaymentFormView() override { screen_->dismissPaymentFormView(); }
     void cleanPaymentFormReference() override { screen_->cleanPaymentFormReference(); }
-    void loadAuthWebViewContent(const std::string& page) override { screen_->loadAuthWebViewContent(page); }
-    void setAuthWebViewVisible(bool visible, std::optional<double> width, std::optional<double> height) override {
-        screen_->setAuthWebViewVisible(visible, width, height);
-    }
-    std::string userAgent() override { return screen_->userAgent; }
+    void loadAuthWebViewContent(const std::string& page) override;
+    void setAuthWebViewVisible(bool visible, std::optional<double> width, std::optional<double> height) override;
+    std::string userAgent() override;
     std::optional<plat::ui::Size> mainContainerSize() override;
     void presentTestCardForm(const std::vector<plat::Ref<TestBrand>>& testBrands) override;
 

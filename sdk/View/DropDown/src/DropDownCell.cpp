@@ -46,10 +46,4 @@ void DropDownCell::drawSelection(bool selected, bool animated) {
     setAccessibilityTraits(selected ? plat::ui::kTraitSelected : plat::ui::kTraitNone);
 }
 
-bool DropDownCell::setOutlet(std::string_view name, const plat::Ref<plat::Object>& object) {
-    if (name != "optionLabel") return false;
-    optionLabel = plat::kindOf<plat::ui::Label>(object);
-    return true;
-}
-
 }  // namespace vemo

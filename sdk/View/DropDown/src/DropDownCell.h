@@ -12,14 +12,13 @@
 // A freshly loaded cell has a clear background. `optionLabel` is held strongly; a cell without it
 // (a malformed nib) draws nothing. Main thread only.
 
-#include "platform/ui/NibOwner.h"
 #include "platform/ui/TableViewCell.h"
 
 #include <optional>
 
 namespace vemo {
 
-class DropDownCell : public plat::ui::TableViewCell, public plat::ui::NibOwner {
+class DropDownCell : public plat::ui::TableViewCell {
 public:
     static constexpr double kSelectionAnimationDuration = 0.3;
 
@@ -36,8 +35,6 @@ public:
     void setIsHighlighted(bool highlighted) override;
     void setSelected(bool selected, bool animated) override;
     void setHighlighted(bool highlighted, bool animated) override;
-
-    bool setOutlet(std::string_view name, const plat::Ref<plat::Object>& object) override;
 
 private:
     void drawSelection(bool selected, bool animated);

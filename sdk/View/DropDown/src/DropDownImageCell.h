@@ -18,8 +18,6 @@ public:
     std::string className() const override { return "DropDownImageCell"; }
 
     plat::Weak<plat::ui::ImageView> logoImageView;
-
-    bool setOutlet(std::string_view name, const plat::Ref<plat::Object>& object) override;
 };
 
 }  // namespace vemo

@@ -1,5 +1,5 @@
 // Builders of the drop-down list's row nibs: "DropDownCell" (one label) and "DropDownImageCell"
-// (a logo, then the label). The first object is the cell, its outlets connected on the cell itself;
+// (a logo, then the label). The first object is the cell, its outlet members assigned by the builder;
 // a cell's fitting width follows its label's text (the list sizes itself to its widest row).
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -24,17 +24,17 @@ void fitToLabel(DropDownCell& cell, double leading) {
     });
 }
 
-std::vector<Ref<plat::Object>> buildCell(NibContext& nib) {
+std::vector<Ref<plat::Object>> buildCell(NibContext&) {
     auto cell = std::make_shared<DropDownCell>(CellStyle::default_, DPDConstant::ReusableIdentifier::DropDownCell);
     cell->setFrame({0, 0, 200, DPDConstant::UI::RowHeight});
     auto label = Label::make({kInset, 0, 200 - 2 * kInset, DPDConstant::UI::RowHeight});
     cell->contentView().addSubview(label);
-    nib.connectOutlet(*cell, "optionLabel", label);
+    cell->optionLabel = label;
     fitToLabel(*cell, kInset);
     return {cell};
 }
 
-std::vector<Ref<plat::Object>> buildImageCell(NibContext& nib) {
+std::vector<Ref<plat::Object>> buildImageCell(NibContext&) {
     auto cell = std::make_shared<DropDownImageCell>(CellStyle::default_, DPDConstant::ReusableIdentifier::DropDownCell);
     cell->setFrame({0, 0, 200, DPDConstant::UI::RowHeight});
     auto logo = ImageView::make({kInset, 7, kLogoWidth, 30});
@@ -42,8 +42,8 @@ std::vector<Ref<plat::Object>> buildImageCell(NibContext& nib) {
     auto label = Label::make({2 * kInset + kLogoWidth, 0, 200 - 3 * kInset - kLogoWidth, DPDConstant::UI::RowHeight});
     cell->contentView().addSubview(logo);
     cell->contentView().addSubview(label);
-    nib.connectOutlet(*cell, "optionLabel", label);
-    nib.connectOutlet(*cell, "logoImageView", logo);
+    cell->optionLabel = label;
+    cell->logoImageView = logo;
     fitToLabel(*cell, 2 * kInset + kLogoWidth);
     return {cell};
 }

@@ -1,0 +1,20 @@
+#pragma once
+// What the payment form's header shows and how the form behaves with it: the order, the amount in
+// minor units as decimal digits ("0" or none: a card registration), its currency, the shop's name
+// and whether the payment runs in production (no test banner). Set by the form generator before the
+// form's view loads.
+
+#include <optional>
+#include <string>
+
+namespace vemo {
+
+struct PaymentFormHeader {
+    std::optional<std::string> orderId;
+    std::optional<std::string> currency;
+    std::optional<std::string> amount;
+    std::optional<std::string> shopName;
+    bool isProductionMode = false;
+};
+
+}  // namespace vemo
