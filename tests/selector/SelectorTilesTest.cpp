@@ -3,6 +3,7 @@
 #include <string>
 
 #include "SelectorFixture.h"
+#include "sdk/Util/ErrorTracker.h"
 #include "sdk/View/CategoryContentView.h"
 #include "sdk/View/TokenContentView.h"
 
@@ -27,7 +28,8 @@ TEST_F(SelectorTilesTest, CategoryNamesComeFromTheTableOrAreReportedOnce) {
     ASSERT_EQ(after.size(), before + 1);
     EXPECT_EQ(after.back().message, "Category name giftCardsdoesn't exist in string resource");
     EXPECT_EQ(after.back().level, 2);
-    EXPECT_EQ(after.back().logger, tile->description());
+    // As every event field, masked: a heap address may read as a card number.
+    EXPECT_EQ(after.back().logger, ErrorTracker::checkAndMaskMessage(tile->description()));
 
     tile->configure("");
     EXPECT_EQ(*tile->lbCategoryName.lock()->text(), "");
