@@ -2,6 +2,10 @@
 
 namespace plat {
 
+ManualQueueFactory::~ManualQueueFactory() {
+    for (const auto& queue : serial_) queue->clear();
+}
+
 std::shared_ptr<SerialQueue> ManualQueueFactory::makeSerial(std::string label, Qos qos) {
     auto queue = std::make_shared<ManualQueue>(std::move(label), qos);
     std::lock_guard lock(mutex_);

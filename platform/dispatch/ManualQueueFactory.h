@@ -1,7 +1,9 @@
 #pragma once
 // The test queue factory: makes ManualQueues and keeps every queue it made (so queued work is
-// never lost while the test runs), findable by label. `makeConcurrent` gives ordinary barrier
-// queues (barriers run on the caller's thread anyway).
+// never lost while the test runs), findable by label. When the factory goes, the work its serial
+// queues never ran goes with it (also work that holds its own queue, which would otherwise keep
+// itself alive). `makeConcurrent` gives ordinary barrier queues (barriers run on the caller's
+// thread anyway).
 // Thread-safety: any thread; run the queues from the test thread.
 
 #include "platform/dispatch/ManualQueue.h"
@@ -16,6 +18,11 @@ namespace plat {
 
 class ManualQueueFactory : public QueueFactory {
 public:
+    ManualQueueFactory() = default;
+    ~ManualQueueFactory() override;
+    ManualQueueFactory(const ManualQueueFactory&) = delete;
+    ManualQueueFactory& operator=(const ManualQueueFactory&) = delete;
+
     std::shared_ptr<SerialQueue> makeSerial(std::string label, Qos qos = Qos::Default) override;
     std::shared_ptr<ConcurrentQueue> makeConcurrent(std::string label) override;
 

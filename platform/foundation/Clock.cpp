@@ -26,10 +26,22 @@ void VirtualClock::advance(double seconds) {
     now_ += seconds;
 }
 
+namespace {
+// Never destroyed: the clock is read by work still running while the process exits.
+const std::shared_ptr<Clock>& systemClock() {
+    static const auto* system = new std::shared_ptr<Clock>(std::make_shared<SystemClock>());
+    return *system;
+}
+}  // namespace
+
 Clock& clock() {
-    static SystemClock system;
     Clock* installed = Env::current().clock.get();
-    return installed ? *installed : system;
+    return installed ? *installed : *systemClock();
+}
+
+std::shared_ptr<Clock> clockRef() {
+    if (auto installed = Env::current().clock) return installed;
+    return systemClock();
 }
 
 Date now() { return clock().now(); }

@@ -47,6 +47,9 @@ private:
 
 // The installed clock: `Env::current().clock`, or a shared system clock when none is installed.
 Clock& clock();
+// The same, shared: work that may outlive the installed Env (or run while the process exits)
+// keeps its clock alive with it.
+std::shared_ptr<Clock> clockRef();
 // `clock().now()`.
 Date now();
 // The installed clock when it is a VirtualClock, otherwise null.

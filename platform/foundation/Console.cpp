@@ -17,6 +17,10 @@ ConsoleState& state() {
     static auto* s = new ConsoleState;  // never destroyed: printing may happen during exit
     return *s;
 }
+const std::shared_ptr<ConsoleSink>& standardOutput() {
+    static const auto* sink = new std::shared_ptr<ConsoleSink>(std::make_shared<StdoutConsoleSink>());  // as above
+    return *sink;
+}
 }  // namespace
 
 void StdoutConsoleSink::write(std::string_view text) {
@@ -59,8 +63,12 @@ void Console::print(std::initializer_list<std::string> items, std::string_view s
         sink->write(line);
         return;
     }
-    static StdoutConsoleSink standardOutput;
-    standardOutput.write(line);
+    standardOutput()->write(line);
+}
+
+std::shared_ptr<ConsoleSink> Console::currentSink() {
+    if (auto installed = Env::current().console) return installed;
+    return standardOutput();
 }
 
 void Console::beginCapture() {

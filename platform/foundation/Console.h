@@ -48,6 +48,10 @@ public:
     static void print(std::initializer_list<std::string> items, std::string_view separator = " ",
                       std::string_view terminator = "\n");
 
+    // The Env's sink, or the standard output's: for work that may outlive the installed Env (or
+    // run while the process exits), which writes there directly (whole lines, never captured).
+    static std::shared_ptr<ConsoleSink> currentSink();
+
     // Starts capturing: until endCapture, every print goes to a capture buffer instead of the Env's
     // sink or stdout. A second beginCapture restarts with an empty buffer.
     static void beginCapture();

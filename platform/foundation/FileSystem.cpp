@@ -11,6 +11,12 @@ FileSystem& FileSystem::current() {
     return PosixFileSystem::shared();
 }
 
+std::shared_ptr<FileSystem> FileSystem::currentRef() {
+    if (auto installed = Env::current().fileSystem) return installed;
+    // The process-wide instance is never destroyed: a reference that owns nothing.
+    return std::shared_ptr<FileSystem>(std::shared_ptr<FileSystem>(), &PosixFileSystem::shared());
+}
+
 std::optional<std::string> FileSystem::readTextUtf8(const std::string& path) {
     auto bytes = readBytes(path);
     if (!bytes || !isValidUtf8(*bytes)) return std::nullopt;

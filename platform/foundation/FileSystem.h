@@ -8,6 +8,7 @@
 #include "platform/foundation/Bytes.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,9 @@ public:
 
     // Env::current().fileSystem, else the process-wide PosixFileSystem.
     static FileSystem& current();
+    // The same, shared: work that may outlive the installed Env (or run while the process exits)
+    // keeps its file system alive with it.
+    static std::shared_ptr<FileSystem> currentRef();
 
     // The app's "Library" folder (created when missing).
     virtual std::string libraryDirectory() = 0;

@@ -95,6 +95,7 @@ HttpsErrorReportingClient::HttpsErrorReportingClient(ReportingDsn dsn, std::stri
                                                      HttpsErrorReportingConfig config)
     : dsn_(std::move(dsn)), release_(std::move(release)), config_(std::move(config)) {
     if (!config_.transport) config_.transport = httpTransportRef();
+    clock_ = clockRef();
     if (config_.libraryDir.empty()) config_.libraryDir = defaultLibraryDir();
     worker_ = std::thread([this] { run(); });
 }
@@ -211,7 +212,7 @@ std::string HttpsErrorReportingClient::authHeader() const {
 }
 
 void HttpsErrorReportingClient::send(ErrorEvent event) {
-    enqueue(Job{eventDocument(event, extras(), now(), newEventId()), {}});
+    enqueue(Job{eventDocument(event, extras(), clock_->now(), newEventId()), {}});
 }
 
 void HttpsErrorReportingClient::enqueue(Job job) {

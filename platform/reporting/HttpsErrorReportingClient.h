@@ -24,6 +24,7 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/foundation/Clock.h"
 #include "platform/net/HttpTransport.h"
 #include "platform/reporting/ErrorReportingClient.h"
 #include "platform/reporting/ReportingDsn.h"
@@ -95,6 +96,8 @@ private:
     ReportingDsn dsn_;
     std::string release_;
     HttpsErrorReportingConfig config_;
+    // The clock of the event timestamps, taken at creation: events may be sent while the process exits.
+    std::shared_ptr<Clock> clock_;
 
     mutable std::mutex extrasMutex_;
     ReportingExtras extras_;

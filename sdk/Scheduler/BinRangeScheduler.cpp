@@ -2,25 +2,16 @@
 
 #include "platform/dispatch/QueueFactory.h"
 #include "platform/foundation/Bundle.h"
-#include "platform/foundation/Calendar.h"
-#include "platform/foundation/Clock.h"
 #include "platform/foundation/FileSystem.h"
-#include "platform/foundation/Json.h"
-#include "platform/foundation/Url.h"
-#include "platform/net/HttpTransport.h"
+#include "sdk/Scheduler/BinRangeRefresh.h"
 #include "sdk/Scheduler/Domain.h"
 #include "sdk/Util/BundleUtil.h"
-#include "sdk/Util/ErrorTracker.h"
-#include "sdk/Util/SDKLogger.h"
 
 #include <mutex>
 
 namespace vemo {
 
 namespace {
-
-const char* const kLogger = "BinRangeScheduler";
-const char* const kUrlExtraKey = "Bin range file server Url ";
 
 struct AddressState {
     std::mutex mutex;
@@ -30,11 +21,6 @@ struct AddressState {
 AddressState& addressState() {
     static AddressState state;
     return state;
-}
-
-void report(const std::string& message, const std::string& url, ErrorTracker::Extras more = {}) {
-    more.emplace(kUrlExtraKey, url);
-    ErrorTracker::send(kLogger, message, 1, more);
 }
 
 }  // namespace
@@ -59,88 +45,32 @@ void BinRangeScheduler::checkAndUpdateBinRangeFile(const std::optional<std::stri
         state.url = url;
     }
     auto queue = plat::queues().makeSerial(kBackgroundIdentifier, plat::Qos::Background);
-    queue->async([url = std::move(url)] { refresh(url); });
+    // The queue's last owner waits for its work, so the block owns its own queue: the caller lets
+    // go of it at once, and the refresh when it ends, on the queue's worker, which then ends alone.
+    // Nothing static owns it: exit never waits for a refresh still running.
+    queue->async([refresh = BinRangeRefresh::take(), url = std::move(url), queue]() mutable {
+        refresh.run(url);
+        queue.reset();
+    });
 }
 
-void BinRangeScheduler::refresh(const std::string& url) {
-    if (!isBinRangeNeedUpdates()) return;
-    if (!saveBinRangeContentFromServer(url)) (void)saveDefaultBinRangeFile();
-}
+void BinRangeScheduler::refresh(const std::string& url) { BinRangeRefresh::take().run(url); }
 
-bool BinRangeScheduler::isBinRangeNeedUpdates() {
-    if (!isBinRangeFileExist()) return true;
-    auto created = plat::FileSystem::current().creationDate(getBinRangeFilePath());
-    if (!created) return true;
-    auto days = plat::Calendar::current().wholeDaysBetween(*created, plat::now());
-    if (!days) return true;
-    return *days >= kBinRangeFileValidDaysCount;
-}
+bool BinRangeScheduler::isBinRangeNeedUpdates() { return BinRangeRefresh::take().needsUpdate(); }
 
 bool BinRangeScheduler::saveBinRangeContentFromServer(const std::string& url) {
-    auto address = plat::Url::parse(url);
-    if (!address) {
-        report("Wrong Bin range file server url.", url);
-        return false;
-    }
-    SDKLogger::log("download bin range file");
-    plat::HttpRequest request(*address);
-    request.timeout = kDownloadTimeout;
-    request.maxBodyBytes = kMaxFileBytes;
-    plat::TransferOptions options;
-    options.totalTimeout = kDownloadTotalTimeout;
-    const plat::HttpResult result = plat::httpTransport().perform(request, options);
-    if (!result.response || !result.body) {
-        report("Cannot recover bin range file from server.", url);
-        return false;
-    }
-    const int status = result.response->status;
-    if (status < 200 || status > 299) {
-        // An error page is no BIN-range file, whatever it holds.
-        report("Cannot recover bin range file from server.", url, {{"HTTP status", std::to_string(status)}});
-        return false;
-    }
-    return createAndSaveBinRangeFile(*result.body, url);
+    return BinRangeRefresh::take().download(url);
 }
 
 bool BinRangeScheduler::isValidBinRangeJSON(const plat::Bytes& text, const std::string& url) {
-    auto parsed = plat::parseJson(text);
-    bool valid = false;
-    if (parsed && parsed->asDict()) {
-        const auto* ranges = parsed->find("ranges");
-        const auto* values = parsed->find("values");
-        valid = ranges && ranges->asDict() && values && values->asDict();
-        if (valid) {
-            for (const auto& [key, value] : *values->asDict()) valid = valid && value.asString().has_value();
-        }
-    }
-    if (!valid) report("Cards bin file format is wrong", url);
-    return valid;
+    return BinRangeRefresh::take().isValidFile(text, url);
 }
 
 bool BinRangeScheduler::createAndSaveBinRangeFile(const plat::Bytes& text, const std::string& url) {
-    if (!isValidBinRangeJSON(text, url)) return false;
-    SDKLogger::log("write bin range file to local storage");
-    auto& fs = plat::FileSystem::current();
-    if (!fs.writeAtomically(getBinRangeFilePath(), text)) {
-        report("Error ocurred while attempting to save Bin range file in application Library folder", url);
-        return false;
-    }
-    excludeBinRangeFileFromBackup();
-    SDKLogger::log("bin range file saved");
-    return true;
+    return BinRangeRefresh::take().store(text, url);
 }
 
-bool BinRangeScheduler::saveDefaultBinRangeFile() {
-    auto from = getDefaultBinRangeFileURL();
-    if (!from || !plat::FileSystem::current().copyItemNoOverwrite(*from, getBinRangeFilePath())) return false;
-    excludeBinRangeFileFromBackup();
-    return true;
-}
-
-void BinRangeScheduler::excludeBinRangeFileFromBackup() {
-    if (!plat::FileSystem::current().setExcludedFromBackup(getBinRangeFilePath(), true))
-        ErrorTracker::send(kLogger, "Error ocurred while attempting to excludes the BinRange file from iCloud backup");
-}
+bool BinRangeScheduler::saveDefaultBinRangeFile() { return BinRangeRefresh::take().placeDefaultCopy(); }
 
 std::string BinRangeScheduler::getBinRangeStorageFolderUrl() { return plat::FileSystem::current().libraryDirectory(); }
 
@@ -154,10 +84,6 @@ std::optional<std::string> BinRangeScheduler::getDefaultBinRangeFileURL() {
     return BundleUtil::getBundle()->path(kDefaultBinRangeFileName, kDefaultBinRangeFileExtension);
 }
 
-bool BinRangeScheduler::isBinRangeFileExist() {
-    const bool exists = plat::FileSystem::current().fileExists(getBinRangeFilePath());
-    SDKLogger::log(std::string("is bin range file already exist? ") + (exists ? "true" : "false"));
-    return exists;
-}
+bool BinRangeScheduler::isBinRangeFileExist() { return BinRangeRefresh::take().fileExists(); }
 
 }  // namespace vemo

@@ -3,10 +3,12 @@
 // from backups) and renews it when it is missing or seven whole calendar days old (counted from
 // the file's creation date). `checkAndUpdateBinRangeFile` picks the download address for the API
 // server name (Domain) on the caller's thread and queues the refresh on a new serial background
-// queue; the refresh downloads over HTTPS (status, time-out and TLS checked), keeps the download
-// only when it is a BIN-range file ("ranges" an object, "values" an object of strings), writes it
-// atomically, and otherwise places the SDK bundle's default copy when there is no copy yet (an
-// existing copy stays). Failures are reported to error tracking (logger "BinRangeScheduler"),
+// queue, returning at once: the caller never waits for the file system or the network. The queued
+// refresh (BinRangeRefresh) owns everything it touches, taken at the call, and its queue; it may
+// outlive the caller's environment and still run while the process exits. The refresh downloads
+// over HTTPS (status, time-out and TLS checked), keeps the download only when it is a BIN-range
+// file ("ranges" an object, "values" an object of strings), writes it atomically, and otherwise
+// places the SDK bundle's default copy when there is no copy yet (an existing copy stays). Failures are reported to error tracking (logger "BinRangeScheduler"),
 // never thrown, except MOB_011 for an unlisted server name.
 // It also tells the detector where the stored and the default copies are.
 //
@@ -43,7 +45,7 @@ struct BinRangeScheduler {
     // The download address of the last accepted call (the France file before any call).
     static std::string binRangeFileUrl();
 
-    // The refresh itself, as queued: nothing when the copy is fresh; else download, and place the
+    // The refresh itself, as queued (with the current environment): nothing when the copy is fresh; else download, and place the
     // default copy when the download was not stored.
     static void refresh(const std::string& url);
 
@@ -69,9 +71,6 @@ struct BinRangeScheduler {
 
     // Puts the download address back to its initial value (tests).
     static void resetForTests();
-
-private:
-    static void excludeBinRangeFileFromBackup();
 };
 
 }  // namespace vemo

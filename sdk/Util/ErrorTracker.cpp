@@ -111,6 +111,13 @@ void ErrorTracker::sendWithExtras(const std::string& logger, const std::string& 
 void ErrorTracker::sendThrough(plat::ErrorReportingClient& client, const std::string& logger,
                                const std::string& message, int eventLevel, const Extras& extras,
                                const std::optional<VemoError>& error) {
+    plat::ErrorEvent event = maskedEvent(logger, message, eventLevel, extras, error);
+    SDKLogger::log(event.message);
+    client.send(std::move(event));
+}
+
+plat::ErrorEvent ErrorTracker::maskedEvent(const std::string& logger, const std::string& message, int eventLevel,
+                                           const Extras& extras, const std::optional<VemoError>& error) {
     plat::ErrorEvent event;
     event.level = eventLevel;
     event.logger = checkAndMaskMessage(logger);
@@ -123,9 +130,10 @@ void ErrorTracker::sendThrough(plat::ErrorReportingClient& client, const std::st
         event.extras[std::string(VemoError::kPayResponseDetailMsgKey)] =
             checkAndMaskMessage(error->detailErrorMessage());
     }
-    SDKLogger::log(event.message);
-    client.send(std::move(event));
+    return event;
 }
+
+std::shared_ptr<plat::ErrorReportingClient> ErrorTracker::client() { return currentClient(); }
 
 std::string ErrorTracker::checkAndMaskMessage(const std::string& message) {
     return checkAndMaskMessage(message, kMaxTextBytes);

@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -72,6 +73,13 @@ public:
     static std::string checkAndMaskMessage(std::string_view message, size_t maxBytes);
     // The same map with every key and value cut and masked.
     static Extras checkAndMaskMessageInDictionary(const Extras& extras);
+
+    // The client events are sent through, or null before a successful `initErrorTracker`.
+    static std::shared_ptr<plat::ErrorReportingClient> client();
+    // The event as it leaves the library: every text cut and masked, the error's codes and
+    // messages as extras.
+    static plat::ErrorEvent maskedEvent(const std::string& logger, const std::string& message, int eventLevel,
+                                        const Extras& extras, const std::optional<VemoError>& error);
 
     // Test support: whether a client exists.
     static bool hasClientForTests();

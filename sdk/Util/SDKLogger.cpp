@@ -14,12 +14,14 @@ void SDKLogger::log(std::initializer_list<std::string> items, std::string_view s
         if (&item != items.begin()) line.append(separator);
         line.append(item);
     }
-    plat::Console::print({maskCardNumbers(SensitiveValues::redact(line))}, "", terminator);
+    plat::Console::print({cleaned(line)}, "", terminator);
 }
 
 void SDKLogger::log(std::string_view item) {
     if (!Configuration::kActiveLog()) return;
-    plat::Console::print({maskCardNumbers(SensitiveValues::redact(item))});
+    plat::Console::print({cleaned(item)});
 }
+
+std::string SDKLogger::cleaned(std::string_view text) { return maskCardNumbers(SensitiveValues::redact(text)); }
 
 }  // namespace vemo

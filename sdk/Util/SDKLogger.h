@@ -18,6 +18,8 @@ public:
                     std::string_view terminator = "\n");
     // One text item: exactly that text and a line break.
     static void log(std::string_view item);
+    // The text as a console line shows it: payment values redacted, card numbers masked.
+    static std::string cleaned(std::string_view text);
 };
 
 }  // namespace vemo
