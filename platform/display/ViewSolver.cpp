@@ -170,7 +170,7 @@ static std::string measureKey(const ui::View& view) {
         key = "F";
         addFont(field->font().value_or(ui::Font::system(17)));
         key += std::to_string(int(field->borderStyle())) + '\x1f';
-        key += field->textOrEmpty().empty() ? "P" + field->placeholder().value_or("") : "T" + field->textOrEmpty();
+        key += field->placeholder().value_or("");
     }
     return key;
 }
@@ -199,8 +199,9 @@ ui::Size ViewSolver::measure(ui::View& view) {
         return {std::ceil(size.width), std::ceil(size.height)};
     }
     if (auto* field = dynamic_cast<ui::TextField*>(&view)) {
-        const std::string text =
-            field->textOrEmpty().empty() ? field->placeholder().value_or("") : field->textOrEmpty();
+        // Measured by its placeholder, not by what is typed: a key press never changes the
+        // layout (nor restarts the solver, see syncConstraints).
+        const std::string text = field->placeholder().value_or("");
         TextLayoutStyle style;
         style.font = field->font().value_or(ui::Font::system(17));
         PangoLayout* layout = makeLayout(host_, text.empty() ? std::string(" ") : text, style);
