@@ -4,9 +4,11 @@
 
 #include <string_view>
 
+#include <vemo/VemoExport.h>
+
 namespace vemo {
 
-struct DetailErrorType {
+struct VEMO_EXPORT DetailErrorType {
     std::string_view detailErrorCode;
     std::string_view detailErrorMessage;
 

@@ -4,9 +4,11 @@
 
 #include <string_view>
 
+#include <vemo/VemoExport.h>
+
 namespace vemo {
 
-struct ErrorType {
+struct VEMO_EXPORT ErrorType {
     std::string_view errorCode;
     std::string_view errorMessage;
     bool isTechnicalError;

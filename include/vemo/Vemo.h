@@ -44,6 +44,7 @@
 #include <variant>
 
 #include <vemo/VemoError.h>
+#include <vemo/VemoExport.h>
 #include <vemo/VemoResponse.h>
 
 namespace plat::ui {
@@ -52,7 +53,7 @@ class ViewController;
 
 namespace vemo {
 
-class Vemo {
+class VEMO_EXPORT Vemo {
 public:
     // Option keys of the options given to initialize; each key's value is its own name.
     static constexpr std::string_view themeFileName = "themeFileName";  // string

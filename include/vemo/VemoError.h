@@ -12,9 +12,11 @@
 #include <string>
 #include <string_view>
 
+#include <vemo/VemoExport.h>
+
 namespace vemo {
 
-class VemoError : public std::exception {
+class VEMO_EXPORT VemoError : public std::exception {
 public:
     // Keys under which a payment-server answer reports an error; the same names carry an error's
     // fields as extras of an error-reporting event.

@@ -44,12 +44,13 @@
 #include <string>
 
 #include <vemo/Vemo.h>
+#include <vemo/VemoExport.h>
 
 struct _GtkWindow;
 
 namespace vemo {
 
-class VemoGtk {
+class VEMO_EXPORT VemoGtk {
 public:
     // Starts one payment from the createPayment answer and returns at once.
     static void process(struct _GtkWindow* parent, const std::string& createPaymentAnswer,

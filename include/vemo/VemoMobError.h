@@ -6,13 +6,14 @@
 #include <vemo/DetailErrorType.h>
 #include <vemo/ErrorType.h>
 #include <vemo/VemoError.h>
+#include <vemo/VemoExport.h>
 
 #include <string>
 #include <string_view>
 
 namespace vemo {
 
-class VemoMobError : public VemoError {
+class VEMO_EXPORT VemoMobError : public VemoError {
 public:
     static constexpr std::string_view unexpectedErrorErrorCode = ErrorType::kUnexpectedError.errorCode;
 

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include <vemo/VemoExport.h>
+
 namespace vemo {
 
-class VemoResponse {
+class VEMO_EXPORT VemoResponse {
 public:
     // A response holding `responseData` as given: the library passes the JSON text of the value it
     // received (empty when that value cannot be written as a JSON document); a host may build one

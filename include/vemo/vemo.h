@@ -34,6 +34,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <vemo/VemoExport.h>
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -44,44 +46,44 @@ typedef struct vemo_options vemo_options;
 
 /* Options of vemo_initialize: the keys "themeFileName" (string), "apiServerName" (string) and
  * "cardScanningEnabled" (Boolean). A value of the wrong kind counts as absent, other keys are ignored. */
-vemo_options* vemo_options_new(void);
-bool vemo_options_set_string(vemo_options* options, const char* key, const char* value);
-bool vemo_options_set_bool(vemo_options* options, const char* key, bool value);
-void vemo_options_free(vemo_options* options);
+VEMO_EXPORT vemo_options* vemo_options_new(void);
+VEMO_EXPORT bool vemo_options_set_string(vemo_options* options, const char* key, const char* value);
+VEMO_EXPORT bool vemo_options_set_bool(vemo_options* options, const char* key, bool value);
+VEMO_EXPORT void vemo_options_free(vemo_options* options);
 
 /* `options` may be NULL (no options). */
-bool vemo_initialize(const char* public_key, const vemo_options* options, vemo_error** error_out);
+VEMO_EXPORT bool vemo_initialize(const char* public_key, const vemo_options* options, vemo_error** error_out);
 
 typedef void (*vemo_success_callback)(const vemo_response* response, void* user_data);
 typedef void (*vemo_error_callback)(const vemo_error* error, const vemo_response* response, void* user_data);
 
 /* Both callbacks are required. */
-bool vemo_process(const char* create_payment_answer, vemo_success_callback on_success, vemo_error_callback on_error,
-                  void* user_data, vemo_error** error_out);
+VEMO_EXPORT bool vemo_process(const char* create_payment_answer, vemo_success_callback on_success,
+                              vemo_error_callback on_error, void* user_data, vemo_error** error_out);
 
 /* Test mode only: payments whose description is in test mode go to the payment-server simulator at
  * https://127.0.0.1:<port>, whose certificate `authority_pem` signed; that authority is trusted for
  * 127.0.0.1 alone, and production payments never go there (Vemo::useLoopbackTestServer). */
-bool vemo_use_loopback_test_server(int port, const char* authority_pem, vemo_error** error_out);
+VEMO_EXPORT bool vemo_use_loopback_test_server(int port, const char* authority_pem, vemo_error** error_out);
 
-const char* vemo_error_code(const vemo_error* error);
-const char* vemo_error_message(const vemo_error* error);
-const char* vemo_error_detail_code(const vemo_error* error);
-const char* vemo_error_detail_message(const vemo_error* error);
-bool vemo_error_is_technical(const vemo_error* error);
-const char* vemo_error_domain(const vemo_error* error);
-int vemo_error_bridged_code(const vemo_error* error);
+VEMO_EXPORT const char* vemo_error_code(const vemo_error* error);
+VEMO_EXPORT const char* vemo_error_message(const vemo_error* error);
+VEMO_EXPORT const char* vemo_error_detail_code(const vemo_error* error);
+VEMO_EXPORT const char* vemo_error_detail_message(const vemo_error* error);
+VEMO_EXPORT bool vemo_error_is_technical(const vemo_error* error);
+VEMO_EXPORT const char* vemo_error_domain(const vemo_error* error);
+VEMO_EXPORT int vemo_error_bridged_code(const vemo_error* error);
 /* A copy the caller owns (free it with vemo_error_free). */
-vemo_error* vemo_error_copy(const vemo_error* error);
-void vemo_error_free(vemo_error* error);
+VEMO_EXPORT vemo_error* vemo_error_copy(const vemo_error* error);
+VEMO_EXPORT void vemo_error_free(vemo_error* error);
 
 /* The response's JSON bytes (not NUL-terminated; `length` receives their count). */
-const uint8_t* vemo_response_data(const vemo_response* response, size_t* length);
+VEMO_EXPORT const uint8_t* vemo_response_data(const vemo_response* response, size_t* length);
 /* The same JSON as a NUL-terminated text. */
-const char* vemo_response_string(const vemo_response* response);
+VEMO_EXPORT const char* vemo_response_string(const vemo_response* response);
 
-const char* vemo_sdk_version(void);
-int vemo_form_token_version(void);
+VEMO_EXPORT const char* vemo_sdk_version(void);
+VEMO_EXPORT int vemo_form_token_version(void);
 
 #ifdef __cplusplus
 }

@@ -23,6 +23,7 @@
 #ifndef VEMO_VEMO_GTK_H
 #define VEMO_VEMO_GTK_H
 
+#include <vemo/VemoExport.h>
 #include <vemo/vemo.h>
 
 #ifdef __cplusplus
@@ -32,13 +33,14 @@ extern "C" {
 struct _GtkWindow;
 
 /* Starts one payment and returns at once. */
-bool vemo_gtk_process(struct _GtkWindow* parent, const char* create_payment_answer, vemo_success_callback on_success,
-                      vemo_error_callback on_error, void* user_data, vemo_error** error_out);
+VEMO_EXPORT bool vemo_gtk_process(struct _GtkWindow* parent, const char* create_payment_answer,
+                                  vemo_success_callback on_success, vemo_error_callback on_error, void* user_data,
+                                  vemo_error** error_out);
 
 /* Starts one payment and runs GLib's default main context until its callback has returned. */
-bool vemo_gtk_process_and_wait(struct _GtkWindow* parent, const char* create_payment_answer,
-                               vemo_success_callback on_success, vemo_error_callback on_error, void* user_data,
-                               vemo_error** error_out);
+VEMO_EXPORT bool vemo_gtk_process_and_wait(struct _GtkWindow* parent, const char* create_payment_answer,
+                                           vemo_success_callback on_success, vemo_error_callback on_error,
+                                           void* user_data, vemo_error** error_out);
 
 #ifdef __cplusplus
 }

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+#include "platform/foundation/Export.h"
+
 namespace plat {
 class SerialQueue;
 }
@@ -18,7 +20,7 @@ namespace plat::camera {
 enum class AuthorizationStatus { notDetermined = 0, restricted = 1, denied = 2, authorized = 3 };
 enum class MediaType { video, audio };
 
-class CaptureDevice {
+class PLAT_EXPORT CaptureDevice {
 public:
     static AuthorizationStatus authorizationStatus(MediaType type);
     static void requestAccess(MediaType type, std::function<void(bool granted)> completion);

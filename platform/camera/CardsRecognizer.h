@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/foundation/Export.h"
 #include "platform/foundation/Object.h"
 #include "platform/ui/Color.h"
 
@@ -30,7 +31,7 @@ namespace plat::camera {
 inline constexpr const char* kCardsRecognizerClassName = "VemoCardsRecognizer";
 
 // One recognition attempt; a piece the recognizer could not read is absent.
-struct CardsRecognizerResult {
+struct PLAT_EXPORT CardsRecognizerResult {
     bool isCompleted = false;
     std::optional<std::string> recognizedNumber;
     std::optional<std::string> recognizedHolderName;
@@ -40,13 +41,13 @@ struct CardsRecognizerResult {
 
 class CardsRecognizer;
 
-class CardsRecognizerDelegate {
+class PLAT_EXPORT CardsRecognizerDelegate {
 public:
     virtual ~CardsRecognizerDelegate() = default;
     virtual void payCardsRecognizer(CardsRecognizer& recognizer, const CardsRecognizerResult& result) = 0;
 };
 
-class CardsRecognizer {
+class PLAT_EXPORT CardsRecognizer {
 public:
     virtual ~CardsRecognizer() = default;
     virtual void startCamera() = 0;
@@ -54,7 +55,7 @@ public:
 };
 
 // What a recognizer is created with.
-struct CardsRecognizerSettings {
+struct PLAT_EXPORT CardsRecognizerSettings {
     std::weak_ptr<CardsRecognizerDelegate> delegate;
     int resultMode = 0;
     Ref<ui::View> container;

@@ -16,9 +16,11 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/foundation/Export.h"
+
 namespace plat {
 
-class ConcurrentQueue {
+class PLAT_EXPORT ConcurrentQueue {
 public:
     explicit ConcurrentQueue(std::string label) : label_(std::move(label)) {}
     ConcurrentQueue(const ConcurrentQueue&) = delete;

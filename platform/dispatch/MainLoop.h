@@ -19,6 +19,7 @@
 // never from inside a block the loop is running (that throws std::logic_error).
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Export.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -29,7 +30,7 @@
 
 namespace plat {
 
-class MainLoop {
+class PLAT_EXPORT MainLoop {
 public:
     using ScheduleId = uint64_t;
 

@@ -4,9 +4,11 @@
 #include <functional>
 #include <thread>
 
+#include "platform/foundation/Export.h"
+
 namespace plat::detail {
 
-void enqueueOnMain(std::function<void()> block);
-std::thread::id mainThreadId();
+PLAT_EXPORT void enqueueOnMain(std::function<void()> block);
+PLAT_EXPORT std::thread::id mainThreadId();
 
 }  // namespace plat::detail

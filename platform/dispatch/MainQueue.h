@@ -7,9 +7,11 @@
 
 #include <functional>
 
+#include "platform/foundation/Export.h"
+
 namespace plat {
 
-class MainQueue {
+class PLAT_EXPORT MainQueue {
 public:
     // Queues `block` at the end of the main queue. Always deferred, also when called on the
     // main thread: the block never runs inside this call. Blocks run in submission order.
@@ -25,11 +27,11 @@ public:
 // Debug check for code that must run on the main thread (every UI stand-in mutation). Does
 // nothing while no main loop is attached or in release builds (NDEBUG). A violation calls the
 // violation handler; the default one prints `what` to stderr and aborts.
-void requireMainThread(const char* what = "main-thread-only call");
+PLAT_EXPORT void requireMainThread(const char* what = "main-thread-only call");
 
 // Replaces the violation handler (tests install one that records or throws); returns the previous
 // one. An empty function restores the default.
 using MainThreadViolationHandler = std::function<void(const char* what)>;
-MainThreadViolationHandler setMainThreadViolationHandler(MainThreadViolationHandler handler);
+PLAT_EXPORT MainThreadViolationHandler setMainThreadViolationHandler(MainThreadViolationHandler handler);
 
 }  // namespace plat

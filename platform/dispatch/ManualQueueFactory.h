@@ -8,6 +8,7 @@
 
 #include "platform/dispatch/ManualQueue.h"
 #include "platform/dispatch/QueueFactory.h"
+#include "platform/foundation/Export.h"
 
 #include <memory>
 #include <mutex>
@@ -16,7 +17,7 @@
 
 namespace plat {
 
-class ManualQueueFactory : public QueueFactory {
+class PLAT_EXPORT ManualQueueFactory : public QueueFactory {
 public:
     ManualQueueFactory() = default;
     ~ManualQueueFactory() override;

@@ -3,6 +3,7 @@
 // A missing user info reads like an empty one (`userInfoOrEmpty`).
 
 #include "platform/foundation/Any.h"
+#include "platform/foundation/Export.h"
 #include "platform/foundation/Object.h"
 
 #include <optional>
@@ -10,7 +11,7 @@
 
 namespace plat {
 
-struct Notification {
+struct PLAT_EXPORT Notification {
     std::string name;
     Ref<Object> object;
     std::optional<Dict> userInfo;

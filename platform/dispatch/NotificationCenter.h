@@ -17,6 +17,7 @@
 // Thread-safety: every call from any thread; the bookkeeping is locked, handlers run unlocked.
 
 #include "platform/dispatch/Notification.h"
+#include "platform/foundation/Export.h"
 
 #include <cstdint>
 #include <functional>
@@ -29,7 +30,7 @@ namespace plat {
 
 using ObserverId = uint64_t;
 
-class NotificationCenter {
+class PLAT_EXPORT NotificationCenter {
 public:
     NotificationCenter() = default;
     NotificationCenter(const NotificationCenter&) = delete;

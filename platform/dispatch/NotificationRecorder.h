@@ -4,6 +4,7 @@
 // Thread-safety: any thread.
 
 #include "platform/dispatch/NotificationCenter.h"
+#include "platform/foundation/Export.h"
 
 #include <cstddef>
 #include <mutex>
@@ -12,7 +13,7 @@
 
 namespace plat {
 
-class NotificationRecorder {
+class PLAT_EXPORT NotificationRecorder {
 public:
     explicit NotificationRecorder(NotificationCenter& center = NotificationCenter::defaultCenter());
     ~NotificationRecorder();

@@ -6,13 +6,14 @@
 
 #include "platform/dispatch/ConcurrentQueue.h"
 #include "platform/dispatch/SerialQueue.h"
+#include "platform/foundation/Export.h"
 
 #include <memory>
 #include <string>
 
 namespace plat {
 
-class QueueFactory {
+class PLAT_EXPORT QueueFactory {
 public:
     virtual ~QueueFactory() = default;
     // A new serial queue on every call (labels need not be unique).
@@ -22,6 +23,6 @@ public:
 };
 
 // The installed factory: `Env::current().queues`, or a shared ThreadQueueFactory.
-QueueFactory& queues();
+PLAT_EXPORT QueueFactory& queues();
 
 }  // namespace plat

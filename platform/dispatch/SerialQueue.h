@@ -10,12 +10,14 @@
 #include <functional>
 #include <string>
 
+#include "platform/foundation/Export.h"
+
 namespace plat {
 
 // Quality of service; only a hint for worker threads.
 enum class Qos { Background, Utility, Default, UserInitiated, UserInteractive };
 
-class SerialQueue {
+class PLAT_EXPORT SerialQueue {
 public:
     virtual ~SerialQueue() = default;
 

@@ -6,10 +6,11 @@
 // Thread-safety: any thread.
 
 #include "platform/dispatch/QueueFactory.h"
+#include "platform/foundation/Export.h"
 
 namespace plat {
 
-class ThreadQueueFactory : public QueueFactory {
+class PLAT_EXPORT ThreadQueueFactory : public QueueFactory {
 public:
     std::shared_ptr<SerialQueue> makeSerial(std::string label, Qos qos = Qos::Default) override;
 };

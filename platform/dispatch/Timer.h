@@ -10,13 +10,14 @@
 // Thread-safety: main thread only.
 
 #include "platform/dispatch/MainLoop.h"
+#include "platform/foundation/Export.h"
 #include "platform/foundation/Object.h"
 
 #include <functional>
 
 namespace plat {
 
-class Timer : public Object {
+class PLAT_EXPORT Timer : public Object {
 public:
     static Ref<Timer> scheduled(double interval, Ref<Object> target, std::function<void()> fire, bool repeats = false);
 

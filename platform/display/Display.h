@@ -26,6 +26,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/foundation/Export.h"
 #include "platform/ui/Geometry.h"
 
 namespace plat::ui {
@@ -35,7 +36,7 @@ class Window;
 
 namespace plat::display {
 
-class Display {
+class PLAT_EXPORT Display {
 public:
     // Starts GTK (GtkRuntime::start) and mirrors windows shown from now on (a window already
     // visible and key is mirrored at once). False with the cause in `error` without a display.

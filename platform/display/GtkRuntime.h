@@ -16,9 +16,11 @@
 #include <functional>
 #include <string>
 
+#include "platform/foundation/Export.h"
+
 namespace plat::display {
 
-class GtkRuntime {
+class PLAT_EXPORT GtkRuntime {
 public:
     // Initialises GTK on the calling thread. True when a display is open (at once after the first
     // success). False without a display server, with the cause in `error`; a later call tries the

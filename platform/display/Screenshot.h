@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Export.h"
 #include "platform/ui/Color.h"
 
 namespace plat::ui {
@@ -15,7 +16,7 @@ class Window;
 
 namespace plat::display {
 
-struct Pixels {
+struct PLAT_EXPORT Pixels {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;  // rows top to bottom, 4 bytes a pixel, not premultiplied
@@ -28,6 +29,6 @@ struct Pixels {
 
 // The window's current drawing (after the next frame was drawn), or nothing when the window is
 // not shown or not yet mapped.
-std::optional<Pixels> capture(const ui::Window& window);
+PLAT_EXPORT std::optional<Pixels> capture(const ui::Window& window);
 
 }  // namespace plat::display

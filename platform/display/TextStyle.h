@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/foundation/Export.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Geometry.h"
@@ -28,11 +29,11 @@ struct TextLayoutStyle {
 };
 
 // A layout of `text` in `widget`'s Pango context (unref with g_object_unref).
-PangoLayout* makeLayout(GtkWidget* widget, const std::string& text, const TextLayoutStyle& style);
+PLAT_EXPORT PangoLayout* makeLayout(GtkWidget* widget, const std::string& text, const TextLayoutStyle& style);
 // The layout's logical size in points.
-ui::Size layoutSize(PangoLayout* layout);
+PLAT_EXPORT ui::Size layoutSize(PangoLayout* layout);
 // The style a label draws and measures with (`width`: its frame width when it wraps).
-TextLayoutStyle labelStyle(const ui::Label& label, double width);
+PLAT_EXPORT TextLayoutStyle labelStyle(const ui::Label& label, double width);
 
 GdkRGBA toRgba(const ui::Color& color, double alpha = 1);
 

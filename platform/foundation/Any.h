@@ -13,6 +13,7 @@
 // reference, as they are reference types). Thread-safety: like std::string — concurrent reads are
 // safe, writes need the owner's own synchronisation.
 
+#include "platform/foundation/Export.h"
 #include "platform/foundation/Object.h"
 
 #include <any>
@@ -41,7 +42,7 @@ enum class AnyKind { Null, Bool, Int, UInt, Double, String, Array, Dict, Object,
 using Array = std::vector<Any>;
 using Dict = std::map<std::string, Any>;
 
-class Any {
+class PLAT_EXPORT Any {
 public:
     using Kind = AnyKind;
 

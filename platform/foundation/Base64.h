@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/foundation/Bytes.h"
+#include "platform/foundation/Export.h"
 
 namespace plat {
 
@@ -17,10 +18,10 @@ enum class IgnoreUnknown { No, Yes };
 // fails the decode. What remains must then be a multiple of 4 characters long, with "=" only as one
 // or two trailing pads; otherwise nullopt (a pad in the middle, three pads, a missing pad).
 // An empty (or all-skipped) text decodes to empty bytes.
-std::optional<Bytes> base64Decode(std::string_view text, IgnoreUnknown ignore = IgnoreUnknown::Yes);
+PLAT_EXPORT std::optional<Bytes> base64Decode(std::string_view text, IgnoreUnknown ignore = IgnoreUnknown::Yes);
 
 // Encodes with "=" padding and no line breaks.
-std::string base64Encode(const Bytes& bytes);
-std::string base64Encode(std::string_view bytes);
+PLAT_EXPORT std::string base64Encode(const Bytes& bytes);
+PLAT_EXPORT std::string base64Encode(std::string_view bytes);
 
 }  // namespace plat

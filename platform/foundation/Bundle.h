@@ -20,6 +20,7 @@
 // Thread-safety: every member may be called from any thread; cached reads are guarded.
 
 #include "platform/foundation/Any.h"
+#include "platform/foundation/Export.h"
 #include "platform/foundation/Object.h"
 
 #include <map>
@@ -35,7 +36,7 @@ namespace plat {
 class ClassFactory;
 class Url;
 
-class Bundle : public Object {
+class PLAT_EXPORT Bundle : public Object {
 public:
     // A bundle over `directory` (need not exist: every lookup then finds nothing).
     explicit Bundle(std::string directory);

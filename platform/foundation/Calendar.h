@@ -6,6 +6,7 @@
 // with the current time zone. Value type; safe to copy and to use from any thread.
 // Dates are seconds since 1970-01-01 00:00 UTC as double (the clock's `Date`).
 
+#include "platform/foundation/Export.h"
 #include "platform/foundation/TimeZone.h"
 
 #include <optional>
@@ -13,7 +14,7 @@
 
 namespace plat {
 
-class Calendar {
+class PLAT_EXPORT Calendar {
 public:
     static Calendar gregorian(TimeZone zone = TimeZone::current());
     static Calendar current();

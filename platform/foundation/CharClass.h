@@ -4,18 +4,20 @@
 
 #include <string_view>
 
+#include "platform/foundation/Export.h"
+
 namespace plat {
 
 // True when some character of the text is a letter or a mark (general categories L* or M*).
-bool hasLetterOrMark(std::string_view text);
+PLAT_EXPORT bool hasLetterOrMark(std::string_view text);
 // True when some character is punctuation (P*).
-bool hasPunctuation(std::string_view text);
+PLAT_EXPORT bool hasPunctuation(std::string_view text);
 // True when some character is a symbol (S*).
-bool hasSymbol(std::string_view text);
+PLAT_EXPORT bool hasSymbol(std::string_view text);
 
 // The value 0…9 of a decimal digit of any script (general category Nd: ASCII, full-width,
 // Arabic-Indic, Devanagari…); -1 for any other character.
-int decimalDigitValue(char32_t c);
+PLAT_EXPORT int decimalDigitValue(char32_t c);
 
 // '0'…'9' only (no other Unicode digits).
 constexpr bool isAsciiDigit(char32_t c) { return c >= U'0' && c <= U'9'; }

@@ -7,6 +7,7 @@
 // the card-recognizer bridge) knows the entry point's signature; this registry does not.
 // Immutable after construction; safe to share between threads.
 
+#include "platform/foundation/Export.h"
 #include "platform/foundation/Object.h"
 
 #include <any>
@@ -14,7 +15,7 @@
 
 namespace plat {
 
-class ClassFactory : public Object {
+class PLAT_EXPORT ClassFactory : public Object {
 public:
     ClassFactory(std::string name, std::any factory, void* symbol = nullptr, std::string frameworkPath = {});
 

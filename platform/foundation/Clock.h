@@ -8,11 +8,13 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/foundation/Export.h"
+
 namespace plat {
 
 using Date = double;
 
-class Clock {
+class PLAT_EXPORT Clock {
 public:
     virtual ~Clock() = default;
     virtual Date now() const = 0;
@@ -21,14 +23,14 @@ public:
 };
 
 // The host's real time (CLOCK_REALTIME).
-class SystemClock : public Clock {
+class PLAT_EXPORT SystemClock : public Clock {
 public:
     Date now() const override;
 };
 
 // A clock that stands still until set or advanced. Starts at `start` (default: 2026-01-01 00:00 UTC,
 // a fixed instant so tests never depend on the host's date).
-class VirtualClock : public Clock {
+class PLAT_EXPORT VirtualClock : public Clock {
 public:
     static constexpr Date kDefaultStart = 1767225600.0;
 
@@ -46,13 +48,13 @@ private:
 };
 
 // The installed clock: `Env::current().clock`, or a shared system clock when none is installed.
-Clock& clock();
+PLAT_EXPORT Clock& clock();
 // The same, shared: work that may outlive the installed Env (or run while the process exits)
 // keeps its clock alive with it.
-std::shared_ptr<Clock> clockRef();
+PLAT_EXPORT std::shared_ptr<Clock> clockRef();
 // `clock().now()`.
-Date now();
+PLAT_EXPORT Date now();
 // The installed clock when it is a VirtualClock, otherwise null.
-VirtualClock* virtualClock();
+PLAT_EXPORT VirtualClock* virtualClock();
 
 }  // namespace plat

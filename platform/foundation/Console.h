@@ -11,10 +11,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/foundation/Export.h"
+
 namespace plat {
 
 // Where console text goes (interface installed in plat::Env::console).
-class ConsoleSink {
+class PLAT_EXPORT ConsoleSink {
 public:
     virtual ~ConsoleSink() = default;
     // Writes one piece of text (a whole printed line, terminator included).
@@ -22,13 +24,13 @@ public:
 };
 
 // The production sink: the process's standard output, flushed after each write.
-class StdoutConsoleSink : public ConsoleSink {
+class PLAT_EXPORT StdoutConsoleSink : public ConsoleSink {
 public:
     void write(std::string_view text) override;
 };
 
 // Keeps everything written, for tests.
-class CapturingConsoleSink : public ConsoleSink {
+class PLAT_EXPORT CapturingConsoleSink : public ConsoleSink {
 public:
     void write(std::string_view text) override;
     // Everything written so far.
@@ -41,7 +43,7 @@ private:
     std::string text_;
 };
 
-class Console {
+class PLAT_EXPORT Console {
 public:
     // Writes the items separated by `separator` and followed by `terminator` (Swift's print):
     // print({"a", "b"}) writes "a b\n".

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/foundation/Export.h"
+
 namespace plat {
 
 class Clock;  // foundation/Clock.h: now(), virtual clock for tests
@@ -25,7 +27,7 @@ namespace web {
 class WebEngineFactory;  // web/WebEngine.h: none (recording web views) or a real engine
 }
 
-struct Env {
+struct PLAT_EXPORT Env {
     std::shared_ptr<Clock> clock;
     std::shared_ptr<LocaleSettings> locale;
     std::shared_ptr<FileSystem> fileSystem;

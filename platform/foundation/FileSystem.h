@@ -6,6 +6,7 @@
 // Implementations are safe to call from any thread.
 
 #include "platform/foundation/Bytes.h"
+#include "platform/foundation/Export.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,7 +16,7 @@
 
 namespace plat {
 
-class FileSystem {
+class PLAT_EXPORT FileSystem {
 public:
     virtual ~FileSystem() = default;
 

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <variant>
 
+#include "platform/foundation/Export.h"
+
 namespace plat {
 
 // One argument: a 64-bit integer or a text (pass other integer types through a cast to int64_t).
@@ -24,14 +26,14 @@ using FmtArg = std::variant<int64_t, std::string>;
 // Copied literally, character for character: a conversion whose argument is missing, a positional
 // index of 0 or beyond the arguments, an unknown conversion ("%s", "%x", "100% ", a trailing "%"),
 // and anything with width, precision or flags ("%5d"). Arguments left over are ignored.
-std::string format(std::string_view fmt, std::span<const FmtArg> args);
+PLAT_EXPORT std::string format(std::string_view fmt, std::span<const FmtArg> args);
 inline std::string format(std::string_view fmt, std::initializer_list<FmtArg> args) {
     return format(fmt, std::span<const FmtArg>(args.begin(), args.size()));
 }
 
 // Two upper-case hexadecimal digits ("%02X"): 0x0A → "0A".
-std::string hex2Upper(uint8_t value);
+PLAT_EXPORT std::string hex2Upper(uint8_t value);
 // The bytes as lower-case hexadecimal, two digits each: {0xAB, 0x01} → "ab01".
-std::string hexLower(std::span<const unsigned char> bytes);
+PLAT_EXPORT std::string hexLower(std::span<const unsigned char> bytes);
 
 }  // namespace plat

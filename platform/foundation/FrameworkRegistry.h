@@ -13,6 +13,7 @@
 // shared object; `clear` forgets everything (loaded objects stay mapped).
 // Thread-safety: every member may be called from any thread.
 
+#include "platform/foundation/Export.h"
 #include "platform/foundation/Object.h"
 
 #include <any>
@@ -26,7 +27,7 @@ namespace plat {
 class Bundle;
 class ClassFactory;
 
-class FrameworkRegistry {
+class PLAT_EXPORT FrameworkRegistry {
 public:
     // An empty registry that loads nothing by itself (what tests install).
     FrameworkRegistry();

@@ -21,6 +21,7 @@
 
 #include "platform/foundation/Any.h"
 #include "platform/foundation/Bytes.h"
+#include "platform/foundation/Export.h"
 
 #include <cstdint>
 #include <optional>
@@ -48,16 +49,16 @@ constexpr bool has(JsonWrite set, JsonWrite flag) {
     return (static_cast<unsigned>(set) & static_cast<unsigned>(flag)) != 0;
 }
 
-std::optional<Any> parseJson(const Bytes& bytes, JsonRead options = JsonRead::None);
-std::optional<Any> parseJson(std::string_view text, JsonRead options = JsonRead::None);
+PLAT_EXPORT std::optional<Any> parseJson(const Bytes& bytes, JsonRead options = JsonRead::None);
+PLAT_EXPORT std::optional<Any> parseJson(std::string_view text, JsonRead options = JsonRead::None);
 
-std::optional<Bytes> writeJson(const Any& value, JsonWrite options = JsonWrite::None);
+PLAT_EXPORT std::optional<Bytes> writeJson(const Any& value, JsonWrite options = JsonWrite::None);
 // The same text as a std::string.
-std::optional<std::string> writeJsonString(const Any& value, JsonWrite options = JsonWrite::None);
+PLAT_EXPORT std::optional<std::string> writeJsonString(const Any& value, JsonWrite options = JsonWrite::None);
 
 // True when the value can be written as a JSON document: a top-level Array or Dict holding only
 // strings, finite numbers, Bools, nulls, Arrays and Dicts. (String contents are not checked for
 // UTF-8 here; the writer still reports that failure.)
-bool isValidJsonObject(const Any& value);
+PLAT_EXPORT bool isValidJsonObject(const Any& value);
 
 }  // namespace plat

@@ -22,6 +22,7 @@
 // state of its own beyond that; use it on one thread at a time.
 
 #include "platform/foundation/Any.h"
+#include "platform/foundation/Export.h"
 
 #include <cstdint>
 #include <map>
@@ -34,22 +35,22 @@
 
 namespace plat {
 
-struct DecodeError : std::runtime_error {
+struct PLAT_EXPORT DecodeError : std::runtime_error {
     DecodeError(std::string key, std::string reason);
     std::string key;  // the member that failed ("" when the decoded value is not an object)
     std::string reason;  // "missing", "null", "type mismatch: expected …", …
 };
 
-struct JsonDecoderOptions {
+struct PLAT_EXPORT JsonDecoderOptions {
     bool wholeFractionsAsIntegers = false;
 };
 
 // The integer a value stands for under the decoder's rules: Int/UInt in range; with
 // `wholeFractionsAsIntegers`, also a finite whole Double in range. Never from Bool or String.
-std::optional<std::int64_t> integerValue(const Any& value, JsonDecoderOptions options = {});
-std::optional<std::uint64_t> unsignedValue(const Any& value, JsonDecoderOptions options = {});
+PLAT_EXPORT std::optional<std::int64_t> integerValue(const Any& value, JsonDecoderOptions options = {});
+PLAT_EXPORT std::optional<std::uint64_t> unsignedValue(const Any& value, JsonDecoderOptions options = {});
 
-class JsonDecoder {
+class PLAT_EXPORT JsonDecoder {
 public:
     // `object` should be a Dict; for any other value both decode and decodeIfPresent throw
     // DecodeError{"", "not an object"}.

@@ -9,6 +9,7 @@
 // Pure functions: safe to call from any thread on values nobody is changing.
 
 #include "platform/foundation/Any.h"
+#include "platform/foundation/Export.h"
 #include "platform/foundation/JsonDecoder.h"
 
 #include <cstdint>
@@ -19,24 +20,26 @@
 namespace plat {
 
 // The member itself when present and not null.
-const Any* presentMember(const Dict& object, std::string_view key);
-const Any* presentMember(const Any& object, std::string_view key);
+PLAT_EXPORT const Any* presentMember(const Dict& object, std::string_view key);
+PLAT_EXPORT const Any* presentMember(const Any& object, std::string_view key);
 
-std::optional<std::string> stringMember(const Dict& object, std::string_view key);
-std::optional<std::string> stringMember(const Any& object, std::string_view key);
+PLAT_EXPORT std::optional<std::string> stringMember(const Dict& object, std::string_view key);
+PLAT_EXPORT std::optional<std::string> stringMember(const Any& object, std::string_view key);
 
 // Int, or UInt that fits in 64 signed bits; with `options.wholeFractionsAsIntegers` also a whole
 // Double in range (see integerValue in JsonDecoder.h).
-std::optional<std::int64_t> integerMember(const Dict& object, std::string_view key, JsonDecoderOptions options = {});
-std::optional<std::int64_t> integerMember(const Any& object, std::string_view key, JsonDecoderOptions options = {});
+PLAT_EXPORT std::optional<std::int64_t> integerMember(const Dict& object, std::string_view key,
+                                                      JsonDecoderOptions options = {});
+PLAT_EXPORT std::optional<std::int64_t> integerMember(const Any& object, std::string_view key,
+                                                      JsonDecoderOptions options = {});
 
-std::optional<bool> boolMember(const Dict& object, std::string_view key);
-std::optional<bool> boolMember(const Any& object, std::string_view key);
+PLAT_EXPORT std::optional<bool> boolMember(const Dict& object, std::string_view key);
+PLAT_EXPORT std::optional<bool> boolMember(const Any& object, std::string_view key);
 
-const Dict* objectMember(const Dict& object, std::string_view key);
-const Dict* objectMember(const Any& object, std::string_view key);
+PLAT_EXPORT const Dict* objectMember(const Dict& object, std::string_view key);
+PLAT_EXPORT const Dict* objectMember(const Any& object, std::string_view key);
 
-const Array* arrayMember(const Dict& object, std::string_view key);
-const Array* arrayMember(const Any& object, std::string_view key);
+PLAT_EXPORT const Array* arrayMember(const Dict& object, std::string_view key);
+PLAT_EXPORT const Array* arrayMember(const Any& object, std::string_view key);
 
 }  // namespace plat

@@ -9,11 +9,12 @@
 // winning, nesting bounded by `kJsonMaxDepth`). Pure; safe from any thread.
 
 #include "platform/foundation/Any.h"
+#include "platform/foundation/Export.h"
 
 #include <optional>
 
 namespace plat {
 
-std::optional<Any> parseJsonReference(const char* begin, const char* end);
+PLAT_EXPORT std::optional<Any> parseJsonReference(const char* begin, const char* end);
 
 }  // namespace plat

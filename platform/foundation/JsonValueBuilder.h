@@ -12,6 +12,7 @@
 // Not thread-safe; one builder per parse.
 
 #include "platform/foundation/Any.h"
+#include "platform/foundation/Export.h"
 
 #include <string>
 #include <string_view>
@@ -19,7 +20,7 @@
 
 namespace plat {
 
-class JsonValueBuilder {
+class PLAT_EXPORT JsonValueBuilder {
 public:
     bool value(Any scalar);
     bool openArray() { return open(Any(Array{})); }

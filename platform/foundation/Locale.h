@@ -1,6 +1,7 @@
 #pragma once
 // Shorthand for the installed LocaleSettings, read at every call (see LocaleSettings.h).
 
+#include "platform/foundation/Export.h"
 #include "platform/foundation/LocaleSettings.h"
 
 #include <string>
@@ -8,7 +9,7 @@
 
 namespace plat {
 
-class Locale {
+class PLAT_EXPORT Locale {
 public:
     static std::vector<std::string> preferredLanguages() { return LocaleSettings::current().preferredLanguages(); }
     static std::string currentIdentifier() { return LocaleSettings::current().currentIdentifier(); }

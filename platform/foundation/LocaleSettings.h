@@ -21,9 +21,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Export.h"
+
 namespace plat {
 
-class LocaleSettings {
+class PLAT_EXPORT LocaleSettings {
 public:
     // Nothing set: every value comes from the host.
     LocaleSettings();

@@ -11,6 +11,7 @@
 //     the SDK bundle) fall through to the disk; writes never touch the disk.
 // Thread-safe: every member locks.
 
+#include "platform/foundation/Export.h"
 #include "platform/foundation/FileSystem.h"
 
 #include <map>
@@ -22,7 +23,7 @@
 
 namespace plat {
 
-class MemoryFileSystem : public FileSystem {
+class PLAT_EXPORT MemoryFileSystem : public FileSystem {
 public:
     explicit MemoryFileSystem(std::string libraryDirectory = "/Library");
 

@@ -9,10 +9,12 @@
 
 #include <string_view>
 
+#include "platform/foundation/Export.h"
+
 namespace plat {
 
-std::string_view moduleName();
-std::string_view sdkBundleName();
-std::string_view frameworksFolderName();
+PLAT_EXPORT std::string_view moduleName();
+PLAT_EXPORT std::string_view sdkBundleName();
+PLAT_EXPORT std::string_view frameworksFolderName();
 
 }  // namespace plat

@@ -11,9 +11,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/foundation/Export.h"
+
 namespace plat {
 
-class NumberFormatter {
+class PLAT_EXPORT NumberFormatter {
 public:
     NumberFormatter();
     ~NumberFormatter();

@@ -8,12 +8,14 @@
 #include <string>
 #include <typeinfo>
 
+#include "platform/foundation/Export.h"
+
 namespace plat {
 
 template <class T> using Ref = std::shared_ptr<T>;
 template <class T> using Weak = std::weak_ptr<T>;
 
-class Object : public std::enable_shared_from_this<Object> {
+class PLAT_EXPORT Object : public std::enable_shared_from_this<Object> {
 public:
     virtual ~Object() = default;
 
@@ -28,7 +30,7 @@ public:
 };
 
 // "<module>." + className() (module: plat::moduleName()): the qualified type name used as logger name.
-std::string qualifiedName(const Object& object);
+PLAT_EXPORT std::string qualifiedName(const Object& object);
 
 // Exact-class test (subclasses do not count).
 template <class T> bool isExactly(const Object& object) { return typeid(object) == typeid(T); }

@@ -9,16 +9,18 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/foundation/Export.h"
+
 namespace plat {
 
 namespace detail {
 // Keeps the reset function of every live Once; a Once removes its own when destroyed.
-int registerStaticReset(std::function<void()> reset);
-void unregisterStaticReset(int id);
+PLAT_EXPORT int registerStaticReset(std::function<void()> reset);
+PLAT_EXPORT void unregisterStaticReset(int id);
 }
 
 // Resets every Once; the next `get()` computes its value again.
-void resetAllStaticsForTests();
+PLAT_EXPORT void resetAllStaticsForTests();
 
 template <class T> class Once {
 public:

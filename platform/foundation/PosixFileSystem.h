@@ -13,6 +13,7 @@
 //                     succeeds (there is no backup marking there to honour).
 // Thread-safe: no state besides the application id.
 
+#include "platform/foundation/Export.h"
 #include "platform/foundation/FileSystem.h"
 
 #include <mutex>
@@ -20,7 +21,7 @@
 
 namespace plat {
 
-class PosixFileSystem : public FileSystem {
+class PLAT_EXPORT PosixFileSystem : public FileSystem {
 public:
     static PosixFileSystem& shared();
 

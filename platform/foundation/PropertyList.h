@@ -11,6 +11,7 @@
 
 #include "platform/foundation/Any.h"
 #include "platform/foundation/Bytes.h"
+#include "platform/foundation/Export.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,13 +25,13 @@ inline constexpr size_t kPlistMaxBytes = 8 * 1024 * 1024;
 inline constexpr int kPlistMaxDepth = 512;
 
 // A property-list date, in seconds since 1970-01-01 00:00 UTC.
-struct PlistDate {
+struct PLAT_EXPORT PlistDate {
     double secondsSince1970 = 0;
 };
 
 // nullopt when the file cannot be read, is not a property list, or its root is not a dictionary.
-std::optional<Dict> readPlistDictionary(const std::string& path);
+PLAT_EXPORT std::optional<Dict> readPlistDictionary(const std::string& path);
 // The same from bytes already in memory.
-std::optional<Dict> readPlistDictionary(const Bytes& bytes);
+PLAT_EXPORT std::optional<Dict> readPlistDictionary(const Bytes& bytes);
 
 }  // namespace plat

@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/foundation/Export.h"
+
 namespace plat {
 
 enum class RegexFlags : unsigned {
@@ -33,7 +35,7 @@ constexpr bool hasFlag(RegexFlags set, RegexFlags flag) {
     return (static_cast<unsigned>(set) & static_cast<unsigned>(flag)) != 0;
 }
 
-class Regex {
+class PLAT_EXPORT Regex {
 public:
     // Compiles `pattern`. On failure returns nullopt and, when `errorDescription` is given, stores
     // ICU's error text there (error name, line and offset of the fault).

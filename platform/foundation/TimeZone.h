@@ -6,9 +6,11 @@
 
 #include <string>
 
+#include "platform/foundation/Export.h"
+
 namespace plat {
 
-class TimeZone {
+class PLAT_EXPORT TimeZone {
 public:
     explicit TimeZone(std::string identifier);
 

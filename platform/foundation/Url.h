@@ -10,9 +10,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/foundation/Export.h"
+
 namespace plat {
 
-class Url {
+class PLAT_EXPORT Url {
 public:
     // The URL for `text`, or nullopt when it is not a valid URI reference (empty text fails too).
     static std::optional<Url> parse(std::string_view text);
@@ -64,9 +66,9 @@ private:
 
 // Percent-encodes `segment` for use as one path segment: unreserved characters and the sub-delims,
 // ":" and "@" stay, everything else (including "/", "?", "#", "%" and non-ASCII bytes) becomes %XX.
-std::string percentEncodePathSegment(std::string_view segment);
+PLAT_EXPORT std::string percentEncodePathSegment(std::string_view segment);
 
 // Decodes %XX escapes; nullopt when an escape is malformed.
-std::optional<std::string> percentDecode(std::string_view text);
+PLAT_EXPORT std::optional<std::string> percentDecode(std::string_view text);
 
 }  // namespace plat

@@ -17,30 +17,31 @@
 #include <vector>
 
 #include "platform/foundation/Bytes.h"
+#include "platform/foundation/Export.h"
 
 namespace plat {
 
 // --- decoding bytes ------------------------------------------------------------------------------
 
 // True when the bytes are well-formed UTF-8 (no overlongs, no surrogates, nothing above U+10FFFF).
-bool isValidUtf8(std::string_view bytes);
-bool isValidUtf8(const Bytes& bytes);
+PLAT_EXPORT bool isValidUtf8(std::string_view bytes);
+PLAT_EXPORT bool isValidUtf8(const Bytes& bytes);
 
 // The bytes as text when they are well-formed UTF-8; nullopt on any ill-formed sequence.
-std::optional<std::string> decodeUtf8Strict(std::string_view bytes);
-std::optional<std::string> decodeUtf8Strict(const Bytes& bytes);
+PLAT_EXPORT std::optional<std::string> decodeUtf8Strict(std::string_view bytes);
+PLAT_EXPORT std::optional<std::string> decodeUtf8Strict(const Bytes& bytes);
 
 // The bytes as text, each maximal ill-formed subsequence replaced by U+FFFD (Unicode's "maximal
 // subpart" practice, as ICU and the WHATWG decoder do). Never fails.
-std::string decodeUtf8Lossy(std::string_view bytes);
-std::string decodeUtf8Lossy(const Bytes& bytes);
+PLAT_EXPORT std::string decodeUtf8Lossy(std::string_view bytes);
+PLAT_EXPORT std::string decodeUtf8Lossy(const Bytes& bytes);
 
 // --- grapheme clusters ---------------------------------------------------------------------------
 
 // The clusters of one text, found in one pass: their count and any slice by cluster indices with
 // no further pass. A text of ASCII only with no CR LF pair has one cluster per byte and needs no
 // pass at all. Holds a view of the text, which must outlive it.
-class GraphemeClusters {
+class PLAT_EXPORT GraphemeClusters {
 public:
     explicit GraphemeClusters(std::string_view text);
 
@@ -56,34 +57,34 @@ private:
 };
 
 // Number of extended grapheme clusters ("characters" as a user counts them).
-size_t graphemeCount(std::string_view text);
+PLAT_EXPORT size_t graphemeCount(std::string_view text);
 
 // The clusters [from, to) of the text (indices in clusters; both clamped to the count; "" when
 // from >= to).
-std::string graphemeSlice(std::string_view text, size_t from, size_t to);
+PLAT_EXPORT std::string graphemeSlice(std::string_view text, size_t from, size_t to);
 
 // The last n clusters (the whole text when it has fewer).
-std::string lastGraphemes(std::string_view text, size_t n);
+PLAT_EXPORT std::string lastGraphemes(std::string_view text, size_t n);
 
 // Calls fn with each cluster in order (a view into `text`, valid during the call).
-void forEachGrapheme(std::string_view text, const std::function<void(std::string_view cluster)>& fn);
+PLAT_EXPORT void forEachGrapheme(std::string_view text, const std::function<void(std::string_view cluster)>& fn);
 
 // --- UTF-16 code units ---------------------------------------------------------------------------
 
 // Length in UTF-16 code units (a character outside the BMP counts 2).
-size_t utf16Length(std::string_view text);
+PLAT_EXPORT size_t utf16Length(std::string_view text);
 
 // Replaces the UTF-16 range [location, location + length) with `replacement`, like NSString's
 // stringByReplacingCharactersInRange. nullopt when the range reaches past the end or either end of
 // the range falls between the two halves of a surrogate pair (the caller keeps its text).
-std::optional<std::string> replaceUtf16Range(std::string_view text, size_t location, size_t length,
-                                             std::string_view replacement);
+PLAT_EXPORT std::optional<std::string> replaceUtf16Range(std::string_view text, size_t location, size_t length,
+                                                         std::string_view replacement);
 
 // --- UTF-8 bytes ---------------------------------------------------------------------------------
 
 // The code point that starts at byte `pos` (pos < text.size()), and in `next` the byte after it.
 // An ill-formed subpart reads as U+FFFD and is skipped as a whole.
-char32_t codePointAt(std::string_view text, size_t pos, size_t& next);
+PLAT_EXPORT char32_t codePointAt(std::string_view text, size_t pos, size_t& next);
 
 // Length in UTF-8 bytes.
 inline size_t utf8Length(std::string_view text) { return text.size(); }
@@ -91,10 +92,10 @@ inline size_t utf8Length(std::string_view text) { return text.size(); }
 // The text from byte `byteOffset` on; "" when the offset is past the end. When the offset falls
 // inside a multi-byte character, the orphaned continuation bytes each read as U+FFFD, so the result
 // is always well-formed.
-std::string utf8Suffix(std::string_view text, size_t byteOffset);
+PLAT_EXPORT std::string utf8Suffix(std::string_view text, size_t byteOffset);
 
 // The longest start of `text` of at most `maxBytes` bytes that does not split a character (for
 // well-formed UTF-8; the cut only steps back over continuation bytes).
-std::string_view utf8Prefix(std::string_view text, size_t maxBytes);
+PLAT_EXPORT std::string_view utf8Prefix(std::string_view text, size_t maxBytes);
 
 }  // namespace plat

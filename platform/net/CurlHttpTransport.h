@@ -26,11 +26,12 @@
 #include <thread>
 #include <vector>
 
+#include "platform/foundation/Export.h"
 #include "platform/net/HttpTransport.h"
 
 namespace plat {
 
-class CurlHttpTransport : public HttpTransport {
+class PLAT_EXPORT CurlHttpTransport : public HttpTransport {
 public:
     CurlHttpTransport();
     ~CurlHttpTransport() override;

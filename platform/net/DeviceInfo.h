@@ -10,9 +10,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/foundation/Export.h"
+
 namespace plat {
 
-class DeviceInfo {
+class PLAT_EXPORT DeviceInfo {
 public:
     using Machine = std::array<char, 256>;
 
@@ -23,7 +25,7 @@ public:
 };
 
 // Linux: `uname()` sysname, release and machine.
-class UnameDeviceInfo : public DeviceInfo {
+class PLAT_EXPORT UnameDeviceInfo : public DeviceInfo {
 public:
     std::string systemName() override;
     std::string systemVersion() override;
@@ -31,7 +33,7 @@ public:
 };
 
 // Settable values; defaults "Linux", "6.1.0-13-amd64", "x86_64".
-class FakeDeviceInfo : public DeviceInfo {
+class PLAT_EXPORT FakeDeviceInfo : public DeviceInfo {
 public:
     std::string systemName() override;
     std::string systemVersion() override;
@@ -52,6 +54,6 @@ private:
 };
 
 // The installed device info: `Env::current().device`, or a shared UnameDeviceInfo.
-DeviceInfo& deviceInfo();
+PLAT_EXPORT DeviceInfo& deviceInfo();
 
 }  // namespace plat

@@ -15,11 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Export.h"
 #include "platform/net/HttpTransport.h"
 
 namespace plat {
 
-class FakeHttpTransport : public HttpTransport {
+class PLAT_EXPORT FakeHttpTransport : public HttpTransport {
 public:
     struct Rule {
         // Empty matches anything; `urlPrefix` matches the start of the URL's text.
@@ -71,6 +72,6 @@ private:
 };
 
 // Builds a UrlError with `code` and a matching reason.
-UrlError makeUrlError(int code);
+PLAT_EXPORT UrlError makeUrlError(int code);
 
 }  // namespace plat

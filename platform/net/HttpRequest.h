@@ -13,11 +13,12 @@
 #include <vector>
 
 #include "platform/foundation/Bytes.h"
+#include "platform/foundation/Export.h"
 #include "platform/foundation/Url.h"
 
 namespace plat {
 
-class HeaderList {
+class PLAT_EXPORT HeaderList {
 public:
     // Sets `name` to `value`: replaces the value of an existing header of that name (compared
     // without regard to case) in place, or appends a new header at the end.
@@ -32,7 +33,7 @@ private:
     std::vector<std::pair<std::string, std::string>> entries_;
 };
 
-struct HttpRequest {
+struct PLAT_EXPORT HttpRequest {
     // The answer body a request accepts unless it says otherwise, in bytes.
     static constexpr size_t kDefaultMaxBodyBytes = 1024 * 1024;
 

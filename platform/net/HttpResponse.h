@@ -10,11 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include "platform/foundation/Export.h"
 #include "platform/foundation/Url.h"
 
 namespace plat {
 
-struct HttpResponse {
+struct PLAT_EXPORT HttpResponse {
     int status = 0;
     // The URL that answered (the request's URL, since redirects are not followed for requests the
     // library sends through a session).

@@ -19,20 +19,21 @@
 #include <optional>
 #include <string>
 
+#include "platform/foundation/Export.h"
 #include "platform/net/HttpTransport.h"
 
 namespace plat {
 
 class SerialQueue;
 
-struct SessionConfig {
+struct PLAT_EXPORT SessionConfig {
     // Whole-transfer limit in seconds.
     double requestTimeout = 150;
 };
 
 class HttpSession;
 
-class DataTask : public std::enable_shared_from_this<DataTask> {
+class PLAT_EXPORT DataTask : public std::enable_shared_from_this<DataTask> {
 public:
     using Completion = std::function<void(std::optional<Bytes>, std::optional<HttpResponse>, std::optional<UrlError>)>;
 
@@ -54,7 +55,7 @@ private:
     std::shared_ptr<std::atomic<bool>> cancelled_;
 };
 
-class HttpSession : public std::enable_shared_from_this<HttpSession> {
+class PLAT_EXPORT HttpSession : public std::enable_shared_from_this<HttpSession> {
 public:
     // A new session on the installed transport (`Env::http`) with its own serial callback queue.
     static std::shared_ptr<HttpSession> ephemeral(SessionConfig config = {});
@@ -82,7 +83,7 @@ private:
 // too), decoded by the Content-Type charset (UTF-8 when none); nullopt on a transport failure or
 // when the bytes cannot be decoded or the body is longer than `maxBytes`. Blocks the calling
 // thread: call it from a background queue.
-std::optional<std::string> readContents(const Url& url, double timeout = 60,
-                                        size_t maxBytes = HttpRequest::kDefaultMaxBodyBytes);
+PLAT_EXPORT std::optional<std::string> readContents(const Url& url, double timeout = 60,
+                                                    size_t maxBytes = HttpRequest::kDefaultMaxBodyBytes);
 
 }  // namespace plat

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/foundation/Export.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/HttpResponse.h"
 #include "platform/net/UrlError.h"
@@ -18,14 +19,14 @@ namespace plat {
 
 // What one transfer gave: on an HTTP answer (any status) `body` (possibly empty) and `response`;
 // on a transport failure `error` alone.
-struct HttpResult {
+struct PLAT_EXPORT HttpResult {
     std::optional<Bytes> body;
     std::optional<HttpResponse> response;
     std::optional<UrlError> error;
 };
 
 // Limits and policies of one transfer, set by the caller (the session or `readContents`).
-struct TransferOptions {
+struct PLAT_EXPORT TransferOptions {
     // Whole transfer limit in seconds (0: none). The request's own `timeout` is the idle limit.
     double totalTimeout = 150;
     // Redirects are followed only when asked, and only to https URLs.
@@ -34,7 +35,7 @@ struct TransferOptions {
     const std::atomic<bool>* cancel = nullptr;
 };
 
-class HttpTransport {
+class PLAT_EXPORT HttpTransport {
 public:
     virtual ~HttpTransport() = default;
 
@@ -50,7 +51,7 @@ public:
 };
 
 // The installed transport: `Env::current().http`, or a shared `CurlHttpTransport`.
-HttpTransport& httpTransport();
-std::shared_ptr<HttpTransport> httpTransportRef();
+PLAT_EXPORT HttpTransport& httpTransport();
+PLAT_EXPORT std::shared_ptr<HttpTransport> httpTransportRef();
 
 }  // namespace plat

@@ -10,9 +10,11 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/foundation/Export.h"
+
 namespace plat {
 
-class Reachability {
+class PLAT_EXPORT Reachability {
 public:
     static constexpr uint32_t kReachable = 0x2;
     static constexpr uint32_t kConnectionRequired = 0x4;
@@ -24,13 +26,13 @@ public:
 
 // Linux: kReachable when some interface is up, running, not loopback and has an IPv4 or IPv6
 // address (getifaddrs); nullopt when getifaddrs fails.
-class InterfaceReachability : public Reachability {
+class PLAT_EXPORT InterfaceReachability : public Reachability {
 public:
     std::optional<uint32_t> flagsForZeroAddress() override;
 };
 
 // Settable flags (kReachable by default) or a failed read, and a count of the reads.
-class FakeReachability : public Reachability {
+class PLAT_EXPORT FakeReachability : public Reachability {
 public:
     std::optional<uint32_t> flagsForZeroAddress() override;
     void setFlags(std::optional<uint32_t> flags);
@@ -43,6 +45,6 @@ private:
 };
 
 // The installed reachability: `Env::current().reachability`, or a shared InterfaceReachability.
-Reachability& reachability();
+PLAT_EXPORT Reachability& reachability();
 
 }  // namespace plat

@@ -5,9 +5,11 @@
 
 #include <string>
 
+#include "platform/foundation/Export.h"
+
 namespace plat {
 
-struct UrlError {
+struct PLAT_EXPORT UrlError {
     static constexpr const char* kDomain = "NSURLErrorDomain";
     static constexpr int kUnknown = -1;
     static constexpr int kCancelled = -999;

@@ -10,15 +10,17 @@
 #include <optional>
 #include <string>
 
+#include "platform/foundation/Export.h"
+
 namespace plat {
 
-struct CrashReport {
+struct PLAT_EXPORT CrashReport {
     int signal = 0;
     long long time = 0;  // seconds since the epoch
     std::string release;
 };
 
-class CrashReportWriter {
+class PLAT_EXPORT CrashReportWriter {
 public:
     // Installs the handler writing to `reportPath`; nullopt on success, otherwise the reason.
     static std::optional<std::string> install(const std::string& reportPath, const std::string& release);

@@ -11,8 +11,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/foundation/Export.h"
+
 namespace plat {
 
-std::string credentialFingerprint(std::string_view secret);
+PLAT_EXPORT std::string credentialFingerprint(std::string_view secret);
 
 }  // namespace plat

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/foundation/Export.h"
 #include "platform/reporting/ErrorEvent.h"
 
 namespace plat {
@@ -22,13 +23,13 @@ using ReportingExtras = std::map<std::string, std::string>;
 class ErrorReportingClient;
 
 // A created client, or the description of why none could be made.
-struct ErrorReportingCreateResult {
+struct PLAT_EXPORT ErrorReportingCreateResult {
     std::shared_ptr<ErrorReportingClient> client;
     std::string error;
     explicit operator bool() const { return client != nullptr; }
 };
 
-class ErrorReportingClient {
+class PLAT_EXPORT ErrorReportingClient {
 public:
     virtual ~ErrorReportingClient() = default;
 
@@ -48,13 +49,13 @@ public:
     virtual void send(ErrorEvent event) = 0;
 };
 
-class ErrorReportingFactory {
+class PLAT_EXPORT ErrorReportingFactory {
 public:
     virtual ~ErrorReportingFactory() = default;
     virtual ErrorReportingCreateResult create(const ReportingOptions& options) = 0;
 };
 
 // The installed factory: `Env::current().errorReporting`, or a shared HttpsErrorReportingFactory.
-ErrorReportingFactory& errorReportingFactory();
+PLAT_EXPORT ErrorReportingFactory& errorReportingFactory();
 
 }  // namespace plat

@@ -25,13 +25,14 @@
 #include <thread>
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Export.h"
 #include "platform/net/HttpTransport.h"
 #include "platform/reporting/ErrorReportingClient.h"
 #include "platform/reporting/ReportingDsn.h"
 
 namespace plat {
 
-struct HttpsErrorReportingConfig {
+struct PLAT_EXPORT HttpsErrorReportingConfig {
     // Transport for deliveries; null: the installed one at creation (`Env::http`).
     std::shared_ptr<HttpTransport> transport;
     // Events waiting for delivery beyond the one being sent; more are dropped.
@@ -47,7 +48,7 @@ struct HttpsErrorReportingConfig {
     std::string libraryDir;
 };
 
-class HttpsErrorReportingClient : public ErrorReportingClient {
+class PLAT_EXPORT HttpsErrorReportingClient : public ErrorReportingClient {
 public:
     static constexpr const char* kClientName = "vemo-native";
     static constexpr const char* kClientVersion = "1.0.0";
@@ -117,7 +118,7 @@ private:
 
 // Makes HttpsErrorReportingClient from {"dsn", "release"}; fails with a description when the DSN
 // is missing or malformed.
-class HttpsErrorReportingFactory : public ErrorReportingFactory {
+class PLAT_EXPORT HttpsErrorReportingFactory : public ErrorReportingFactory {
 public:
     explicit HttpsErrorReportingFactory(HttpsErrorReportingConfig config = {}) : config_(std::move(config)) {}
     ErrorReportingCreateResult create(const ReportingOptions& options) override;

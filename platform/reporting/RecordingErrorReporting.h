@@ -10,11 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Export.h"
 #include "platform/reporting/ErrorReportingClient.h"
 
 namespace plat {
 
-class RecordingErrorReportingClient : public ErrorReportingClient {
+class PLAT_EXPORT RecordingErrorReportingClient : public ErrorReportingClient {
 public:
     explicit RecordingErrorReportingClient(ReportingOptions options) : options_(std::move(options)) {}
 
@@ -45,7 +46,7 @@ private:
     std::vector<std::pair<ErrorEvent, ReportingExtras>> events_;
 };
 
-class RecordingErrorReportingFactory : public ErrorReportingFactory {
+class PLAT_EXPORT RecordingErrorReportingFactory : public ErrorReportingFactory {
 public:
     ErrorReportingCreateResult create(const ReportingOptions& options) override;
 

@@ -7,11 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/foundation/Export.h"
 #include "platform/foundation/Url.h"
 
 namespace plat {
 
-struct ReportingDsn {
+struct PLAT_EXPORT ReportingDsn {
     std::string publicKey;
     std::string host;
     std::optional<int> port;

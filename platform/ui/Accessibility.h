@@ -4,18 +4,19 @@
 
 #include <vector>
 
+#include "platform/foundation/Export.h"
 #include "platform/foundation/Object.h"
 
 namespace plat::ui {
 
 enum class AccessibilityNotification { screenChanged, layoutChanged, announcement };
 
-struct AccessibilityPost {
+struct PLAT_EXPORT AccessibilityPost {
     AccessibilityNotification notification;
     Ref<Object> argument;
 };
 
-class Accessibility {
+class PLAT_EXPORT Accessibility {
 public:
     static void post(AccessibilityNotification notification, Ref<Object> argument = nullptr);
     static const std::vector<AccessibilityPost>& posts();

@@ -2,11 +2,12 @@
 // A busy spinner: colour and animating state only. Hidden while stopped when
 // `hidesWhenStopped` (default true). Main thread only.
 
+#include "platform/foundation/Export.h"
 #include "platform/ui/View.h"
 
 namespace plat::ui {
 
-class ActivityIndicator : public View {
+class PLAT_EXPORT ActivityIndicator : public View {
 public:
     using View::View;
     static Ref<ActivityIndicator> make(Rect frame = {});

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Export.h"
 #include "platform/ui/ViewController.h"
 
 namespace plat::ui {
@@ -15,7 +16,7 @@ namespace plat::ui {
 enum class AlertActionStyle { default_ = 0, cancel = 1, destructive = 2 };
 enum class AlertStyle { actionSheet = 0, alert = 1 };
 
-class AlertAction : public Object {
+class PLAT_EXPORT AlertAction : public Object {
 public:
     using Handler = std::function<void(AlertAction&)>;
     AlertAction(std::string title, AlertActionStyle style, Handler handler);
@@ -36,7 +37,7 @@ private:
     bool enabled_ = true;
 };
 
-class AlertController : public ViewController {
+class PLAT_EXPORT AlertController : public ViewController {
 public:
     AlertController(std::optional<std::string> title, std::optional<std::string> message,
                     AlertStyle style = AlertStyle::alert);

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/foundation/Export.h"
+
 namespace plat::ui {
 
 // Option bits, as the platform numbers them.
@@ -17,7 +19,7 @@ enum AnimationOptions : unsigned {
 enum class AnimationKind { basic, spring };
 
 // What the driver records for each animation, for assertions.
-struct AnimationRecord {
+struct PLAT_EXPORT AnimationRecord {
     AnimationKind kind = AnimationKind::basic;
     double duration = 0;
     double delay = 0;

@@ -13,13 +13,14 @@
 #include <functional>
 #include <vector>
 
+#include "platform/foundation/Export.h"
 #include "platform/ui/Animation.h"
 
 namespace plat::ui {
 
 class View;
 
-class Animator {
+class PLAT_EXPORT Animator {
 public:
     enum class Mode { immediate, clock };
     static void setMode(Mode mode);

@@ -11,11 +11,12 @@
 #include <utility>
 #include <vector>
 
+#include "platform/foundation/Export.h"
 #include "platform/ui/View.h"
 
 namespace plat::ui {
 
-class AppearanceRegistry {
+class PLAT_EXPORT AppearanceRegistry {
 public:
     class Proxy {
     public:

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Export.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Url.h"
 #include "platform/ui/Device.h"
@@ -16,7 +17,7 @@ namespace plat::ui {
 class Window;
 class Application;
 
-class ApplicationDelegate {
+class PLAT_EXPORT ApplicationDelegate {
 public:
     virtual ~ApplicationDelegate() = default;
     // The app's main window, or null.
@@ -28,7 +29,7 @@ public:
 inline const std::string kApplicationWillResignActiveNotification = "UIApplicationWillResignActiveNotification";
 inline const std::string kApplicationDidBecomeActiveNotification = "UIApplicationDidBecomeActiveNotification";
 
-class Application {
+class PLAT_EXPORT Application {
 public:
     static Application& shared();
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/foundation/Export.h"
 #include "platform/foundation/Object.h"
 #include "platform/ui/Action.h"
 
@@ -14,7 +15,7 @@ class View;
 
 enum class BarButtonItemStyle { plain = 0, done = 2 };
 
-class BarButtonItem : public Object {
+class PLAT_EXPORT BarButtonItem : public Object {
 public:
     BarButtonItem(std::string title, BarButtonItemStyle style, Weak<Object> target, Action action);
     static Ref<BarButtonItem> make(std::string title, BarButtonItemStyle style, Weak<Object> target, Action action);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/foundation/Export.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -17,7 +18,7 @@ namespace plat::ui {
 
 enum class ButtonType { custom = 0, system = 1 };
 
-class Button : public Control {
+class PLAT_EXPORT Button : public Control {
 public:
     explicit Button(ButtonType type = ButtonType::custom, Rect frame = {});
     static Ref<Button> make(ButtonType type = ButtonType::custom, Rect frame = {});
@@ -55,6 +56,6 @@ private:
     Ref<ImageView> imageView_;
 };
 
-void setFontSize(Button& button, double size);
+PLAT_EXPORT void setFontSize(Button& button, double size);
 
 }  // namespace plat::ui

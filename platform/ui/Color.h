@@ -6,13 +6,15 @@
 #include <optional>
 #include <string>
 
+#include "platform/foundation/Export.h"
+
 namespace plat {
 class Bundle;
 }
 
 namespace plat::ui {
 
-struct Color {
+struct PLAT_EXPORT Color {
     double r = 0, g = 0, b = 0, a = 0;
 
     static Color rgb(double r, double g, double b, double a = 1) { return {r, g, b, a}; }
@@ -31,7 +33,7 @@ struct Color {
 };
 
 // Platform version gate: the stand-in behaves as a recent system, so every check passes.
-struct OS {
+struct PLAT_EXPORT OS {
     static bool versionAtLeast(int) { return true; }
 };
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Export.h"
 #include "platform/ui/Action.h"
 #include "platform/ui/View.h"
 
@@ -26,7 +27,7 @@ enum ControlEvents : unsigned {
 
 enum ControlState : unsigned { kStateNormal = 0, kStateHighlighted = 1, kStateDisabled = 2, kStateSelected = 4 };
 
-class Control : public View {
+class PLAT_EXPORT Control : public View {
 public:
     using View::View;
     std::string className() const override { return "Control"; }

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "platform/foundation/Export.h"
+
 namespace plat::ui {
 
 enum class DeviceOrientation {
@@ -32,7 +34,7 @@ enum OrientationMask : unsigned {
 
 inline const std::string kDeviceOrientationDidChangeNotification = "UIDeviceOrientationDidChangeNotification";
 
-class Device {
+class PLAT_EXPORT Device {
 public:
     static Device& current();
     DeviceOrientation orientation() const { return orientation_; }

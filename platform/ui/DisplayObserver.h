@@ -9,11 +9,13 @@
 // observer from inside a hook. One observer at a time; the display owns it and removes it before
 // it goes away.
 
+#include "platform/foundation/Export.h"
+
 namespace plat::ui {
 
 class Window;
 
-class DisplayObserver {
+class PLAT_EXPORT DisplayObserver {
 public:
     virtual ~DisplayObserver() = default;
     virtual void windowDidBecomeVisible(Window&) {}

@@ -10,12 +10,13 @@
 #include <optional>
 #include <string>
 
+#include "platform/foundation/Export.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 
 namespace plat::ui {
 
-class ErrorTextField : public TextField {
+class PLAT_EXPORT ErrorTextField : public TextField {
 public:
     explicit ErrorTextField(Rect frame = {});
     static Ref<ErrorTextField> make(Rect frame = {});

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Export.h"
+
 namespace plat::ui {
 
-struct Font {
+struct PLAT_EXPORT Font {
     std::string name;
     double pointSize = 17;
 

@@ -4,21 +4,23 @@
 
 #include <algorithm>
 
+#include "platform/foundation/Export.h"
+
 namespace plat::ui {
 
 using CGFloat = double;
 
-struct Point {
+struct PLAT_EXPORT Point {
     CGFloat x = 0, y = 0;
     bool operator==(const Point&) const = default;
 };
 
-struct Size {
+struct PLAT_EXPORT Size {
     CGFloat width = 0, height = 0;
     bool operator==(const Size&) const = default;
 };
 
-struct Rect {
+struct PLAT_EXPORT Rect {
     Point origin;
     Size size;
 
@@ -39,13 +41,13 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
-struct EdgeInsets {
+struct PLAT_EXPORT EdgeInsets {
     CGFloat top = 0, left = 0, bottom = 0, right = 0;
     bool operator==(const EdgeInsets&) const = default;
 };
 
 // Recorded, never applied to frames (no renderer): the transforms the screens set are read back.
-struct AffineTransform {
+struct PLAT_EXPORT AffineTransform {
     CGFloat a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     static AffineTransform identity() { return {}; }
     static AffineTransform scale(CGFloat sx, CGFloat sy) { return {sx, 0, 0, sy, 0, 0}; }

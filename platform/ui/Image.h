@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/foundation/Export.h"
 #include "platform/foundation/Object.h"
 #include "platform/ui/Geometry.h"
 
@@ -17,7 +18,7 @@ namespace plat::ui {
 
 enum class RenderingMode { automatic = 0, alwaysOriginal = 1, alwaysTemplate = 2 };
 
-class Image : public Object {
+class PLAT_EXPORT Image : public Object {
 public:
     Image(std::string name, Size size, RenderingMode mode, std::string path = {});
     std::string className() const override { return "Image"; }

@@ -1,12 +1,13 @@
 #pragma once
 // Shows an image (recorded). `tintColor` and `contentMode` live on View. Main thread only.
 
+#include "platform/foundation/Export.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/View.h"
 
 namespace plat::ui {
 
-class ImageView : public View {
+class PLAT_EXPORT ImageView : public View {
 public:
     using View::View;
     explicit ImageView(Ref<Image> image);

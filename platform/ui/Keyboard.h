@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/foundation/Export.h"
 #include "platform/ui/Geometry.h"
 
 namespace plat::ui {
@@ -26,7 +27,7 @@ inline const std::string kKeyboardWillHideNotification = "UIKeyboardWillHideNoti
 inline const std::string kKeyboardDidHideNotification = "UIKeyboardDidHideNotification";
 inline const std::string kKeyboardFrameEndUserInfoKey = "UIKeyboardFrameEndUserInfoKey";
 
-class Keyboard {
+class PLAT_EXPORT Keyboard {
 public:
     // will-show then did-show, both at once.
     static void show(Rect frame);

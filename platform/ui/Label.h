@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/foundation/Export.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/View.h"
 
@@ -21,7 +22,7 @@ enum class LineBreakMode {
     byTruncatingMiddle
 };
 
-class Label : public View {
+class PLAT_EXPORT Label : public View {
 public:
     using View::View;
     static Ref<Label> make(Rect frame = {});
@@ -63,6 +64,6 @@ private:
 };
 
 // Keeps the face, changes the size (the text-field kit's helper).
-void setFontSize(Label& label, double size);
+PLAT_EXPORT void setFontSize(Label& label, double size);
 
 }  // namespace plat::ui

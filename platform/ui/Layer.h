@@ -7,12 +7,13 @@
 #include <optional>
 #include <variant>
 
+#include "platform/foundation/Export.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Geometry.h"
 
 namespace plat::ui {
 
-struct RoundedRect {
+struct PLAT_EXPORT RoundedRect {
     Rect rect;
     CGFloat radius = 0;
     bool operator==(const RoundedRect&) const = default;
@@ -28,7 +29,7 @@ enum CornerMask : unsigned {
     kAllCorners = 15,
 };
 
-class Layer {
+class PLAT_EXPORT Layer {
 public:
     CGFloat cornerRadius = 0;
     bool masksToBounds = false;

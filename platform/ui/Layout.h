@@ -13,12 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Export.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/View.h"
 
 namespace plat::ui {
 
-class ConstraintHandle : public Object {
+class PLAT_EXPORT ConstraintHandle : public Object {
 public:
     ConstraintHandle(Ref<LayoutConstraint> constraint, Weak<View> owner);
     std::string className() const override { return "ConstraintHandle"; }
@@ -34,7 +35,7 @@ private:
     Weak<View> owner_;
 };
 
-class Maker {
+class PLAT_EXPORT Maker {
 public:
     class Anchor {
     public:
@@ -82,7 +83,7 @@ private:
     std::vector<std::unique_ptr<Anchor>> anchors_;
 };
 
-class Layout {
+class PLAT_EXPORT Layout {
 public:
     static std::vector<Ref<ConstraintHandle>> make(View& view, const std::function<void(Maker&)>& block);
     // Deactivates and forgets every builder constraint whose first item is `view`.
@@ -94,11 +95,11 @@ public:
 
 // Visual format: exactly "H:|[name]|" and "V:|[name]|" (pin both edges to the superview). Other
 // formats are a programming error (assert; nothing in release). The constraints are not added.
-std::vector<Ref<LayoutConstraint>> constraintsWithVisualFormat(const std::string& format,
-                                                               const std::map<std::string, Ref<View>>& views);
+PLAT_EXPORT std::vector<Ref<LayoutConstraint>> constraintsWithVisualFormat(
+    const std::string& format, const std::map<std::string, Ref<View>>& views);
 // Adds the format's constraints to `container` with the views named v0, v1, … in order.
-void addConstraints(View& container, const std::string& format, const std::vector<Ref<View>>& views);
+PLAT_EXPORT void addConstraints(View& container, const std::string& format, const std::vector<Ref<View>>& views);
 // "H:|[v0]|" then "V:|[v0]|".
-void addUniversalConstraints(View& container, const std::vector<Ref<View>>& views);
+PLAT_EXPORT void addUniversalConstraints(View& container, const std::vector<Ref<View>>& views);
 
 }  // namespace plat::ui

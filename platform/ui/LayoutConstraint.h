@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/foundation/Export.h"
 #include "platform/foundation/Object.h"
 
 namespace plat::ui {
@@ -28,7 +29,7 @@ enum class Attribute {
 };
 enum class Relation { lessThanOrEqual = -1, equal = 0, greaterThanOrEqual = 1 };
 
-class LayoutConstraint : public Object {
+class PLAT_EXPORT LayoutConstraint : public Object {
 public:
     std::string className() const override { return "LayoutConstraint"; }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Export.h"
 #include "platform/foundation/Object.h"
 #include "platform/ui/Control.h"
 
@@ -20,7 +21,7 @@ class Bundle;
 
 namespace plat::ui {
 
-class NibContext {
+class PLAT_EXPORT NibContext {
 public:
     NibContext(Object* owner, Ref<Bundle> bundle);
     // The owner passed to instantiate (may be null).
@@ -35,7 +36,7 @@ private:
 
 using NibBuilder = std::function<std::vector<Ref<Object>>(NibContext&)>;
 
-class Nib : public Object {
+class PLAT_EXPORT Nib : public Object {
 public:
     std::string className() const override { return "Nib"; }
     // The registered nib of that name, or null (recorded as an error).
@@ -52,9 +53,9 @@ private:
 };
 
 // Loads nib `name` with `owner` (the platform's Bundle.loadNibNamed): nothing when it is missing.
-std::vector<Ref<Object>> loadNib(const Ref<Bundle>& bundle, const std::string& name, Object* owner);
+PLAT_EXPORT std::vector<Ref<Object>> loadNib(const Ref<Bundle>& bundle, const std::string& name, Object* owner);
 
-class NibRegistry {
+class PLAT_EXPORT NibRegistry {
 public:
     static void registerNib(const std::string& name, NibBuilder builder);
     static bool has(const std::string& name);

@@ -3,11 +3,13 @@
 // TextField::becomeFirstResponder / resignFirstResponder, which keep this up to date and deliver
 // the delegate callbacks. Main thread only.
 
+#include "platform/foundation/Export.h"
+
 namespace plat::ui {
 
 class TextField;
 
-class Responder {
+class PLAT_EXPORT Responder {
 public:
     // The field that is first responder now, or null.
     static TextField* current();

@@ -2,11 +2,12 @@
 // The device screen: bounds (default 375×667 points) and scale (default 2), settable for tests
 // and the demo. Main thread only.
 
+#include "platform/foundation/Export.h"
 #include "platform/ui/Geometry.h"
 
 namespace plat::ui {
 
-class Screen {
+class PLAT_EXPORT Screen {
 public:
     static Screen& main();
     Rect bounds() const { return bounds_; }

@@ -3,11 +3,12 @@
 // subtracts it), the content size is recorded, and an animated offset change is recorded as an
 // animation (applied at once, like every animation). Main thread only.
 
+#include "platform/foundation/Export.h"
 #include "platform/ui/View.h"
 
 namespace plat::ui {
 
-class ScrollView : public View {
+class PLAT_EXPORT ScrollView : public View {
 public:
     using View::View;
     static Ref<ScrollView> make(Rect frame = {});

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/foundation/Export.h"
 #include "platform/ui/View.h"
 
 namespace plat::ui {
@@ -22,7 +23,7 @@ enum class StackAlignment {
 };
 enum class StackDistribution { fill, fillEqually, fillProportionally, equalSpacing, equalCentering };
 
-class StackView : public View {
+class PLAT_EXPORT StackView : public View {
 public:
     using View::View;
     static Ref<StackView> make(Rect frame = {});

@@ -2,11 +2,12 @@
 // An on/off switch. `setOn` sends no event; a user toggle (driver) flips it and sends
 // valueChanged. Main thread only.
 
+#include "platform/foundation/Export.h"
 #include "platform/ui/Control.h"
 
 namespace plat::ui {
 
-class Switch : public Control {
+class PLAT_EXPORT Switch : public Control {
 public:
     using Control::Control;
     static Ref<Switch> make(Rect frame = {});

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Export.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableViewCell.h"
@@ -30,7 +31,7 @@ namespace plat::ui {
 class TableView;
 class Nib;
 
-class TableViewDataSource {
+class PLAT_EXPORT TableViewDataSource {
 public:
     virtual ~TableViewDataSource() = default;
     virtual int numberOfSections(TableView&) { return 1; }
@@ -38,7 +39,7 @@ public:
     virtual Ref<TableViewCell> cellForRow(TableView&, IndexPath indexPath) = 0;
 };
 
-class TableViewDelegate {
+class PLAT_EXPORT TableViewDelegate {
 public:
     virtual ~TableViewDelegate() = default;
     virtual void willDisplay(TableView&, TableViewCell&, IndexPath) {}
@@ -48,7 +49,7 @@ public:
 
 enum class ScrollPosition { none = 0, top, middle, bottom };
 
-class TableView : public ScrollView {
+class PLAT_EXPORT TableView : public ScrollView {
 public:
     using ScrollView::ScrollView;
     static Ref<TableView> make(Rect frame = {});

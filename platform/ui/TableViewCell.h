@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/foundation/Export.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
@@ -15,7 +16,7 @@ namespace plat::ui {
 enum class CellStyle { default_ = 0, value1, value2, subtitle };
 enum class CellSelectionStyle { none = 0, blue, gray, default_ };
 
-class TableViewCell : public View {
+class PLAT_EXPORT TableViewCell : public View {
 public:
     explicit TableViewCell(CellStyle style = CellStyle::default_, std::string reuseIdentifier = "");
     std::string className() const override { return "TableViewCell"; }

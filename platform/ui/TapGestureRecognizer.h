@@ -3,6 +3,7 @@
 // recognisers of a view. The target is not retained; an action whose target has gone is skipped.
 // The view owns its recognisers. Main thread only.
 
+#include "platform/foundation/Export.h"
 #include "platform/foundation/Object.h"
 #include "platform/ui/Action.h"
 
@@ -10,7 +11,7 @@ namespace plat::ui {
 
 class View;
 
-class TapGestureRecognizer : public Object {
+class PLAT_EXPORT TapGestureRecognizer : public Object {
 public:
     TapGestureRecognizer(Weak<Object> target, Action action);
     static Ref<TapGestureRecognizer> make(Weak<Object> target, Action action);

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Export.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/TextFieldDelegate.h"
@@ -32,12 +33,12 @@ namespace plat::ui {
 class BarButtonItem;
 
 // The shortcut bar above the keyboard; the library empties both groups.
-struct InputAssistantItem {
+struct PLAT_EXPORT InputAssistantItem {
     std::vector<Ref<BarButtonItem>> leadingBarButtonGroups;
     std::vector<Ref<BarButtonItem>> trailingBarButtonGroups;
 };
 
-class TextField : public Control {
+class PLAT_EXPORT TextField : public Control {
 public:
     using Control::Control;
     ~TextField() override;

@@ -6,13 +6,14 @@
 
 #include <string>
 
+#include "platform/foundation/Export.h"
 #include "platform/ui/TextInput.h"
 
 namespace plat::ui {
 
 class TextField;
 
-class TextFieldDelegate {
+class PLAT_EXPORT TextFieldDelegate {
 public:
     virtual ~TextFieldDelegate() = default;
     virtual bool textFieldShouldBeginEditing(TextField&) { return true; }

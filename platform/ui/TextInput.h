@@ -5,20 +5,22 @@
 #include <cstddef>
 #include <optional>
 
+#include "platform/foundation/Export.h"
+
 namespace plat::ui {
 
-struct Utf16Range {
+struct PLAT_EXPORT Utf16Range {
     size_t location = 0;
     size_t length = 0;
     bool operator==(const Utf16Range&) const = default;
 };
 
-struct TextPosition {
+struct PLAT_EXPORT TextPosition {
     size_t offset = 0;
     bool operator==(const TextPosition&) const = default;
 };
 
-struct TextRange {
+struct PLAT_EXPORT TextRange {
     TextPosition start;
     TextPosition end;
     bool isEmpty() const { return start.offset == end.offset; }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/foundation/Export.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Geometry.h"
 
@@ -16,9 +17,10 @@ namespace plat::ui {
 
 enum StringDrawingOptions : unsigned { kUsesLineFragmentOrigin = 1u << 0 };
 
-Rect boundingRect(std::string_view text, Size constraint, const Font& font, unsigned options = kUsesLineFragmentOrigin);
+PLAT_EXPORT Rect boundingRect(std::string_view text, Size constraint, const Font& font,
+                              unsigned options = kUsesLineFragmentOrigin);
 
 // The lines the text is broken into for `maxWidth` (<= 0: no wrapping), as measured above.
-std::vector<std::string> wrapLines(std::string_view text, double maxWidth, const Font& font);
+PLAT_EXPORT std::vector<std::string> wrapLines(std::string_view text, double maxWidth, const Font& font);
 
 }  // namespace plat::ui

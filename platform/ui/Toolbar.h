@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/foundation/Export.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/View.h"
 
@@ -12,7 +13,7 @@ namespace plat::ui {
 
 enum class BarStyle { default_ = 0, black = 1 };
 
-class Toolbar : public View {
+class PLAT_EXPORT Toolbar : public View {
 public:
     using View::View;
     static Ref<Toolbar> make(Rect frame = {});

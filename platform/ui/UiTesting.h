@@ -4,8 +4,10 @@
 // installed fonts, keyboard state, the text-field action hook and nib errors (registrations stay).
 // Pairs with plat::resetAllStaticsForTests(). Main thread, between tests.
 
+#include "platform/foundation/Export.h"
+
 namespace plat::ui {
 
-void resetUiForTests();
+PLAT_EXPORT void resetUiForTests();
 
 }  // namespace plat::ui

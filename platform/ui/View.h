@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/foundation/Export.h"
 #include "platform/foundation/Object.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Color.h"
@@ -49,7 +50,7 @@ enum AccessibilityTraits : uint64_t {
     kTraitNotEnabled = 1 << 8,
 };
 
-class View : public Object {
+class PLAT_EXPORT View : public Object {
 public:
     explicit View(Rect frame = {});
     ~View() override;

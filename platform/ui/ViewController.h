@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Export.h"
 #include "platform/foundation/Object.h"
 #include "platform/ui/Device.h"
 
@@ -44,7 +45,7 @@ class View;
 
 enum class ModalPresentationStyle { fullScreen = 0, overFullScreen = 5, overCurrentContext = 6, automatic = -2 };
 
-class ViewController : public Object {
+class PLAT_EXPORT ViewController : public Object {
 public:
     explicit ViewController(std::optional<std::string> nibName = std::nullopt, Ref<Bundle> bundle = nullptr);
     ~ViewController() override;

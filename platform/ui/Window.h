@@ -4,6 +4,7 @@
 // controllers' views are added to the presenter's window (front), so `window()`, `convert` and tag
 // lookups see them. Main thread only.
 
+#include "platform/foundation/Export.h"
 #include "platform/ui/View.h"
 
 namespace plat::ui {
@@ -12,7 +13,7 @@ class ViewController;
 
 enum WindowLevel : int { kWindowLevelNormal = 0, kWindowLevelStatusBar = 1000, kWindowLevelAlert = 2000 };
 
-class Window : public View {
+class PLAT_EXPORT Window : public View {
 public:
     explicit Window(Rect frame);
     // A window of `frame` (default: the screen bounds), registered with the application.

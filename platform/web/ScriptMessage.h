@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/foundation/Any.h"
+#include "platform/foundation/Export.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Url.h"
 
@@ -13,21 +14,21 @@ namespace plat::web {
 class WebView;
 class UserContentController;
 
-struct FrameInfo {
+struct PLAT_EXPORT FrameInfo {
     bool isMainFrame = true;
     // "scheme://host[:port]", or "null" for an opaque origin (a file page, a sandboxed frame).
     std::string securityOrigin;
     std::optional<Url> requestUrl;
 };
 
-struct ScriptMessage {
+struct PLAT_EXPORT ScriptMessage {
     std::string name;
     Any body;
     FrameInfo frame;
     Weak<WebView> webView;
 };
 
-class ScriptMessageHandler {
+class PLAT_EXPORT ScriptMessageHandler {
 public:
     virtual ~ScriptMessageHandler() = default;
     virtual void didReceive(UserContentController& controller, const ScriptMessage& message) = 0;

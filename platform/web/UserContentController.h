@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Export.h"
 #include "platform/foundation/Object.h"
 #include "platform/web/ScriptMessage.h"
 
 namespace plat::web {
 
-class UserContentController : public Object {
+class PLAT_EXPORT UserContentController : public Object {
 public:
     static Ref<UserContentController> make();
     std::string className() const override { return "UserContentController"; }

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/foundation/Any.h"
+#include "platform/foundation/Export.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Url.h"
 #include "platform/ui/Geometry.h"
@@ -25,7 +26,7 @@ class WebView;
 class UserContentController;
 struct ScriptError;
 
-class WebEngine {
+class PLAT_EXPORT WebEngine {
 public:
     using ScriptCompletion = std::function<void(std::optional<Any>, std::optional<ScriptError>)>;
 
@@ -41,7 +42,7 @@ public:
     virtual void* nativeView() const { return nullptr; }
 };
 
-class WebEngineFactory {
+class PLAT_EXPORT WebEngineFactory {
 public:
     virtual ~WebEngineFactory() = default;
     virtual std::unique_ptr<WebEngine> makeEngine(WebView& webView, const Ref<UserContentController>& controller) = 0;

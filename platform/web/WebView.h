@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/foundation/Any.h"
+#include "platform/foundation/Export.h"
 #include "platform/foundation/Url.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/web/UserContentController.h"
@@ -21,18 +22,18 @@
 
 namespace plat::web {
 
-struct WebViewConfiguration {
+struct PLAT_EXPORT WebViewConfiguration {
     Ref<UserContentController> userContentController = UserContentController::make();
 };
 
 // An error a script evaluation reports.
-struct ScriptError {
+struct PLAT_EXPORT ScriptError {
     std::string domain = "WKErrorDomain";
     int code = 4;
     std::string description;
 };
 
-class WebView : public ui::View {
+class PLAT_EXPORT WebView : public ui::View {
 public:
     WebView(ui::Rect frame, WebViewConfiguration configuration);
     static Ref<WebView> make(ui::Rect frame, WebViewConfiguration configuration = {});

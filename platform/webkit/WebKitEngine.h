@@ -26,11 +26,13 @@
 #include <memory>
 #include <string>
 
+#include "platform/foundation/Export.h"
 #include "platform/web/WebEngine.h"
 
 namespace plat::web {
 
-class WebKitEngineFactory : public WebEngineFactory, public std::enable_shared_from_this<WebKitEngineFactory> {
+class PLAT_EXPORT WebKitEngineFactory : public WebEngineFactory,
+                                        public std::enable_shared_from_this<WebKitEngineFactory> {
 public:
     // Starts GTK through the display component (once per process) and makes a web context with an
     // ephemeral network session of its own (nothing is stored on disk). Throws std::runtime_error

@@ -4,14 +4,16 @@
 // authority signed. The authority is trusted for that address only (the shared HTTPS transport
 // checks transfers to 127.0.0.1 against it alone); a payment whose description is in production
 // mode never uses the simulator, and no other server's certificate check changes.
-// Thread-safety: any thread.
+// Thread-safety: any thread. Exported (VEMO_EXPORT): the GTK presentation, a library of its own, reads it.
 
 #include <optional>
 #include <string>
 
+#include <vemo/VemoExport.h>
+
 namespace vemo {
 
-class LoopbackTestServer {
+class VEMO_EXPORT LoopbackTestServer {
 public:
     struct Setting {
         int port = 0;
