@@ -89,15 +89,15 @@ public:
     std::string className() const override { return "VADClient"; }
 
     // The answer object kept from one attempt for a later one (empty at first): replaced by every
-    // web-service error other than PSP_099/PSP_113 and by every refused payment with a usable
+    // web-service error except max tries and double submit (PSPError) and by every refused payment with a usable
     // transaction. Setting it from outside forgets the client-answer text that came with it.
     plat::Dict previousAnswer() const;
     void setPreviousAnswer(plat::Dict answer);
 
-    // Sends the payment: one or more attempts, each after a reachability check, retried at once
-    // on MOB_006, MOB_007, MOB_999 and MOB_005 while `retryNumber` is above 1. Exactly one of the
-    // callbacks runs, once. A double submit ("PSP_113") answered to a re-send that follows an
-    // attempt without a usable answer (MOB_005, MOB_007) is no refusal: the server took that
+    // Sends the payment: one or more attempts, each after a reachability check, retried at once on
+    // the codes ErrorCodes.h marks retried while `retryNumber` is above 1. Exactly one callback
+    // runs, once. A double submit (PSPError) answered to a re-send that follows an attempt that
+    // may have reached the server (ErrorCodes.h) is no refusal: the server took that
     // attempt, so the call ends with that attempt's failure and the double-submit answer, and the
     // app asks its own server for the payment's status.
     void processPaymentRequest(int retryNumber, plat::Ref<Payment> payment, plat::Ref<VADConfig> vadConfig,

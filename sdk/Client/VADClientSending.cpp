@@ -3,29 +3,11 @@
 
 #include "platform/net/HttpSession.h"
 #include "sdk/Client/Core/Reachability.h"
+#include "sdk/Client/ErrorCodes.h"
 
 #include <vemo/VemoMobError.h>
 
 namespace vemo {
-
-namespace {
-
-bool isRetried(const std::string& code) {
-    for (const ErrorType* type : {&ErrorType::kNoNetwork, &ErrorType::kInvalidServerResponse,
-                                  &ErrorType::kUnexpectedError, &ErrorType::kNoServerCommunication}) {
-        if (code == type->errorCode) return true;
-    }
-    return false;
-}
-
-// A failed attempt that may have reached the server without bringing a usable answer: the
-// transfer broke off, or the answer could not be read. (No network and an unbuilt request send
-// nothing.)
-bool mayHaveReachedServer(const std::string& code) {
-    return code == ErrorType::kNoServerCommunication.errorCode || code == ErrorType::kInvalidServerResponse.errorCode;
-}
-
-}  // namespace
 
 void VADClient::processPaymentRequest(plat::Ref<Payment> payment, plat::Ref<VADConfig> vadConfig,
                                       SuccessCallback onSuccess, ErrorCallback onError,
@@ -50,9 +32,10 @@ void VADClient::sendWithRetries(int retryNumber, plat::Ref<Payment> payment, pla
     // until the call's last attempt has ended.
     ErrorCallback retry = [self, retryNumber, payment, vadConfig, onSuccess, onError, onAuthenticationRequired,
                            unansweredFailure](const VemoError& error, const std::optional<plat::Any>& answer) {
-        if (retryNumber > 1 && isRetried(error.errorCode()) && !isDoubleSubmitAnswer(answer)) {
-            self->sendWithRetries(retryNumber - 1, payment, vadConfig, onSuccess, onError, onAuthenticationRequired,
-                                  mayHaveReachedServer(error.errorCode()) ? std::optional(error) : unansweredFailure);
+        if (retryNumber > 1 && ErrorCodes::isRetried(error.errorCode()) && !isDoubleSubmitAnswer(answer)) {
+            self->sendWithRetries(
+                retryNumber - 1, payment, vadConfig, onSuccess, onError, onAuthenticationRequired,
+                ErrorCodes::mayHaveReachedServer(error.errorCode()) ? std::optional(error) : unansweredFailure);
             return;
         }
         onError(error, answer);

@@ -1,6 +1,8 @@
 // The shipped string tables: every key the library reads has a text in English, Spanish and
 // French, and the three languages hold the same keys with the same format arguments.
+#include "sdk/Client/ErrorCodes.h"
 #include "sdk/Manager/DNA/DNAParserConstant.h"
+#include "sdk/Model/DNA/FieldKinds.h"
 #include "sdk/Resources/Internationalization/Localizable.h"
 
 #include "platform/foundation/Json.h"
@@ -69,8 +71,7 @@ TEST(StringTables, SameKeysAndConversionsInEveryLanguage) {
 TEST(StringTables, EveryTextKeyTheLibraryReads) {
     std::vector<std::string> required(vemo::kLangKeys().begin(), vemo::kLangKeys().end());
     EXPECT_EQ(required.size(), 38u);
-    for (const auto& field : vemo::DNAParserConstant::kSupportedFields)
-        required.push_back("kLangField_" + field + "_Key");
+    for (const auto& field : vemo::supportedFieldNames()) required.push_back("kLangField_" + field + "_Key");
     for (const auto& category : vemo::DNAParserConstant::kSupportedCategoryList)
         required.push_back("kLangValue_" + category + "_Key");
     for (const char* count : {"1", "1More"})
@@ -91,9 +92,9 @@ TEST(StringTables, EveryTextKeyTheLibraryReads) {
 }
 
 TEST(StringTables, EveryErrorCode) {
-    std::vector<std::string> codes = {"MOB_001", "MOB_002", "MOB_003", "MOB_004", "MOB_005", "MOB_006",
-                                      "MOB_007", "MOB_008", "MOB_009", "MOB_010", "MOB_011", "MOB_012",
-                                      "MOB_999", "PSP_002", "PSP_099", "PSP_108", "PSP_113", "PSP_610"};
+    std::vector<std::string> codes;
+    for (const auto& row : vemo::ErrorCodes::all()) codes.emplace_back(row.code);
+    EXPECT_EQ(codes.size(), 18u);
     for (const auto& language : kLanguages) {
         const Table table = readTable("error_" + language + "_Localizable");
         for (const auto& code : codes) EXPECT_TRUE(table.count("kError_" + code)) << language << ": " << code;

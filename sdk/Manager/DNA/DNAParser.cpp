@@ -6,6 +6,7 @@
 #include "platform/foundation/Strings.h"
 #include "sdk/Manager/DNA/DNAParserConstant.h"
 #include "sdk/Model/Brand.h"
+#include "sdk/Model/DNA/FieldKinds.h"
 #include "sdk/Model/DNA/JSONField.h"
 #include "sdk/Util/ErrorTracker.h"
 #include "sdk/Util/EventRedaction.h"
@@ -206,7 +207,7 @@ plat::Ref<Category> DNAParser::constructCategory(const std::string& categoryName
 
     if (const auto* fields = plat::objectMember(categoryInfoDict, DNAParserConstant::kJSONFieldKey)) {
         for (const auto& [fieldName, value] : *fields) {
-            if (!contains(DNAParserConstant::kSupportedFields, fieldName)) continue;
+            if (!contains(supportedFieldNames(), fieldName)) continue;
             auto json = decodeFieldObject(value);
             if (!json) continue;
             json->name = fieldName;
@@ -233,7 +234,7 @@ std::vector<plat::Ref<Field>> DNAParser::getFieldObjectList(const plat::Dict& fi
             continue;
         }
         auto field = Field::from(*json, name);
-        if (contains(DNAParserConstant::kSupportedFields, field->fieldName)) {
+        if (contains(supportedFieldNames(), field->fieldName)) {
             result.push_back(field);
         } else if (json->required.value_or(false)) {
             sendToErrorTrackerMessageAndThrowError("Unknow required field " + name);
@@ -354,7 +355,7 @@ void DNAParser::updateCardFieldList(const plat::Dict& cardFieldDictionaryToParse
 }
 
 void DNAParser::sortFieldsInCard(Card& card) {
-    const auto& order = DNAParserConstant::kSupportedFields;
+    const auto& order = supportedFieldNames();
     // Each field's position found once, then a stable sort by it (a card holds a handful of fields).
     std::vector<std::pair<size_t, plat::Ref<Field>>> keyed;
     keyed.reserve(card.fieldList.size());

@@ -1,7 +1,8 @@
 #pragma once
 // The words of the DNA JSON and of the payment data, spelled once: root keys, card-definition,
 // field, category and saved-card keys, the nine field names, the three category names, the two
-// validator names, and the key lists the DNA reader requires or accepts. Never instantiated.
+// validator names, and the key lists the DNA reader requires or accepts (the field names it accepts,
+// in their order, are the field-kind table's: FieldKinds.h). Never instantiated.
 // Every member is an immutable constant; each list holds the very values of its member constants.
 // Thread-safety: read from any thread.
 
@@ -59,11 +60,6 @@ struct DNAParserConstant {
                                                                                  kRequired};
     // The fields the DEFAULT card definition must hold.
     static inline const std::vector<std::string> kRequiredDefaultFields = {kFieldPanKey};
-    // The field names a card definition or category may hold, in the order cards show them.
-    static inline const std::vector<std::string> kSupportedFields = {
-        kFieldPanKey,         kFieldExpiryDateKey,        kFielSecurityCodeKey,         kFieldCardHolderName,
-        kFieldCardHolderMail, kFieldIdentityDocumentType, kFieldIdentityDocumentNumber, kFieldInstallmentNumber,
-        kFieldDoRegister};
     // The category names accepted in "categories".
     static inline const std::vector<std::string> kSupportedCategoryList = {kCategoryDebitCard, kCategoryCreditCard,
                                                                            kCategoryDebitCreditCard};

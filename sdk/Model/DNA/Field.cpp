@@ -7,6 +7,7 @@
 #include "sdk/Engine/PaymentForm/Rule/VemoMinLengthRule.h"
 #include "sdk/Engine/PaymentForm/Rule/VemoNonEmptyRule.h"
 #include "sdk/Manager/DNA/DNAParserConstant.h"
+#include "sdk/Model/DNA/FieldKinds.h"
 #include "sdk/Model/DNA/JSONField.h"
 #include "sdk/Resources/Internationalization/Localizable.h"
 
@@ -84,20 +85,14 @@ plat::Ref<Field> Field::from(const JSONField& json, const std::string& name) {
 }
 
 FieldType Field::getFieldTypeByName(const std::string& name) {
-    if (name == DNAParserConstant::kFielSecurityCodeKey) return FieldType::CVV;
-    if (name == DNAParserConstant::kFieldExpiryDateKey) return FieldType::EXPIRYDATE;
-    if (name == DNAParserConstant::kFieldPanKey) return FieldType::PAN;
-    if (name == DNAParserConstant::kFieldInstallmentNumber) return FieldType::INSTALLMENTS;
-    if (name == DNAParserConstant::kFieldIdentityDocumentType) return FieldType::LIST;
-    if (name == DNAParserConstant::kFieldDoRegister) return FieldType::BOOLEAN;
+    for (const auto& row : fieldNames())
+        if (*row.name == name) return row.type;
     return FieldType::TEXT;
 }
 
 const std::string& Field::getValidatorErrorMessageByName(const std::string& name) {
-    if (name == DNAParserConstant::kFieldPanKey) return kLangInvalidCardError();
-    if (name == DNAParserConstant::kFielSecurityCodeKey) return kLangInvalidCvvError();
-    if (name == DNAParserConstant::kFieldExpiryDateKey) return kLangInvalidDateError();
-    if (name == DNAParserConstant::kFieldCardHolderMail) return kLangInvalidMailError();
+    for (const auto& row : fieldNames())
+        if (*row.name == name) return row.errorText();
     return kLangInvalidFieldError();
 }
 

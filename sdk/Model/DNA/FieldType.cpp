@@ -1,19 +1,9 @@
 #include "sdk/Model/DNA/FieldType.h"
 
+#include "sdk/Model/DNA/FieldKinds.h"
+
 namespace vemo {
 
-std::string description(FieldType type) {
-    switch (type) {
-    case FieldType::TEXT: return "TEXT";
-    case FieldType::DATE: return "DATE";
-    case FieldType::EXPIRYDATE: return "EXPIRYDATE";
-    case FieldType::CVV: return "CVV";
-    case FieldType::PAN: return "PAN";
-    case FieldType::INSTALLMENTS: return "INSTALLMENTS";
-    case FieldType::LIST: return "LIST";
-    case FieldType::BOOLEAN: return "BOOLEAN";
-    }
-    return "TEXT";
-}
+std::string description(FieldType type) { return std::string(fieldKind(type).description); }
 
 }  // namespace vemo

@@ -1,5 +1,5 @@
 #pragma once
-// The kinds of input a field may be. `description` gives the case name as written here.
+// The kinds of input a field may be; each has its row (`description`, renderer) in FieldKinds.h.
 
 #include <string>
 

@@ -1,32 +1,17 @@
 #include "sdk/Engine/PaymentForm/Generator/PaymentOutcome.h"
 
+#include "sdk/Client/ErrorCodes.h"
 #include "sdk/Client/VADClient.h"
-#include "sdk/PSPError.h"
 #include "sdk/Resources/Internationalization/Localizable.h"
 #include "sdk/Util/ErrorTracker.h"
 #include "sdk/Util/LanguageUtil.h"
-
-#include <vemo/ErrorType.h>
-
-#include <array>
 
 namespace vemo {
 
 bool PaymentOutcome::isInternalError(const std::string& errorCode) { return errorCode.rfind(kIntErrorPrefix, 0) == 0; }
 
 bool PaymentOutcome::endsPayment(const std::string& errorCode) {
-    const std::array<std::string_view, 7> closing = {
-        ErrorType::kPaymentRefused.errorCode,
-        ErrorType::kPaymentCancelled.errorCode,
-        ErrorType::kUnexpectedError.errorCode,
-        ErrorType::kServerTimeoutError.errorCode,
-        PSPError::KPaymentFormExpired,
-        ErrorType::kNoServerCommunication.errorCode,
-        ErrorType::kUnknownOrderStatus.errorCode,
-    };
-    for (std::string_view code : closing)
-        if (errorCode == code) return true;
-    return isInternalError(errorCode);
+    return ErrorCodes::endsPayment(errorCode) || isInternalError(errorCode);
 }
 
 bool PaymentOutcome::endsPayment(const VemoError& error, const std::optional<plat::Any>& answer) {

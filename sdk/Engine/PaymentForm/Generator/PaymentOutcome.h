@@ -1,8 +1,8 @@
 #pragma once
 // What a failed payment request becomes.
-//  - `endsPayment`: the codes that close the form and reach the app's error callback, tested in
-//    this order with exact, case-sensitive comparison: MOB_008, MOB_009, MOB_999, MOB_010, PSP_108,
-//    MOB_005, any code beginning with "INT_", MOB_012. Every other code stays on the form, unless
+//  - `endsPayment`: the codes that close the form and reach the app's error callback: those the
+//    error-code table marks so (sdk/Client/ErrorCodes.h; exact, case-sensitive comparison) and any
+//    code beginning with "INT_". Every other code stays on the form, unless
 //    the error comes with the server's double-submit answer ("PSP_113"): the server then holds a
 //    payment of this form whose outcome the library never heard, a new try could only be refused,
 //    and the app has to ask its own server for the payment's status.

@@ -1,23 +1,8 @@
 #include "sdk/Engine/PaymentForm/Generator/RenderListPlan.h"
 
-#include "sdk/Manager/DNA/DNAParserConstant.h"
 #include "sdk/Util/StringSlice.h"
 
 namespace vemo {
-
-RenderListPlan::RendererKind RenderListPlan::kindFor(FieldType type) {
-    switch (type) {
-    case FieldType::TEXT: return RendererKind::Text;
-    case FieldType::EXPIRYDATE: return RendererKind::ExpiryDate;
-    case FieldType::CVV: return RendererKind::SecurityCode;
-    case FieldType::INSTALLMENTS: return RendererKind::Installments;
-    case FieldType::LIST: return RendererKind::List;
-    case FieldType::BOOLEAN: return RendererKind::Boolean;
-    case FieldType::DATE:
-    case FieldType::PAN: return RendererKind::None;
-    }
-    return RendererKind::None;
-}
 
 std::vector<RenderListPlan::Entry> RenderListPlan::make(const Card& card) {
     std::vector<Entry> entries;
@@ -25,7 +10,7 @@ std::vector<RenderListPlan::Entry> RenderListPlan::make(const Card& card) {
     for (const auto& field : card.fieldList) {
         if (!field || field->hidden != std::optional<bool>(false) || field->type == FieldType::PAN) continue;
         ++tag;
-        entries.push_back(Entry{field, tag, kindFor(field->type)});
+        entries.push_back(Entry{field, tag, fieldKind(field->type).renderer});
     }
     return entries;
 }
@@ -36,7 +21,7 @@ std::optional<size_t> RenderListPlan::fieldInError(const std::string& detailErro
     if (!name) return std::nullopt;
     for (size_t i = 0; i < fieldsOnScreen.size(); ++i)
         if (fieldsOnScreen[i] && fieldsOnScreen[i]->fieldName == *name) return i;
-    for (const std::string& supported : DNAParserConstant::kSupportedFields) {
+    for (const std::string& supported : supportedFieldNames()) {
         if (supported.find(*name) == std::string::npos) continue;
         const FieldType type = Field::getFieldTypeByName(supported);
         for (size_t i = 0; i < fieldsOnScreen.size(); ++i)

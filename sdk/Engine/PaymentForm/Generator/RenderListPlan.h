@@ -10,11 +10,13 @@
 //    names. The name is the text between the first ": " and the next " ("; the field with exactly
 //    that name wins; only when none has it, the first supported field name containing the text
 //    gives a field kind and the first field of that kind is taken.
+// Both read the field-kind table (FieldKinds.h): a kind's renderer, the supported names in order.
 // Stateless; any thread.
 
 #include "platform/foundation/Object.h"
 #include "sdk/Model/DNA/Card.h"
 #include "sdk/Model/DNA/Field.h"
+#include "sdk/Model/DNA/FieldKinds.h"
 
 #include <optional>
 #include <string>
@@ -26,7 +28,8 @@ class RenderListPlan {
 public:
     static constexpr int txtPANTag = 300;
 
-    enum class RendererKind { None, Text, ExpiryDate, SecurityCode, Installments, List, Boolean };
+    // The renderer of a field kind, from the field-kind table (FieldKinds.h).
+    using RendererKind = FieldRenderer;
 
     struct Entry {
         plat::Ref<Field> field;
@@ -34,7 +37,6 @@ public:
         RendererKind kind = RendererKind::None;
     };
 
-    static RendererKind kindFor(FieldType type);
     static std::vector<Entry> make(const Card& card);
 
     static std::optional<size_t> fieldInError(const std::string& detailErrorMessage,
