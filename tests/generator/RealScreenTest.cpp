@@ -33,6 +33,8 @@ protected:
         registerLibraryNibs();
     }
     void TearDown() override {
+        root_.reset();
+        window_.reset();
         generator_.reset();
         env_->drain();
         plat::Driver().resetAll();
@@ -49,7 +51,23 @@ protected:
         return screen;
     }
 
+    // Shows `screen` full screen over the key window's root screen (see makeKeyWindow).
+    void presentFullScreen(const plat::Ref<plat::ui::ViewController>& screen) {
+        screen->setModalPresentationStyle(plat::ui::ModalPresentationStyle::fullScreen);
+        root_->present(screen, false);
+        env_->drain();
+    }
+    // A new key window with a plain root screen, kept until the test ends.
+    void makeKeyWindow() {
+        window_ = plat::ui::Window::make();
+        window_->makeKeyAndVisible();
+        root_ = std::make_shared<plat::ui::ViewController>();
+        window_->setRootViewController(root_);
+    }
+
     plat::Ref<PaymentFormCardGenerator> generator_;
+    plat::Ref<plat::ui::Window> window_;
+    plat::Ref<plat::ui::ViewController> root_;
     plat::Driver driver_;
 };
 
@@ -83,15 +101,10 @@ TEST_F(RealScreen, PageErrorMessageThroughTheWebViewEndsWithMob999) {
 }
 
 TEST_F(RealScreen, TestCardButtonPresentsTheTestCardFormOverTheForm) {
-    auto window = plat::ui::Window::make();
-    window->makeKeyAndVisible();
-    auto root = std::make_shared<plat::ui::ViewController>();
-    window->setRootViewController(root);
+    makeKeyWindow();
     auto screen = generateRealForm();
     ASSERT_TRUE(screen);
-    screen->setModalPresentationStyle(plat::ui::ModalPresentationStyle::fullScreen);
-    root->present(screen, false);
-    env_->drain();
+    presentFullScreen(screen);
 
     generator_->didTestCardFormSelected();
     env_->drain();
@@ -110,16 +123,11 @@ TEST_F(RealScreen, TestCardButtonPresentsTheTestCardFormOverTheForm) {
 
 TEST_F(RealScreen, ProductionFormShowsNoTestBannerAndRefusesTestCards) {
     dna_->setMode("PRODUCTION");
-    auto window = plat::ui::Window::make();
-    window->makeKeyAndVisible();
-    auto root = std::make_shared<plat::ui::ViewController>();
-    window->setRootViewController(root);
+    makeKeyWindow();
     auto screen = generateRealForm();
     ASSERT_TRUE(screen);
-    screen->setModalPresentationStyle(plat::ui::ModalPresentationStyle::fullScreen);
-    root->present(screen, false);
-    env_->drain();
-    ASSERT_EQ(root->presentedViewController(), screen.get());
+    presentFullScreen(screen);
+    ASSERT_EQ(root_->presentedViewController(), screen.get());
 
     // Neither the banner nor its button is on show, and the banner takes no room.
     auto shown = [](plat::ui::View* view) {
@@ -177,17 +185,12 @@ TEST_F(RealScreen, SavedCardFormFocusesItsFirstEditableFieldOnceOnScreen) {
         }
         for (const auto& name : c.readOnly) card->getField(name)->readOnly = true;
 
-        auto window = plat::ui::Window::make();
-        window->makeKeyAndVisible();
-        auto root = std::make_shared<plat::ui::ViewController>();
-        window->setRootViewController(root);
+        makeKeyWindow();
         auto generator = PaymentFormTokenGenerator::create(std::make_shared<Token>("tok-42", card), dna_, config_,
                                                            successCompletion(), errorCompletion());
         auto screen = std::dynamic_pointer_cast<PaymentFormViewController>(generator->generate());
         ASSERT_TRUE(screen);
-        screen->setModalPresentationStyle(plat::ui::ModalPresentationStyle::fullScreen);
-        root->present(screen, false);
-        env_->drain();
+        presentFullScreen(screen);
 
         plat::ui::TextField* focused = driver_.firstResponder();
         EXPECT_EQ(focused ? focused->tag() : 0, c.focusedTag);
@@ -228,15 +231,10 @@ TEST_F(RealScreen, BrandReportsLayTheCardsRenderersOutAndServerErrorsMarkThem) {
 }
 
 TEST_F(RealScreen, ScanOfANumberOfMaximumLengthReportsTheBrandOnceWhileFocusIsHeld) {
-    auto window = plat::ui::Window::make();
-    window->makeKeyAndVisible();
-    auto root = std::make_shared<plat::ui::ViewController>();
-    window->setRootViewController(root);
+    makeKeyWindow();
     auto screen = generateRealForm();
     ASSERT_TRUE(screen && screen->panRender());
-    screen->setModalPresentationStyle(plat::ui::ModalPresentationStyle::fullScreen);
-    root->present(screen, false);
-    env_->drain();
+    presentFullScreen(screen);
     plat::NotificationRecorder recorder;
     auto scan = std::make_shared<ScanData>();
     scan->recognizedNumber = "5018000000000000007";  // 19 digits: the default field's maximum length
