@@ -24,9 +24,9 @@
 #include "sdk/Util/AccessibilityIdentifiersConstant.h"
 #include "sdk/View/ExpiryDateKeyboard.h"
 #include "tests/display/DisplayTestSupport.h"
-#include "tests/display/XInput.h"
 #include "tests/flow/FlowFixture.h"
 #include "tests/support/PaymentPlayer.h"
+#include "tests/support/display/XInput.h"
 
 namespace vemo::test {
 namespace {

@@ -26,10 +26,10 @@
 #include "sdk/Engine/PaymentForm/PaymentFormViewController.h"
 #include "sdk/Util/AccessibilityIdentifiersConstant.h"
 #include "tests/display/PresentationSupport.h"
-#include "tests/display/XInput.h"
 #include "tests/flow/FlowFixture.h"
 #include "tests/support/PaymentPlayer.h"
 #include "tests/support/ScreenFixture.h"
+#include "tests/support/display/XInput.h"
 
 namespace vemo::test {
 namespace {

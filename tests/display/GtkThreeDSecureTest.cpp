@@ -27,11 +27,11 @@
 #include "platform/webkit/WebKitEngine.h"
 #include "sdk/Util/AccessibilityIdentifiersConstant.h"
 #include "tests/display/PresentationSupport.h"
-#include "tests/display/XInput.h"
 #include "tests/flow/FlowFixture.h"
 #include "tests/support/AllowListTransport.h"
 #include "tests/support/PaymentPlayer.h"
 #include "tests/support/ScreenFixture.h"
+#include "tests/support/display/XInput.h"
 #include "tools/sim/AccessControlServer.h"
 #include "tools/sim/PaymentServerSimulator.h"
 

@@ -10,11 +10,6 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <vemo/vemo.h>
@@ -44,10 +39,11 @@
 #include "sdk/Util/AccessibilityIdentifiersConstant.h"
 #include "sdk/View/ExpiryDateKeyboard.h"
 #include "tests/display/PresentationSupport.h"
-#include "tests/display/XInput.h"
 #include "tests/flow/FlowFixture.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/PaymentPlayer.h"
 #include "tests/support/ScreenFixture.h"
+#include "tests/support/display/XInput.h"
 #include "tools/sim/AccessControlServer.h"
 #include "tools/sim/PaymentServerSimulator.h"
 
@@ -58,8 +54,6 @@
 extern "C" {
 #include <xdo.h>
 }
-
-extern char** environ;
 
 namespace vemo::test {
 namespace {
@@ -107,71 +101,6 @@ size_t sameCount(const std::vector<unsigned long>& a, const std::vector<unsigned
         same += alike;
     }
     return same;
-}
-
-// The shop program, its standard output and error collected.
-class Shop {
-public:
-    explicit Shop(const std::vector<std::string>& arguments) {
-        int fds[2];
-        if (pipe2(fds, O_CLOEXEC) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
-        std::vector<char*> argv;
-        for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        out_ = fds[0];
-    }
-    ~Shop() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (out_ >= 0) close(out_);
-    }
-    pid_t pid() const { return pid_; }
-    const std::string& output() const { return output_; }
-    // Reads what the shop prints for up to `milliseconds` (returns at its first output).
-    void read(int milliseconds) {
-        pollfd fd{out_, POLLIN, 0};
-        if (poll(&fd, 1, milliseconds) <= 0) return;
-        char buffer[4096];
-        const ssize_t n = ::read(out_, buffer, sizeof buffer);
-        if (n > 0) output_.append(buffer, size_t(n));
-    }
-    // Reads the output until `done` holds or `seconds` pass.
-    bool waitFor(const std::function<bool()>& done, int seconds) {
-        const auto end = Clock::now() + std::chrono::seconds(seconds);
-        while (!done() && Clock::now() < end) read(20);
-        return done();
-    }
-
-private:
-    pid_t pid_ = -1;
-    int out_ = -1;
-    std::string output_;
-};
-
-// The visible window named `name` of process `pid`, or 0.
-unsigned long findWindow(xdo_t* xdo, const char* name, pid_t pid) {
-    xdo_search_t search{};
-    search.winname = name;
-    search.pid = pid;
-    search.max_depth = -1;
-    search.only_visible = 1;
-    search.require = xdo_search::SEARCH_ALL;
-    search.searchmask = SEARCH_NAME | SEARCH_PID | SEARCH_ONLYVISIBLE;
-    Window* found = nullptr;
-    unsigned int count = 0;
-    xdo_search_windows(xdo, &search, &found, &count);
-    const unsigned long window = count > 0 ? found[0] : 0;
-    free(found);
-    return window;
 }
 
 class GtkShopTest : public ScreenFixture {
@@ -311,20 +240,20 @@ TEST_F(GtkShopTest, APersonPaysThroughTheInstalledShopWithRealInputAnd3DSecureIn
     setenv("ASAN_OPTIONS", "detect_leaks=0", 1);  // the toolkit keeps memory until exit
     setenv("LANG", "C.UTF-8", 1);  // the form's texts in English, as here
     unsetenv("LANGUAGE");
-    Shop shop({shopPath, "--answer", (dir / "answer.json").string(), "--test-server", std::to_string(simulator.port()),
-               "--test-authority", (dir / "authority.pem").string()});
+    ChildProcess shop({shopPath, "--answer", (dir / "answer.json").string(), "--test-server",
+                       std::to_string(simulator.port()), "--test-authority", (dir / "authority.pem").string()});
     ASSERT_GT(shop.pid(), 0);
     xdo_t* xdo = xdo_new(nullptr);
     ASSERT_NE(xdo, nullptr);
     unsigned long shopWindow = 0;
-    ASSERT_TRUE(shop.waitFor([&] { return (shopWindow = findWindow(xdo, "^Shop$", shop.pid())) != 0; }, 30))
+    ASSERT_TRUE(shop.waitFor([&] { return (shopWindow = XInput::findWindow("^Shop$", shop.pid())) != 0; }, 30))
         << shop.output();
 
     // The shop's Pay button has the focus: Enter.
     XInput shopInput(shopWindow);
     shopInput.keys("Return");
     unsigned long paymentWindow = 0;
-    ASSERT_TRUE(shop.waitFor([&] { return (paymentWindow = findWindow(xdo, "^Payment$", shop.pid())) != 0; }, 30))
+    ASSERT_TRUE(shop.waitFor([&] { return (paymentWindow = XInput::findWindow("^Payment$", shop.pid())) != 0; }, 30))
         << shop.output();
     unsigned int width = 0, height = 0;
     xdo_get_window_size(xdo, paymentWindow, &width, &height);

@@ -4,9 +4,13 @@
 // headless card form: types the card number key by key, picks the expiry date, types the security
 // code, taps Pay, passes the 3-D Secure challenge when the server asks for one, and prints the
 // outcome with the simulator's signed result. Exit status 0 only for a paid outcome.
+// With --window the payment's screens are the real GTK window of the GTK presentation
+// (vemo/VemoGtk.h) and the same script is played there by real X input (XTest), the 3-D Secure
+// code typed in the bank's page inside that window; with --interactive that window waits for a
+// person instead.
 //
 //   vemo-demo [--card NUMBER] [--outcome paid|refused|authentication] [--lang en|es|fr]
-//             [--web-engine] [--verbose] [--help]
+//             [--web-engine] [--window | --interactive] [--verbose] [--help]
 
 #include <vemo/Vemo.h>
 
@@ -15,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <mutex>
@@ -48,22 +53,28 @@
 #ifdef VEMO_DEMO_WEB_ENGINE
 #include "platform/webkit/WebKitEngine.h"
 #endif
+#ifdef VEMO_DEMO_WINDOW
+#include <vemo/VemoGtk.h>
+
+#include "platform/display/GtkRuntime.h"
+#include "tests/support/display/WindowPlayer.h"
+#endif
 
 namespace {
-bool webEngineStarted = false;
+bool toolkitStarted = false;
 }
 
-#ifdef VEMO_DEMO_WEB_ENGINE
-// The web engine's toolkit libraries keep memory until exit: no leak report for a run that started
-// it (the runs without it are still checked).
-extern "C" int __lsan_is_turned_off() { return webEngineStarted ? 1 : 0; }
+#if defined(VEMO_DEMO_WEB_ENGINE) || defined(VEMO_DEMO_WINDOW)
+// The toolkit's libraries (GTK, the web engine) keep memory until exit: no leak report for a run
+// that started them (the headless runs are still checked).
+extern "C" int __lsan_is_turned_off() { return toolkitStarted ? 1 : 0; }
 #endif
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: vemo-demo [--card NUMBER] [--outcome paid|refused|authentication] [--lang en|es|fr]\n"
-    "                 [--web-engine] [--verbose] [--help]\n"
+    "                 [--web-engine] [--window | --interactive] [--verbose] [--help]\n"
     "Takes one payment on the library's headless card form against a local payment-server simulator\n"
     "and prints each step. Exit status 0 only when the payment is paid.\n"
     "  --card NUMBER   the card number typed key by key (default: a test Visa card)\n"
@@ -71,6 +82,9 @@ constexpr const char* kUsage =
     "                  (a 3-D Secure challenge first, then paid)\n"
     "  --lang CODE     the user's language: en (default), es or fr\n"
     "  --web-engine    run the 3-D Secure page in the real web engine (needs a display or Xvfb)\n"
+    "  --window        the same payment in the library's real GTK window, played by real X input\n"
+    "                  (needs a display or Xvfb; the 3-D Secure page in the web engine)\n"
+    "  --interactive   the library's GTK window waits for a person to pay or close it\n"
     "  --verbose       print the library's own log too\n";
 
 // The payment description the demo merchant's server creates the payment with.
@@ -95,9 +109,13 @@ constexpr const char* kDemoDna = R"({
 constexpr const char* kDemoKey = "69876357:testpublickey_DEMOPUBLICKEY95me92597fd28tGD4r5";
 
 struct Arguments {
+    // Where the payment's screens are: the headless form played by the test driver, the real GTK
+    // window played by real X input, or that window left to a person.
+    enum class Screen { Headless, Window, Interactive };
     std::string card = "4970100000000014";
     std::string outcome = "paid";
     std::string language = "en";
+    Screen screen = Screen::Headless;
     bool webEngine = false;
     bool verbose = false;
 };
@@ -118,6 +136,12 @@ std::variant<Arguments, int> parse(int argc, char** argv) {
             args.webEngine = true;
         } else if (flag == "--verbose") {
             args.verbose = true;
+        } else if (flag == "--window" || flag == "--interactive") {
+            if (args.screen != Arguments::Screen::Headless) {
+                std::cerr << "vemo-demo: --window and --interactive exclude each other\n";
+                return 2;
+            }
+            args.screen = flag == "--window" ? Arguments::Screen::Window : Arguments::Screen::Interactive;
         } else if (target && i + 1 < argc) {
             *target = argv[++i];
         } else {
@@ -141,6 +165,16 @@ std::variant<Arguments, int> parse(int argc, char** argv) {
 #ifndef VEMO_DEMO_WEB_ENGINE
     if (args.webEngine) {
         std::cerr << "vemo-demo: this build has no web engine (configure with -DVEMO_WEB_ENGINE=ON)\n";
+        return 2;
+    }
+#else
+    // The bank's page in the GTK window runs in the web engine.
+    if (args.screen != Arguments::Screen::Headless) args.webEngine = true;
+#endif
+#ifndef VEMO_DEMO_WINDOW
+    if (args.screen != Arguments::Screen::Headless) {
+        std::cerr << "vemo-demo: this build has no GTK window (configure with -DVEMO_DISPLAY=ON, without "
+                     "-DVEMO_TSAN=ON)\n";
         return 2;
     }
 #endif
@@ -222,9 +256,10 @@ std::shared_ptr<plat::Env> hostEnvironment(const Arguments& args, vemo::sim::Pay
         auto engine = plat::web::WebKitEngineFactory::start();  // throws without a display
         engine->allowCertificateForHost(sim.serverCertificatePem(), "127.0.0.1");
         env->webEngine = engine;
-        webEngineStarted = true;
+        toolkitStarted = true;
     }
 #endif
+    if (args.screen != Arguments::Screen::Headless) toolkitStarted = true;
     return env;
 }
 
@@ -234,39 +269,141 @@ std::string joined(const std::vector<std::string>& items) {
     return text;
 }
 
+// The user's steps on one kind of screen, and how the demo waits there. Each step returns whether
+// the screen took it.
+struct Steps {
+    std::function<bool()> formReady;  // the form shown takes input
+    std::function<bool(const std::string&)> typeCardNumber;
+    std::function<bool(int month, int year)> chooseExpiry;
+    std::function<bool(const std::string&)> typeSecurityCode;
+    std::function<bool()> pay;
+    std::function<bool()> quit;
+    std::function<bool()> answerChallenge;  // the 3-D Secure page is shown
+    // Runs the main loop until `done` holds or `seconds` pass; returns `done()`.
+    std::function<bool(const std::function<bool()>&, double)> wait;
+};
+
+// The headless form, played through the test driver; the main loop drained by the demo.
+Steps headlessSteps(const Arguments& args, vemo::sim::PaymentServerSimulator& sim, vemo::test::PaymentPlayer& player) {
+    return {
+        [] { return true; },
+        [&](const std::string& number) { return player.typeCardNumber(number); },
+        [&](int month, int year) { return player.chooseExpiry(month, year); },
+        [&](const std::string& code) { return player.typeSecurityCode(code); },
+        [&] { return player.tapPay(); },
+        [&] { return player.quit(); },
+        [&] {
+            if (args.webEngine) {
+                say("3-D Secure: the code is entered on the simulator's page in the web engine");
+                return true;
+            }
+            // Without a web engine the page cannot run: deliver what it would post.
+            say("3-D Secure: the code is entered; the page posts the server's result");
+            return player.passAuthentication(sim.accessControlServer().completeChallenge());
+        },
+        [](const std::function<bool()>& done, double seconds) { return vemo::test::drainUntil(done, seconds); },
+    };
+}
+
+#ifdef VEMO_DEMO_WINDOW
+// The library's GTK window, played by real X input; GLib's loop runs the library's main queue.
+Steps windowSteps(const Arguments& args, vemo::sim::PaymentServerSimulator& sim, vemo::test::WindowPlayer& player) {
+    return {
+        [&] { return player.awaitForm(); },
+        [&](const std::string& number) { return player.typeCardNumber(number); },
+        [&](int month, int year) { return player.chooseExpiry(month, year); },
+        [&](const std::string& code) { return player.typeSecurityCode(code); },
+        [&] { return player.clickPay(); },
+        [&] { return player.quit(); },
+        [&] {
+            if (!args.webEngine) return false;  // no engine in this build: the page cannot run
+            auto& acs = sim.accessControlServer();
+            return player.answerChallenge(acs.expectedCode(), [&] { return acs.codeFieldFocusReports() > 0; });
+        },
+        [](const std::function<bool()>& done, double seconds) {
+            return plat::display::GtkRuntime::runUntil(done, seconds);
+        },
+    };
+}
+#endif
+
 // Waits for the answer to the pay tap: passes a 3-D Secure challenge when one is shown; stops at
 // the callbacks or at a message the form shows. Returns false when the form shows a refusal.
-bool awaitOutcome(const Arguments& args, vemo::sim::PaymentServerSimulator& sim, vemo::test::PaymentPlayer& player,
-                  const Outcome& outcome) {
+bool awaitOutcome(const vemo::test::PaymentPlayer& form, const Steps& steps, const Outcome& outcome) {
     bool challenged = false;
     bool refused = false;
-    vemo::test::drainUntil(
+    steps.wait(
         [&] {
             if (outcome.ended()) return true;
-            if (player.message()) return refused = true;
-            if (!challenged && player.authenticationShown()) {
+            if (form.message()) return refused = true;
+            if (!challenged && form.authenticationShown()) {
                 challenged = true;
                 say("3-D Secure: the server asks for a challenge; its page is shown");
-                if (args.webEngine) {
-                    say("3-D Secure: the code is entered on the simulator's page in the web engine");
-                } else {
-                    // Without a web engine the page cannot run: deliver what it would post.
-                    say("3-D Secure: the code is entered; the page posts the server's result");
-                    player.passAuthentication(sim.accessControlServer().completeChallenge());
-                }
+                if (!steps.answerChallenge()) say("3-D Secure: the page could not be answered");
             }
             return false;
         },
         60);
     if (refused) {
-        std::string shown = player.message().value_or("");
+        std::string shown = form.message().value_or("");
         std::replace(shown.begin(), shown.end(), '\n', ' ');
         say("refused: the form shows \"" + shown + "\" and stays open for another try; quitting");
-        player.quit();
-        vemo::test::drainUntil([&] { return outcome.ended(); }, 10);
+        steps.quit();
+        steps.wait([&] { return outcome.ended(); }, 10);
         return false;
     }
     return true;
+}
+
+// Plays the user on the form shown for the payment, then waits for its outcome.
+void playForm(const Arguments& args, vemo::sim::PaymentServerSimulator& sim, const vemo::test::PaymentPlayer& form,
+              const Steps& steps, const Outcome& outcome) {
+    steps.wait([&] { return (form.form() && form.form()->panRender()) || outcome.ended(); }, 30);
+    auto* screen = form.form();
+    if (!screen || !steps.formReady())
+        throw std::runtime_error("no card form shown" + (outcome.failure() ? ": " + *outcome.failure() : ""));
+    say("screen shown: card form of " + screen->header().shopName.value_or("the shop") +
+        ", fields: " + joined(form.fieldNames()));
+
+    if (outcome.ended()) throw std::runtime_error("the payment ended on the form: " + outcome.failure().value_or(""));
+    if (!steps.typeCardNumber(args.card)) throw std::runtime_error("the card-number field took no input");
+    const auto shows = [&](const std::string& name) {
+        const auto names = form.fieldNames();
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    // The form adds the card's fields once it accepts the number.
+    steps.wait([&] { return shows("expiryDate") || outcome.ended(); }, 30);
+    say("card number accepted as " + form.detectedBrand() + "; fields now: " + joined(form.fieldNames()));
+    const auto today =
+        std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
+    if (!steps.chooseExpiry(12, int(today.year()) + 2)) throw std::runtime_error("no expiry keyboard");
+    if (!steps.typeSecurityCode(args.card.size() == 15 ? "1234" : "123"))
+        throw std::runtime_error("no security-code field");
+    if (!steps.pay()) throw std::runtime_error("the pay button did not take the tap");
+    say("request sent to " + sim.processPaymentUrl());
+
+    if (awaitOutcome(form, steps, outcome) && !outcome.ended()) throw std::runtime_error("no outcome within 60 s");
+}
+
+// Prints the outcome; the exit status: 0 only when paid with the server's signed answer to this
+// payment.
+int report(vemo::sim::PaymentServerSimulator& sim, const vemo::sim::SimPayment& created, const Outcome& outcome) {
+    if (!outcome.ended()) throw std::runtime_error("the payment has no outcome");
+    if (auto failure = outcome.failure()) {
+        say("outcome: " + *failure);
+        return 1;
+    }
+    const std::string paid = *outcome.paidResponse();
+    const std::string answerText = jsonText(paid, {"qx-answer"});
+    const std::string hash = jsonText(paid, {"qx-hash"});
+    const bool verified = !hash.empty() && sim.sign(answerText) == hash;
+    say("outcome: PAID");
+    const auto compact = plat::parseJson(paid);
+    say("signed result: " + vemo::maskCardNumbers(compact ? plat::writeJsonString(*compact).value_or(paid) : paid));
+    say(std::string("signature: ") + (verified ? "verified with the server's key" : "DOES NOT MATCH"));
+    const bool ours = namesPayment(answerText, created);
+    say(std::string("signed result: ") + (ours ? "names this payment's amount and order" : "NAMES ANOTHER PAYMENT"));
+    return verified && ours ? 0 : 1;
 }
 
 int runDemo(const Arguments& args) {
@@ -281,16 +418,12 @@ int runDemo(const Arguments& args) {
             std::filesystem::remove_all(dir, ignored);
         }
     } cleanUp{libraryDir};
-    if (args.webEngine)
+    // The headless run's page answers itself; in the window the code is typed into it.
+    if (args.webEngine && args.screen == Arguments::Screen::Headless)
         sim.accessControlServer().setAutoAction(vemo::sim::AccessControlServer::AutoAction::Submit,
                                                 sim.accessControlServer().expectedCode());
     plat::Env::install(hostEnvironment(args, sim, libraryDir));
     plat::MainLoop::attachToCurrentThread();
-
-    auto window = plat::ui::Window::make();
-    auto app = std::make_shared<plat::ui::ViewController>();
-    window->setRootViewController(app);
-    window->makeKeyAndVisible();
 
     vemo::Vemo::initialize(kDemoKey);
     say("library " + vemo::Vemo::getSDKVersion() + " initialised");
@@ -307,55 +440,39 @@ int runDemo(const Arguments& args) {
         " (outcome scripted: " + args.outcome + ")");
 
     Outcome outcome;
-    vemo::Vemo::process(
-        app, answer, [&](const vemo::VemoResponse& response) { outcome.paid(response.getResponseDataString()); },
-        [&](const vemo::VemoError& error, const std::optional<vemo::VemoResponse>&) { outcome.failed(error); });
-
+    auto onSuccess = [&](const vemo::VemoResponse& response) { outcome.paid(response.getResponseDataString()); };
+    auto onError = [&](const vemo::VemoError& error, const std::optional<vemo::VemoResponse>&) {
+        outcome.failed(error);
+    };
     plat::Driver driver;
     vemo::test::PaymentPlayer player(driver, say);
-    vemo::test::drainUntil([&] { return (player.form() && player.form()->panRender()) || outcome.ended(); }, 30);
-    auto* form = player.form();
-    if (!form) throw std::runtime_error("no card form shown" + (outcome.failure() ? ": " + *outcome.failure() : ""));
-    say("screen shown: card form of " + form->header().shopName.value_or("the shop") +
-        ", fields: " + joined(player.fieldNames()));
-
-    if (outcome.ended()) throw std::runtime_error("the payment ended on the form: " + outcome.failure().value_or(""));
-    if (!player.typeCardNumber(args.card)) throw std::runtime_error("the card-number field took no input");
-    const auto shows = [&](const std::string& name) {
-        const auto names = player.fieldNames();
-        return std::find(names.begin(), names.end(), name) != names.end();
-    };
-    // The form adds the card's fields once it accepts the number.
-    vemo::test::drainUntil([&] { return shows("expiryDate") || outcome.ended(); }, 30);
-    say("card number accepted as " + player.detectedBrand() + "; fields now: " + joined(player.fieldNames()));
-    const auto today =
-        std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
-    if (!player.chooseExpiry(12, int(today.year()) + 2)) throw std::runtime_error("no expiry keyboard");
-    if (!player.typeSecurityCode(args.card.size() == 15 ? "1234" : "123"))
-        throw std::runtime_error("no security-code field");
-    if (!player.tapPay()) throw std::runtime_error("the pay button did not take the tap");
-    say("request sent to " + sim.processPaymentUrl());
-
-    if (!awaitOutcome(args, sim, player, outcome)) {
-        say("outcome: " + outcome.failure().value_or("not paid"));
-        return 1;
+    if (args.screen == Arguments::Screen::Headless) {
+        auto window = plat::ui::Window::make();
+        auto app = std::make_shared<plat::ui::ViewController>();
+        window->setRootViewController(app);
+        window->makeKeyAndVisible();
+        vemo::Vemo::process(app, answer, onSuccess, onError);
+        playForm(args, sim, player, headlessSteps(args, sim, player), outcome);
+        return report(sim, created, outcome);
     }
-    if (!outcome.ended()) throw std::runtime_error("no outcome within 60 s");
-    if (auto failure = outcome.failure()) {
-        say("outcome: " + *failure);
-        return 1;
+#ifdef VEMO_DEMO_WINDOW
+    if (args.screen == Arguments::Screen::Interactive) {
+        say("the payment's window is open: pay with a test card (the form's test-card list offers some; the "
+            "bank's page takes the simulator's code " +
+            sim.accessControlServer().expectedCode() + "), or close the window");
+        vemo::VemoGtk::processAndWait(nullptr, answer, onSuccess, onError);
+        return report(sim, created, outcome);
     }
-    const std::string paid = *outcome.paidResponse();
-    const std::string answerText = jsonText(paid, {"qx-answer"});
-    const std::string hash = jsonText(paid, {"qx-hash"});
-    const bool verified = !hash.empty() && sim.sign(answerText) == hash;
-    say("outcome: PAID");
-    const auto compact = plat::parseJson(paid);
-    say("signed result: " + vemo::maskCardNumbers(compact ? plat::writeJsonString(*compact).value_or(paid) : paid));
-    say(std::string("signature: ") + (verified ? "verified with the server's key" : "DOES NOT MATCH"));
-    const bool ours = namesPayment(answerText, created);
-    say(std::string("signed result: ") + (ours ? "names this payment's amount and order" : "NAMES ANOTHER PAYMENT"));
-    return verified && ours ? 0 : 1;
+    // The payment's own window, standing alone (the demo has none of its own).
+    vemo::VemoGtk::process(nullptr, answer, onSuccess, onError);
+    vemo::test::WindowPlayer person(driver, say);
+    playForm(args, sim, player, windowSteps(args, sim, person), outcome);
+    // The payment's window closes before the callback comes.
+    plat::display::GtkRuntime::runUntil([&] { return outcome.ended(); }, 10);
+    return report(sim, created, outcome);
+#else
+    return 2;
+#endif
 }
 
 }  // namespace

@@ -32,6 +32,12 @@ public:
     void type(const std::string& text);
     // Key combinations in xdotool's names ("Tab", "shift+Tab", "ctrl+v", "Escape", "Return").
     void keys(const std::string& sequence);
+    // Asks the window to close, as a window manager's close button does (WM_DELETE_WINDOW).
+    void requestClose();
+
+    // The visible X window of process `pid` whose name matches `namePattern` (a regular
+    // expression, "^Payment$"), or 0.
+    static unsigned long findWindow(const std::string& namePattern, int pid);
 
 private:
     void* xdo_ = nullptr;

@@ -1,7 +1,9 @@
-#include "tests/display/XInput.h"
+#include "tests/support/display/XInput.h"
 
 #include <gdk/x11/gdkx.h>
 #include <gtk/gtk.h>
+
+#include <cstdlib>
 
 extern "C" {
 #include <xdo.h>
@@ -53,6 +55,38 @@ void XInput::keys(const std::string& sequence) {
     auto* xdo = static_cast<xdo_t*>(xdo_);
     xdo_move_mouse_relative_to_window(xdo, window_, 1, 1);
     xdo_send_keysequence_window(xdo, CURRENTWINDOW, sequence.c_str(), 0);
+}
+
+void XInput::requestClose() {
+    if (!ready()) return;
+    auto* xdo = static_cast<xdo_t*>(xdo_);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window_;
+    event.xclient.message_type = XInternAtom(xdo->xdpy, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(xdo->xdpy, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(xdo->xdpy, window_, False, NoEventMask, &event);
+    XFlush(xdo->xdpy);
+}
+
+unsigned long XInput::findWindow(const std::string& namePattern, int pid) {
+    static xdo_t* const xdo = xdo_new(nullptr);  // one connection for the searches, kept until exit
+    if (!xdo) return 0;
+    xdo_search_t search{};
+    search.winname = namePattern.c_str();
+    search.pid = pid;
+    search.max_depth = -1;
+    search.only_visible = 1;
+    search.require = xdo_search::SEARCH_ALL;
+    search.searchmask = SEARCH_NAME | SEARCH_PID | SEARCH_ONLYVISIBLE;
+    Window* found = nullptr;
+    unsigned int count = 0;
+    xdo_search_windows(xdo, &search, &found, &count);
+    const unsigned long window = count > 0 ? found[0] : 0;
+    free(found);
+    return window;
 }
 
 }  // namespace vemo::test
