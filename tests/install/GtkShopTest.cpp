@@ -33,16 +33,12 @@
 #include "platform/foundation/JsonMembers.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Responder.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/TextField.h"
 #include "sdk/Util/AccessibilityIdentifiersConstant.h"
-#include "sdk/View/ExpiryDateKeyboard.h"
 #include "tests/display/PresentationSupport.h"
 #include "tests/flow/FlowFixture.h"
 #include "tests/support/ChildProcess.h"
-#include "tests/support/PaymentPlayer.h"
 #include "tests/support/ScreenFixture.h"
+#include "tests/support/display/WindowPlayer.h"
 #include "tests/support/display/XInput.h"
 #include "tools/sim/AccessControlServer.h"
 #include "tools/sim/PaymentServerSimulator.h"
@@ -63,18 +59,18 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kCard = "4970100000000014";
 
+using Pixels = std::vector<unsigned long>;
+
 // One step a person takes: a click at a point of the payment window (first waiting until the
 // window shows there what it showed in this process), text typed, or keys pressed.
 struct Step {
-    enum Kind { Click, Type, Keys } kind;
-    Point point{};
-    std::string text;
-    std::vector<unsigned long> seen;  // the pixels around `point` before the click
+    WindowPlayer::Input input;
+    Pixels seen;  // the pixels around a click's point before the click
 };
 
 // The colours of a 3 by 3 grid of pixels around `point` of X window `window`.
-std::vector<unsigned long> pixelsAround(Display* display, unsigned long window, Point point) {
-    std::vector<unsigned long> pixels;
+Pixels pixelsAround(Display* display, unsigned long window, Point point) {
+    Pixels pixels;
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, window, &attributes)) return pixels;
     for (int dy = -6; dy <= 6; dy += 6)
@@ -90,7 +86,7 @@ std::vector<unsigned long> pixelsAround(Display* display, unsigned long window, 
 
 // How many of the pixels look alike (each colour channel within 64: a window drawn inactive tints
 // its text a little differently).
-size_t sameCount(const std::vector<unsigned long>& a, const std::vector<unsigned long>& b) {
+size_t sameCount(const Pixels& a, const Pixels& b) {
     size_t same = 0;
     for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
         bool alike = true;
@@ -127,88 +123,44 @@ public:
         std::vector<Step> steps;
         Outcomes ended;
         EXPECT_TRUE(vemo_gtk_process(nullptr, answer.c_str(), onPaid, onFailed, &ended, nullptr));
-        EXPECT_TRUE(runUntil([&] { return player.form() != nullptr; }));
+        WindowPlayer person(driver);
+        EXPECT_TRUE(person.awaitForm());
         plat::ui::Window* window = plat::ui::Application::shared().keyWindow();
-        if (!window || !player.form()) return steps;
-        EXPECT_TRUE(runUntil([&] { return plat::display::Display::framesDrawn(*window) > 0; }));
+        if (!window || !person.form().form()) return steps;
         auto* gtkWindow = static_cast<GtkWindow*>(plat::display::Display::nativeWindow(*window));
         const unsigned long xid = gdk_x11_surface_get_xid(gtk_native_get_surface(GTK_NATIVE(gtkWindow)));
-        XInput input(*window);
         learntSize = window->frame().size;
         Display* display = XOpenDisplay(nullptr);
+        // Each click is recorded with what the window shows around its point just before it.
         const auto settle = [&] {
             plat::display::Display::syncNow();
             const auto frames = plat::display::Display::framesDrawn(*window);
             runUntil([&] { return plat::display::Display::framesDrawn(*window) > frames; }, 1);
             XSync(display, False);
         };
-        const auto click = [&](Point point) {
+        person.setInputObserver([&](const WindowPlayer::Input& input) {
+            if (input.kind == WindowPlayer::Input::Click) settle();
+            steps.push_back(
+                {input, input.kind == WindowPlayer::Input::Click ? pixelsAround(display, xid, input.point) : Pixels{}});
+        });
+
+        // The card number key by key; the expiry by clicks on its keyboard at the window's bottom:
+        // December, next year; the security code, its field reached by itself or by Tab.
+        const auto today =
+            std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
+        EXPECT_TRUE(person.typeCardNumber(kCard)) << driver.dump(*window);
+        EXPECT_TRUE(person.chooseExpiry(12, int(today.year()) + 1)) << driver.dump(*window);
+        EXPECT_TRUE(person.typeSecurityCode("123")) << driver.dump(*window);
+
+        // Pay is recorded here and clicked in the shop alone.
+        auto* pay = driver.findAs<plat::ui::Button>(AccessibilityIdentifiersConstant::payBtn);
+        const auto drawn = pay ? plat::display::Display::drawnRect(*pay) : std::nullopt;
+        EXPECT_TRUE(drawn);
+        if (drawn) {
             settle();
-            steps.push_back({Step::Click, point, "", pixelsAround(display, xid, point)});
-            input.click(point);
-        };
-        const auto center = [](const plat::ui::View& view) {
-            const plat::ui::Rect rect = view.convert(view.bounds(), nullptr);
-            return Point{rect.midX(), rect.midY()};
-        };
-        const auto type = [&](Step::Kind kind, const std::string& text) {
-            steps.push_back({kind, {}, text, {}});
-            kind == Step::Type ? input.type(text) : input.keys(text);
-        };
-        using Ids = AccessibilityIdentifiersConstant;
-        auto* card = driver.findAs<plat::ui::TextField>(Ids::cardNumberField);
-        EXPECT_TRUE(card) << driver.dump(*window);
-        if (!card) return steps;
-        click(center(*card));
-        EXPECT_TRUE(runUntil([&] { return plat::ui::Responder::current() == card; }));
-        type(Step::Type, kCard);
-        EXPECT_TRUE(runUntil([&] { return card->textOrEmpty() == "4970 1000 0000 0014"; }));
-
-        // The brand known, the form shows its expiry and security-code fields.
-        plat::ui::TextField* expiry = nullptr;
-        plat::ui::TextField* cvv = nullptr;
-        EXPECT_TRUE(runUntil([&] {
-            expiry = driver.findAs<plat::ui::TextField>("expiryDate");
-            cvv = driver.findAs<plat::ui::TextField>(Ids::cvvField);
-            return expiry && cvv;
-        })) << driver.dump(*window);
-        if (!expiry || !cvv) return steps;
-
-        // The expiry by clicks on its keyboard, at the window's bottom: December, next year.
-        click(center(*expiry));
-        EXPECT_TRUE(runUntil([&] { return plat::ui::Responder::current() == expiry; }));
-        settle();
-        auto* keyboard = dynamic_cast<ExpiryDateKeyboard*>(expiry->inputView().get());
-        plat::ui::View* layer = keyboard ? keyboard->superview() : nullptr;
-        EXPECT_TRUE(layer) << "no expiry keyboard shown";
-        if (!layer) return steps;
-        const double layerTop = window->frame().size.height - layer->frame().size.height;
-        const auto onLayer = [&](const plat::ui::View& view) {
-            const Point at = center(view);
-            return Point{at.x, at.y + layerTop};
-        };
-        click(onLayer(*keyboard->monthButton(112)));
-        auto table = keyboard->tbYears.lock();
-        auto cell = table ? table->cellForRow(plat::ui::IndexPath::make(1, 0)) : nullptr;
-        EXPECT_TRUE(cell);
-        if (!cell) return steps;
-        const std::string year = keyboard->yearsList()[1];
-        click(onLayer(*cell));
-        EXPECT_TRUE(runUntil([&] { return expiry->textOrEmpty() == "12/" + year; }))
-            << "the expiry field shows \"" << expiry->textOrEmpty() << "\"";
-
-        // The security code: its field follows by itself or by Tab.
-        settle();
-        if (plat::ui::Responder::current() != cvv) type(Step::Keys, "Tab");
-        EXPECT_TRUE(runUntil([&] { return plat::ui::Responder::current() == cvv; }));
-        type(Step::Type, "123");
-        type(Step::Keys, "Return");  // Done: the keyboard goes
-        EXPECT_TRUE(runUntil([&] { return cvv->textOrEmpty() == "123" && plat::ui::Responder::current() == nullptr; }));
-        auto* pay = driver.findAs<plat::ui::Button>(Ids::payBtn);
-        EXPECT_TRUE(pay);
-        if (!pay) return steps;
-        settle();
-        steps.push_back({Step::Click, center(*pay), "", pixelsAround(display, xid, center(*pay))});
+            const Point center{drawn->midX(), drawn->midY()};
+            steps.push_back({{WindowPlayer::Input::Click, center, ""}, pixelsAround(display, xid, center)});
+        }
         XCloseDisplay(display);
 
         gtk_window_close(gtkWindow);
@@ -220,7 +172,6 @@ public:
     std::string shopPath;
     std::filesystem::path dir;
     plat::ui::Size learntSize;
-    PaymentPlayer player{driver};
 };
 
 TEST_F(GtkShopTest, APersonPaysThroughTheInstalledShopWithRealInputAnd3DSecureInThePaymentWindow) {
@@ -262,15 +213,15 @@ TEST_F(GtkShopTest, APersonPaysThroughTheInstalledShopWithRealInputAnd3DSecureIn
     XInput input(paymentWindow);
     Clock::time_point payClicked;
     for (size_t i = 0; i < steps.size(); ++i) {
-        const Step& step = steps[i];
-        if (step.kind == Step::Type) {
+        const WindowPlayer::Input& step = steps[i].input;
+        if (step.kind == WindowPlayer::Input::Type) {
             input.type(step.text);
-        } else if (step.kind == Step::Keys) {
+        } else if (step.kind == WindowPlayer::Input::Keys) {
             input.keys(step.text);
         } else {
             // The shop's window shows there what this process's did before the same click.
             EXPECT_TRUE(shop.waitFor(
-                [&] { return sameCount(pixelsAround(xdo->xdpy, paymentWindow, step.point), step.seen) >= 7; }, 20))
+                [&] { return sameCount(pixelsAround(xdo->xdpy, paymentWindow, step.point), steps[i].seen) >= 7; }, 20))
                 << "step " << i << ": the payment window does not show what is expected at (" << step.point.x << ", "
                 << step.point.y << ")";
             if (i + 1 == steps.size()) payClicked = Clock::now();

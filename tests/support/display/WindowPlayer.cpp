@@ -1,5 +1,6 @@
 #include "tests/support/display/WindowPlayer.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,9 +71,20 @@ bool WindowPlayer::awaitForm(double seconds) {
 }
 
 bool WindowPlayer::click(const plat::ui::View& view) {
-    if (!input_ || !waitFor([&] { return Display::drawnRect(view).has_value(); })) return false;
-    input_->click(view);
+    std::optional<plat::ui::Rect> drawn;
+    if (!input_ || !waitFor([&] { return (drawn = Display::drawnRect(view)).has_value(); })) return false;
+    send({Input::Click, {drawn->midX(), drawn->midY()}, {}});
     return true;
+}
+
+void WindowPlayer::send(const Input& input) {
+    if (observer_) observer_(input);
+    if (input.kind == Input::Click)
+        input_->click(input.point);
+    else if (input.kind == Input::Type)
+        input_->type(input.text);
+    else
+        input_->keys(input.text);
 }
 
 bool WindowPlayer::typeCardNumber(const std::string& number) {
@@ -81,7 +93,7 @@ bool WindowPlayer::typeCardNumber(const std::string& number) {
     std::vector<std::string> brands = reader_.detectedBrands();
     bool typed = true;
     for (size_t count = 1; typed && count <= number.size(); ++count) {
-        input_->type(number.substr(count - 1, 1));
+        send({Input::Type, {}, number.substr(count - 1, 1)});
         // The field formats what it takes: what counts is the digits it shows.
         typed = waitFor([&] { return digitsOf(field->textOrEmpty()) == number.substr(0, count); });
         if (auto now = reader_.detectedBrands(); now != brands) {
@@ -124,13 +136,13 @@ bool WindowPlayer::typeSecurityCode(const std::string& code) {
     auto* field = driver_.findAs<TextField>(Ids::cvvField);
     if (!field || !input_) return false;
     // The expiry keyboard moves on to the next field by itself on some forms.
-    if (!waitFor([&] { return Responder::current() == field; }, 1)) input_->keys("Tab");
+    if (!waitFor([&] { return Responder::current() == field; }, 1)) send({Input::Keys, {}, "Tab"});
     bool typed = waitFor([&] { return Responder::current() == field; });
     for (size_t count = 1; typed && count <= code.size(); ++count) {
-        input_->type(code.substr(count - 1, 1));
+        send({Input::Type, {}, code.substr(count - 1, 1)});
         typed = waitFor([&] { return digitsOf(field->textOrEmpty()) == code.substr(0, count); });
     }
-    if (typed) input_->keys("Return");
+    if (typed) send({Input::Keys, {}, "Return"});
     typed = typed && waitFor([&] { return Responder::current() == nullptr; });
     say(std::string("security code typed") + (typed ? "" : " (refused)"));
     return typed;
@@ -165,8 +177,8 @@ bool WindowPlayer::answerChallenge(const std::string& code, const std::function<
         say("3-D Secure: the page's code field never took the keyboard");
         return false;
     }
-    input_->type(code);
-    input_->keys("Return");
+    send({Input::Type, {}, code});
+    send({Input::Keys, {}, "Return"});
     say("3-D Secure: the code is typed in the page and sent");
     return true;
 }

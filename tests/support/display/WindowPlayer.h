@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/testing/Driver.h"
+#include "platform/ui/Geometry.h"
 #include "tests/support/PaymentPlayer.h"
 
 namespace plat::ui {
@@ -54,16 +55,28 @@ public:
     // The form's state, read as PaymentPlayer reads it.
     const PaymentPlayer& form() const { return reader_; }
 
+    // One input about to be sent: a click at a point of the window, text typed, or keys pressed.
+    struct Input {
+        enum Kind { Click, Type, Keys } kind;
+        plat::ui::Point point{};  // where a click goes, in the window's coordinates
+        std::string text;  // what is typed, or the keys in xdotool's names
+    };
+    // Called with each input just before it is sent (to record the steps and replay them on
+    // another program's window).
+    void setInputObserver(std::function<void(const Input&)> observer) { observer_ = std::move(observer); }
+
 private:
     void say(const std::string& line) const;
-    // Clicks `view` once it is drawn; false when it is not drawn within a few seconds.
+    // Clicks the middle of `view` once it is drawn; false when it is not drawn within a few seconds.
     bool click(const plat::ui::View& view);
+    void send(const Input& input);
 
     plat::Driver& driver_;
     Log log_;
     PaymentPlayer reader_;
     plat::ui::Window* window_ = nullptr;
     std::unique_ptr<XInput> input_;
+    std::function<void(const Input&)> observer_;
 };
 
 }  // namespace vemo::test
