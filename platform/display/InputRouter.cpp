@@ -172,8 +172,15 @@ bool InputRouter::key(guint keyval, GdkModifierType state) {
     Ref<View> keep = field ? field->ref() : nullptr;
     // A page shown in the window (a web view's widget) takes its own keys, Tab and Enter too; only
     // Escape still asks the window to close.
-    if (keyval != GDK_KEY_Escape && mirror_.nativeChildren().holds(gtk_root_get_focus(GTK_ROOT(mirror_.gtkWindow()))))
-        return false;
+    GtkWidget* focus = gtk_root_get_focus(GTK_ROOT(mirror_.gtkWindow()));
+    if (keyval != GDK_KEY_Escape && mirror_.nativeChildren().holds(focus)) return false;
+    // An open edit menu takes its own keys (arrows, Enter, Escape).
+    if (focus && gtk_widget_get_ancestor(focus, GTK_TYPE_POPOVER)) return false;
+    // The context-menu key and Shift+F10 open the field's edit menu (never the toolkit's own).
+    if (field && (keyval == GDK_KEY_Menu || (shift && keyval == GDK_KEY_F10))) {
+        if (TextInputBridge* bridge = mirror_.bridgeFor(*field)) bridge->editMenu().open(std::nullopt);
+        return true;
+    }
     switch (keyval) {
     case GDK_KEY_Tab:
     case GDK_KEY_KP_Tab: return moveFocus(!shift);

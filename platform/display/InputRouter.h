@@ -10,6 +10,8 @@
 //  - Enter is the accessory bar's Done (its last item), else the field's return; Escape is the
 //    accessory bar's Close (its first item) while a field edits, else the platform's escape gesture
 //    from the front-most screen up, else the window's close request (as the close button);
+//  - the context-menu key and Shift+F10 open the editing field's edit menu (EditMenu), which then
+//    takes its own keys;
 //  - copy and cut (Ctrl+C, Ctrl+X, Shift+Delete, Ctrl+Insert) and paste (Ctrl+V, Shift+Insert) are
 //    swallowed when the first responder's edit menu refuses them;
 //  - a view that shows its own widget (a web view's page) takes its clicks, and while that widget

@@ -46,10 +46,12 @@ TextInputBridge::TextInputBridge(ui::TextField& field, GtkWidget* parent, std::f
     GtkEventController* focus = gtk_event_controller_focus_new();
     g_signal_connect(focus, "enter", G_CALLBACK(&TextInputBridge::onFocusEnter), this);
     gtk_widget_add_controller(text_, focus);
+    menu_ = std::make_unique<EditMenu>(*this);
     pull();
 }
 
 TextInputBridge::~TextInputBridge() {
+    menu_.reset();
     if (flushSource_) g_source_remove(flushSource_);
     g_signal_handlers_disconnect_by_data(text_, this);
     gtk_widget_unparent(text_);

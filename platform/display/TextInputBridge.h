@@ -6,15 +6,18 @@
 // filters decide, as with the test driver); the widget then shows the field's text and caret.
 // A deletion immediately followed by an insertion in the same dispatch (typing over a selection, a
 // paste) is one replacement. Focus entering the widget asks the field to become first responder.
+// A secondary click on the widget opens the field's edit menu (EditMenu) instead of the toolkit's.
 // Main thread only; the bridge lives as long as its mirror keeps it.
 
 #include <gtk/gtk.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "platform/display/EditMenu.h"
 #include "platform/foundation/Object.h"
 #include "platform/ui/TextField.h"
 
@@ -34,6 +37,8 @@ public:
     Ref<ui::TextField> field() const { return field_.lock(); }
     // Shows the field's text, caret, placeholder, font, colour, secure entry and enabled state.
     void pull();
+    // The field's edit menu.
+    EditMenu& editMenu() { return *menu_; }
 
     // Offsets: characters (the toolkit's) ↔ UTF-16 code units (the platform's).
     static size_t utf16Offset(const std::string& text, size_t characters);
@@ -55,6 +60,7 @@ private:
     std::optional<std::pair<int, int>> pendingDelete_;
     guint flushSource_ = 0;
     std::string styleKey_;
+    std::unique_ptr<EditMenu> menu_;
 };
 
 }  // namespace plat::display

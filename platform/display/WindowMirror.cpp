@@ -65,6 +65,7 @@ WindowMirror::WindowMirror(ui::Window& window, MirrorOptions options)
 }
 
 WindowMirror::~WindowMirror() {
+    alert_.reset();
     input_.reset();
     bridges_.clear();
     natives_.reset();
@@ -139,6 +140,7 @@ void WindowMirror::sync() {
     syncTextFields(views);
     natives_->sync(views);
     syncFocus();
+    syncAlert(*window);
     moved = syncKeyboard() || moved;
     uint64_t signature = Painter::signature(*window);
     if (keyboard_) signature ^= Painter::signature(*keyboard_) * 31;
@@ -148,6 +150,14 @@ void WindowMirror::sync() {
         gtk_widget_queue_draw(canvas_);
     }
     syncing_ = false;
+}
+
+void WindowMirror::syncAlert(ui::Window& window) {
+    ui::AlertController* presented = nullptr;
+    for (ui::ViewController* c = window.rootViewController().get(); c && !presented; c = c->presentedViewController())
+        presented = dynamic_cast<ui::AlertController*>(c);
+    if (alert_ && !alert_->shows(presented)) alert_.reset();
+    if (presented && !alert_) alert_ = std::make_unique<AlertDialog>(*presented, gtkWindow_);
 }
 
 bool WindowMirror::syncKeyboard() {
@@ -233,6 +243,7 @@ void WindowMirror::allocate(int width, int height) {
         gtk_widget_measure(bridge->widget(), GTK_ORIENTATION_HORIZONTAL, -1, &minWidth, &natural, nullptr, nullptr);
         allocation.width = std::max(allocation.width, minWidth);
         gtk_widget_size_allocate(bridge->widget(), &allocation, -1);
+        bridge->editMenu().present();
     }
     natives_->allocate();
     Ref<ui::Window> window = window_.lock();

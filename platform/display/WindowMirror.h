@@ -7,6 +7,8 @@
 //    their own content, such as a web view's page (NativeChildren);
 //  - input: pointer taps routed like the platform's (InputRouter) and the keys Tab, Shift+Tab,
 //    Enter and Escape;
+//  - an alert presented in the window (a platform AlertController in its presentation chain) shown
+//    as a modal dialog over it (AlertDialog), closed when the alert is no longer presented;
 //  - the keyboard layer: while a field edits, its accessory bar and input view (the expiry
 //    keyboard) drawn at the window's bottom and touchable, solved by a solver of its own (its
 //    views are in the layer's coordinates) and announced with the platform's keyboard
@@ -25,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/display/AlertDialog.h"
 #include "platform/display/NativeChildren.h"
 #include "platform/display/Painter.h"
 #include "platform/display/TextInputBridge.h"
@@ -76,6 +79,8 @@ public:
 private:
     void syncTextFields(const std::vector<Ref<ui::View>>& views);
     void syncFocus();
+    // Opens or closes the dialog of the alert presented in `window`.
+    void syncAlert(ui::Window& window);
     void allocate(int width, int height);
     void paint(GtkSnapshot* snapshot);
     void resized(int width, int height);
@@ -95,6 +100,7 @@ private:
     std::unique_ptr<InputRouter> input_;
     std::map<const ui::TextField*, std::unique_ptr<TextInputBridge>> bridges_;
     std::unique_ptr<NativeChildren> natives_;
+    std::unique_ptr<AlertDialog> alert_;
     uint64_t signature_ = 0;
     uint64_t frames_ = 0;
     bool syncing_ = false;

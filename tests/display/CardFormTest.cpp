@@ -4,26 +4,47 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "platform/camera/CaptureDevice.h"
+#include "platform/dispatch/NotificationCenter.h"
 #include "platform/display/Display.h"
 #include "platform/display/Screenshot.h"
+#include "platform/foundation/Once.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Device.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
+#include "sdk/Engine/PaymentForm/PaymentFormViewController.h"
 #include "sdk/Engine/PaymentForm/Renderer/PANLogoRows.h"
 #include "sdk/Model/Brand.h"
+#include "sdk/Resources/Internationalization/Localizable.h"
 #include "sdk/Util/AccessibilityIdentifiersConstant.h"
+#include "sdk/Util/Notifications.h"
+#include "sdk/Util/ThemeResource.h"
 #include "sdk/View/ExpiryDateKeyboard.h"
+#include "sdk/View/HelperView.h"
 #include "tests/display/DisplayTestSupport.h"
+#include "tests/display/PresentationSupport.h"
 #include "tests/flow/FlowFixture.h"
 #include "tests/support/PaymentPlayer.h"
 #include "tests/support/display/XInput.h"
@@ -83,6 +104,7 @@ protected:
         FlowFixture::SetUp();
         display_.emplace();
         ASSERT_TRUE(display_->started());
+        beforeInitialize();
         Vemo::initialize(kFlowPublicKey);
         process(answerFor(readDnaFixture(dna())));
         ASSERT_NE(player.form(), nullptr);
@@ -95,10 +117,24 @@ protected:
     }
     // The payment description the form is made from.
     virtual std::string dna() const { return "minimal.json"; }
+    // What the application sets up before it initialises the library.
+    virtual void beforeInitialize() {}
     void TearDown() override {
         input.reset();
         display_.reset();
         FlowFixture::TearDown();
+        if (!themeDir.empty()) std::filesystem::remove_all(themeDir);
+    }
+    // The application's theme file (its main bundle's), read when the library initialises.
+    void useTheme(const std::string& entries) {
+        const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n" +
+                                entries + "</dict>\n</plist>\n";
+        themeDir = std::filesystem::temp_directory_path() / ("vemo-display-theme-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(themeDir);
+        std::ofstream(themeDir / "PaymentSdkTheme.plist") << xml;
+        env->fileSystem().addFile((themeDir / "PaymentSdkTheme.plist").string(), xml);
+        env->env().mainBundleDir = themeDir.string();
+        plat::resetAllStaticsForTests();
     }
     // The window's pixels once the frame after now was drawn.
     Pixels nextFrame() {
@@ -118,6 +154,7 @@ protected:
     std::optional<XInput> input;
     TextField* cardNumber = nullptr;
     PaymentPlayer player{driver};
+    std::filesystem::path themeDir;
 };
 
 // A form offering two brands, so one logo lights and the other dims.
@@ -169,6 +206,104 @@ TEST_F(CardFormTest, PasteGoesThroughTheFieldsFilter) {
     input->keys("ctrl+v");
     EXPECT_TRUE(settle([&] { return cardNumber->textOrEmpty() == "4111 1111"; }))
         << "the field shows \"" << cardNumber->textOrEmpty() << "\"";
+}
+
+TEST_F(CardFormTest, TheEditMenuOffersOnlyWhatTheCardNumberAllowsAndPastesThroughItsFilter) {
+    auto* payment = static_cast<GtkWindow*>(Display::nativeWindow(*window));
+    GdkClipboard* clipboard = gdk_display_get_clipboard(gdk_display_get_default());
+    gdk_clipboard_set_text(clipboard, "4111-1111");
+    // A secondary click on the empty card number: paste only (nothing to select, copy and cut
+    // refused by the field's filter).
+    const Rect field = drawnRect(*cardNumber);
+    input->click({field.midX(), field.midY()}, 3);
+    ASSERT_TRUE(settle([&] { return !editMenuItems(payment).empty(); }));
+    EXPECT_EQ(Responder::current(), cardNumber) << "the menu's field edits";
+    EXPECT_EQ(editMenuItemNames(payment), std::vector<std::string>{"paste"});
+    ASSERT_TRUE(XInput::clickWidget(editMenuItem(payment, "paste")));
+    EXPECT_TRUE(settle([&] { return cardNumber->textOrEmpty() == "4111 1111"; }))
+        << "the field shows \"" << cardNumber->textOrEmpty() << "\"";
+    EXPECT_TRUE(settle([&] { return editMenuItems(payment).empty(); })) << "the menu closes once chosen";
+
+    // From the keyboard (Shift+F10, the context-menu key): select all is offered, copy and cut
+    // still are not, even with the whole number selected.
+    input->keys("shift+F10");
+    ASSERT_TRUE(settle([&] { return !editMenuItems(payment).empty(); }));
+    EXPECT_EQ(editMenuItemNames(payment), (std::vector<std::string>{"paste", "select-all"}));
+    ASSERT_TRUE(XInput::clickWidget(editMenuItem(payment, "select-all")));
+    ASSERT_TRUE(settle([&] { return cardNumber->selectionRange().length == 9; }));
+    ASSERT_TRUE(settle([&] { return editMenuItems(payment).empty(); }));
+    input->keys("Menu");
+    ASSERT_TRUE(settle([&] { return !editMenuItems(payment).empty(); }));
+    EXPECT_EQ(editMenuItemNames(payment), std::vector<std::string>{"paste"});
+    input->keys("Escape");
+    ASSERT_TRUE(settle([&] { return editMenuItems(payment).empty(); }));
+    EXPECT_EQ(Responder::current(), cardNumber) << "Escape closed the menu only";
+
+    // Ctrl+C and Ctrl+X on the selected number leave the clipboard and the field alone; the digit
+    // typed after them shows they were handled.
+    gdk_clipboard_set_text(clipboard, "kept");
+    for (const char* key : {"ctrl+c", "ctrl+x", "ctrl+Insert", "shift+Delete"}) input->keys(key);
+    input->type("5");
+    ASSERT_TRUE(settle([&] { return cardNumber->textOrEmpty() == "5"; }))
+        << "the field shows \"" << cardNumber->textOrEmpty() << "\"";
+    EXPECT_EQ(clipboardText(), "kept");
+}
+
+TEST_F(CardFormTest, TheCameraRefusedAlertIsAModalDialogWhoseButtonsAct) {
+    auto* payment = static_cast<GtkWindow*>(Display::nativeWindow(*window));
+    auto* form = player.form();
+    plat::camera::CaptureDevice::setAuthorizationStatus(plat::camera::AuthorizationStatus::denied);
+    auto dialogOver = [&]() -> GtkWindow* {
+        for (GtkWindow* other : otherToplevels(payment))
+            if (gtk_window_get_transient_for(other) == payment && gtk_widget_get_visible(GTK_WIDGET(other)))
+                return other;
+        return nullptr;
+    };
+    auto texts = [](GtkWindow* dialog, bool buttons) {
+        std::vector<std::string> found;
+        for (GtkWidget* w : widgetsUnder(gtk_window_get_child(dialog), [&](GtkWidget* w) {
+                 return buttons ? GTK_IS_BUTTON(w) : GTK_IS_LABEL(w) && !gtk_widget_get_ancestor(w, GTK_TYPE_BUTTON);
+             }))
+            found.emplace_back(buttons ? gtk_button_get_label(GTK_BUTTON(w)) : gtk_label_get_text(GTK_LABEL(w)));
+        return found;
+    };
+    struct Case {
+        const char* how;
+        std::string button;  // clicked; none: the dialog is closed as the window manager closes it
+        size_t settingsOpened;
+    };
+    const std::vector<Case> cases = {
+        {"Cancel clicked", kLangCancelActionText(), 0},
+        {"Settings clicked", kLangSettingsText(), 1},
+        {"closed by the window manager", "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        const size_t opened = Application::shared().openedUrls().size();
+        plat::NotificationCenter::defaultCenter().post(NotificationName::DidScanCardSelected);
+        GtkWindow* dialog = nullptr;
+        ASSERT_TRUE(settle([&] { return (dialog = dialogOver()) && gtk_widget_get_mapped(GTK_WIDGET(dialog)); }));
+        ASSERT_NE(dynamic_cast<AlertController*>(form->presentedViewController()), nullptr);
+        EXPECT_TRUE(gtk_window_get_modal(dialog));
+        EXPECT_EQ(texts(dialog, false), std::vector<std::string>{kLangCameraDeniedMsgText()})
+            << "no title, the message";
+        EXPECT_EQ(texts(dialog, true), (std::vector<std::string>{kLangSettingsText(), kLangCancelActionText()}));
+        if (c.button.empty()) {
+            gtk_window_close(dialog);
+        } else {
+            GtkWidget* button = nullptr;
+            for (GtkWidget* w : widgetsUnder(GTK_WIDGET(dialog), [](GtkWidget* w) { return GTK_IS_BUTTON(w); }))
+                if (c.button == gtk_button_get_label(GTK_BUTTON(w))) button = w;
+            ASSERT_TRUE(XInput::clickWidget(button));
+        }
+        ASSERT_TRUE(settle([&] { return form->presentedViewController() == nullptr && !dialogOver(); }));
+        EXPECT_TRUE(otherToplevels(payment).empty()) << "the dialog is gone, not only hidden";
+        ASSERT_EQ(Application::shared().openedUrls().size(), opened + c.settingsOpened);
+        if (c.settingsOpened) {
+            EXPECT_EQ(Application::shared().openedUrls().back(), Application::openSettingsURLString);
+        }
+    }
+    EXPECT_EQ(callbacks.total(), 0u) << "the payment goes on";
 }
 
 TEST_F(CardFormTest, TabAndShiftTabMoveThroughTheFieldsAndWrap) {
@@ -353,6 +488,99 @@ TEST_F(CardFormTest, TheScreenIsDrawnWithThePayButtonInTheThemesColour) {
     EXPECT_LT(distance(drawn, *pay->backgroundColor()), 0.02)
         << "drawn " << drawn.r << "," << drawn.g << "," << drawn.b << " theme " << pay->backgroundColor()->r << ","
         << pay->backgroundColor()->g << "," << pay->backgroundColor()->b;
+}
+
+// Keys sent far faster than frames are drawn (XTest without delay, as a held key repeats): every
+// one reaches the field's edit path in order, and the field ends as typing them one by one ends.
+TEST_F(CardFormTest, KeysFasterThanFramesEndWithTheMaskedNumber) {
+    ASSERT_TRUE(focusCardNumber());
+    const auto clear = [&] {
+        for (int i = 0; i < 40 && !cardNumber->textOrEmpty().empty(); ++i) driver.backspace(*cardNumber);
+        return cardNumber->textOrEmpty().empty();
+    };
+    for (const std::string& keys : {std::string(60, '4'), std::string("41111111111111112222")}) {
+        SCOPED_TRACE(keys);
+        // What the same keys typed one by one through the platform's edit path give.
+        driver.type(*cardNumber, keys);
+        const std::string oneByOne = cardNumber->textOrEmpty();
+        ASSERT_EQ(std::count_if(oneByOne.begin(), oneByOne.end(), ::isdigit), 19) << oneByOne << ": held at 19 digits";
+        ASSERT_TRUE(clear());
+        Display::syncNow();
+
+        input->type(keys);
+        EXPECT_TRUE(settle([&] { return cardNumber->textOrEmpty() == oneByOne; }))
+            << "the field shows \"" << cardNumber->textOrEmpty() << "\", one by one \"" << oneByOne << "\"";
+        for (int i = 0; i < 40; ++i) input->keys("BackSpace");
+        EXPECT_TRUE(settle([&] { return cardNumber->textOrEmpty().empty(); }))
+            << "the field shows \"" << cardNumber->textOrEmpty() << "\"";
+    }
+}
+
+// The window resized by the window manager while the help dialog's presentation animates: first
+// within portrait, where the dialog stays, then to landscape, where it closes as on a rotation;
+// every animation ends once, and the form is laid out and drawn in the new size.
+TEST_F(CardFormTest, AWindowResizedWhileTheHelpDialogAnimatesEndsLaidOutInTheNewSize) {
+    Animator::setMode(Animator::Mode::clock);
+    auto content = View::make({0, 0, 10, 10});
+    Layout::make(*content, [&](Maker& m) { m.height().equalTo(100); });
+    auto dialog = HelperView::make(content);
+    player.form()->view()->addSubview(dialog);  // over the form, where the form shows its help
+    dialog->show(true);
+    ASSERT_GT(Animator::pendingCount(), 0u);
+    for (const Size size : {Size{320, 560}, Size{700, 420}}) {
+        const bool landscape = size.width > size.height;
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        input->resize(int(size.width), int(size.height));
+        ASSERT_TRUE(settle([&] {
+            Display::syncNow();
+            return window->frame().size == size;
+        })) << window->frame().width()
+            << "x" << window->frame().height();
+        EXPECT_GT(Animator::pendingCount(), 0u) << "an animation still runs";
+        EXPECT_EQ(Device::current().orientation(),
+                  landscape ? DeviceOrientation::landscapeLeft : DeviceOrientation::portrait);
+        EXPECT_NE(dialog->superview(), nullptr) << "the dialog goes only once its closing animation ends";
+        Display::syncNow();
+        const Rect pay = drawnRect(*driver.find(AccessibilityIdentifiersConstant::payBtn));
+        EXPECT_TRUE(std::isfinite(pay.minX()) && pay.minX() >= 0 && pay.maxX() <= size.width)
+            << "the pay button within the new width: " << pay.minX() << " " << pay.width();
+    }
+    advance(1.0);  // past the animations' end
+    ASSERT_TRUE(settle([&] { return Animator::pendingCount() == 0 && dialog->superview() == nullptr; }))
+        << "pending " << Animator::pendingCount();
+    nextFrame();  // and drawn
+    EXPECT_EQ(callbacks.total(), 0u) << "the payment goes on";
+}
+
+// A theme naming a colour and a font that do not exist: the screen is drawn in the colour the name
+// reads as (no hexadecimal digit: black) and its texts in the fall-back face.
+class BadThemeCardFormTest : public CardFormTest {
+protected:
+    void beforeInitialize() override {
+        useTheme(
+            "<key>PaymentSDKColor</key><dict><key>PaymentSDK_PrimaryColor</key><string>no-such-colour</string></dict>\n"
+            "<key>PaymentSDKFont</key><string>NoSuchFaceAnywhere</string>\n");
+    }
+};
+
+TEST_F(BadThemeCardFormTest, TheScreenIsDrawnInTheFallBackColourAndFace) {
+    ASSERT_EQ(ThemeResource::getPreferredFontName(), "NoSuchFaceAnywhere") << "the theme was read";
+    // No field edits, so no keyboard covers the button.
+    if (TextField* editing = Responder::current()) editing->resignFirstResponder(true);
+    ASSERT_TRUE(settle([&] { return Responder::current() == nullptr; }));
+    const Pixels shot = nextFrame();
+    auto* amount = driver.find(AccessibilityIdentifiersConstant::amountField);
+    ASSERT_NE(amount, nullptr);
+    // The screen's background is the primary colour.
+    const Color drawn = shot.at(5, shot.height / 2);
+    EXPECT_LT(distance(drawn, Color::black()), 0.02) << "drawn " << drawn.r << "," << drawn.g << "," << drawn.b;
+    // The amount, in the theme's face, is drawn in the fall-back face: light pixels on the dark.
+    const Rect area = drawnRect(*amount);
+    int light = 0;
+    for (int y = int(area.minY()); y < int(area.maxY()); ++y)
+        for (int x = int(area.minX()); x < int(area.maxX()); ++x)
+            if (distance(shot.at(x, y), Color::black()) > 0.5) ++light;
+    EXPECT_GT(light, 30) << "no text drawn";
 }
 
 }  // namespace

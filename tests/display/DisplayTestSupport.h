@@ -1,12 +1,14 @@
 #pragma once
 // Shared by the display tests: GTK started once per test program (a failure names its cause), the
-// display mirroring windows, and waiting for the toolkit (GLib events and the main loop) until a
-// condition holds. Main thread only.
+// display mirroring windows, waiting for the toolkit (GLib events and the main loop) until a
+// condition holds, and finding toolkit widgets (an open edit menu's items). Main thread only.
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/display/Display.h"
 #include "platform/display/GtkRuntime.h"
@@ -38,6 +40,65 @@ private:
 // Runs GLib and the main loop until `done` (at most 10 s of real time).
 inline bool settle(const std::function<bool()>& done, double seconds = 10) {
     return plat::display::GtkRuntime::runUntil(done, seconds);
+}
+
+// The widgets under `root` (itself included) for which `match` holds, depth first.
+inline std::vector<GtkWidget*> widgetsUnder(GtkWidget* root, const std::function<bool(GtkWidget*)>& match) {
+    std::vector<GtkWidget*> found;
+    if (!root) return found;
+    if (match(root)) found.push_back(root);
+    for (GtkWidget* child = gtk_widget_get_first_child(root); child; child = gtk_widget_get_next_sibling(child))
+        for (GtkWidget* w : widgetsUnder(child, match)) found.push_back(w);
+    return found;
+}
+
+// The items of the edit menu open in `window` (its buttons), in order; none when no menu is open.
+inline std::vector<GtkWidget*> editMenuItems(GtkWindow* window) {
+    std::vector<GtkWidget*> items;
+    for (GtkWidget* menu :
+         widgetsUnder(GTK_WIDGET(window), [](GtkWidget* w) { return GTK_IS_POPOVER(w) && gtk_widget_get_mapped(w); }))
+        for (GtkWidget* item : widgetsUnder(menu, [](GtkWidget* w) { return GTK_IS_BUTTON(w); })) items.push_back(item);
+    return items;
+}
+
+// Their names ("cut", "copy", "paste", "select-all").
+inline std::vector<std::string> editMenuItemNames(GtkWindow* window) {
+    std::vector<std::string> names;
+    for (GtkWidget* item : editMenuItems(window)) names.emplace_back(gtk_widget_get_name(item));
+    return names;
+}
+
+inline GtkWidget* editMenuItem(GtkWindow* window, const std::string& name) {
+    for (GtkWidget* item : editMenuItems(window))
+        if (name == gtk_widget_get_name(item)) return item;
+    return nullptr;
+}
+
+// The text on the display's clipboard, read as another application would (empty when none).
+inline std::string clipboardText() {
+    struct Read {
+        bool done = false;
+        std::string text;
+    };
+    auto* read = new Read;  // left to a late answer when the wait fails
+    gdk_clipboard_read_text_async(
+        gdk_display_get_clipboard(gdk_display_get_default()), nullptr,
+        [](GObject* clipboard, GAsyncResult* result, gpointer data) {
+            auto* answer = static_cast<Read*>(data);
+            if (char* text = gdk_clipboard_read_text_finish(GDK_CLIPBOARD(clipboard), result, nullptr)) {
+                answer->text = text;
+                g_free(text);
+            }
+            answer->done = true;
+        },
+        read);
+    if (!settle([&] { return read->done; })) {
+        ADD_FAILURE() << "the clipboard was not read";
+        return {};
+    }
+    std::string text = std::move(read->text);
+    delete read;
+    return text;
 }
 
 }  // namespace vemo::test

@@ -29,17 +29,42 @@ XInput::~XInput() {
     if (xdo_) xdo_free(static_cast<xdo_t*>(xdo_));
 }
 
-void XInput::click(plat::ui::Point point) {
+void XInput::click(plat::ui::Point point, int button) {
     if (!ready()) return;
     auto* xdo = static_cast<xdo_t*>(xdo_);
     xdo_move_mouse_relative_to_window(xdo, window_, int(point.x), int(point.y));
-    xdo_click_window(xdo, CURRENTWINDOW, 1);
+    xdo_click_window(xdo, CURRENTWINDOW, button);
+}
+
+bool XInput::clickWidget(void* widget, int button) {
+    auto* target = static_cast<GtkWidget*>(widget);
+    if (!target || !gtk_widget_get_mapped(target)) return false;
+    GtkNative* native = gtk_widget_get_native(target);
+    GdkSurface* surface = native ? gtk_native_get_surface(native) : nullptr;
+    if (!surface || !GDK_IS_X11_SURFACE(surface)) return false;
+    // Laid out and drawn where it will stay: a window or popup just shown has not been laid out yet.
+    gtk_test_widget_wait_for_draw(GTK_WIDGET(native));
+    // The widget's middle in its native's coordinates, then in its surface's.
+    const graphene_point_t middle =
+        GRAPHENE_POINT_INIT(float(gtk_widget_get_width(target)) / 2, float(gtk_widget_get_height(target)) / 2);
+    graphene_point_t at;
+    if (!gtk_widget_compute_point(target, GTK_WIDGET(native), &middle, &at)) return false;
+    double dx = 0, dy = 0;
+    gtk_native_get_surface_transform(native, &dx, &dy);
+    XInput input(gdk_x11_surface_get_xid(surface));
+    if (!input.ready()) return false;
+    input.click({at.x + dx, at.y + dy}, button);
+    return true;
 }
 
 void XInput::click(const plat::ui::View& view) {
     // Where it is drawn: views of the keyboard layer lie in the layer at the window's bottom.
     const plat::ui::Rect rect = plat::display::Display::drawnRect(view).value_or(view.convert(view.bounds(), nullptr));
     click({rect.midX(), rect.midY()});
+}
+
+void XInput::resize(int width, int height) {
+    if (ready()) xdo_set_window_size(static_cast<xdo_t*>(xdo_), window_, width, height, 0);
 }
 
 void XInput::type(const std::string& text) {

@@ -24,12 +24,17 @@ public:
     XInput& operator=(const XInput&) = delete;
 
     bool ready() const { return xdo_ != nullptr && window_ != 0; }
-    // Moves the pointer there and clicks the primary button.
-    void click(plat::ui::Point point);
+    // Moves the pointer there and clicks a button (1 primary, 3 secondary).
+    void click(plat::ui::Point point, int button = 1);
     // Clicks the middle of the view as it is drawn.
     void click(const plat::ui::View& view);
     // Types `text` key by key.
     void type(const std::string& text);
+    // Clicks the middle of a toolkit widget (`GtkWidget*`) in the window or popup showing it (a
+    // dialog's button, a menu's item), once that has drawn a frame; false when it is not shown.
+    static bool clickWidget(void* widget, int button = 1);
+    // Resizes the window as a window manager does (a configure request to the X server).
+    void resize(int width, int height);
     // Key combinations in xdotool's names ("Tab", "shift+Tab", "ctrl+v", "Escape", "Return").
     void keys(const std::string& sequence);
     // Asks the window to close, as a window manager's close button does (WM_DELETE_WINDOW).

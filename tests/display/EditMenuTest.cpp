@@ -1,0 +1,140 @@
+// A text field's edit menu in a real window, opened and chosen by real X input (XTest): what it
+// offers follows the field's own rules (a plain field copies and cuts its selection, a secure
+// field never), and Ctrl+C copies only where the menu would.
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/display/Display.h"
+#include "platform/testing/TestEnv.h"
+#include "platform/ui/Responder.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/UiTesting.h"
+#include "platform/ui/Window.h"
+#include "tests/display/DisplayTestSupport.h"
+#include "tests/support/display/XInput.h"
+
+namespace vemo::test {
+namespace {
+
+using namespace plat::ui;
+using plat::Ref;
+using plat::display::Display;
+using Names = std::vector<std::string>;
+
+class EditMenuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetUiForTests();
+        ASSERT_TRUE(display_.started());
+        window_ = Window::make({0, 0, 375, 300});
+        auto root = View::make({0, 0, 375, 300});
+        root->setBackgroundColor(Color::white());
+        window_->addSubview(root);
+        plain_ = TextField::make({20, 40, 335, 44});
+        plain_->setText("Jane Doe");
+        secure_ = TextField::make({20, 140, 335, 44});
+        secure_->setText("secret");
+        secure_->setSecureTextEntry(true);
+        root->addSubview(plain_);
+        root->addSubview(secure_);
+        window_->makeKeyAndVisible();
+        env_.drain();
+        Display::syncNow();
+        gtkWindow_ = static_cast<GtkWindow*>(Display::nativeWindow(*window_));
+        ASSERT_NE(gtkWindow_, nullptr);
+        ASSERT_TRUE(settle([&] { return Display::framesDrawn(*window_) > 0; }));
+        input_.emplace(*window_);
+        ASSERT_TRUE(input_->ready());
+    }
+    void TearDown() override {
+        input_.reset();
+        window_.reset();
+        resetUiForTests();
+    }
+    // The menu opened by a secondary click on `field`; its items' names.
+    Names openMenu(const TextField& field) {
+        const Rect rect = field.convert(field.bounds(), nullptr);
+        input_->click({rect.midX(), rect.midY()}, 3);
+        EXPECT_TRUE(settle([&] { return !editMenuItems(gtkWindow_).empty(); })) << "no menu opened";
+        return editMenuItemNames(gtkWindow_);
+    }
+    void choose(const std::string& item) {
+        ASSERT_TRUE(XInput::clickWidget(editMenuItem(gtkWindow_, item))) << item;
+        ASSERT_TRUE(settle([&] { return editMenuItems(gtkWindow_).empty(); }));
+    }
+
+    plat::TestEnv env_;
+    DisplayScope display_;
+    Ref<Window> window_;
+    Ref<TextField> plain_;
+    Ref<TextField> secure_;
+    GtkWindow* gtkWindow_ = nullptr;
+    std::optional<XInput> input_;
+};
+
+TEST_F(EditMenuTest, APlainFieldCopiesAndCutsItsSelectionASecureFieldNever) {
+    GdkClipboard* clipboard = gdk_display_get_clipboard(gdk_display_get_default());
+    gdk_clipboard_set_text(clipboard, "on the clipboard");
+
+    EXPECT_EQ(openMenu(*plain_), (Names{"paste", "select-all"})) << "nothing selected: nothing to copy";
+    EXPECT_EQ(Responder::current(), plain_.get());
+    choose("select-all");
+    EXPECT_EQ(plain_->selectionRange().length, 8u);
+    EXPECT_EQ(openMenu(*plain_), (Names{"cut", "copy", "paste"}));
+    choose("copy");
+    EXPECT_EQ(clipboardText(), "Jane Doe");
+
+    // Ctrl+C copies where the menu offers copy.
+    gdk_clipboard_set_text(clipboard, "replaced");
+    input_->keys("ctrl+c");
+    EXPECT_TRUE(settle([&] { return clipboardText() == "Jane Doe"; }));
+
+    EXPECT_EQ(openMenu(*plain_), (Names{"cut", "copy", "paste"}));
+    gdk_clipboard_set_text(clipboard, "replaced");
+    choose("cut");
+    EXPECT_EQ(plain_->textOrEmpty(), "");
+    EXPECT_EQ(clipboardText(), "Jane Doe");
+
+    // The secure field: everything selected, still neither copy nor cut, by menu or key.
+    EXPECT_EQ(openMenu(*secure_), (Names{"paste", "select-all"}));
+    EXPECT_EQ(Responder::current(), secure_.get());
+    choose("select-all");
+    EXPECT_EQ(openMenu(*secure_), Names{"paste"});
+    input_->keys("Escape");
+    ASSERT_TRUE(settle([&] { return editMenuItems(gtkWindow_).empty(); }));
+    gdk_clipboard_set_text(clipboard, "kept");
+    input_->keys("ctrl+c");
+    input_->keys("ctrl+x");
+    input_->type("x");  // replaces the selection: the keys before it were handled
+    ASSERT_TRUE(settle([&] { return secure_->textOrEmpty() == "x"; })) << secure_->textOrEmpty();
+    EXPECT_EQ(clipboardText(), "kept");
+}
+
+TEST_F(EditMenuTest, PasteFromTheMenuGoesThroughTheFieldsEditPath) {
+    struct Refusing : TextFieldDelegate {
+        bool shouldChangeCharacters(TextField&, Utf16Range, const std::string& text) override {
+            return text.find('!') == std::string::npos;
+        }
+    };
+    auto refusing = std::make_shared<Refusing>();
+    plain_->delegate = refusing;
+    GdkClipboard* clipboard = gdk_display_get_clipboard(gdk_display_get_default());
+    for (const auto& [pasted, shown] :
+         std::vector<std::pair<std::string, std::string>>{{" Smith!", "Jane Doe"}, {" Smith", "Jane Doe Smith"}}) {
+        SCOPED_TRACE(pasted);
+        gdk_clipboard_set_text(clipboard, pasted.c_str());
+        openMenu(*plain_);
+        choose("paste");
+        // The refused paste leaves the text; the accepted one lands at the caret (the end).
+        EXPECT_TRUE(settle([&] { return plain_->textOrEmpty() == shown; })) << plain_->textOrEmpty();
+    }
+}
+
+}  // namespace
+}  // namespace vemo::test
