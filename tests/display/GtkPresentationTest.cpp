@@ -1,8 +1,10 @@
 // The payment's screens presented in GTK through the public C calls (vemo/vemo_gtk.h), as a host
 // uses them: the window opens modal over the host's window, closing it ends the payment with
-// "MOB_009", destroying the host's window ends it with one error, the blocking call returns after
-// the callback, and a host without a display gets one error and its next call works.
+// "MOB_009", destroying the host's window ends it with one error and leaks nothing (leak-checked in
+// a process of its own), the blocking call returns after the callback, and a host without a display
+// gets one error and its next call works.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <sys/wait.h>
@@ -13,7 +15,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -286,6 +291,46 @@ TEST(GtkPresentationWithoutDisplay, OneErrorWithItsReasonThenTheNextCallOpensThe
     ASSERT_TRUE(WIFEXITED(status)) << "the child ended abnormally";
     EXPECT_EQ(WEXITSTATUS(status), 0) << "checks failed in the child: " << (WEXITSTATUS(status) - 10);
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// The host window destroyed mid-payment, leak-checked: that test runs again in a process of its own
+// whose leak check is on (ToolkitLeaks.cpp), with suppressions that name only a library that never
+// calls back into ours (toolkit-leaks.supp: fontconfig), so whatever the library, the platform and
+// the toolkit allocate on their behalf is checked. Stacks are unwound from debug information (the
+// system libraries are built without frame pointers) and GLib allocates with malloc, not its slabs.
+TEST(GtkPresentationLeaks, DestroyingTheHostWindowMidPaymentLeaksNothing) {
+    const std::string log =
+        (std::filesystem::temp_directory_path() / ("vemo-leak-check-" + std::to_string(::getpid()) + ".log")).string();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (out < 0) _exit(98);
+        dup2(out, STDOUT_FILENO);
+        dup2(out, STDERR_FILENO);
+        setenv("VEMO_LEAK_CHECK", "1", 1);
+        const std::string lsan = std::string("suppressions=") + VEMO_SOURCE_DIR +
+                                 "/tests/display/toolkit-leaks.supp:fast_unwind_on_malloc=0:print_suppressions=0";
+        setenv("LSAN_OPTIONS", lsan.c_str(), 1);
+        setenv("ASAN_OPTIONS", "detect_leaks=1:strict_string_checks=1", 1);
+        // GLib's own slab allocator would keep leaked toolkit objects out of the check's sight.
+        setenv("G_SLICE", "always-malloc", 1);
+        execl("/proc/self/exe", "test_display",
+              "--gtest_filter=GtkPresentationTest.DestroyingTheHostWindowEndsThePaymentWithOneError",
+              static_cast<char*>(nullptr));
+        _exit(99);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    std::ifstream in(log);
+    const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(log);
+    ASSERT_TRUE(WIFEXITED(status)) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+    EXPECT_EQ(output.find("LeakSanitizer"), std::string::npos) << output;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+}
+#endif
 
 }  // namespace
 }  // namespace vemo::test
