@@ -27,6 +27,11 @@ inline constexpr DetailErrorType kOtherDisplay{"OTHER_DISPLAY",
 // (GTK) The host window the payment's window belonged to was destroyed while the payment was open.
 inline constexpr DetailErrorType kWindowDestroyed{"WINDOW_DESTROYED",
                                                   "The window the payment was shown over was destroyed"};
+// (GTK) The connection to the display was lost while the payment was open. The toolkit ends the
+// process right after this callback returns (nothing else can run), so the host learns of it here;
+// whether the payment reached the server is not known.
+inline constexpr DetailErrorType kDisplayLost{
+    "DISPLAY_LOST", "The connection to the display was lost while the payment was open; its outcome is not known"};
 // (GTK) A blocking payment call was made where it cannot run the loop: inside a running GLib loop, or
 // on another thread than the library's main thread. Thrown; nothing was started.
 inline constexpr DetailErrorType kLoopUnavailable{

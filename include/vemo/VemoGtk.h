@@ -35,8 +35,9 @@
 //     when `parent` is destroyed while the payment is open.
 // A payment ended by its window (closed, or its parent destroyed) while its request is on the way
 // has no other outcome the app hears of: the merchant's server learns it from the payment server.
-// A display connection lost while a payment is open ends the program (GTK exits on a fatal X
-// error), so no callback comes then.
+// A lost connection to the X display ends the program (GTK exits on it): when a payment is open,
+// onError gets "MOB_999" "DISPLAY_LOST" first, at once, and the program ends when it returns (the
+// payment may or may not have reached the server).
 // These calls throw what `Vemo::process` throws ("MOB_002" before `Vemo::initialize`), on the
 // calling thread. While a payment is open a new call is refused without a word, as `Vemo::process`
 // is (`processAndWait` then returns at once).

@@ -15,7 +15,8 @@
  * that window gives "MOB_009"; no display gives "MOB_999" with the detail "NO_DISPLAY" (the next call
  * tries again), a `parent` on another display "OTHER_DISPLAY" (both before the call returns);
  * `parent` destroyed while the payment is open gives "MOB_999" "WINDOW_DESTROYED". A 3-D Secure page
- * shows inside the payment's window. A lost display connection ends the program (GTK's rule).
+ * shows inside the payment's window. A lost X display connection ends the program (GTK's rule):
+ * an open payment's on_error gets "MOB_999" "DISPLAY_LOST" first, and the program ends when it returns.
  * A call that fails returns false with the error in `error_out` and calls back nothing: bad
  * arguments, "MOB_002" before vemo_initialize, and for vemo_gtk_process_and_wait "MOB_999"
  * "LOOP_UNAVAILABLE" when called inside a running GLib loop or off the main thread. While a payment

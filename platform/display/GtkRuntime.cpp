@@ -7,10 +7,17 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <utility>
 
 #include "platform/dispatch/MainLoop.h"
 #include "platform/foundation/Clock.h"
+
+#ifdef GDK_WINDOWING_X11
+// X11's headers define names (None, Bool) the platform's headers use: last.
+#include <gdk/x11/gdkx.h>
+#endif
 
 namespace plat::display {
 
@@ -87,6 +94,38 @@ gboolean platformDispatch(GSource*, GSourceFunc, gpointer) {
 
 GSourceFuncs platformFuncs = {platformPrepare, platformCheck, platformDispatch, nullptr, nullptr, nullptr};
 
+// What runs when the display's connection is lost, before the toolkit ends the process.
+std::mutex displayLostMutex;
+std::function<void()> displayLostHandler;
+
+#ifdef GDK_WINDOWING_X11
+// The toolkit's own handler of a lost X connection: it ends the process.
+XIOErrorHandler toolkitIOErrorHandler = nullptr;
+
+int onDisplayLost(::Display* display) {
+    std::function<void()> handler;
+    {
+        std::lock_guard<std::mutex> lock(displayLostMutex);
+        handler = std::exchange(displayLostHandler, nullptr);  // once, whatever follows
+    }
+    // Xlib called us: nothing may unwind into it.
+    try {
+        if (handler) handler();
+    } catch (...) {}
+    return toolkitIOErrorHandler ? toolkitIOErrorHandler(display) : 0;
+}
+
+// Runs the display-lost handler before the toolkit's own (installed when GTK opened the display).
+void watchDisplayConnection() {
+    static bool installed = false;
+    if (installed || !GDK_IS_X11_DISPLAY(gdk_display_get_default())) return;
+    installed = true;
+    toolkitIOErrorHandler = XSetIOErrorHandler(onDisplayLost);
+}
+#else
+void watchDisplayConnection() {}  // the toolkit's own end stands
+#endif
+
 }  // namespace
 
 bool GtkRuntime::start(std::string* error) {
@@ -104,6 +143,7 @@ bool GtkRuntime::start(std::string* error) {
         if (error) *error = kNoDisplay;
         return false;
     }
+    watchDisplayConnection();
     joinMainLoop();
     started = true;
     return true;
@@ -142,6 +182,11 @@ bool GtkRuntime::runUntil(const std::function<bool()>& done, double seconds) {
         // so a condition met by a due platform callback is seen soon.
         waitInGLib(std::min(left, 0.01));
     }
+}
+
+void GtkRuntime::setDisplayLostHandler(std::function<void()> handler) {
+    std::lock_guard<std::mutex> lock(displayLostMutex);
+    displayLostHandler = std::move(handler);
 }
 
 }  // namespace plat::display

@@ -37,6 +37,11 @@ public:
     // real time pass (waiting in GLib in between, never sleeping blindly). Returns whether `done`
     // held. For tests, benchmarks and synchronous host code; not from inside a main-loop block.
     static bool runUntil(const std::function<bool()>& done, double seconds);
+
+    // Runs `handler` when the connection to the X display is lost, on the thread that finds it, just
+    // before the toolkit ends the process (it does: nothing can be drawn any more, so nothing queued
+    // would run). One handler: a later call replaces it, an empty one clears it. Any thread.
+    static void setDisplayLostHandler(std::function<void()> handler);
 };
 
 }  // namespace plat::display

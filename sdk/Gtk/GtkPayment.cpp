@@ -10,6 +10,7 @@
 #include <vemo/VemoMobError.h>
 
 #include "platform/dispatch/MainQueue.h"
+#include "platform/display/GtkRuntime.h"
 #include "platform/foundation/Console.h"
 #include "sdk/Gtk/PaymentWindow.h"
 #include "sdk/VemoInternal.h"
@@ -86,6 +87,7 @@ bool GtkPayment::start(GtkWindow* parent, const std::string& createPaymentAnswer
         if (auto payment = weak.lock()) payment->end(VemoMobError(ErrorType::kPaymentCancelled));
     });
     self->watchParent();
+    self->onError_ = onError;
 
     // The callbacks keep the payment (and so its window) until they have run. A success comes on a
     // networking thread, an error on the main thread: both go to the main thread's next turn.
@@ -122,6 +124,9 @@ bool GtkPayment::start(GtkWindow* parent, const std::string& createPaymentAnswer
         self->releaseParent();
         return false;
     }
+    plat::display::GtkRuntime::setDisplayLostHandler([weak] {
+        if (auto payment = weak.lock()) payment->displayLost();
+    });
     return true;
 }
 
@@ -135,6 +140,20 @@ void GtkPayment::finish(const std::function<void()>& callHost) {
     finished_ = true;
     window_.reset();
     releaseParent();
+    deliver(callHost);
+}
+
+void GtkPayment::displayLost() {
+    if (finished_) return;
+    finished_ = true;
+    // The window stays as it is: the toolkit ends the process once this returns.
+    deliver([this] {
+        if (onError_)
+            onError_(VemoMobError(ErrorType::kUnexpectedError, PresentationDetail::kDisplayLost), std::nullopt);
+    });
+}
+
+void GtkPayment::deliver(const std::function<void()>& callHost) {
     // Run by the main loop: what the host's callback throws stops here.
     try {
         callHost();

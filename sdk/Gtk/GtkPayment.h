@@ -1,8 +1,9 @@
 #pragma once
 // One payment presented in GTK (vemo/VemoGtk.h): its window over the host's, the end of the payment
 // when that window is asked to close ("MOB_009") or the host's window is destroyed ("MOB_999"
-// "WINDOW_DESTROYED"), and the host's callback delivered on the main thread once the window has
-// closed. Main thread only; GTK started.
+// "WINDOW_DESTROYED") or the display's connection is lost ("MOB_999" "DISPLAY_LOST", called at once:
+// the toolkit ends the process next), and the host's callback delivered on the main thread once the
+// window has closed. Main thread only; GTK started.
 
 #include <atomic>
 #include <cstdint>
@@ -35,6 +36,10 @@ private:
     void end(const VemoError& error);
     // Closes the window, then calls the host (main thread, once).
     void finish(const std::function<void()>& callHost);
+    // Calls the host, then `delivered_` (once: the callers have set `finished_`).
+    void deliver(const std::function<void()>& callHost);
+    // The display is gone and the process ends next: the host hears of it now.
+    void displayLost();
     void watchParent();
     void releaseParent();
     static void onParentDestroyed(void* self);
@@ -44,6 +49,7 @@ private:
     std::unique_ptr<PaymentWindow> window_;
     std::uint64_t payment_ = 0;
     std::function<void()> delivered_;
+    Vemo::ErrorCallback onError_;  // also held by the payment's error callback
     bool finished_ = false;
     std::atomic<bool> outcome_{false};  // a callback of the payment was called (any thread)
 };

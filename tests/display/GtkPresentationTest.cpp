@@ -1,18 +1,22 @@
 // The payment's screens presented in GTK through the public C calls (vemo/vemo_gtk.h), as a host
 // uses them: the window opens modal over the host's window, closing it ends the payment with
 // "MOB_009", destroying the host's window ends it with one error and leaks nothing (leak-checked in
-// a process of its own), the blocking call returns after the callback, and a host without a display
-// gets one error and its next call works.
+// a process of its own), the blocking call returns after the callback, a host without a display
+// gets one error and its next call works, and a display lost under an open payment is reported to
+// the host before the program ends.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <vemo/vemo.h>
 #include <vemo/vemo_gtk.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -331,6 +335,105 @@ TEST(GtkPresentationLeaks, DestroyingTheHostWindowMidPaymentLeaksNothing) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << output;
 }
 #endif
+
+// Reads from `fd` until `done` holds for what was read, the writer closes it (`closed` set), or
+// `seconds` pass without a byte (a child that hangs fails the test instead of holding it).
+std::string readUntil(int fd, const std::function<bool(const std::string&)>& done, bool* closed = nullptr,
+                      int seconds = 30) {
+    std::string text;
+    while (!done(text)) {
+        pollfd ready{fd, POLLIN, 0};
+        if (poll(&ready, 1, seconds * 1000) <= 0) break;
+        char buffer[256];
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got <= 0) {
+            if (closed) *closed = got == 0;
+            break;
+        }
+        text.append(buffer, size_t(got));
+    }
+    return text;
+}
+
+// The child's side: a payment open on the display the test started, its callbacks written to `fd`
+// as "code detail message" lines, "open" once its window shows; then the loop runs until the
+// display goes.
+[[noreturn]] void payUntilTheDisplayGoes(int fd) {
+    plat::TestEnv env;
+    const std::string answer = answerFor(readDnaFixture("minimal.json"));
+    const auto report = [](const vemo_error* error, const vemo_response*, void* user) {
+        const std::string line = std::string(vemo_error_code(error)) + " " + vemo_error_detail_code(error) + " " +
+                                 vemo_error_message(error) + "\n";
+        (void)!write(*static_cast<int*>(user), line.data(), line.size());
+    };
+    const auto paid = [](const vemo_response*, void* user) { (void)!write(*static_cast<int*>(user), "paid\n", 5); };
+    if (!vemo_initialize(kFlowPublicKey.c_str(), nullptr, nullptr) ||
+        !vemo_gtk_process(nullptr, answer.c_str(), paid, report, &fd, nullptr) ||
+        !runUntil([] { return !otherToplevels(nullptr).empty(); }))
+        _exit(90);
+    (void)!write(fd, "open\n", 5);
+    for (;;) g_main_context_iteration(nullptr, TRUE);
+}
+
+// A display server that goes away while a payment is open: the toolkit ends the program, and the
+// host's error callback has heard of it first, once. The child runs on a display server of its
+// own, which the test stops.
+TEST(GtkPresentationDisplayLost, TheHostHearsOfItOnceBeforeTheProgramEnds) {
+    if (const char* fd = std::getenv("VEMO_TEST_REPORT_FD")) payUntilTheDisplayGoes(std::atoi(fd));
+
+    int displayPipe[2];
+    ASSERT_EQ(pipe2(displayPipe, O_CLOEXEC), 0);
+    const pid_t server = fork();
+    ASSERT_GE(server, 0);
+    if (server == 0) {
+        const std::string fd = std::to_string(dup(displayPipe[1]));  // inherited: no close-on-exec
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "640x480x24",
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(displayPipe[1]);
+    const std::string number =
+        readUntil(displayPipe[0], [](const std::string& text) { return text.find('\n') != std::string::npos; });
+    close(displayPipe[0]);
+    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+
+    int reportPipe[2];
+    ASSERT_EQ(pipe2(reportPipe, O_CLOEXEC), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setenv("DISPLAY", (":" + number.substr(0, number.find('\n'))).c_str(), 1);
+        setenv("VEMO_TEST_REPORT_FD", std::to_string(dup(reportPipe[1])).c_str(), 1);
+        // A sanitizer's report must not pass for the toolkit's own exit status (1).
+        for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+            const char* options = std::getenv(name);
+            setenv(name, (std::string(options ? options : "") + ":exitcode=86").c_str(), 1);
+        }
+        execl("/proc/self/exe", "test_display", "--gtest_filter=GtkPresentationDisplayLost.*",
+              static_cast<char*>(nullptr));
+        _exit(99);
+    }
+    close(reportPipe[1]);
+    std::string report =
+        readUntil(reportPipe[0], [](const std::string& text) { return text.find("open\n") != std::string::npos; });
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+    bool ended = false;
+    report += readUntil(
+        reportPipe[0], [](const std::string&) { return false; }, &ended);  // until the child ends
+    close(reportPipe[0]);
+    if (!ended) kill(child, SIGKILL);  // it hangs: fail, do not wait
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+
+    ASSERT_EQ(report.rfind("open\n", 0), 0u) << "the payment did not open: " << report;
+    const std::string after = report.substr(5);
+    EXPECT_EQ(after.rfind("MOB_999 DISPLAY_LOST ", 0), 0u) << after;
+    EXPECT_EQ(std::count(after.begin(), after.end(), '\n'), 1) << "one callback: " << after;
+    EXPECT_GT(after.size(), std::string("MOB_999 DISPLAY_LOST \n").size()) << "a message";
+    ASSERT_TRUE(WIFEXITED(status)) << "the program did not end by itself";
+    EXPECT_EQ(WEXITSTATUS(status), 1) << "the toolkit's exit, not a crash";
+}
 
 }  // namespace
 }  // namespace vemo::test
