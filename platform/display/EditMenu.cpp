@@ -159,7 +159,8 @@ bool EditMenu::open(std::optional<ui::Point> at) {
     GtkWidget* widget = bridge_.widget();
     if (!field || !gtk_widget_get_mapped(widget)) return false;
     if (!field->isFirstResponder()) {
-        gtk_widget_grab_focus(widget);  // the field is asked to become first responder
+        // The field is asked to become first responder; its text stays unselected.
+        gtk_text_grab_focus_without_selecting(GTK_TEXT(widget));
         if (!field->isFirstResponder()) return false;
     }
     std::vector<const Item*> offered;
@@ -201,7 +202,8 @@ bool EditMenu::open(std::optional<ui::Point> at) {
     g_signal_connect(popover_, "closed", G_CALLBACK(+[](GtkPopover*, gpointer data) {
                          auto* self = static_cast<EditMenu*>(data);
                          Ref<ui::TextField> editing = self->bridge_.field();
-                         if (editing && editing->isFirstResponder()) gtk_widget_grab_focus(self->bridge_.widget());
+                         if (editing && editing->isFirstResponder())
+                             gtk_text_grab_focus_without_selecting(GTK_TEXT(self->bridge_.widget()));
                      }),
                      this);
     gtk_popover_popup(GTK_POPOVER(popover_));

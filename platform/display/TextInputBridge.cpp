@@ -1,5 +1,6 @@
 #include "platform/display/TextInputBridge.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "platform/display/TextStyle.h"
@@ -43,6 +44,8 @@ TextInputBridge::TextInputBridge(ui::TextField& field, GtkWidget* parent, std::f
     gtk_widget_set_parent(text_, parent);
     g_signal_connect(text_, "insert-text", G_CALLBACK(&TextInputBridge::onInsert), this);
     g_signal_connect(text_, "delete-text", G_CALLBACK(&TextInputBridge::onDelete), this);
+    g_signal_connect(text_, "notify::cursor-position", G_CALLBACK(&TextInputBridge::onSelectionMoved), this);
+    g_signal_connect(text_, "notify::selection-bound", G_CALLBACK(&TextInputBridge::onSelectionMoved), this);
     GtkEventController* focus = gtk_event_controller_focus_new();
     g_signal_connect(focus, "enter", G_CALLBACK(&TextInputBridge::onFocusEnter), this);
     gtk_widget_add_controller(text_, focus);
@@ -166,6 +169,21 @@ void TextInputBridge::flushPendingDelete() {
     const auto [start, end] = *pendingDelete_;
     pendingDelete_.reset();
     apply(start, end, "");
+}
+
+void TextInputBridge::onSelectionMoved(GObject*, GParamSpec*, gpointer data) {
+    auto* self = static_cast<TextInputBridge*>(data);
+    if (self->applying_) return;  // the field's own selection being shown
+    Ref<ui::TextField> field = self->field_.lock();
+    if (!field) return;
+    const std::string text = field->textOrEmpty();
+    GtkEditable* editable = GTK_EDITABLE(self->text_);
+    if (text != gtk_editable_get_text(editable)) return;  // not the field's text (not shown yet, or made valid)
+    int start = 0, end = 0;
+    if (!gtk_editable_get_selection_bounds(editable, &start, &end)) start = end = gtk_editable_get_position(editable);
+    const size_t from = utf16Offset(text, size_t(std::max(0, start)));
+    const size_t to = utf16Offset(text, size_t(std::max(start, end)));
+    field->setSelectedTextRange(field->textRange(ui::TextPosition{from}, ui::TextPosition{to}));
 }
 
 void TextInputBridge::onFocusEnter(GtkEventControllerFocus*, gpointer data) {

@@ -5,7 +5,8 @@
 // applies and handed to `TextField::applyUserEdit` (the delegate's shouldChangeCharacters, masks and
 // filters decide, as with the test driver); the widget then shows the field's text and caret.
 // A deletion immediately followed by an insertion in the same dispatch (typing over a selection, a
-// paste) is one replacement. Focus entering the widget asks the field to become first responder.
+// paste) is one replacement. The caret and selection the person moves in the widget become the
+// field's. Focus entering the widget asks the field to become first responder.
 // A secondary click on the widget opens the field's edit menu (EditMenu) instead of the toolkit's.
 // Main thread only; the bridge lives as long as its mirror keeps it.
 
@@ -47,6 +48,8 @@ public:
 private:
     static void onInsert(GtkEditable* editable, const char* text, int length, int* position, gpointer self);
     static void onDelete(GtkEditable* editable, int start, int end, gpointer self);
+    // The person moved the caret or the selection (pointer, keys): the field's selection follows.
+    static void onSelectionMoved(GObject* text, GParamSpec* property, gpointer self);
     static void onFocusEnter(GtkEventControllerFocus* controller, gpointer self);
     // Applies the edit of the characters [start, end) by `replacement` through the field; returns the
     // caret (characters) to show.

@@ -120,7 +120,8 @@ void WindowMirror::syncFocus() {
     ui::TextField* current = ui::Responder::current();
     TextInputBridge* bridge = current ? bridgeFor(*current) : nullptr;
     if (bridge) {
-        if (!gtk_widget_has_focus(bridge->widget())) gtk_widget_grab_focus(bridge->widget());
+        // The field keeps its own selection (the toolkit would select the whole text).
+        if (!gtk_widget_has_focus(bridge->widget())) gtk_text_grab_focus_without_selecting(GTK_TEXT(bridge->widget()));
         return;
     }
     GtkWidget* focus = gtk_root_get_focus(GTK_ROOT(gtkWindow_));

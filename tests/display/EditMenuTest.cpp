@@ -1,6 +1,6 @@
 // A text field's edit menu in a real window, opened and chosen by real X input (XTest): what it
-// offers follows the field's own rules (a plain field copies and cuts its selection, a secure
-// field never), and Ctrl+C copies only where the menu would.
+// offers follows the field's own rules (a plain field copies and cuts its selection, made by the
+// menu or the keyboard; a secure field never), and Ctrl+C copies only where the menu would.
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -89,6 +89,18 @@ TEST_F(EditMenuTest, APlainFieldCopiesAndCutsItsSelectionASecureFieldNever) {
     EXPECT_EQ(openMenu(*plain_), (Names{"cut", "copy", "paste"}));
     choose("copy");
     EXPECT_EQ(clipboardText(), "Jane Doe");
+
+    // A selection made with the keyboard is the field's: the menu copies it.
+    input_->keys("End");
+    input_->keys("shift+Left");
+    input_->keys("shift+Left");
+    ASSERT_TRUE(settle([&] { return plain_->selectionRange().location == 6 && plain_->selectionRange().length == 2; }))
+        << plain_->selectionRange().location << "+" << plain_->selectionRange().length;
+    EXPECT_EQ(openMenu(*plain_), (Names{"cut", "copy", "paste", "select-all"}));
+    choose("copy");
+    EXPECT_EQ(clipboardText(), "oe");
+    input_->keys("ctrl+a");
+    ASSERT_TRUE(settle([&] { return plain_->selectionRange().length == 8; }));
 
     // Ctrl+C copies where the menu offers copy.
     gdk_clipboard_set_text(clipboard, "replaced");
