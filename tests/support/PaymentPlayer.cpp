@@ -22,24 +22,12 @@
 #include "sdk/View/DropDown/src/DropDownZQ.h"
 #include "sdk/View/ExpiryDateKeyboard.h"
 #include "sdk/View/MessageView.h"
+#include "tests/support/TextParts.h"
 
 namespace vemo::test {
 namespace {
 
 using namespace plat::ui;
-
-std::string digitsOf(const std::string& text) {
-    std::string digits;
-    for (char c : text)
-        if (c >= '0' && c <= '9') digits += c;
-    return digits;
-}
-
-std::string joined(const std::vector<std::string>& names) {
-    std::string text;
-    for (const auto& name : names) text += (text.empty() ? "" : ", ") + name;
-    return text.empty() ? "none" : text;
-}
 
 void collectFields(View& view, std::vector<std::string>& names) {
     if (auto* field = dynamic_cast<TextField*>(&view); field && !field->accessibilityIdentifier().empty())

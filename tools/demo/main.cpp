@@ -47,6 +47,7 @@
 #include "tests/support/AllowListTransport.h"
 #include "tests/support/MainLoopWait.h"
 #include "tests/support/PaymentPlayer.h"
+#include "tests/support/TextParts.h"
 #include "tools/sim/AccessControlServer.h"
 #include "tools/sim/PaymentServerSimulator.h"
 #include "tools/sim/SimPayment.h"
@@ -263,12 +264,6 @@ std::shared_ptr<plat::Env> hostEnvironment(const Arguments& args, vemo::sim::Pay
     return env;
 }
 
-std::string joined(const std::vector<std::string>& items) {
-    std::string text;
-    for (const auto& item : items) text += (text.empty() ? "" : ", ") + item;
-    return text;
-}
-
 // The user's steps on one kind of screen, and how the demo waits there. Each step returns whether
 // the screen took it.
 struct Steps {
@@ -363,7 +358,7 @@ void playForm(const Arguments& args, vemo::sim::PaymentServerSimulator& sim, con
     if (!screen || !steps.formReady())
         throw std::runtime_error("no card form shown" + (outcome.failure() ? ": " + *outcome.failure() : ""));
     say("screen shown: card form of " + screen->header().shopName.value_or("the shop") +
-        ", fields: " + joined(form.fieldNames()));
+        ", fields: " + vemo::test::joined(form.fieldNames(), ""));
 
     if (outcome.ended()) throw std::runtime_error("the payment ended on the form: " + outcome.failure().value_or(""));
     if (!steps.typeCardNumber(args.card)) throw std::runtime_error("the card-number field took no input");
@@ -373,7 +368,8 @@ void playForm(const Arguments& args, vemo::sim::PaymentServerSimulator& sim, con
     };
     // The form adds the card's fields once it accepts the number.
     steps.wait([&] { return shows("expiryDate") || outcome.ended(); }, 30);
-    say("card number accepted as " + form.detectedBrand() + "; fields now: " + joined(form.fieldNames()));
+    say("card number accepted as " + form.detectedBrand() +
+        "; fields now: " + vemo::test::joined(form.fieldNames(), ""));
     const auto today =
         std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
     if (!steps.chooseExpiry(12, int(today.year()) + 2)) throw std::runtime_error("no expiry keyboard");

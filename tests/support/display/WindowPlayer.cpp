@@ -18,6 +18,7 @@
 #include "sdk/Util/AccessibilityIdentifiersConstant.h"
 #include "sdk/Util/CardNumberMasking.h"
 #include "sdk/View/ExpiryDateKeyboard.h"
+#include "tests/support/TextParts.h"
 #include "tests/support/display/XInput.h"
 
 namespace vemo::test {
@@ -33,19 +34,6 @@ constexpr double kStepSeconds = 10;
 
 bool waitFor(const std::function<bool()>& done, double seconds = kStepSeconds) {
     return plat::display::GtkRuntime::runUntil(done, seconds);
-}
-
-std::string digitsOf(const std::string& text) {
-    std::string digits;
-    for (char c : text)
-        if (c >= '0' && c <= '9') digits += c;
-    return digits;
-}
-
-std::string joined(const std::vector<std::string>& names) {
-    std::string text;
-    for (const auto& name : names) text += (text.empty() ? "" : ", ") + name;
-    return text.empty() ? "none" : text;
 }
 
 }  // namespace
