@@ -168,6 +168,11 @@ void PaymentServerSimulator::releaseStalls() {
     stallReleased_.notify_all();
 }
 
+void PaymentServerSimulator::holdStalls() {
+    std::lock_guard lock(mutex_);
+    stallsReleased_ = false;
+}
+
 void PaymentServerSimulator::waitForRelease() {
     std::unique_lock lock(mutex_);
     stallReleased_.wait_for(lock, kMaxStall, [this] { return stallsReleased_; });

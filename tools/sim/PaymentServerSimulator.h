@@ -140,8 +140,10 @@ public:
 
     // Stops listening: later connections are refused. Stalled answers are released.
     void stop();
-    // Lets every stalled answer go (they then drop their connection).
+    // Lets every stalled answer go (they then drop their connection), and every later one at once.
     void releaseStalls();
+    // After a release: stalled answers wait again, until the next release.
+    void holdStalls();
 
 private:
     struct MintedPayment {

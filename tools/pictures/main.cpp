@@ -1,0 +1,189 @@
+// vemo-pictures: renders the library's screens to PNG in real GTK windows (the display component's
+// in-process window capture), each reached by playing the user on a payment from the test
+// fixtures, with test cards only, against the payment-server simulator on loopback HTTPS; the
+// 3-D Secure page runs in the real web engine. Deterministic: a virtual clock (a real one only for
+// the web page), the language, locale, screen size and idiom are set per picture. With --check it
+// reads the pictures of a run back instead and fails naming each one missing or blank.
+//
+//   vemo-pictures --out DIR [--only NAME]... [--size phone|tablet] [--lang en|es|fr]
+//   vemo-pictures --check DIR [same filters]      vemo-pictures --list
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <iomanip>
+#include <iostream>
+#include <set>
+#include <string>
+#include <variant>
+
+#include "tools/pictures/PictureCheck.h"
+#include "tools/pictures/PictureScenes.h"
+#include "tools/pictures/PictureStage.h"
+#include "tools/pictures/PictureStudio.h"
+
+// GTK, fontconfig, the web engine and the toolkit's modules keep memory until the process ends:
+// no leak check here, as for the display tests (the headless tests leak-check the same code).
+extern "C" int __lsan_is_turned_off() { return 1; }
+
+namespace {
+
+using namespace vemo::pictures;
+
+constexpr const char* kUsage =
+    "usage: vemo-pictures --out DIR [--only NAME]... [--size phone|tablet] [--lang en|es|fr]\n"
+    "       vemo-pictures --check DIR [--only NAME]... [--size phone|tablet] [--lang en|es|fr]\n"
+    "       vemo-pictures --list\n"
+    "Renders every screen of the library to DIR/<name>-<size>-<lang>.png in a real window (needs a\n"
+    "display: run under xvfb-run -a), phone 375x667 and tablet 768x1024, in en, es and fr.\n"
+    "  --only NAME   this scene only (repeatable; --list names them)\n"
+    "  --size SIZE   phone or tablet only\n"
+    "  --lang CODE   en, es or fr only\n"
+    "  --check DIR   read the pictures back: fails naming each one missing or blank\n"
+    "  --list        the scenes and what each picture shows\n";
+
+struct Arguments {
+    std::string out;
+    std::string check;
+    bool list = false;
+    std::set<std::string> only;
+    std::string size;
+    std::string language;
+};
+
+bool known(const std::vector<std::string>& values, const std::string& value) {
+    return std::find(values.begin(), values.end(), value) != values.end();
+}
+
+// The arguments, or the exit status when the program should stop here (help or a usage error).
+std::variant<Arguments, int> parse(int argc, char** argv) {
+    Arguments args;
+    for (int i = 1; i < argc; ++i) {
+        const std::string flag = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (flag == "--help" || flag == "-h") {
+            std::cout << kUsage;
+            return 0;
+        } else if (flag == "--list") {
+            args.list = true;
+        } else if (flag == "--out" && hasValue) {
+            args.out = argv[++i];
+        } else if (flag == "--check" && hasValue) {
+            args.check = argv[++i];
+        } else if (flag == "--only" && hasValue) {
+            args.only.insert(argv[++i]);
+        } else if (flag == "--size" && hasValue) {
+            args.size = argv[++i];
+        } else if (flag == "--lang" && hasValue) {
+            args.language = argv[++i];
+        } else {
+            std::cerr << "vemo-pictures: unknown or incomplete option " << flag << "\n" << kUsage;
+            return 2;
+        }
+    }
+    for (const auto& name : args.only) {
+        bool found = false;
+        for (const auto& scene : pictureScenes()) found = found || name == scene.name;
+        if (!found) {
+            std::cerr << "vemo-pictures: no scene named " << name << " (see --list)\n";
+            return 2;
+        }
+    }
+    if (!args.size.empty() && !known(pictureSizes(), args.size)) {
+        std::cerr << "vemo-pictures: --size takes phone or tablet\n";
+        return 2;
+    }
+    if (!args.language.empty() && !known(pictureLanguages(), args.language)) {
+        std::cerr << "vemo-pictures: --lang takes en, es or fr\n";
+        return 2;
+    }
+    if (!args.list && args.out.empty() == args.check.empty()) {
+        std::cerr << "vemo-pictures: give --out DIR or --check DIR\n" << kUsage;
+        return 2;
+    }
+    return args;
+}
+
+// Calls `each` for every picture the arguments select, formats outermost.
+template <class Each> void forEachPicture(const Arguments& args, Each each) {
+    for (const auto& size : pictureSizes()) {
+        if (!args.size.empty() && size != args.size) continue;
+        for (const auto& language : pictureLanguages()) {
+            if (!args.language.empty() && language != args.language) continue;
+            for (const auto& scene : pictureScenes())
+                if (args.only.empty() || args.only.count(scene.name)) each(scene, PictureFormat{size, language});
+        }
+    }
+}
+
+int render(const Arguments& args) {
+    std::error_code failure;
+    std::filesystem::create_directories(args.out, failure);
+    if (failure) {
+        std::cerr << "vemo-pictures: cannot create " << args.out << ": " << failure.message() << "\n";
+        return 1;
+    }
+    // The toolkit's software renderer draws the same pixels on every machine; no accessibility bus.
+    setenv("GSK_RENDERER", "cairo", 0);
+    setenv("GTK_A11Y", "none", 0);
+    setenv("NO_AT_BRIDGE", "1", 0);
+    PictureStudio studio;
+    int failed = 0, written = 0;
+    forEachPicture(args, [&](const PictureScene& scene, const PictureFormat& format) {
+        const std::string path = (std::filesystem::path(args.out) / pictureFileName(scene, format)).string();
+        std::string error;
+        const auto started = std::chrono::steady_clock::now();
+        try {
+            PictureStage stage(studio, format, scene.webEngine);
+            if (stage.ready(&error) && scene.reach(stage, &error) && stage.shoot(path, &error)) {
+                const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+                std::cout << "vemo-pictures: " << path << " (" << std::fixed << std::setprecision(1) << took.count()
+                          << " s)\n";
+                ++written;
+                return;
+            }
+        } catch (const std::exception& escaped) {
+            error = escaped.what();
+        }
+        std::cerr << "vemo-pictures: " << pictureFileName(scene, format) << ": " << error << "\n";
+        ++failed;
+    });
+    std::cout << "vemo-pictures: " << written << " pictures written" << (failed ? ", " : "")
+              << (failed ? std::to_string(failed) + " failed" : "") << "\n";
+    return failed ? 1 : 0;
+}
+
+int check(const Arguments& args) {
+    int faults = 0, checked = 0;
+    forEachPicture(args, [&](const PictureScene& scene, const PictureFormat& format) {
+        const std::string name = pictureFileName(scene, format);
+        const std::string fault = pictureFault((std::filesystem::path(args.check) / name).string(), int(format.width()),
+                                               int(format.height()));
+        ++checked;
+        if (fault.empty()) return;
+        std::cerr << "vemo-pictures: " << name << ": " << fault << "\n";
+        ++faults;
+    });
+    std::cout << "vemo-pictures: " << checked << " pictures checked, " << faults << " missing or blank\n";
+    return faults || checked == 0 ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto parsed = parse(argc, argv);
+    if (auto* exitCode = std::get_if<int>(&parsed)) return *exitCode;
+    const Arguments& args = std::get<Arguments>(parsed);
+    if (args.list) {
+        for (const auto& scene : pictureScenes()) std::cout << scene.name << "\t" << scene.shows << "\n";
+        return 0;
+    }
+    try {
+        return args.check.empty() ? render(args) : check(args);
+    } catch (const std::exception& error) {
+        std::cerr << "vemo-pictures: " << error.what() << "\n";
+        return 1;
+    }
+}
