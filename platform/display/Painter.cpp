@@ -72,7 +72,7 @@ void hashView(ui::View& view, Hasher& hash) {
     hash.value(view.bounds().origin);
     hash.value(view.isHidden());
     hash.value(view.alpha());
-    hash.color(view.backgroundColor());
+    hash.color(view.ui::View::backgroundColor());
     hash.color(view.tintColor());
     hash.value(view.clipsToBounds());
     const ui::Layer& layer = view.layer();
@@ -151,7 +151,9 @@ void Painter::paintView(ui::View& view, ui::Point origin, GtkSnapshot* snapshot)
                                           static_cast<float>(layer.shadowOffset.height), 0,
                                           static_cast<float>(std::clamp(layer.shadowRadius * 2, 0.0, 200.0)));
     }
-    if (auto background = view.backgroundColor(); background && background->a > 0) {
+    // The colour the view itself is filled with: a subclass may give its colour property another
+    // meaning (the drop-down list's names its table's colour, not the window-wide view's).
+    if (auto background = view.ui::View::backgroundColor(); background && background->a > 0) {
         const GdkRGBA color = toRgba(*background);
         if (layer.cornerRadius > 0) {
             gtk_snapshot_push_rounded_clip(snapshot, &outline);

@@ -4,7 +4,9 @@
 // and the help dialog), each as a table of cases.
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <sstream>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "platform/display/Display.h"
+#include "platform/display/Screenshot.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
@@ -326,6 +329,48 @@ TEST_F(ScreenGeometryTest, DropDownContainerLiesWhereTheListsLayoutPutsIt) {
         list->hide();
         Keyboard::resetForTests();
     }
+}
+
+// The list's own colour property names its table's colour; the window-wide view it lays over the
+// screen is filled with its dimming colour (clear), so the screen stays visible around the rows.
+TEST_F(ScreenGeometryTest, AnOpenListLeavesTheScreenAroundItVisible) {
+    ASSERT_TRUE(display_.started());
+    open(375, 667);
+    const Color screen = Color::rgb(0.8, 0.1, 0.1);
+    root->view()->setBackgroundColor(screen);
+    auto anchor = View::make({20, 100, 200, 40});
+    window->addSubview(anchor);
+    auto list = DropDownZQ::make();
+    list->setAnchorView(anchor);
+    list->setDataSource({"aaa", "bbb", "ccc"});
+    ASSERT_TRUE(list->show().canBeDisplayed);
+    solve();
+    advance(1);  // the entrance animation
+    solve();
+    const auto before = Display::framesDrawn(*window);
+    gtk_widget_queue_draw(gtk_window_get_child(static_cast<GtkWindow*>(Display::nativeWindow(*window))));
+    ASSERT_TRUE(settle([&] { return Display::framesDrawn(*window) > before; }));
+    const auto shot = plat::display::capture(*window);
+    ASSERT_TRUE(shot.has_value());
+    const Rect rows = placed(list->tableViewContainer());
+    struct Case {
+        const char* where;
+        Point at;
+        std::optional<Color> expected;  // none: anything but the screen's colour
+    };
+    for (const Case& c : {Case{"below the rows", {rows.midX(), rows.maxY() + 100}, screen},
+                          Case{"right of the rows", {rows.maxX() + 40, rows.midY()}, screen},
+                          Case{"on a row", {rows.midX(), rows.minY() + 10}, std::nullopt}}) {
+        SCOPED_TRACE(c.where);
+        const Color drawn = shot->at(int(c.at.x), int(c.at.y));
+        const double off =
+            std::max({std::fabs(drawn.r - screen.r), std::fabs(drawn.g - screen.g), std::fabs(drawn.b - screen.b)});
+        if (c.expected)
+            EXPECT_LT(off, 0.02) << drawn.r << "," << drawn.g << "," << drawn.b;
+        else
+            EXPECT_GT(off, 0.3) << "the rows are drawn over the screen";
+    }
+    list->hide();
 }
 
 TEST_F(ScreenGeometryTest, BusyOverlayAndBannerBoxesFollowTheScreensWidth) {
