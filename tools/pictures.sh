@@ -16,6 +16,6 @@ xvfb-run -a "$build/tools/pictures/vemo-pictures" --out "$scratch" --size phone 
 mkdir -p "$root/docs/pictures"
 for picture in "$scratch"/*-phone-en.png; do
   name=$(basename "$picture" -phone-en.png)
-  convert "$picture" -strip -colors 48 "PNG8:$root/docs/pictures/$name.png"
+  convert "$picture" -strip -dither None -colors 64 "PNG8:$root/docs/pictures/$name.png"
 done
 ls -l "$root/docs/pictures"
