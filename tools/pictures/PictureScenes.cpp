@@ -308,7 +308,7 @@ bool threeDSecure(PictureStage& stage, std::string* error) {
 }
 
 constexpr PictureScene kScenes[] = {
-    {"card-form", "the card form as it opens: the card-number field with the brands' logos, and Pay", false, cardForm},
+    {"card-form", "the card form as it opens: the card-number field editing, with the brands' logos", false, cardForm},
     {"card-form-filled",
      "the card form filled with a test card: number, expiry, security code, holder, document and installments", false,
      cardFormFilled},
