@@ -1,20 +1,27 @@
 // The card form on a real display (GTK 4, cairo renderer, under xvfb-run -a):
 //  - KeyPressToFrame: one real key press (XTest) in the card-number field until the next frame is
-//    drawn with the new text (median and p95 over the iterations, manual time);
+//    drawn with the new text (manual time); the counters key_p50_ms and key_p95_ms are the median
+//    and 95th percentile of the key presses' own times, over every press of every run;
 //  - LibraryShareOfAKey: the same edit through the field's delegate path and the display's sync
-//    (solve when needed, text widget updated), without the toolkit's event and frame clock;
+//    (solve when needed, text widget updated), without the toolkit's event and frame clock; the
+//    counters key_p50_us and key_p95_us per key press. Argument 0 types a digit and deletes it (the
+//    detected brand changes at every press: its logo row is built again), 1 types a whole card
+//    number and deletes it digit by digit (the brand changes at the first digit and at the last);
 //  - ProcessToFirstFrame: Vemo::process until the form's first frame is drawn, GTK already started;
 //  - the "form_rss_kb" counter: resident memory the open form adds to the started toolkit.
 //   xvfb-run -a build-rel/bench/bench_display_form --benchmark_repetitions=3
 #include <benchmark/benchmark.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <vemo/Vemo.h>
 
@@ -44,6 +51,14 @@ using plat::display::GtkRuntime;
 using Clock = std::chrono::steady_clock;
 
 const char* kPublicKey = "69876357:testpublickey_DEMOPUBLICKEY95me92597fd28tGD4r5";
+
+// The `fraction` quantile of `samples` (nearest rank; 0 when empty).
+double quantile(std::vector<double> samples, double fraction) {
+    if (samples.empty()) return 0;
+    std::sort(samples.begin(), samples.end());
+    const size_t rank = size_t(std::ceil(fraction * double(samples.size())));
+    return samples[std::clamp<size_t>(rank, 1, samples.size()) - 1];
+}
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path);
@@ -126,6 +141,8 @@ void KeyPressToFrame(benchmark::State& state) {
     xdo_move_mouse_relative_to_window(xdo, xid, 1, 1);
     GtkRuntime::runUntil([] { return false; }, 0.2);
     bool typing = true;
+    std::vector<double> presses;
+    presses.reserve(size_t(state.max_iterations));
     for (auto _ : state) {
         const std::string before = field->textOrEmpty();
         const auto frames = Display::framesDrawn(*stage.window);
@@ -134,40 +151,44 @@ void KeyPressToFrame(benchmark::State& state) {
         xdo_send_keysequence_window(xdo, CURRENTWINDOW, typing ? "4" : "BackSpace", 0);
         const bool drawn = GtkRuntime::runUntil(
             [&] { return field->textOrEmpty() != before && Display::framesDrawn(*stage.window) > frames; }, 5);
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        presses.push_back(seconds * 1e3);
         if (!drawn) return state.SkipWithError("no frame with the new text");
         typing = !typing;
     }
     xdo_free(xdo);
     stage.close();
+    state.counters["key_p50_ms"] = quantile(presses, 0.5);
+    state.counters["key_p95_ms"] = quantile(presses, 0.95);
 }
-BENCHMARK(KeyPressToFrame)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(200)
-    ->ComputeStatistics("p95", [](const std::vector<double>& v) {
-        std::vector<double> sorted = v;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted[std::min(sorted.size() - 1, size_t(double(sorted.size()) * 0.95))];
-    });
+BENCHMARK(KeyPressToFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 void LibraryShareOfAKey(benchmark::State& state) {
     Stage stage;
     if (!stage.open()) return state.SkipWithError("the form did not open");
     plat::ui::TextField* field = stage.field();
     field->becomeFirstResponder();
+    const std::string number = state.range(0) == 0 ? "4" : "4111111111111111";
+    size_t typed = 0;
     bool typing = true;
+    std::vector<double> presses;
     for (auto _ : state) {
+        const auto start = Clock::now();
         if (typing)
-            field->applyUserEdit(field->selectionRange(), "4");
+            field->applyUserEdit(field->selectionRange(), number.substr(typed, 1));
         else
             field->applyUserEdit({field->selectionRange().location - 1, 1}, "");
         Display::syncNow();
-        typing = !typing;
+        presses.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        typed += typing ? 1 : -1;
+        if (typed == number.size() || typed == 0) typing = !typing;
     }
     stage.close();
+    state.counters["key_p50_us"] = quantile(presses, 0.5);
+    state.counters["key_p95_us"] = quantile(presses, 0.95);
 }
-BENCHMARK(LibraryShareOfAKey)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LibraryShareOfAKey)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void ProcessToFirstFrame(benchmark::State& state) {
     Stage stage;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <tuple>
+#include <unordered_map>
 
 #include "platform/display/StackArrangement.h"
 #include "platform/display/TextStyle.h"
@@ -108,6 +111,15 @@ std::string accessibleLabel(const ui::View& view) {
     return {};
 }
 
+// A total order of constraint values, so that equal ones can be looked up; views enter as the
+// proxies that stand for them in the solver.
+using ValueOrder = std::tuple<const void*, int, int, const void*, int, double, double, double>;
+ValueOrder orderOf(const SolverConstraint& c, const GtkWidget* target, const GtkWidget* source) {
+    return {
+        target,    int(c.targetAttribute), int(c.relation), source, int(c.sourceAttribute), c.multiplier, c.constant,
+        c.priority};
+}
+
 bool near(double a, double b) { return std::fabs(a - b) < 0.01; }
 bool movedByConstraint(const ui::Rect& solved, const ui::Rect& frame) {
     return std::fabs(solved.minX() - frame.minX()) >= 1 || std::fabs(solved.minY() - frame.minY()) >= 1 ||
@@ -129,10 +141,59 @@ ViewSolver::ViewSolver(GtkWidget* host, bool rightToLeft) : host_(host), rightTo
 }
 
 ViewSolver::~ViewSolver() {
-    // The container's layout drops the constraints it holds; then our refs.
+    // The container's layout drops the constraints and guides it holds; then our refs.
     if (gtk_widget_get_parent(container_)) gtk_widget_unparent(container_);
     g_object_unref(container_);
     for (auto& [key, installed] : installed_) g_object_unref(installed.constraint);
+}
+
+void ViewSolver::addConstraint(GtkConstraint* constraint) {
+    g_object_ref(constraint);  // ours; the layout takes the one the constraint came with
+    gtk_constraint_layout_add_constraint(GTK_CONSTRAINT_LAYOUT(layout_), constraint);
+}
+
+void ViewSolver::removeConstraint(GtkConstraint* constraint) {
+    gtk_constraint_layout_remove_constraint(GTK_CONSTRAINT_LAYOUT(layout_), constraint);
+    g_object_unref(constraint);
+}
+
+bool ViewSolver::inUse(const GtkWidget* proxy) const {
+    return std::none_of(spareProxies_.begin(), spareProxies_.end(),
+                        [proxy](const Spare& spare) { return spare.proxy == proxy; });
+}
+
+GtkWidget* ViewSolver::takeProxy(GtkAccessibleRole role, size_t order) {
+    // The spare of this role whose view stood nearest in the tree's order: a subtree built again
+    // takes back the proxies of the one it replaces, view by view.
+    auto best = spareProxies_.end();
+    size_t distance = SIZE_MAX;
+    for (auto spare = spareProxies_.begin(); spare != spareProxies_.end(); ++spare) {
+        const size_t d = spare->order > order ? spare->order - order : order - spare->order;
+        if (spare->role == role && d < distance) {
+            best = spare;
+            distance = d;
+        }
+    }
+    if (best != spareProxies_.end()) {
+        GtkWidget* proxy = best->proxy;
+        spareProxies_.erase(best);
+        gtk_widget_set_visible(proxy, TRUE);
+        return proxy;
+    }
+    GtkWidget* proxy = newProxy(nullptr, role);
+    gtk_widget_set_parent(proxy, container_);
+    return proxy;
+}
+
+void ViewSolver::releaseProxy(const Entry& entry) {
+    // Back to what a new proxy tells the accessibility tree, hidden until the next view takes it.
+    setProxyIntrinsic(entry.proxy, nullptr);
+    setProxyIdentifier(entry.proxy, "");
+    gtk_accessible_update_property(GTK_ACCESSIBLE(entry.proxy), GTK_ACCESSIBLE_PROPERTY_LABEL, "", -1);
+    gtk_accessible_update_state(GTK_ACCESSIBLE(entry.proxy), GTK_ACCESSIBLE_STATE_HIDDEN, FALSE,
+                                GTK_ACCESSIBLE_STATE_DISABLED, FALSE, -1);
+    gtk_widget_set_visible(entry.proxy, FALSE);
+    spareProxies_.push_back(Spare{entry.role, entry.proxy, entry.order});
 }
 
 void ViewSolver::collect(ui::View& view, std::vector<Ref<ui::View>>& out) {
@@ -246,23 +307,27 @@ GtkWidget* ViewSolver::proxyOf(const ui::View* view) const {
 
 bool ViewSolver::syncProxies(const std::vector<Ref<ui::View>>& views) {
     bool changed = false;
-    for (auto& [view, entry] : entries_) entry.seen = false;
-    auto drop = [this](std::map<const ui::View*, Entry>::iterator it) {
-        for (auto c = installed_.begin(); c != installed_.end();) {
-            if (c->second.value.target == it->first || c->second.value.source == it->first)
-                uninstall(c++);
-            else
-                ++c;
+    // Views that went give their proxies back first, so that a view built again in the place of
+    // one that went takes its proxy, and the constraints it is given again, the same values, stay
+    // installed (see syncConstraints).
+    std::unordered_map<const ui::View*, size_t> present;
+    present.reserve(views.size());
+    for (size_t i = 0; i < views.size(); ++i) present.emplace(views[i].get(), i);
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        auto here = present.find(it->first);
+        // Gone, or a new view at the address of one that went.
+        if (here == present.end() || it->second.view.lock() != views[here->second]) {
+            releaseProxy(it->second);
+            it = entries_.erase(it);
+            changed = true;
+            continue;
         }
-        gtk_widget_unparent(it->second.proxy);
-        entries_.erase(it);
-    };
-    for (const auto& view : views) {
+        it->second.order = here->second;
+        ++it;
+    }
+    for (size_t i = 0; i < views.size(); ++i) {
+        const Ref<ui::View>& view = views[i];
         auto found = entries_.find(view.get());
-        if (found != entries_.end() && found->second.view.lock() != view) {
-            drop(found);  // a new view at the address of one that went
-            found = entries_.end();
-        }
         std::string key = measureKey(*view);
         const bool cached = found != entries_.end() && !key.empty() && key == found->second.measureKey;
         const ui::Size intrinsic = cached ? found->second.intrinsic : measure(*view);
@@ -277,15 +342,16 @@ bool ViewSolver::syncProxies(const std::vector<Ref<ui::View>>& views) {
                 return ui::Size{size.width < 0 ? size.width : size.width * kScale,
                                 size.height < 0 ? size.height : size.height * kScale};
             });
-            entry.proxy = newProxy(entry.measure.get(), accessibleRole(*view));
-            gtk_widget_set_parent(entry.proxy, container_);
-            entry.seen = true;
+            entry.role = accessibleRole(*view);
+            entry.order = i;
+            entry.proxy = takeProxy(entry.role, i);
+            setProxyIntrinsic(entry.proxy, entry.measure.get());
+            gtk_widget_queue_resize(entry.proxy);
             syncAccessible(*view, entry);
             changed = true;
             continue;
         }
         Entry& entry = found->second;
-        entry.seen = true;
         entry.measureKey = std::move(key);
         syncAccessible(*view, entry);
         if (!(entry.intrinsic == intrinsic)) {
@@ -294,41 +360,31 @@ bool ViewSolver::syncProxies(const std::vector<Ref<ui::View>>& views) {
             changed = true;
         }
     }
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->second.seen) {
-            ++it;
-            continue;
-        }
-        auto gone = it++;
-        drop(gone);
-        changed = true;
-    }
     return changed;
 }
 
-void ViewSolver::install(const Key& key, const SolverConstraint& value) {
+// The toolkit constraint for `value`, or null when a view it names has no proxy.
+GtkConstraint* ViewSolver::makeConstraint(const SolverConstraint& value) const {
     GtkWidget* target = proxyOf(value.target);
-    if (!target) return;
+    if (!target) return nullptr;
     GtkWidget* source = proxyOf(value.source);
-    if (value.source && !source) return;
+    if (value.source && !source) return nullptr;
     const int strength = int(strengthFor(value.priority));
     const double constant = value.constant * kScale;
-    GtkConstraint* constraint =
-        value.sourceAttribute == SolverAttribute::none
-            ? gtk_constraint_new_constant(GTK_CONSTRAINT_TARGET(target), toGtk(value.targetAttribute),
-                                          toGtk(value.relation), constant, strength)
-            : gtk_constraint_new(GTK_CONSTRAINT_TARGET(target), toGtk(value.targetAttribute), toGtk(value.relation),
-                                 source ? GTK_CONSTRAINT_TARGET(source) : nullptr, toGtk(value.sourceAttribute),
-                                 value.multiplier, constant, strength);
-    g_object_ref(constraint);
-    gtk_constraint_layout_add_constraint(GTK_CONSTRAINT_LAYOUT(layout_), constraint);
-    installed_[key] = Installed{value, constraint};
+    if (value.sourceAttribute == SolverAttribute::none)
+        return gtk_constraint_new_constant(GTK_CONSTRAINT_TARGET(target), toGtk(value.targetAttribute),
+                                           toGtk(value.relation), constant, strength);
+    return gtk_constraint_new(GTK_CONSTRAINT_TARGET(target), toGtk(value.targetAttribute), toGtk(value.relation),
+                              source ? GTK_CONSTRAINT_TARGET(source) : nullptr, toGtk(value.sourceAttribute),
+                              value.multiplier, constant, strength);
 }
 
-void ViewSolver::uninstall(std::map<Key, Installed>::iterator it) {
-    gtk_constraint_layout_remove_constraint(GTK_CONSTRAINT_LAYOUT(layout_), it->second.constraint);
-    g_object_unref(it->second.constraint);
-    installed_.erase(it);
+bool ViewSolver::install(const Key& key, const SolverConstraint& value) {
+    GtkConstraint* constraint = makeConstraint(value);
+    if (!constraint) return false;
+    addConstraint(constraint);
+    installed_[key] = Installed{value, constraint, proxyOf(value.target), proxyOf(value.source)};
+    return true;
 }
 
 bool ViewSolver::syncConstraints(const ui::View& root, const std::vector<Ref<ui::View>>& views) {
@@ -379,40 +435,65 @@ bool ViewSolver::syncConstraints(const ui::View& root, const std::vector<Ref<ui:
         }
     }
     bool changed = false;
-    // The toolkit's solver (GTK 4.8) goes wrong when a constraint below required is taken out:
-    // later solutions collapse sizes to 0. Such a change starts a fresh solver with every
-    // constraint instead (required ones are taken out one by one).
-    bool fresh = false;
-    for (const auto& [key, installed] : installed_) {
-        auto want = desired.find(key);
-        if ((want == desired.end() || !(want->second == installed.value)) && installed.value.priority < 1000) {
-            fresh = true;
-            break;
-        }
-    }
-    if (fresh) {
-        for (auto& [key, installed] : installed_) g_object_unref(installed.constraint);
-        installed_.clear();
-        layout_ = gtk_constraint_layout_new();
-        gtk_widget_set_layout_manager(container_, layout_);  // the old layout and its solver go
-        for (const auto& [key, value] : desired) install(key, value);
-        return true;
-    }
+    // Constraints made again with the same values (a screen that removes and re-adds its views'
+    // constraints, or builds views again in place of others, see syncProxies) keep what is
+    // installed under their new key; only the rest goes out and comes in.
+    auto wanted = [this](const SolverConstraint& value) {
+        return orderOf(value, proxyOf(value.target), proxyOf(value.source));
+    };
+    auto held = [](const Installed& installed) {
+        return orderOf(installed.value, installed.targetProxy, installed.sourceProxy);
+    };
+    std::multimap<ValueOrder, Installed> stale;
     for (auto it = installed_.begin(); it != installed_.end();) {
         auto want = desired.find(it->first);
-        if (want != desired.end() && want->second == it->second.value) {
+        if (want != desired.end() && wanted(want->second) == held(it->second)) {
+            it->second.value = want->second;
             desired.erase(want);
             ++it;
             continue;
         }
-        uninstall(it++);
-        changed = true;
+        stale.emplace(held(it->second), it->second);
+        it = installed_.erase(it);
     }
-    for (const auto& [key, value] : desired) {
-        install(key, value);
-        changed = true;
+    for (auto want = desired.begin(); want != desired.end();) {
+        const SolverConstraint& value = want->second;
+        const bool placed = proxyOf(value.target) && (!value.source || proxyOf(value.source));
+        auto match = placed ? stale.find(wanted(value)) : stale.end();
+        if (match == stale.end()) {
+            ++want;
+            continue;
+        }
+        Installed& moved = installed_.emplace(want->first, match->second).first->second;
+        moved.value = value;
+        stale.erase(match);
+        want = desired.erase(want);
     }
-    return changed;
+    // The toolkit's solver (GTK 4.8) goes wrong when a constraint below required that still acts
+    // on a view shown is taken out: later solutions collapse sizes to 0 (and one merely changed in
+    // place keeps the old solution where soft constraints tie). Such a change starts a fresh
+    // layout with every constraint instead; required ones, and those of views gone (their proxies
+    // are spare), are taken out one by one.
+    const bool fresh = std::any_of(stale.begin(), stale.end(), [this](const auto& entry) {
+        return entry.second.value.priority < 1000 && inUse(entry.second.targetProxy);
+    });
+    if (fresh) {
+        std::vector<std::pair<Key, SolverConstraint>> kept;
+        for (auto& [key, installed] : installed_) {
+            kept.emplace_back(key, installed.value);
+            g_object_unref(installed.constraint);
+        }
+        for (auto& [order, installed] : stale) g_object_unref(installed.constraint);
+        installed_.clear();
+        layout_ = gtk_constraint_layout_new();
+        gtk_widget_set_layout_manager(container_, layout_);  // the old layout and its constraints go
+        for (const auto& [key, value] : kept) install(key, value);
+        for (const auto& [key, value] : desired) install(key, value);
+        return true;
+    }
+    for (auto& [order, installed] : stale) removeConstraint(installed.constraint);
+    for (const auto& [key, value] : desired) changed = install(key, value) || changed;
+    return changed || !stale.empty();
 }
 
 void ViewSolver::solve(ui::Size size) {

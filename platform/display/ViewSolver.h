@@ -11,6 +11,14 @@
 // constraint of its own moved it by a point or more (a size computed into a constant).
 // The proxies are also the views' nodes in the accessibility tree (role by kind, label, identifier,
 // hidden and disabled states), kept up to date at every update.
+// The toolkit's solver (GTK 4.8) belongs to the window and keeps, for good, the variables of every
+// child ever taken out of a constraint layout (and of every layout replaced), so each solve grows
+// slower. So a proxy is never taken out while the solver lives: the proxy of a view that left is
+// hidden and kept for the next view of its role, the one that stands nearest to where the view
+// stood, so a subtree built again takes back the proxies of the one it replaces, and the
+// constraints that come again with the same values (in terms of proxies) stay installed. A
+// constraint below required that still acts on a shown view is never taken out either (later
+// solutions collapse): such a change starts a fresh layout.
 // A window mirror keeps one for the window and one for the keyboard layer. Main thread only; the
 // container is a child of the host widget given at construction, which outlives the solver.
 
@@ -52,10 +60,11 @@ private:
     struct Entry {
         Weak<ui::View> view;
         GtkWidget* proxy = nullptr;
+        GtkAccessibleRole role = GTK_ACCESSIBLE_ROLE_PRESENTATION;
+        size_t order = 0;  // the view's place in the tree's pre-order, as last seen
         std::unique_ptr<IntrinsicSize> measure;
         ui::Size intrinsic{-1, -1};
         std::string measureKey;  // what `intrinsic` was measured from ("": measured every time)
-        bool seen = false;
         // What the accessibility tree was last told.
         std::string identifier;
         std::string label;
@@ -66,6 +75,14 @@ private:
     struct Installed {
         SolverConstraint value;
         GtkConstraint* constraint = nullptr;
+        // The proxies it was made for (its views may have gone since).
+        GtkWidget* targetProxy = nullptr;
+        GtkWidget* sourceProxy = nullptr;
+    };
+    struct Spare {
+        GtkAccessibleRole role;
+        GtkWidget* proxy;
+        size_t order;  // where its last view stood
     };
 
     bool syncProxies(const std::vector<Ref<ui::View>>& views);
@@ -73,8 +90,13 @@ private:
     ui::Size measure(ui::View& view);
     void syncAccessible(const ui::View& view, Entry& entry);
     GtkWidget* proxyOf(const ui::View* view) const;
-    void install(const Key& key, const SolverConstraint& value);
-    void uninstall(std::map<Key, Installed>::iterator it);
+    GtkConstraint* makeConstraint(const SolverConstraint& value) const;
+    bool install(const Key& key, const SolverConstraint& value);
+    bool inUse(const GtkWidget* proxy) const;
+    GtkWidget* takeProxy(GtkAccessibleRole role, size_t order);
+    void releaseProxy(const Entry& entry);
+    void addConstraint(GtkConstraint* constraint);
+    void removeConstraint(GtkConstraint* constraint);
     void solve(ui::Size size);
     bool writeBack(const ui::View& root, const std::vector<Ref<ui::View>>& views);
 
@@ -84,6 +106,7 @@ private:
     GtkLayoutManager* layout_ = nullptr;
     std::map<const ui::View*, Entry> entries_;
     std::map<Key, Installed> installed_;
+    std::vector<Spare> spareProxies_;
     bool solveNeeded_ = true;
     uint64_t solves_ = 0;
     int solvedWidth_ = -1;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <gtk/gtk.h>
+
 #include "platform/display/Display.h"
 #include "platform/testing/TestEnv.h"
 #include "platform/ui/Label.h"
@@ -247,6 +249,74 @@ TEST_F(SolverTest, FollowsChangedConstantsAndDeactivation) {
     env_.drain();
     EXPECT_EQ(v->frame().origin.x, 10);
     EXPECT_EQ(below->frame().origin.x, 10);
+
+    // Below required: a changed constant is followed, a deactivated one lets the weaker one win.
+    auto preferred = LayoutConstraint::make(v, Attribute::left, Relation::equal, parent, Attribute::left, 1, 200);
+    preferred->priority = 500;
+    parent->addConstraint(preferred);
+    env_.drain();
+    EXPECT_EQ(v->frame().origin.x, 200);
+    preferred->constant = 120;
+    env_.drain();
+    EXPECT_EQ(v->frame().origin.x, 120);
+    EXPECT_EQ(below->frame().origin.x, 120);
+    parent->removeConstraint(*preferred);
+    env_.drain();
+    EXPECT_EQ(v->frame().origin.x, 10);
+    EXPECT_EQ(show(v->frame()), show({10, 40, 50, 20}));
+}
+
+// The toolkit widgets under `widget`, itself included.
+void widgetsUnder(GtkWidget* widget, std::vector<GtkWidget*>& out) {
+    out.push_back(widget);
+    for (GtkWidget* child = gtk_widget_get_first_child(widget); child; child = gtk_widget_get_next_sibling(child))
+        widgetsUnder(child, out);
+}
+
+TEST_F(SolverTest, ViewsShownAndDroppedAgainKeepTheToolkitsShareBounded) {
+    // The toolkit's solver keeps, for good, what it knew of every widget taken out of it (each solve
+    // then grows slower): a screen that builds its rows again at every key press must neither take
+    // widgets out nor add new ones each time.
+    ASSERT_TRUE(display_.started());
+    auto parent = root();
+    auto build = [&] {
+        auto row = View::make({0, 0, 400, 40});
+        parent->addSubview(row);
+        for (int i = 0; i < 5; ++i) {
+            auto label = Label::make();
+            label->setText("Row " + std::to_string(i));
+            row->addSubview(label);
+            Layout::make(*label, [&](Maker& m) {
+                m.top().equalTo(*row).offset(2);
+                m.left().equalTo(*row).offset(10 + 60 * i);
+            });
+        }
+        return row;
+    };
+    auto row = build();
+    solve();
+    auto* window = GTK_WIDGET(plat::display::Display::nativeWindow(*window_));
+    ASSERT_NE(window, nullptr);
+    row->removeFromSuperview();
+    row = build();
+    env_.drain();
+    std::vector<GtkWidget*> widgets;
+    widgetsUnder(window, widgets);
+    std::vector<GtkWidget*> alive = widgets;
+    for (GtkWidget*& widget : alive) g_object_add_weak_pointer(G_OBJECT(widget), reinterpret_cast<gpointer*>(&widget));
+    for (int round = 0; round < 20; ++round) {
+        row->removeFromSuperview();
+        row = build();
+        env_.drain();
+        ASSERT_EQ(row->subviews()[4]->frame().origin.x, 250) << "round " << round;
+    }
+    std::vector<GtkWidget*> after;
+    widgetsUnder(window, after);
+    EXPECT_EQ(after.size(), widgets.size());
+    for (size_t i = 0; i < alive.size(); ++i) {
+        EXPECT_EQ(alive[i], widgets[i]) << "widget " << i << " was taken out";
+        if (alive[i]) g_object_remove_weak_pointer(G_OBJECT(alive[i]), reinterpret_cast<gpointer*>(&alive[i]));
+    }
 }
 
 TEST_F(SolverTest, RightToLeftPutsLeadingOnTheRight) {
