@@ -10,7 +10,7 @@
 #    the platform and its optional components the names of namespace plat their headers mark PLAT_EXPORT;
 #  - the host example builds and runs through the CMake package, and through pkg-config with no
 #    extra flags and no LD_LIBRARY_PATH (the .pc file records where the libraries are);
-#  - with the GTK presentation, the GTK shop (C) builds both ways and starts.
+#  - with the GTK presentation, the C hosts (the GTK shop, c-pay) build both ways and start.
 # Variables: BINARY_DIR, SOURCE_DIR, WORK_DIR, CXX, CC, CXX_FLAGS, VERSION_MAJOR.
 file(REMOVE_RECURSE ${WORK_DIR})
 set(prefix ${WORK_DIR}/prefix)
@@ -184,28 +184,35 @@ separate_arguments(flags UNIX_COMMAND "${flags}")
 run(${CXX} -std=c++20 ${cxx_flags} ${SOURCE_DIR}/examples/host/main.cpp ${flags} -o ${WORK_DIR}/host-pkgconfig)
 run(${WORK_DIR}/host-pkgconfig)
 
-# The GTK shop (C), when the GTK presentation was installed: built through the CMake package and
-# through pkg-config; it starts without LD_LIBRARY_PATH (without arguments it only prints its usage
-# and exits with status 2, so no display is needed here).
+# The C hosts, when the GTK presentation was installed: the GTK shop and c-pay (a plain C program
+# that makes no GTK call), each built through the CMake package and through pkg-config; they start
+# without LD_LIBRARY_PATH (without arguments they only print their usage and exit with status 2, so
+# no display is needed here).
 if(EXISTS ${prefix}/lib/libVemoPaymentSDKGtk.so)
-  function(expect_usage program)
+  function(expect_usage program name)
     execute_process(COMMAND ${program} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
-    if(NOT rc EQUAL 2 OR NOT out MATCHES "usage: gtk-shop")
+    if(NOT rc EQUAL 2 OR NOT out MATCHES "usage: ${name}")
       message(FATAL_ERROR "${program} did not start as expected (status ${rc}):\n${out}")
     endif()
   endfunction()
-  run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/examples/gtk-shop -B ${WORK_DIR}/gtk-shop
-      -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_C_COMPILER=${CC} "-DCMAKE_C_FLAGS=${CXX_FLAGS}"
-      "-DCMAKE_EXE_LINKER_FLAGS=${CXX_FLAGS}")
-  run(${CMAKE_COMMAND} --build ${WORK_DIR}/gtk-shop)
-  expect_usage(${WORK_DIR}/gtk-shop/gtk-shop)
-  execute_process(COMMAND pkg-config --cflags --libs gtk4 vemo-payment-sdk-gtk OUTPUT_VARIABLE flags
-                  RESULT_VARIABLE rc OUTPUT_STRIP_TRAILING_WHITESPACE)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "pkg-config does not know vemo-payment-sdk-gtk")
-  endif()
-  separate_arguments(flags UNIX_COMMAND "${flags}")
-  run(${CC} -std=c11 -Wall -Wextra -Werror ${cxx_flags} ${SOURCE_DIR}/examples/gtk-shop/main.c ${flags}
-      -o ${WORK_DIR}/gtk-shop-pkgconfig)
-  expect_usage(${WORK_DIR}/gtk-shop-pkgconfig)
+  foreach(example "gtk-shop|gtk4 vemo-payment-sdk-gtk" "c-pay|vemo-payment-sdk-gtk")
+    string(REPLACE "|" ";" example "${example}")
+    list(GET example 0 name)
+    list(GET example 1 modules)
+    run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/examples/${name} -B ${WORK_DIR}/${name}
+        -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_C_COMPILER=${CC} "-DCMAKE_C_FLAGS=${CXX_FLAGS}"
+        "-DCMAKE_EXE_LINKER_FLAGS=${CXX_FLAGS}")
+    run(${CMAKE_COMMAND} --build ${WORK_DIR}/${name})
+    expect_usage(${WORK_DIR}/${name}/${name} ${name})
+    separate_arguments(modules UNIX_COMMAND "${modules}")
+    execute_process(COMMAND pkg-config --cflags --libs ${modules} OUTPUT_VARIABLE flags
+                    RESULT_VARIABLE rc OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "pkg-config does not know ${modules}")
+    endif()
+    separate_arguments(flags UNIX_COMMAND "${flags}")
+    run(${CC} -std=c11 -Wall -Wextra -Werror ${cxx_flags} ${SOURCE_DIR}/examples/${name}/main.c ${flags}
+        -o ${WORK_DIR}/${name}-pkgconfig)
+    expect_usage(${WORK_DIR}/${name}-pkgconfig ${name})
+  endforeach()
 endif()

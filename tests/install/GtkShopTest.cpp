@@ -1,11 +1,13 @@
-// A person pays in the GTK shop example as built against the installed library: real X input
-// (XTest) on the virtual display, the payment-server simulator on loopback HTTPS in this process
-// (the shop trusts its authority for 127.0.0.1 through the library's test-server call), 3-D Secure
-// answered in the bank's page inside the payment's window, the outcome and the signed answer shown
-// by the shop. Where to click is learnt first from the same form shown in this process at the
-// shop's window size, played by the same X input; the shop is then played step by step, each
-// click once the shop's window shows what this process's did at that place.
-// Needs: VEMO_GTK_SHOP (the installed shop, built by the install check), a display (xvfb-run -a).
+// A person pays through the C hosts as built against the installed library: the GTK shop example
+// (its own window and loop) and c-pay (a plain C program with no loop, paying through the blocking
+// call). Real X input (XTest) on the virtual display, the payment-server simulator on loopback HTTPS
+// in this process (the host trusts its authority for 127.0.0.1 through the library's test-server
+// call), 3-D Secure answered in the bank's page inside the payment's window, the outcome and the
+// signed answer printed by the host. Where to click is learnt first from the same form shown in
+// this process at the payment window's size, played by the same X input; the host's payment window
+// is then played step by step, each click once it shows what this process's did at that place.
+// Needs: VEMO_GTK_SHOP and VEMO_C_PAY (the installed hosts, built by the install check), a display
+// (xvfb-run -a).
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -99,13 +101,11 @@ size_t sameCount(const Pixels& a, const Pixels& b) {
     return same;
 }
 
-class GtkShopTest : public ScreenFixture {
+class InstalledHostTest : public ScreenFixture {
 public:
     void SetUp() override {
         ScreenFixture::SetUp();
         ASSERT_TRUE(gtk_init_check()) << "no display: run under xvfb-run -a";
-        shopPath = std::getenv("VEMO_GTK_SHOP") ? std::getenv("VEMO_GTK_SHOP") : "";
-        ASSERT_TRUE(std::filesystem::exists(shopPath)) << "VEMO_GTK_SHOP: the install check builds the shop";
         env->env().clock = std::make_shared<plat::SystemClock>();  // the fields' timers run as in the shop
         ASSERT_TRUE(vemo_initialize(kFlowPublicKey.c_str(), nullptr, nullptr));
         dir = std::filesystem::temp_directory_path() / ("vemo-shop-" + std::to_string(getpid()));
@@ -169,118 +169,158 @@ public:
         return steps;
     }
 
-    std::string shopPath;
+    // The path of an installed host named by environment variable `variable`.
+    static std::string installedHost(const char* variable) {
+        const char* path = std::getenv(variable);
+        EXPECT_TRUE(path && std::filesystem::exists(path)) << variable << ": the install check builds the host";
+        return path ? path : "";
+    }
+
+    // Learns the steps on a payment of `simulator`, then scripts its next payment (a challenge,
+    // then paid) and writes its createPayment answer and the simulator's authority to files: the
+    // host's command line arguments for that payment.
+    std::vector<std::string> preparePayment(sim::PaymentServerSimulator& simulator) {
+        const std::string dna = readDnaFixture("minimal.json");
+        learnt = learnSteps(simulator.createPayment(dna));
+        EXPECT_FALSE(learnt.empty());
+
+        const std::string answer = simulator.createPayment(dna);
+        const std::string formToken = *plat::parseJson(answer)->find("answer")->find("formToken")->asString();
+        simulator.script(formToken,
+                         {sim::SimOutcome::authentication("ecsPaymentId", "host-payment"), sim::SimOutcome::paid()});
+        std::ofstream((dir / "answer.json").string()) << answer;
+        std::ofstream((dir / "authority.pem").string()) << simulator.certificateAuthorityPem();
+
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);  // the toolkit keeps memory until exit
+        setenv("LANG", "C.UTF-8", 1);  // the form's texts in English, as here
+        unsetenv("LANGUAGE");
+        return {"--answer",         (dir / "answer.json").string(),  "--test-server", std::to_string(simulator.port()),
+                "--test-authority", (dir / "authority.pem").string()};
+    }
+
+    // Plays the learnt steps in `host`'s payment window, answers the bank's challenge there, and
+    // checks what the host, which prints its lines as "<name>: ...", says: paid, with the
+    // simulator's signed answer for this payment, and no card number in any line.
+    void payInHostsWindow(ChildProcess& host, const std::string& name, sim::PaymentServerSimulator& simulator) {
+        xdo_t* xdo = xdo_new(nullptr);
+        ASSERT_NE(xdo, nullptr);
+        const std::unique_ptr<xdo_t, void (*)(xdo_t*)> releaseXdo(xdo, xdo_free);
+        unsigned long paymentWindow = 0;
+        ASSERT_TRUE(
+            host.waitFor([&] { return (paymentWindow = XInput::findWindow("^Payment$", host.pid())) != 0; }, 30))
+            << host.output();
+        unsigned int width = 0, height = 0;
+        xdo_get_window_size(xdo, paymentWindow, &width, &height);
+        ASSERT_EQ(width, unsigned(learntSize.width));
+        ASSERT_EQ(height, unsigned(learntSize.height));
+        XInput input(paymentWindow);
+        Clock::time_point payClicked;
+        for (size_t i = 0; i < learnt.size(); ++i) {
+            const WindowPlayer::Input& step = learnt[i].input;
+            if (step.kind == WindowPlayer::Input::Type) {
+                input.type(step.text);
+            } else if (step.kind == WindowPlayer::Input::Keys) {
+                input.keys(step.text);
+            } else {
+                // The host's window shows there what this process's did before the same click.
+                EXPECT_TRUE(host.waitFor(
+                    [&] { return sameCount(pixelsAround(xdo->xdpy, paymentWindow, step.point), learnt[i].seen) >= 7; },
+                    20))
+                    << "step " << i << ": the payment window does not show what is expected at (" << step.point.x
+                    << ", " << step.point.y << ")";
+                if (i + 1 == learnt.size()) payClicked = Clock::now();
+                input.click(step.point);
+            }
+        }
+
+        // The bank's page shows in the middle of the payment's window: a click there puts the keys
+        // in its code field (again while the page is still loading), then the code and Enter.
+        auto& acs = simulator.accessControlServer();
+        const auto challenged = [&] {
+            for (const auto& request : simulator.requests())
+                if (request.path == "/acs/challenge") return true;
+            return false;
+        };
+        ASSERT_TRUE(host.waitFor(challenged, 60)) << "no challenge page was asked for\n" << host.output();
+        for (int tries = 0; tries < 20 && acs.codeFieldFocusReports() == 0; ++tries) {
+            input.click({learntSize.width / 2, learntSize.height / 2});
+            host.waitFor([&] { return acs.codeFieldFocusReports() > 0; }, 1);
+        }
+        ASSERT_GT(acs.codeFieldFocusReports(), 0) << "the challenge page never had the keyboard\n" << host.output();
+        input.type(acs.expectedCode());
+        input.keys("Return");
+        const std::string paid = name + ": Paid", answerLine = name + ": answer ";
+        ASSERT_TRUE(host.waitFor(
+            [&] {
+                return host.output().find(paid) != std::string::npos ||
+                       host.output().find(name + ": Not paid") != std::string::npos;
+            },
+            60))
+            << host.output();
+        const double seconds = std::chrono::duration<double>(Clock::now() - payClicked).count();
+        std::printf("%s: Pay click to the outcome printed: %.0f ms (3-D Secure challenge included)\n", name.c_str(),
+                    seconds * 1000);
+        host.waitFor([&] { return host.output().find(answerLine) != std::string::npos; }, 5);
+        const std::string output = host.output();
+        EXPECT_NE(output.find(paid), std::string::npos) << output;
+
+        // The signed answer the host shows is the simulator's, for this payment, paid.
+        const auto at = output.find(answerLine);
+        ASSERT_NE(at, std::string::npos) << output;
+        const size_t end = output.rfind('}') + 1;  // the answer is the last thing printed (JSON, maybe on lines)
+        ASSERT_GT(end, at);
+        const std::string text = output.substr(at + answerLine.size(), end - at - answerLine.size());
+        const plat::Any response = plat::parseJson(text).value_or(plat::Any());
+        const auto signedAnswer = plat::stringMember(response, "qx-answer");
+        ASSERT_TRUE(signedAnswer) << text;
+        EXPECT_EQ(plat::stringMember(response, "qx-hash"), simulator.sign(*signedAnswer));
+        EXPECT_EQ(plat::stringMember(plat::parseJson(*signedAnswer).value_or(plat::Any()), "orderStatus"), "PAID");
+        ASSERT_EQ(simulator.processPaymentRequests().size(), 2u);
+        EXPECT_TRUE(simulator.processPaymentRequests()[1].header("ecsPaymentId").has_value());
+
+        // No card number in any line the host and the library printed (the signed answer carries
+        // the card masked, and ids of its own: it is checked for the card itself).
+        EXPECT_FALSE(holdsCardNumber(output.substr(0, at) + output.substr(end))) << output;
+        EXPECT_EQ(text.find(kCard), std::string::npos) << text;
+        EXPECT_EQ(text.find("4970 1000 0000 0014"), std::string::npos) << text;
+        EXPECT_EQ(output.find("runtime error"), std::string::npos) << output;
+        EXPECT_EQ(output.find("Sanitizer"), std::string::npos) << output;
+    }
+
     std::filesystem::path dir;
     plat::ui::Size learntSize;
+    std::vector<Step> learnt;  // by preparePayment
 };
 
-TEST_F(GtkShopTest, APersonPaysThroughTheInstalledShopWithRealInputAnd3DSecureInThePaymentWindow) {
+TEST_F(InstalledHostTest, APersonPaysThroughTheInstalledShopWithRealInputAnd3DSecureInThePaymentWindow) {
+    const std::string shopPath = installedHost("VEMO_GTK_SHOP");
     sim::PaymentServerSimulator simulator(sim::PaymentServerSimulator::bundlePlatformServer());
-    const std::string dna = readDnaFixture("minimal.json");
-    const std::vector<Step> steps = learnSteps(simulator.createPayment(dna));
-    ASSERT_FALSE(steps.empty());
+    std::vector<std::string> arguments = preparePayment(simulator);
     ASSERT_FALSE(HasFailure());
-
-    const std::string answer = simulator.createPayment(dna);
-    const std::string formToken = *plat::parseJson(answer)->find("answer")->find("formToken")->asString();
-    simulator.script(formToken,
-                     {sim::SimOutcome::authentication("ecsPaymentId", "shop-payment"), sim::SimOutcome::paid()});
-    std::ofstream((dir / "answer.json").string()) << answer;
-    std::ofstream((dir / "authority.pem").string()) << simulator.certificateAuthorityPem();
-
-    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);  // the toolkit keeps memory until exit
-    setenv("LANG", "C.UTF-8", 1);  // the form's texts in English, as here
-    unsetenv("LANGUAGE");
-    ChildProcess shop({shopPath, "--answer", (dir / "answer.json").string(), "--test-server",
-                       std::to_string(simulator.port()), "--test-authority", (dir / "authority.pem").string()});
+    arguments.insert(arguments.begin(), shopPath);
+    ChildProcess shop(arguments);
     ASSERT_GT(shop.pid(), 0);
-    xdo_t* xdo = xdo_new(nullptr);
-    ASSERT_NE(xdo, nullptr);
     unsigned long shopWindow = 0;
     ASSERT_TRUE(shop.waitFor([&] { return (shopWindow = XInput::findWindow("^Shop$", shop.pid())) != 0; }, 30))
         << shop.output();
 
     // The shop's Pay button has the focus: Enter.
-    XInput shopInput(shopWindow);
-    shopInput.keys("Return");
-    unsigned long paymentWindow = 0;
-    ASSERT_TRUE(shop.waitFor([&] { return (paymentWindow = XInput::findWindow("^Payment$", shop.pid())) != 0; }, 30))
-        << shop.output();
-    unsigned int width = 0, height = 0;
-    xdo_get_window_size(xdo, paymentWindow, &width, &height);
-    ASSERT_EQ(width, unsigned(learntSize.width));
-    ASSERT_EQ(height, unsigned(learntSize.height));
-    XInput input(paymentWindow);
-    Clock::time_point payClicked;
-    for (size_t i = 0; i < steps.size(); ++i) {
-        const WindowPlayer::Input& step = steps[i].input;
-        if (step.kind == WindowPlayer::Input::Type) {
-            input.type(step.text);
-        } else if (step.kind == WindowPlayer::Input::Keys) {
-            input.keys(step.text);
-        } else {
-            // The shop's window shows there what this process's did before the same click.
-            EXPECT_TRUE(shop.waitFor(
-                [&] { return sameCount(pixelsAround(xdo->xdpy, paymentWindow, step.point), steps[i].seen) >= 7; }, 20))
-                << "step " << i << ": the payment window does not show what is expected at (" << step.point.x << ", "
-                << step.point.y << ")";
-            if (i + 1 == steps.size()) payClicked = Clock::now();
-            input.click(step.point);
-        }
-    }
+    XInput(shopWindow).keys("Return");
+    payInHostsWindow(shop, "gtk-shop", simulator);
+}
 
-    // The bank's page shows in the middle of the payment's window: a click there puts the keys in
-    // its code field (again while the page is still loading), then the code and Enter.
-    auto& acs = simulator.accessControlServer();
-    const auto challenged = [&] {
-        for (const auto& request : simulator.requests())
-            if (request.path == "/acs/challenge") return true;
-        return false;
-    };
-    ASSERT_TRUE(shop.waitFor(challenged, 60)) << "no challenge page was asked for\n" << shop.output();
-    for (int tries = 0; tries < 20 && acs.codeFieldFocusReports() == 0; ++tries) {
-        input.click({learntSize.width / 2, learntSize.height / 2});
-        shop.waitFor([&] { return acs.codeFieldFocusReports() > 0; }, 1);
-    }
-    ASSERT_GT(acs.codeFieldFocusReports(), 0) << "the challenge page never had the keyboard\n" << shop.output();
-    input.type(acs.expectedCode());
-    input.keys("Return");
-    ASSERT_TRUE(shop.waitFor(
-        [&] {
-            return shop.output().find("gtk-shop: Paid") != std::string::npos ||
-                   shop.output().find("gtk-shop: Not paid") != std::string::npos;
-        },
-        60))
-        << shop.output();
-    const double seconds = std::chrono::duration<double>(Clock::now() - payClicked).count();
-    std::printf("Pay click to the outcome in the shop's window: %.0f ms (3-D Secure challenge included)\n",
-                seconds * 1000);
-    shop.waitFor([&] { return shop.output().find("gtk-shop: answer ") != std::string::npos; }, 5);
-    const std::string output = shop.output();
-    EXPECT_NE(output.find("gtk-shop: Paid"), std::string::npos) << output;
-
-    // The signed answer the shop shows is the simulator's, for this payment, paid.
-    const auto at = output.find("gtk-shop: answer ");
-    ASSERT_NE(at, std::string::npos) << output;
-    const size_t end = output.rfind('}') + 1;  // the answer is the last thing printed (JSON, maybe on lines)
-    ASSERT_GT(end, at);
-    const std::string text = output.substr(at + 17, end - at - 17);
-    const plat::Any response = plat::parseJson(text).value_or(plat::Any());
-    const auto signedAnswer = plat::stringMember(response, "qx-answer");
-    ASSERT_TRUE(signedAnswer) << text;
-    EXPECT_EQ(plat::stringMember(response, "qx-hash"), simulator.sign(*signedAnswer));
-    EXPECT_EQ(plat::stringMember(plat::parseJson(*signedAnswer).value_or(plat::Any()), "orderStatus"), "PAID");
-    ASSERT_EQ(simulator.processPaymentRequests().size(), 2u);
-    EXPECT_TRUE(simulator.processPaymentRequests()[1].header("ecsPaymentId").has_value());
-
-    // No card number in any line the shop and the library printed (the signed answer carries the
-    // card masked, and ids of its own: it is checked for the card itself).
-    EXPECT_FALSE(holdsCardNumber(output.substr(0, at) + output.substr(end))) << output;
-    EXPECT_EQ(text.find(kCard), std::string::npos) << text;
-    EXPECT_EQ(text.find("4970 1000 0000 0014"), std::string::npos) << text;
-    EXPECT_EQ(output.find("runtime error"), std::string::npos) << output;
-    EXPECT_EQ(output.find("Sanitizer"), std::string::npos) << output;
-    xdo_free(xdo);
+// c-pay makes one blocking call: the payment's window is the only one it shows, and the program
+// ends once the outcome is printed, with status 0 for paid.
+TEST_F(InstalledHostTest, APlainCHostWithNoLoopOfItsOwnPaysThroughTheBlockingCall) {
+    const std::string cPayPath = installedHost("VEMO_C_PAY");
+    sim::PaymentServerSimulator simulator(sim::PaymentServerSimulator::bundlePlatformServer());
+    std::vector<std::string> arguments = preparePayment(simulator);
+    ASSERT_FALSE(HasFailure());
+    arguments.insert(arguments.begin(), cPayPath);
+    ChildProcess cPay(arguments);
+    ASSERT_GT(cPay.pid(), 0);
+    payInHostsWindow(cPay, "c-pay", simulator);
+    EXPECT_EQ(cPay.waitForExit(30), 0) << cPay.output();
 }
 
 }  // namespace
