@@ -192,7 +192,7 @@ void Painter::paintContent(ui::View& view, const graphene_rect_t& rect, GtkSnaps
     if (auto* label = dynamic_cast<ui::Label*>(&view)) {
         if (label->text() && !label->text()->empty())
             paintText(*label->text(), rect, labelStyle(*label, rect.size.width),
-                      toRgba(label->textColor().value_or(kDefaultText)), snapshot);
+                      toRgba(label->textColor().value_or(kDefaultText)), view.clipsToBounds(), snapshot);
         return;
     }
     if (auto* button = dynamic_cast<ui::Button*>(&view)) {
@@ -224,7 +224,7 @@ void Painter::paintContent(ui::View& view, const graphene_rect_t& rect, GtkSnaps
         if (title && !title->empty()) {
             TextLayoutStyle style = labelStyle(button->titleLabel(), textRect.size.width);
             if (style.alignment == ui::TextAlignment::natural) style.alignment = ui::TextAlignment::center;
-            paintText(*title, textRect, style, toRgba(color, alpha), snapshot);
+            paintText(*title, textRect, style, toRgba(color, alpha), view.clipsToBounds(), snapshot);
         }
         return;
     }
@@ -309,7 +309,7 @@ void Painter::paintContent(ui::View& view, const graphene_rect_t& rect, GtkSnaps
             const graphene_rect_t itemRect = rectAt({rect.origin.x + f.origin.x, rect.origin.y + f.origin.y}, f.size);
             style.width = itemRect.size.width;
             paintText(item->title(), itemRect, style,
-                      toRgba(view.tintColor().value_or(kSystemTint), item->isEnabled() ? 1 : 0.4), snapshot);
+                      toRgba(view.tintColor().value_or(kSystemTint), item->isEnabled() ? 1 : 0.4), true, snapshot);
         }
         return;
     }
@@ -329,12 +329,19 @@ void Painter::paintContent(ui::View& view, const graphene_rect_t& rect, GtkSnaps
 }
 
 void Painter::paintText(const std::string& text, const graphene_rect_t& rect, const TextLayoutStyle& style,
-                        const GdkRGBA& color, GtkSnapshot* snapshot) {
+                        const GdkRGBA& color, bool clipToFrame, GtkSnapshot* snapshot) {
     PangoLayout* layout = makeLayout(widget_, text, style);
     const ui::Size size = layoutSize(layout);
-    // Text sits in the vertical middle of its frame, as the platform's labels do.
+    // Text sits in the vertical middle of its frame, as the platform's labels do. A line taller
+    // than a frame that does not clip spills above and below it whole (a field's floating label
+    // sits in a band narrower than its line); sideways the frame always bounds it.
     const double y = rect.origin.y + (rect.size.height - size.height) / 2;
-    gtk_snapshot_push_clip(snapshot, &rect);
+    graphene_rect_t clip = rect;
+    if (!clipToFrame && size.height > rect.size.height) {
+        clip.origin.y = static_cast<float>(y);
+        clip.size.height = static_cast<float>(std::ceil(size.height));
+    }
+    gtk_snapshot_push_clip(snapshot, &clip);
     gtk_snapshot_save(snapshot);
     graphene_point_t at = GRAPHENE_POINT_INIT(rect.origin.x, static_cast<float>(y));
     gtk_snapshot_translate(snapshot, &at);

@@ -2,9 +2,9 @@
 // Draws a platform view tree into a GtkSnapshot (internal to platform/display). Every view is drawn
 // from its own properties in window coordinates (frames summed down the tree, minus scroll
 // offsets): shadow, background and corners, border, then the kind's content (label text, image,
-// button title and image, switch, activity indicator, toolbar items, table separators), then the
-// subviews (clipped when the view clips), back to front. Hidden views and views with alpha below
-// 0.01 are skipped with their subtrees; alpha below 1 is applied to the subtree. Text fields, and
+// button title and image, switch, activity indicator, toolbar items, table separators; a line of
+// text taller than its frame is drawn whole unless the view clips), then the subviews (clipped
+// when the view clips), back to front. Hidden views and views with alpha below 0.01 are skipped with their subtrees; alpha below 1 is applied to the subtree. Text fields, and
 // views that bring a widget of their own (a web view's page), are drawn by their toolkit widget,
 // which the painter asks the caller to snapshot in place.
 // `signature` hashes everything drawing reads, so a caller redraws only when it changed.
@@ -47,7 +47,7 @@ private:
     void paintView(ui::View& view, ui::Point origin, GtkSnapshot* snapshot);
     void paintContent(ui::View& view, const graphene_rect_t& rect, GtkSnapshot* snapshot);
     void paintText(const std::string& text, const graphene_rect_t& rect, const TextLayoutStyle& style,
-                   const GdkRGBA& color, GtkSnapshot* snapshot);
+                   const GdkRGBA& color, bool clipToFrame, GtkSnapshot* snapshot);
     void paintImage(const ui::Image& image, const graphene_rect_t& rect, ui::ContentMode mode,
                     const std::optional<ui::Color>& tint, GtkSnapshot* snapshot);
 

@@ -107,7 +107,8 @@ void TextInputBridge::pull() {
     gtk_text_set_attributes(GTK_TEXT(text_), attributes);
     pango_attr_list_unref(attributes);
     gtk_text_set_visibility(GTK_TEXT(text_), !field->isSecureTextEntry());
-    gtk_text_set_placeholder_text(GTK_TEXT(text_), field->placeholder() ? field->placeholder()->c_str() : nullptr);
+    const bool placeholder = field->placeholder() && field->showsPlaceholderInText();
+    gtk_text_set_placeholder_text(GTK_TEXT(text_), placeholder ? field->placeholder()->c_str() : nullptr);
     gtk_widget_set_sensitive(text_, field->isEnabled());
     // The toolkit's own input hints follow the field's keyboard.
     const bool digits = field->keyboardType() == ui::KeyboardType::numberPad ||

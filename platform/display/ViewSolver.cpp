@@ -27,6 +27,10 @@ namespace {
 constexpr int kMaxLayoutRounds = 4;
 // The platform's default content hugging.
 constexpr double kHuggingPriority = 250;
+// What holds an empty content's zero size. On the platform a view with content also resists being
+// squeezed below its size (750) while an empty one has nothing to resist with, so where the two are
+// tied (a clear button laid over a field) the one with content keeps its size.
+constexpr double kEmptyHuggingPriority = 200;
 // The solver works in eighths of a point: the toolkit hands out whole-unit allocations (left edge
 // rounded down, width rounded up), so a solved 89.9999 would become 89 and a width of 90.0001 91,
 // and neighbours would overlap by a point. In eighths that noise stays under a quarter point, and
@@ -425,8 +429,9 @@ bool ViewSolver::syncConstraints(const ui::View& root, const std::vector<Ref<ui:
             for (auto [attribute, length] :
                  {std::pair{A::width, intrinsic.width}, std::pair{A::height, intrinsic.height}}) {
                 if (!(length >= 0) || !std::isfinite(length)) continue;
+                const double priority = length > 0 ? kHuggingPriority : kEmptyHuggingPriority;
                 desired.emplace(Key{view.get(), i++}, SolverConstraint{view.get(), attribute, ui::Relation::equal,
-                                                                       nullptr, A::none, 1, length, kHuggingPriority});
+                                                                       nullptr, A::none, 1, length, priority});
             }
         }
         if (auto* stack = dynamic_cast<const ui::StackView*>(view.get())) {

@@ -38,6 +38,8 @@ public:
     bool isPlaceholderAnimated = true;
 
     void layoutSubviews() override;
+    // The placeholder label shows the placeholder, never the text area.
+    bool showsPlaceholderInText() const override { return false; }
 
 private:
     Ref<Label> placeholderLabel_;

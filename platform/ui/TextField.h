@@ -53,6 +53,9 @@ public:
     std::string textOrEmpty() const { return text_.value_or(""); }
     const std::optional<std::string>& placeholder() const { return placeholder_; }
     void setPlaceholder(std::optional<std::string> placeholder);
+    // Whether the field's own text area shows the placeholder while it is empty (false for a field
+    // that shows it through a label of its own).
+    virtual bool showsPlaceholderInText() const { return true; }
 
     // --- looks and input traits ---------------------------------------------------------------
     std::optional<Color> textColor() const { return textColor_; }

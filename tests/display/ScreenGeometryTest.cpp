@@ -15,7 +15,9 @@
 
 #include "platform/display/Display.h"
 #include "platform/display/Screenshot.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Device.h"
+#include "platform/ui/ErrorTextField.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layout.h"
@@ -85,6 +87,35 @@ protected:
         Display::syncNow();
         drain();
         Display::syncNow();
+    }
+
+    // The window's pixels once the frame after now was drawn.
+    plat::display::Pixels nextFrame() {
+        const auto before = Display::framesDrawn(*window);
+        gtk_widget_queue_draw(gtk_window_get_child(static_cast<GtkWindow*>(Display::nativeWindow(*window))));
+        EXPECT_TRUE(settle([&] { return Display::framesDrawn(*window) > before; }));
+        auto shot = plat::display::capture(*window);
+        EXPECT_TRUE(shot.has_value());
+        return shot.value_or(plat::display::Pixels{});
+    }
+    // A field as the form's renderers build one (17-point text, no height of its own, its label
+    // and line in colours of their own) on a white screen, `top` points down.
+    Ref<ErrorTextField> formField(const std::string& placeholder, const std::string& text, double top = 100) {
+        root->view()->setBackgroundColor(Color::white());
+        auto field = ErrorTextField::make({20, 100, 200, 30});
+        field->setFont(Font::system(17));
+        field->setPlaceholder(placeholder);
+        field->setText(text);
+        field->firstStateColor = field->firstEditingColor = Color::rgb(1, 0, 0);
+        field->secondStateColor = field->secondEditingColor = Color::rgb(0, 0, 1);
+        field->setBorderStyle(TextBorderStyle::none);
+        root->view()->addSubview(field);
+        Layout::make(*field, [&](Maker& m) {
+            m.top().equalTo(*root->view()).offset(top);
+            m.left().equalTo(*root->view()).offset(20);
+            m.right().equalTo(*root->view()).offset(-20);
+        });
+        return field;
     }
 
     DisplayScope display_;
@@ -371,6 +402,77 @@ TEST_F(ScreenGeometryTest, AnOpenListLeavesTheScreenAroundItVisible) {
             EXPECT_GT(off, 0.3) << "the rows are drawn over the screen";
     }
     list->hide();
+}
+
+// A field's label shows its placeholder: resting in the field while the field is empty, floating
+// above it in a band narrower than its line while the field is edited or holds text. Either way the
+// label's line is drawn whole (cap tops and descenders), and the text area shows no placeholder of
+// its own.
+TEST_F(ScreenGeometryTest, AFieldsLabelIsDrawnWholeAndOnce) {
+    ASSERT_TRUE(display_.started());
+    struct Case {
+        const char* name;
+        const char* text;
+        bool editing;
+        bool floats;
+    };
+    for (const Case& c : {Case{"empty", "", false, false}, Case{"edited while empty", "", true, true},
+                          Case{"filled", "4970", false, true}}) {
+        SCOPED_TRACE(c.name);
+        open(375, 667);
+        auto field = formField("Expiry", c.text);
+        solve();
+        if (c.editing) {
+            ASSERT_TRUE(field->becomeFirstResponder());
+        }
+        field->layoutSubviews();
+        solve();
+        const plat::display::Pixels shot = nextFrame();
+        const Rect box = placed(*field);
+        const Rect label = placed(field->placeholderLabel());
+        ASSERT_GT(box.height(), 10);
+        EXPECT_EQ(label.maxY() <= box.minY() + 0.5, c.floats) << show(label) << " in " << show(box);
+        // The label's red: its rows from the top of its line to the bottom of its descenders.
+        int top = shot.height, bottom = -1, inkInTextArea = 0;
+        for (int y = int(box.minY()) - 30; y < int(box.maxY()); ++y)
+            for (int x = int(box.minX()); x < int(box.maxX()); ++x) {
+                const Color p = shot.at(x, y);
+                if (p.r > 0.9 && p.g < 0.6 && p.b < 0.6) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+                if (y >= box.minY() + 2 && y < box.maxY() - 2 && std::min({p.r, p.g, p.b}) < 0.7) ++inkInTextArea;
+            }
+        ASSERT_GE(bottom, 0) << "no label drawn";
+        EXPECT_GE(bottom - top + 1, 15) << "the label's line is cut: rows " << top << " to " << bottom;
+        // Below a floating label an empty field's text area holds at most the caret.
+        if (c.editing) {
+            EXPECT_LT(inkInTextArea, 40) << "the text area shows a placeholder of its own";
+        }
+        if (c.editing) field->resignFirstResponder(true);
+    }
+}
+
+// A clear button laid over a field, pinned to its edges (how a list field takes its clicks), has
+// no content of its own: the field keeps the height its text needs, as a plain field does.
+TEST_F(ScreenGeometryTest, AnEmptyButtonOverAFieldLeavesTheFieldItsHeight) {
+    ASSERT_TRUE(display_.started());
+    open(375, 667);
+    auto plain = formField("Document", "");
+    auto list = formField("Document", "", 200);
+    auto overlay = Button::make(ButtonType::custom, {0, 0, 200, 40});
+    overlay->setBackgroundColor(Color::clear());
+    list->addSubview(overlay);
+    Layout::make(*overlay, [&](Maker& m) {
+        m.top().equalTo(*list);
+        m.left().equalTo(*list);
+        m.right().equalTo(*list);
+        m.bottom().equalTo(*list);
+    });
+    solve();
+    ASSERT_GT(placed(*plain).height(), 10);
+    EXPECT_EQ(placed(*list).height(), placed(*plain).height()) << show(placed(*list));
+    EXPECT_EQ(placed(*overlay), placed(*list));
 }
 
 TEST_F(ScreenGeometryTest, BusyOverlayAndBannerBoxesFollowTheScreensWidth) {
