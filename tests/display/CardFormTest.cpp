@@ -472,6 +472,17 @@ TEST_F(CardFormTest, EscapeClosesTheWindowAndThePaymentEndsCancelled) {
 }
 
 TEST_F(CardFormTest, TheScreenIsDrawnWithThePayButtonInTheThemesColour) {
+    // A valid card shows Pay; no field edits, so no keyboard covers it.
+    ASSERT_TRUE(player.typeCardNumber("4970100000000014"));
+    ASSERT_TRUE(settle([&] { return driver.find("expiryDate") != nullptr; }));
+    auto* expiry = driver.findAs<TextField>("expiryDate");
+    auto* keyboard = expiry ? dynamic_cast<ExpiryDateKeyboard*>(expiry->inputView().get()) : nullptr;
+    ASSERT_NE(keyboard, nullptr);
+    ASSERT_GE(keyboard->yearsList().size(), 3u);
+    ASSERT_TRUE(player.chooseExpiry(12, std::stoi(keyboard->yearsList().at(2))));
+    ASSERT_TRUE(player.typeSecurityCode("123"));
+    if (TextField* editing = Responder::current()) editing->resignFirstResponder(true);
+    ASSERT_TRUE(settle([&] { return Responder::current() == nullptr; }));
     const Pixels shot = nextFrame();
     ASSERT_EQ(shot.width, int(window->frame().size.width));
     ASSERT_EQ(shot.height, int(window->frame().size.height));
@@ -481,6 +492,7 @@ TEST_F(CardFormTest, TheScreenIsDrawnWithThePayButtonInTheThemesColour) {
     auto* pay = driver.findAs<Button>(AccessibilityIdentifiersConstant::payBtn);
     ASSERT_NE(pay, nullptr);
     ASSERT_TRUE(pay->backgroundColor().has_value());
+    ASSERT_FALSE(pay->isHidden());
     const Rect rect = drawnRect(*pay);
     ASSERT_GT(rect.width(), 20);
     // Left of the centred title, in the vertical middle.
@@ -488,6 +500,13 @@ TEST_F(CardFormTest, TheScreenIsDrawnWithThePayButtonInTheThemesColour) {
     EXPECT_LT(distance(drawn, *pay->backgroundColor()), 0.02)
         << "drawn " << drawn.r << "," << drawn.g << "," << drawn.b << " theme " << pay->backgroundColor()->r << ","
         << pay->backgroundColor()->g << "," << pay->backgroundColor()->b;
+    // The button stands out from the form around it, beside and below it.
+    for (const Point& beside : {Point{rect.minX() - 8, rect.midY()}, Point{rect.midX(), rect.maxY() + 8}}) {
+        const Color around = shot.at(int(beside.x), int(beside.y));
+        EXPECT_GT(distance(around, *pay->backgroundColor()), 0.3)
+            << "around Pay at " << beside.x << "," << beside.y << ": " << around.r << "," << around.g << ","
+            << around.b;
+    }
 }
 
 // Keys sent far faster than frames are drawn (XTest without delay, as a held key repeats): every
@@ -571,8 +590,9 @@ TEST_F(BadThemeCardFormTest, TheScreenIsDrawnInTheFallBackColourAndFace) {
     const Pixels shot = nextFrame();
     auto* amount = driver.find(AccessibilityIdentifiersConstant::amountField);
     ASSERT_NE(amount, nullptr);
-    // The screen's background is the primary colour.
-    const Color drawn = shot.at(5, shot.height / 2);
+    // The header's background is the primary colour.
+    const Rect header = drawnRect(*amount);
+    const Color drawn = shot.at(5, int(header.midY()));
     EXPECT_LT(distance(drawn, Color::black()), 0.02) << "drawn " << drawn.r << "," << drawn.g << "," << drawn.b;
     // The amount, in the theme's face, is drawn in the fall-back face: light pixels on the dark.
     const Rect area = drawnRect(*amount);

@@ -82,6 +82,9 @@ std::vector<plat::Ref<plat::Object>> PaymentFormNib::build(NibContext&, PaymentF
     auto doRegister = View::make({10, 140, width - 20, 60});
     doRegister->setHidden(true);
     auto pay = Button::make(ButtonType::custom, {20, 220, width - 40, 50});
+    // The form's body and its boxes are white: the screen's own colour (the theme's primary, which
+    // is also Pay's) shows only in the header.
+    for (const auto& v : std::vector<Ref<View>>{scroll, cards, doRegister}) v->setBackgroundColor(Color::white());
     for (const auto& v : std::vector<Ref<View>>{cards, doRegister, pay}) content->addSubview(v);
     scroll->addSubview(content);
     main->addSubview(scroll);
