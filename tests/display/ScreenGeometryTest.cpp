@@ -234,6 +234,7 @@ TEST_F(ScreenGeometryTest, SelectorAreasTakeTheSizesOfTheirRows) {
         EXPECT_EQ(placed(*screen->lbOthersPaymentModes.lock()).minY() - placed(*categoryView).minY(), c.labelTop);
         if (c.tokens > 0) {
             EXPECT_EQ(placed(*screen->lbPaymentModes.lock()).minY() - placed(*tokenView).minY(), c.labelTop);
+            EXPECT_GE(placed(*categoryView).minY(), placed(*tokenView).maxY()) << "categories below the saved cards";
         }
         root->dismiss(false);
     }

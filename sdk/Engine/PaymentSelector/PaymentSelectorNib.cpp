@@ -79,6 +79,11 @@ std::vector<Ref<plat::Object>> PaymentSelectorNib::build(NibContext&, PaymentSel
     selector.nslcCategoryViewHeigth = constant(*categoryView, categoryView, Attribute::height, 90);
     selector.nslcCategoryContainerWidth = constant(*categoryRows, categoryRows, Attribute::width, 155);
     selector.nslcCategoryContainerHeigth = constant(*categoryRows, categoryRows, Attribute::height, 0);
+    // The category area follows the saved-card area, which grows by a row of tiles per row.
+    auto below =
+        LayoutConstraint::make(categoryView, Attribute::top, Relation::equal, tokenView, Attribute::bottom, 1, 10);
+    below->isActive = true;
+    container->addConstraint(below);
     return {root};
 }
 
