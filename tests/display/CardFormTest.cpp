@@ -200,6 +200,30 @@ TEST_F(TwoBrandCardFormTest, KeysTypedShowTheMaskedGroupsTheDigitsAndTheBrandsLo
     EXPECT_LT(otherAfter, otherBefore * 0.5);
 }
 
+// In test mode the banner's round test-card button shows its picture: a light disc on the dark
+// banner (it blinks a few times first, so frames are read until one shows it at full strength).
+TEST_F(TwoBrandCardFormTest, TheTestCardButtonIsDrawnWithItsPicture) {
+    auto* button = driver.findAs<Button>(AccessibilityIdentifiersConstant::testCardsBtn);
+    ASSERT_NE(button, nullptr);
+    ASSERT_FALSE(button->isHidden());
+    const Rect rect = drawnRect(*button);
+    ASSERT_EQ(rect.size, Size(50, 50));
+    const Rect centre{rect.midX() - 8, rect.minY() + 5, 16, 6};  // the disc above the card it holds
+    double light = 0;
+    EXPECT_TRUE(settle([&] {
+        auto shot = plat::display::capture(*window);
+        if (!shot) return false;
+        light = 0;
+        for (int y = int(centre.minY()); y < int(centre.maxY()); ++y)
+            for (int x = int(centre.minX()); x < int(centre.maxX()); ++x) {
+                const Color c = shot->at(x, y);
+                light += (c.r + c.g + c.b) / 3 / (centre.width() * centre.height());
+            }
+        return light > 0.85;
+    })) << "mean lightness above the card "
+        << light;
+}
+
 TEST_F(CardFormTest, PasteGoesThroughTheFieldsFilter) {
     ASSERT_TRUE(focusCardNumber());
     gdk_clipboard_set_text(gdk_display_get_clipboard(gdk_display_get_default()), "4111-1111");

@@ -1,8 +1,8 @@
 // vemo-images: draws one PNG per image name the brand catalogue and the test-card list use, into
 // <bundle>/Images/<name>.png, with cairo (shapes, antialiased) and Pango (text): a rounded card in
-// the brand's colour with its name, round status badges, and the drop-down fields' arrow. The
-// output is the same bytes at every run: text is laid out in one named font at absolute pixel
-// sizes, without hinting, and the PNG carries no time or text chunk.
+// the brand's colour with its name, round status badges, the drop-down fields' arrow and the
+// test-card button's disc. The output is the same bytes at every run: text is laid out in one
+// named font at absolute pixel sizes, without hinting, and the PNG carries no time or text chunk.
 //   vemo-images <bundle directory>
 #include <cairo.h>
 #include <pango/pangocairo.h>
@@ -170,6 +170,20 @@ int main(int argc, char** argv) {
         cairo_stroke(cr);
     });
     if (!arrow) return 1;
+    // The test-mode banner's round test-card button: a white disc holding a small card.
+    const bool testCards = drawPng(dir + "/ImgTestCards.png", 50, 50, [](cairo_t* cr) {
+        cairo_arc(cr, 25, 25, 25, 0, 2 * G_PI);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_fill(cr);
+        const Rgb card{0x31, 0x3a, 0x6e};
+        roundedRectangle(cr, 10, 15, 30, 20, 3);
+        setColour(cr, card);
+        cairo_fill(cr);
+        cairo_rectangle(cr, 10, 19, 30, 4);
+        setColour(cr, card, 0.5);
+        cairo_fill(cr);
+    });
+    if (!testCards) return 1;
     std::vector<CardImage> badges(std::begin(kStatuses), std::end(kStatuses));
     badges.insert(badges.end(), std::begin(kFieldBadges), std::end(kFieldBadges));
     for (const auto& badge : badges) {

@@ -1,6 +1,7 @@
 #include "sdk/Engine/PaymentForm/PaymentFormNib.h"
 
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/LayoutConstraint.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "sdk/Engine/PaymentForm/PaymentFormViewController.h"
+#include "sdk/Util/BundleUtil.h"
 #include "sdk/View/LibraryNibs.h"
 
 namespace vemo {
@@ -52,6 +54,7 @@ std::vector<plat::Ref<plat::Object>> PaymentFormNib::build(NibContext&, PaymentF
     auto testButton =
         Button::make(ButtonType::custom, {width - kTestButtonSize - 20, 0, kTestButtonSize, kTestButtonSize});
     testButton->setEnabled(false);
+    testButton->setImage(Image::named("ImgTestCards", *BundleUtil::getBundle()), kStateNormal);
     test->addSubview(workMode);
     test->addSubview(testButton);
     main->addSubview(test);
