@@ -113,6 +113,8 @@ PangoLayout* makeLayout(GtkWidget* widget, const std::string& text, const TextLa
             pango_layout_set_height(layout, -1);
         else if (style.lines > 0)
             pango_layout_set_height(layout, -style.lines);
+        else  // no limit: an ellipsizing layout otherwise keeps to one line (Pango's default height)
+            pango_layout_set_height(layout, G_MAXINT);
         if (oneLine && pango_layout_get_ellipsize(layout) == PANGO_ELLIPSIZE_NONE)
             pango_layout_set_width(layout, -1);  // one clipped line
     }

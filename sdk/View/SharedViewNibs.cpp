@@ -71,6 +71,7 @@ std::vector<Ref<plat::Object>> SharedViewNibs::loadingView(NibContext&, LoadingV
     auto container = View::make({10, (screen.height() - 120) / 2, screen.width() - 20, 120});
     root->addSubview(container);
     auto indicator = ActivityIndicator::make({(screen.width() - 20) / 2 - 18, 10, 37, 37});
+    indicator->startAnimating();  // it spins for as long as the overlay is up
     container->addSubview(indicator);
     auto label = Label::make({15, 50, screen.width() - 50, 60});
     label->setNumberOfLines(0);

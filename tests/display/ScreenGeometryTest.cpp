@@ -15,6 +15,7 @@
 
 #include "platform/display/Display.h"
 #include "platform/display/Screenshot.h"
+#include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/ErrorTextField.h"
@@ -526,6 +527,49 @@ TEST_F(ScreenGeometryTest, BusyOverlayAndBannerBoxesFollowTheScreensWidth) {
         EXPECT_DOUBLE_EQ(message.height(), std::round(banner->nslcMessageHeigth()->constant)) << show(message);
         EXPECT_NEAR(message.midY(), bannerBox.midY(), 0.5);
     }
+}
+
+// The busy overlay draws all the lines its box was sized for (a message of one paragraph wraps, it
+// is not cut to one ellipsized line) and the spinning indicator above them.
+TEST_F(ScreenGeometryTest, BusyOverlayDrawsEveryLineOfItsMessageAndItsSpinner) {
+    ASSERT_TRUE(display_.started());
+    open(375, 667);
+    auto main = root->view();
+    auto overlay = std::make_shared<LoadingView>(Screen::main().bounds());
+    overlay->customizeView("Payment of 2,499.90 EUR for order ORDER-2026-12-14-000123 in process");
+    main->addSubview(overlay);
+    overlay->configureConstrainsForView(*main);
+    solve();
+    const auto before = Display::framesDrawn(*window);
+    gtk_widget_queue_draw(gtk_window_get_child(static_cast<GtkWindow*>(Display::nativeWindow(*window))));
+    ASSERT_TRUE(settle([&] { return Display::framesDrawn(*window) > before; }));
+    const auto shot = plat::display::capture(*window);
+    ASSERT_TRUE(shot.has_value());
+    ASSERT_TRUE(overlay->lbMessage() && overlay->containerView() && overlay->loadingIndicator());
+    const Rect box = placed(*overlay->containerView());
+    const Color paper = shot->at(int(box.minX()) + 3, int(box.minY()) + 3);
+    auto inked = [&](int x, int y) {
+        const Color c = shot->at(x, y);
+        return std::max({std::fabs(c.r - paper.r), std::fabs(c.g - paper.g), std::fabs(c.b - paper.b)}) > 0.3;
+    };
+    // Lines of text: runs of rows with ink, between blank rows.
+    const Rect text = placed(*overlay->lbMessage());
+    int lines = 0;
+    bool inLine = false;
+    for (int y = int(text.minY()); y < int(text.maxY()); ++y) {
+        bool ink = false;
+        for (int x = int(text.minX()); x < int(text.maxX()) && !ink; ++x) ink = inked(x, y);
+        if (ink && !inLine) ++lines;
+        inLine = ink;
+    }
+    const double measured = overlay->nslcMessageHeigth()->constant - LoadingView::kMessageExtra;
+    ASSERT_GT(measured, 30) << "the message is measured on two lines or more";
+    EXPECT_GE(lines, 2) << "lines drawn for a text measured " << measured << " high";
+    int spinner = 0;
+    const Rect indicator = placed(*overlay->loadingIndicator());
+    for (int y = int(indicator.minY()); y < int(indicator.maxY()); ++y)
+        for (int x = int(indicator.minX()); x < int(indicator.maxX()); ++x) spinner += inked(x, y) ? 1 : 0;
+    EXPECT_GT(spinner, 20) << "the indicator is drawn in " << show(indicator);
 }
 
 TEST_F(ScreenGeometryTest, HelpDialogInsetsItsContent) {

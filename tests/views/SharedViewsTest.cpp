@@ -239,13 +239,13 @@ TEST_F(SharedViewsTest, BusyOverlayHeightsFollowTheMeasuredText) {
     }
 }
 
-TEST_F(SharedViewsTest, BusyOverlayColoursAndNoStart) {
+TEST_F(SharedViewsTest, BusyOverlayColoursAndItsIndicatorSpinningAsItsLayoutLeavesIt) {
     auto overlay = std::make_shared<LoadingView>(plat::ui::Screen::main().bounds());
     overlay->configureConstrainsForView(*View::make());  // before customizeView: nothing to do
     overlay->customizeView("Busy");
     EXPECT_EQ(overlay->lbMessage()->textColor(), ThemeResource::getSdkPrimaryColor());
     EXPECT_EQ(overlay->loadingIndicator()->color(), ThemeResource::getSdkPrimaryColor());
-    EXPECT_FALSE(overlay->loadingIndicator()->isAnimating());
+    EXPECT_TRUE(overlay->loadingIndicator()->isAnimating());
     EXPECT_EQ(overlay->containerView()->backgroundColor(), ThemeResource::getColorForBackground());
 }
 
