@@ -87,6 +87,12 @@ void CVVHelperView::initialize(const std::string& cardName, double referenceWidt
     if (!content) return;
     addSubview(content);
     content->setBackgroundColor(Color::clear());
+    // The content spans this view, which the dialog sizes: its nib width must not widen the dialog.
+    Layout::make(*content, [&](Maker& m) {
+        m.top().equalTo(*this, Attribute::top);
+        m.left().equalTo(*this, Attribute::left);
+        m.right().equalTo(*this, Attribute::right);
+    });
     if (auto label = lbHelpMessage.lock()) {
         label->setTextColor(ThemeResource::getColorForText());
         applyPreferredFont(*label);

@@ -33,6 +33,7 @@
 #include "sdk/Model/DNA/DNA.h"
 #include "sdk/Model/DNA/Field.h"
 #include "sdk/Model/TestCard/TestCardStatus.h"
+#include "sdk/View/CVVHelperView.h"
 #include "sdk/View/DropDown/src/DropDownZQ.h"
 #include "sdk/View/HelperView.h"
 #include "sdk/View/LoadingView.h"
@@ -601,6 +602,19 @@ TEST_F(ScreenGeometryTest, HelpDialogInsetsItsContent) {
         EXPECT_GE(close.minY(), inner.maxY()) << show(close);
         EXPECT_LE(close.maxY(), box.maxY()) << show(close);
         dialog->removeFromSuperview();
+
+        // The security-code help, whose own layout is drawn at another width, fits the box too.
+        auto help = CVVHelperView::make("VISA", c.width);
+        auto helpDialog = HelperView::make(help);
+        root->view()->addSubview(helpDialog);
+        solve();
+        const Rect helpBox = placed(*helpDialog->containerView());
+        const Rect helpArea = placed(*helpDialog->contentView());
+        EXPECT_EQ(helpBox.width(), c.width - 40) << show(helpBox);
+        EXPECT_EQ(placed(*help).width(), helpArea.width() - 40) << show(placed(*help));
+        ASSERT_TRUE(help->lbHelpMessage.lock());
+        EXPECT_EQ(placed(*help->lbHelpMessage.lock()).width(), helpArea.width() - 40);
+        helpDialog->removeFromSuperview();
     }
 }
 
