@@ -48,9 +48,7 @@ protected:
         window_->makeKeyAndVisible();
         env_.drain();
         Display::syncNow();
-        const auto before = Display::framesDrawn(*window_);
-        gtk_widget_queue_draw(gtk_window_get_child(static_cast<GtkWindow*>(Display::nativeWindow(*window_))));
-        return settle([&] { return Display::framesDrawn(*window_) > before; });
+        return drawNextFrame(*window_);
     }
     plat::TestEnv env_;
     DisplayScope display_;

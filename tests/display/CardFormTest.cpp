@@ -136,15 +136,6 @@ protected:
         env->env().mainBundleDir = themeDir.string();
         plat::resetAllStaticsForTests();
     }
-    // The window's pixels once the frame after now was drawn.
-    Pixels nextFrame() {
-        const auto before = Display::framesDrawn(*window);
-        gtk_widget_queue_draw(gtk_window_get_child(static_cast<GtkWindow*>(Display::nativeWindow(*window))));
-        EXPECT_TRUE(settle([&] { return Display::framesDrawn(*window) > before; }));
-        auto pixels = plat::display::capture(*window);
-        EXPECT_TRUE(pixels.has_value());
-        return pixels.value_or(Pixels{});
-    }
     bool focusCardNumber() {
         input->click(*cardNumber);
         return settle([&] { return Responder::current() == cardNumber; });
@@ -175,11 +166,11 @@ TEST_F(TwoBrandCardFormTest, KeysTypedShowTheMaskedGroupsTheDigitsAndTheBrandsLo
     };
     find(*window);
     ASSERT_TRUE(visaLogo && otherLogo && otherLogo->alpha() == PANLogoRows::kLitAlpha) << "both logos lit at first";
-    const Pixels empty = nextFrame();
+    const Pixels empty = nextFrame(*window);
     input->type("4111111111111111");
     ASSERT_TRUE(settle([&] { return cardNumber->textOrEmpty() == "4111 1111 1111 1111"; }))
         << "the field shows \"" << cardNumber->textOrEmpty() << "\"";
-    const Pixels typed = nextFrame();
+    const Pixels typed = nextFrame(*window);
 
     // The digits are drawn in the field.
     const Rect field = drawnRect(*cardNumber);
@@ -507,7 +498,7 @@ TEST_F(CardFormTest, TheScreenIsDrawnWithThePayButtonInTheThemesColour) {
     ASSERT_TRUE(player.typeSecurityCode("123"));
     if (TextField* editing = Responder::current()) editing->resignFirstResponder(true);
     ASSERT_TRUE(settle([&] { return Responder::current() == nullptr; }));
-    const Pixels shot = nextFrame();
+    const Pixels shot = nextFrame(*window);
     ASSERT_EQ(shot.width, int(window->frame().size.width));
     ASSERT_EQ(shot.height, int(window->frame().size.height));
     // Not blank: many pixels are neither the background nor one flat colour.
@@ -591,7 +582,7 @@ TEST_F(CardFormTest, AWindowResizedWhileTheHelpDialogAnimatesEndsLaidOutInTheNew
     advance(1.0);  // past the animations' end
     ASSERT_TRUE(settle([&] { return Animator::pendingCount() == 0 && dialog->superview() == nullptr; }))
         << "pending " << Animator::pendingCount();
-    nextFrame();  // and drawn
+    nextFrame(*window);  // and drawn
     EXPECT_EQ(callbacks.total(), 0u) << "the payment goes on";
 }
 
@@ -611,7 +602,7 @@ TEST_F(BadThemeCardFormTest, TheScreenIsDrawnInTheFallBackColourAndFace) {
     // No field edits, so no keyboard covers the button.
     if (TextField* editing = Responder::current()) editing->resignFirstResponder(true);
     ASSERT_TRUE(settle([&] { return Responder::current() == nullptr; }));
-    const Pixels shot = nextFrame();
+    const Pixels shot = nextFrame(*window);
     auto* amount = driver.find(AccessibilityIdentifiersConstant::amountField);
     ASSERT_NE(amount, nullptr);
     // The header's background is the primary colour.

@@ -1,7 +1,8 @@
 #pragma once
 // Shared by the display tests: GTK started once per test program (a failure names its cause), the
 // display mirroring windows, waiting for the toolkit (GLib events and the main loop) until a
-// condition holds, and finding toolkit widgets (an open edit menu's items). Main thread only.
+// condition holds, a window's next frame drawn and read back, and finding toolkit widgets (an open
+// edit menu's items). Main thread only.
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -12,6 +13,7 @@
 
 #include "platform/display/Display.h"
 #include "platform/display/GtkRuntime.h"
+#include "platform/display/Screenshot.h"
 
 namespace vemo::test {
 
@@ -40,6 +42,23 @@ private:
 // Runs GLib and the main loop until `done` (at most 10 s of real time).
 inline bool settle(const std::function<bool()>& done, double seconds = 10) {
     return plat::display::GtkRuntime::runUntil(done, seconds);
+}
+
+// Asks the mirrored `window` for a new frame and runs the toolkit until it was drawn; returns whether it was.
+inline bool drawNextFrame(const plat::ui::Window& window) {
+    using plat::display::Display;
+    const auto before = Display::framesDrawn(window);
+    gtk_widget_queue_draw(gtk_window_get_child(static_cast<GtkWindow*>(Display::nativeWindow(window))));
+    return settle([&] { return Display::framesDrawn(window) > before; });
+}
+
+// The window's pixels once a new frame was drawn; empty (every pixel clear) and a failure added when
+// no frame came or the window could not be read.
+inline plat::display::Pixels nextFrame(const plat::ui::Window& window) {
+    EXPECT_TRUE(drawNextFrame(window)) << "the window drew no new frame";
+    auto shot = plat::display::capture(window);
+    EXPECT_TRUE(shot.has_value()) << "the window's pixels could not be read";
+    return shot.value_or(plat::display::Pixels{});
 }
 
 // The widgets under `root` (itself included) for which `match` holds, depth first.

@@ -4,7 +4,6 @@
 // and the help dialog), each as a table of cases.
 
 #include <gtest/gtest.h>
-#include <gtk/gtk.h>
 
 #include <algorithm>
 #include <cmath>
@@ -91,15 +90,6 @@ protected:
         Display::syncNow();
     }
 
-    // The window's pixels once the frame after now was drawn.
-    plat::display::Pixels nextFrame() {
-        const auto before = Display::framesDrawn(*window);
-        gtk_widget_queue_draw(gtk_window_get_child(static_cast<GtkWindow*>(Display::nativeWindow(*window))));
-        EXPECT_TRUE(settle([&] { return Display::framesDrawn(*window) > before; }));
-        auto shot = plat::display::capture(*window);
-        EXPECT_TRUE(shot.has_value());
-        return shot.value_or(plat::display::Pixels{});
-    }
     // A field as the form's renderers build one (17-point text, no height of its own, its label
     // and line in colours of their own) on a white screen, `top` points down.
     Ref<ErrorTextField> formField(const std::string& placeholder, const std::string& text, double top = 100) {
@@ -381,11 +371,8 @@ TEST_F(ScreenGeometryTest, AnOpenListLeavesTheScreenAroundItVisible) {
     solve();
     advance(1);  // the entrance animation
     solve();
-    const auto before = Display::framesDrawn(*window);
-    gtk_widget_queue_draw(gtk_window_get_child(static_cast<GtkWindow*>(Display::nativeWindow(*window))));
-    ASSERT_TRUE(settle([&] { return Display::framesDrawn(*window) > before; }));
-    const auto shot = plat::display::capture(*window);
-    ASSERT_TRUE(shot.has_value());
+    const plat::display::Pixels shot = nextFrame(*window);
+    ASSERT_FALSE(HasFailure());
     const Rect rows = placed(list->tableViewContainer());
     struct Case {
         const char* where;
@@ -396,7 +383,7 @@ TEST_F(ScreenGeometryTest, AnOpenListLeavesTheScreenAroundItVisible) {
                           Case{"right of the rows", {rows.maxX() + 40, rows.midY()}, screen},
                           Case{"on a row", {rows.midX(), rows.minY() + 10}, std::nullopt}}) {
         SCOPED_TRACE(c.where);
-        const Color drawn = shot->at(int(c.at.x), int(c.at.y));
+        const Color drawn = shot.at(int(c.at.x), int(c.at.y));
         const double off =
             std::max({std::fabs(drawn.r - screen.r), std::fabs(drawn.g - screen.g), std::fabs(drawn.b - screen.b)});
         if (c.expected)
@@ -430,7 +417,7 @@ TEST_F(ScreenGeometryTest, AFieldsLabelIsDrawnWholeAndOnce) {
         }
         field->layoutSubviews();
         solve();
-        const plat::display::Pixels shot = nextFrame();
+        const plat::display::Pixels shot = nextFrame(*window);
         const Rect box = placed(*field);
         const Rect label = placed(field->placeholderLabel());
         ASSERT_GT(box.height(), 10);
@@ -541,16 +528,13 @@ TEST_F(ScreenGeometryTest, BusyOverlayDrawsEveryLineOfItsMessageAndItsSpinner) {
     main->addSubview(overlay);
     overlay->configureConstrainsForView(*main);
     solve();
-    const auto before = Display::framesDrawn(*window);
-    gtk_widget_queue_draw(gtk_window_get_child(static_cast<GtkWindow*>(Display::nativeWindow(*window))));
-    ASSERT_TRUE(settle([&] { return Display::framesDrawn(*window) > before; }));
-    const auto shot = plat::display::capture(*window);
-    ASSERT_TRUE(shot.has_value());
+    const plat::display::Pixels shot = nextFrame(*window);
+    ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(overlay->lbMessage() && overlay->containerView() && overlay->loadingIndicator());
     const Rect box = placed(*overlay->containerView());
-    const Color paper = shot->at(int(box.minX()) + 3, int(box.minY()) + 3);
+    const Color paper = shot.at(int(box.minX()) + 3, int(box.minY()) + 3);
     auto inked = [&](int x, int y) {
-        const Color c = shot->at(x, y);
+        const Color c = shot.at(x, y);
         return std::max({std::fabs(c.r - paper.r), std::fabs(c.g - paper.g), std::fabs(c.b - paper.b)}) > 0.3;
     };
     // Lines of text: runs of rows with ink, between blank rows.
