@@ -34,6 +34,24 @@ Ref<StackView> makeRowContainer(Rect frame) {
     return stack;
 }
 
+// An area of the screen (saved cards, card categories): a title over the rows of tiles.
+struct Section {
+    Ref<View> view;
+    Ref<Label> title;
+    Ref<StackView> rows;
+};
+
+// A section as wide as `container`, `y` points down in it and `height` tall, added to it.
+Section section(View& container, double y, double height) {
+    const double width = container.frame().size.width;
+    Section made{View::make({0, y, width, height}), makeNibLabel({10, 10, width - 20, 21}, 15),
+                 makeRowContainer({10, 40, width - 20, 0})};
+    made.view->addSubview(made.title);
+    made.view->addSubview(made.rows);
+    container.addSubview(made.view);
+    return made;
+}
+
 }  // namespace
 
 std::vector<Ref<plat::Object>> PaymentSelectorNib::build(NibContext&, PaymentSelectorViewController& selector) {
@@ -46,42 +64,31 @@ std::vector<Ref<plat::Object>> PaymentSelectorNib::build(NibContext&, PaymentSel
     cancel->setTitle(std::string("\u2715"));
     container->addSubview(cancel);
 
-    auto tokenView = View::make({0, 70, width, 50});
-    auto lbPaymentModes = makeNibLabel({10, 10, width - 20, 21}, 15);
-    auto tokenRows = makeRowContainer({10, 40, width - 20, 0});
-    tokenView->addSubview(lbPaymentModes);
-    tokenView->addSubview(tokenRows);
-    container->addSubview(tokenView);
-
-    auto categoryView = View::make({0, 130, width, 90});
-    auto lbOthers = makeNibLabel({10, 10, width - 20, 21}, 15);
-    auto categoryRows = makeRowContainer({10, 40, width - 20, 0});
-    categoryView->addSubview(lbOthers);
-    categoryView->addSubview(categoryRows);
-    container->addSubview(categoryView);
+    const Section tokens = section(*container, 70, 50);
+    const Section categories = section(*container, 130, 90);
 
     selector.setNibView(root);
     selector.containerView = container;
     selector.btnCancelPaymentSelector = cancel;
     bindAction(*cancel, kTouchUpInside, selector, &PaymentSelectorViewController::exitFromCategoryView,
                "exitFromCategoryView:");
-    selector.tokenView = tokenView;
-    selector.lbPaymentModes = lbPaymentModes;
-    selector.tokenContainerView = tokenRows;
-    selector.categoryView = categoryView;
-    selector.lbOthersPaymentModes = lbOthers;
-    selector.categoryContainerView = categoryRows;
-    selector.nslcTokenLabelPosition = constant(*tokenView, lbPaymentModes, Attribute::top, 10);
-    selector.nslcTokenViewHeigth = constant(*tokenView, tokenView, Attribute::height, 50);
-    selector.nslcTokenContainerWidth = constant(*tokenRows, tokenRows, Attribute::width, 100);
-    selector.nslcTokenContainerHeigth = constant(*tokenRows, tokenRows, Attribute::height, 0);
-    selector.nslcLabelPosition = constant(*categoryView, lbOthers, Attribute::top, 10);
-    selector.nslcCategoryViewHeigth = constant(*categoryView, categoryView, Attribute::height, 90);
-    selector.nslcCategoryContainerWidth = constant(*categoryRows, categoryRows, Attribute::width, 155);
-    selector.nslcCategoryContainerHeigth = constant(*categoryRows, categoryRows, Attribute::height, 0);
+    selector.tokenView = tokens.view;
+    selector.lbPaymentModes = tokens.title;
+    selector.tokenContainerView = tokens.rows;
+    selector.categoryView = categories.view;
+    selector.lbOthersPaymentModes = categories.title;
+    selector.categoryContainerView = categories.rows;
+    selector.nslcTokenLabelPosition = constant(*tokens.view, tokens.title, Attribute::top, 10);
+    selector.nslcTokenViewHeigth = constant(*tokens.view, tokens.view, Attribute::height, 50);
+    selector.nslcTokenContainerWidth = constant(*tokens.rows, tokens.rows, Attribute::width, 100);
+    selector.nslcTokenContainerHeigth = constant(*tokens.rows, tokens.rows, Attribute::height, 0);
+    selector.nslcLabelPosition = constant(*categories.view, categories.title, Attribute::top, 10);
+    selector.nslcCategoryViewHeigth = constant(*categories.view, categories.view, Attribute::height, 90);
+    selector.nslcCategoryContainerWidth = constant(*categories.rows, categories.rows, Attribute::width, 155);
+    selector.nslcCategoryContainerHeigth = constant(*categories.rows, categories.rows, Attribute::height, 0);
     // The category area follows the saved-card area, which grows by a row of tiles per row.
     auto below =
-        LayoutConstraint::make(categoryView, Attribute::top, Relation::equal, tokenView, Attribute::bottom, 1, 10);
+        LayoutConstraint::make(categories.view, Attribute::top, Relation::equal, tokens.view, Attribute::bottom, 1, 10);
     below->isActive = true;
     container->addConstraint(below);
     return {root};
