@@ -178,8 +178,9 @@ public:
 
     // Learns the steps on a payment of `simulator`, then scripts its next payment (a challenge,
     // then paid) and writes its createPayment answer and the simulator's authority to files: the
-    // host's command line arguments for that payment.
-    std::vector<std::string> preparePayment(sim::PaymentServerSimulator& simulator) {
+    // command line that starts the installed host named by `hostVariable` on that payment.
+    std::vector<std::string> preparePayment(const char* hostVariable, sim::PaymentServerSimulator& simulator) {
+        const std::string host = installedHost(hostVariable);
         const std::string dna = readDnaFixture("minimal.json");
         learnt = learnSteps(simulator.createPayment(dna));
         EXPECT_FALSE(learnt.empty());
@@ -194,8 +195,13 @@ public:
         setenv("ASAN_OPTIONS", "detect_leaks=0", 1);  // the toolkit keeps memory until exit
         setenv("LANG", "C.UTF-8", 1);  // the form's texts in English, as here
         unsetenv("LANGUAGE");
-        return {"--answer",         (dir / "answer.json").string(),  "--test-server", std::to_string(simulator.port()),
-                "--test-authority", (dir / "authority.pem").string()};
+        return {host,
+                "--answer",
+                (dir / "answer.json").string(),
+                "--test-server",
+                std::to_string(simulator.port()),
+                "--test-authority",
+                (dir / "authority.pem").string()};
     }
 
     // Plays the learnt steps in `host`'s payment window, answers the bank's challenge there, and
@@ -293,12 +299,10 @@ public:
 };
 
 TEST_F(InstalledHostTest, APersonPaysThroughTheInstalledShopWithRealInputAnd3DSecureInThePaymentWindow) {
-    const std::string shopPath = installedHost("VEMO_GTK_SHOP");
     sim::PaymentServerSimulator simulator(sim::PaymentServerSimulator::bundlePlatformServer());
-    std::vector<std::string> arguments = preparePayment(simulator);
+    const std::vector<std::string> command = preparePayment("VEMO_GTK_SHOP", simulator);
     ASSERT_FALSE(HasFailure());
-    arguments.insert(arguments.begin(), shopPath);
-    ChildProcess shop(arguments);
+    ChildProcess shop(command);
     ASSERT_GT(shop.pid(), 0);
     unsigned long shopWindow = 0;
     ASSERT_TRUE(shop.waitFor([&] { return (shopWindow = XInput::findWindow("^Shop$", shop.pid())) != 0; }, 30))
@@ -312,12 +316,10 @@ TEST_F(InstalledHostTest, APersonPaysThroughTheInstalledShopWithRealInputAnd3DSe
 // c-pay makes one blocking call: the payment's window is the only one it shows, and the program
 // ends once the outcome is printed, with status 0 for paid.
 TEST_F(InstalledHostTest, APlainCHostWithNoLoopOfItsOwnPaysThroughTheBlockingCall) {
-    const std::string cPayPath = installedHost("VEMO_C_PAY");
     sim::PaymentServerSimulator simulator(sim::PaymentServerSimulator::bundlePlatformServer());
-    std::vector<std::string> arguments = preparePayment(simulator);
+    const std::vector<std::string> command = preparePayment("VEMO_C_PAY", simulator);
     ASSERT_FALSE(HasFailure());
-    arguments.insert(arguments.begin(), cPayPath);
-    ChildProcess cPay(arguments);
+    ChildProcess cPay(command);
     ASSERT_GT(cPay.pid(), 0);
     payInHostsWindow(cPay, "c-pay", simulator);
     EXPECT_EQ(cPay.waitForExit(30), 0) << cPay.output();
