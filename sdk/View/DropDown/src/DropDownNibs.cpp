@@ -3,6 +3,7 @@
 // a cell's fitting width follows its label's text (the list sizes itself to its widest row).
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Layout.h"
 #include "sdk/View/DropDown/helpers/DPDConstant.h"
 #include "sdk/View/DropDown/src/DropDownImageCell.h"
 #include "sdk/View/LibraryNibs.h"
@@ -15,6 +16,17 @@ using plat::Ref;
 
 constexpr double kInset = 15;
 constexpr double kLogoWidth = 40;
+
+// The label spans the row from `leading` to an inset before its right edge, so a row as wide as the
+// list's widest entry shows that entry whole.
+void spanRow(Label& label, double leading) {
+    Layout::make(label, [leading](Maker& m) {
+        m.left().equalTo(leading);
+        m.right().equalTo(-kInset);
+        m.top().equalTo(0);
+        m.bottom().equalTo(0);
+    });
+}
 
 void fitToLabel(DropDownCell& cell, double leading) {
     cell.setFittingRule([leading](const View& view, Size) {
@@ -30,6 +42,7 @@ std::vector<Ref<plat::Object>> buildCell(NibContext&) {
     auto label = Label::make({kInset, 0, 200 - 2 * kInset, DPDConstant::UI::RowHeight});
     cell->contentView().addSubview(label);
     cell->optionLabel = label;
+    spanRow(*label, kInset);
     fitToLabel(*cell, kInset);
     return {cell};
 }
@@ -44,6 +57,7 @@ std::vector<Ref<plat::Object>> buildImageCell(NibContext&) {
     cell->contentView().addSubview(label);
     cell->optionLabel = label;
     cell->logoImageView = logo;
+    spanRow(*label, 2 * kInset + kLogoWidth);
     fitToLabel(*cell, 2 * kInset + kLogoWidth);
     return {cell};
 }

@@ -1,0 +1,112 @@
+// Texts of the library's screens drawn whole in a real window: each label's text, measured with the
+// real fonts, fits the frame the solver gives it.
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/display/Display.h"
+#include "platform/display/TextStyle.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/ViewController.h"
+#include "sdk/View/DropDown/src/DropDownCell.h"
+#include "sdk/View/DropDown/src/DropDownZQ.h"
+#include "tests/display/DisplayTestSupport.h"
+#include "tests/support/ScreenFixture.h"
+
+namespace vemo::test {
+namespace {
+
+using namespace plat::ui;
+using plat::Ref;
+using plat::display::Display;
+
+std::string show(const Rect& r) {
+    std::ostringstream out;
+    out << "(" << r.minX() << ", " << r.minY() << ", " << r.width() << ", " << r.height() << ")";
+    return out.str();
+}
+
+// The view's rectangle in the window.
+Rect placed(const View& view) { return view.convert(view.bounds(), nullptr); }
+
+class ScreenTextTest : public ScreenFixture {
+protected:
+    void TearDown() override {
+        window.reset();
+        root.reset();
+        ScreenFixture::TearDown();
+    }
+    // A key window of that size with a root screen, shown on the display.
+    void open(double width, double height) {
+        Screen::main().setBounds({0, 0, width, height});
+        window = keyWindow();
+        root = std::make_shared<ViewController>();
+        window->setRootViewController(root);
+        solve();
+    }
+    // Runs the main queue and brings the window's solved frames back into the views.
+    void solve() {
+        drain();
+        Display::syncNow();
+        drain();
+        Display::syncNow();
+    }
+    // The width the label's text takes in the window's fonts, on one line.
+    double textWidth(const Label& label) {
+        GtkWidget* canvas = gtk_window_get_child(static_cast<GtkWindow*>(Display::nativeWindow(*window)));
+        PangoLayout* layout =
+            plat::display::makeLayout(canvas, label.text().value_or(""), plat::display::labelStyle(label, -1));
+        const double width = plat::display::layoutSize(layout).width;
+        g_object_unref(layout);
+        return width;
+    }
+
+    DisplayScope display_;
+    Ref<Window> window;
+    Ref<ViewController> root;
+};
+
+// A list grows to its widest entry, and each row's label spans its row from the row's inset to
+// the same inset before its right edge, so an entry the row has room for shows whole.
+TEST_F(ScreenTextTest, ADropDownRowsLabelSpansItsRow) {
+    ASSERT_TRUE(display_.started());
+    open(375, 667);
+    Keyboard::resetForTests();
+    auto anchor = View::make({50, 100, 275, 40});
+    window->addSubview(anchor);
+    auto list = DropDownZQ::make();
+    list->setAnchorView(anchor);
+    const std::vector<std::string> entries = {"Single payment", "3 payments of 833.30 EUR without interest",
+                                              "12 payments of 208.33 EUR"};
+    list->setDataSource(entries);
+    ASSERT_TRUE(list->show().canBeDisplayed);
+    solve();
+    advance(1);  // the entrance animation
+    solve();
+    const Rect rows = placed(list->tableViewContainer());
+    ASSERT_GT(rows.width(), 275) << "the list takes its widest entry's width: " << show(rows);
+    for (int row = 0; row < int(entries.size()); ++row) {
+        SCOPED_TRACE(entries[size_t(row)]);
+        auto cell = std::dynamic_pointer_cast<DropDownCell>(list->tableView().cellForRow(IndexPath::make(row, 0)));
+        ASSERT_TRUE(cell && cell->optionLabel);
+        const Label& label = *cell->optionLabel;
+        ASSERT_EQ(label.text().value_or(""), entries[size_t(row)]);
+        const Rect frame = placed(label);
+        EXPECT_NEAR(frame.minX(), rows.minX() + 15, 1) << show(frame) << " in its row " << show(rows);
+        EXPECT_NEAR(frame.maxX(), rows.maxX() - 15, 1) << show(frame) << " in its row " << show(rows);
+        if (textWidth(label) <= rows.width() - 30) {
+            EXPECT_GE(frame.width() + 1, textWidth(label)) << "the text is cut: " << show(frame);
+        }
+    }
+    list->hide();
+}
+
+}  // namespace
+}  // namespace vemo::test
