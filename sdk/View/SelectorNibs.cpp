@@ -48,9 +48,10 @@ std::vector<Ref<plat::Object>> categoryContentView(NibContext&, CategoryContentV
 std::vector<Ref<plat::Object>> tokenContentView(NibContext&, TokenContentView& tile) {
     auto root = View::make({0, 0, 100, 52});
     auto box = tileBox(root);
-    auto logo = ImageView::make({6, 4, 36, 36});
+    // A card logo fitted in 28 points leaves the number ("••••" and four digits) room to show whole.
+    auto logo = ImageView::make({4, 8, 28, 28});
     logo->setContentMode(ContentMode::scaleAspectFit);
-    auto number = makeNibLabel({44, 0, 46, 44}, 11);
+    auto number = makeNibLabel({34, 0, 56, 44}, 11);
     box->addSubview(logo);
     box->addSubview(number);
     tile.containerView = box;

@@ -1,5 +1,6 @@
 // Texts of the library's screens drawn whole in a real window: each label's text, measured with the
-// real fonts, fits the frame the solver gives it.
+// real fonts, fits the frame the solver gives it (a drop-down list's rows, as wide as the widest
+// entry; a saved-card tile's masked number).
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -17,6 +18,7 @@
 #include "platform/ui/ViewController.h"
 #include "sdk/View/DropDown/src/DropDownCell.h"
 #include "sdk/View/DropDown/src/DropDownZQ.h"
+#include "sdk/View/TokenContentView.h"
 #include "tests/display/DisplayTestSupport.h"
 #include "tests/support/ScreenFixture.h"
 
@@ -106,6 +108,26 @@ TEST_F(ScreenTextTest, ADropDownRowsLabelSpansItsRow) {
         }
     }
     list->hide();
+}
+
+// A saved-card tile, at the size the selector gives it, shows its masked number whole: the bullets
+// and the last four digits, beside the brand's logo and inside the tile's box.
+TEST_F(ScreenTextTest, ASavedCardTileShowsItsMaskedNumberWhole) {
+    ASSERT_TRUE(display_.started());
+    open(375, 667);
+    auto tile = TokenContentView::make({20, 100, 100, 52});
+    tile->configure("4970100000000003", "CB");
+    root->view()->addSubview(tile);
+    solve();
+    auto number = tile->lbCardNumber.lock();
+    auto logo = tile->imgBrand.lock();
+    auto box = tile->containerView.lock();
+    ASSERT_TRUE(number && logo && box);
+    ASSERT_EQ(number->text().value_or(""), "\u2022\u2022\u2022\u20220003");
+    const Rect frame = placed(*number);
+    EXPECT_GE(frame.width() + 1, textWidth(*number)) << "the number is cut: " << show(frame);
+    EXPECT_GE(frame.minX(), placed(*logo).maxX()) << "the number runs over the logo";
+    EXPECT_LE(frame.maxX(), placed(*box).maxX()) << "the number runs out of the tile";
 }
 
 }  // namespace
