@@ -314,6 +314,9 @@ TEST_F(FormScreenTest, TestBannerShowsAndBlinksInTestModeOnly) {
     EXPECT_TRUE(screen->btnTestForm()->isEnabled());
     EXPECT_EQ(screen->nslyConstraintModeWork()->constant, 80);
     EXPECT_EQ(screen->lbWorkMode()->text(), kLangSDKWorkMode());
+    // The banner lies on the screen's primary colour, under the header: its text takes the header
+    // texts' colour.
+    EXPECT_EQ(screen->lbWorkMode()->textColor(), ThemeResource::getSdkSecondaryColor());
     for (int i = 0; i < 20; ++i) {
         drain();
         driver.cutShortAnimations(*screen->view());

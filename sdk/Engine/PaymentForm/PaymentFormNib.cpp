@@ -11,6 +11,7 @@
 #include "platform/ui/ScrollView.h"
 #include "sdk/Engine/PaymentForm/PaymentFormViewController.h"
 #include "sdk/Util/BundleUtil.h"
+#include "sdk/Util/ThemeResource.h"
 #include "sdk/View/LibraryNibs.h"
 
 namespace vemo {
@@ -51,6 +52,8 @@ std::vector<plat::Ref<plat::Object>> PaymentFormNib::build(NibContext&, PaymentF
     test->setHidden(true);
     auto workMode = Label::make({20, 0, width - kTestButtonSize - 60, 0});
     workMode->setTextAlignment(TextAlignment::center);
+    // The banner is transparent over the screen's primary colour: its text reads as the header's.
+    workMode->setTextColor(ThemeResource::getSdkSecondaryColor());
     auto testButton =
         Button::make(ButtonType::custom, {width - kTestButtonSize - 20, 0, kTestButtonSize, kTestButtonSize});
     testButton->setEnabled(false);
