@@ -162,14 +162,6 @@ bool openList(PictureStage& stage, const std::string& fieldId, std::string* erro
     return true;
 }
 
-template <class T> T* shownIn(View& view) {
-    if (view.isHidden()) return nullptr;
-    if (auto* found = dynamic_cast<T*>(&view)) return found;
-    for (const auto& sub : view.subviews())
-        if (auto* found = shownIn<T>(*sub)) return found;
-    return nullptr;
-}
-
 plat::web::WebView* shownWebView(View& view) {
     if (auto* web = dynamic_cast<plat::web::WebView*>(&view); web && web->nativeView() && !web->isHidden()) return web;
     for (const auto& sub : view.subviews())

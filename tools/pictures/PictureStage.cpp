@@ -33,15 +33,6 @@ using plat::display::GtkRuntime;
 // A well-formed test key (the simulator accepts any).
 constexpr const char* kPublicKey = "69876357:testpublickey_DEMOPUBLICKEY95me92597fd28tGD4r5";
 
-// The first view of type T in `view`'s tree that is shown, or null.
-template <class T> T* shownIn(plat::ui::View& view) {
-    if (view.isHidden()) return nullptr;
-    if (auto* found = dynamic_cast<T*>(&view)) return found;
-    for (const auto& sub : view.subviews())
-        if (auto* found = shownIn<T>(*sub)) return found;
-    return nullptr;
-}
-
 bool uniform(const plat::display::Pixels& pixels) {
     for (size_t i = 4; i < pixels.rgba.size(); i += 4)
         if (std::memcmp(&pixels.rgba[i], pixels.rgba.data(), 4) != 0) return false;

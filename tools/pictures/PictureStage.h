@@ -33,6 +33,15 @@ struct PictureFormat {
     double height() const { return size == "tablet" ? 1024 : 667; }
 };
 
+// The first view of type T in `view`'s tree that is shown, or null.
+template <class T> T* shownIn(plat::ui::View& view) {
+    if (view.isHidden()) return nullptr;
+    if (auto* found = dynamic_cast<T*>(&view)) return found;
+    for (const auto& sub : view.subviews())
+        if (auto* found = shownIn<T>(*sub)) return found;
+    return nullptr;
+}
+
 class PictureStage {
 public:
     // `realTime`: the system clock instead of the virtual one (a web page's own timers run).
