@@ -140,6 +140,25 @@ protected:
         input->click(*cardNumber);
         return settle([&] { return Responder::current() == cardNumber; });
     }
+    // A test card's number typed and accepted with Enter (the bar's Done): the focus leaves the
+    // number and the card's other fields show. A failure names the step that did not happen.
+    bool acceptCardNumber() {
+        if (!focusCardNumber()) {
+            ADD_FAILURE() << "the card number did not take the focus";
+            return false;
+        }
+        input->type("4111111111111111");
+        if (!settle([&] { return cardNumber->textOrEmpty() == "4111 1111 1111 1111"; })) {
+            ADD_FAILURE() << "the field shows \"" << cardNumber->textOrEmpty() << "\"";
+            return false;
+        }
+        input->keys("Return");
+        if (!settle([&] { return Responder::current() != cardNumber; })) {
+            ADD_FAILURE() << "Enter did not move the focus on";
+            return false;
+        }
+        return true;
+    }
 
     std::optional<DisplayScope> display_;
     std::optional<XInput> input;
@@ -322,12 +341,7 @@ TEST_F(CardFormTest, TheCameraRefusedAlertIsAModalDialogWhoseButtonsAct) {
 }
 
 TEST_F(CardFormTest, TabAndShiftTabMoveThroughTheFieldsAndWrap) {
-    // The card's other fields show once a number is accepted (Enter is the bar's Done).
-    ASSERT_TRUE(focusCardNumber());
-    input->type("4111111111111111");
-    ASSERT_TRUE(settle([&] { return cardNumber->textOrEmpty() == "4111 1111 1111 1111"; }));
-    input->keys("Return");
-    ASSERT_TRUE(settle([&] { return Responder::current() != cardNumber; }));
+    ASSERT_TRUE(acceptCardNumber());  // the card's other fields show
     ASSERT_TRUE(focusCardNumber());
     std::vector<std::string> order{Responder::current()->accessibilityIdentifier()};
     for (int i = 0; i < 6; ++i) {
@@ -346,11 +360,7 @@ TEST_F(CardFormTest, TabAndShiftTabMoveThroughTheFieldsAndWrap) {
 }
 
 TEST_F(CardFormTest, TheExpiryIsChosenByClicksOnItsKeyboard) {
-    ASSERT_TRUE(focusCardNumber());
-    input->type("4111111111111111");
-    ASSERT_TRUE(settle([&] { return cardNumber->textOrEmpty() == "4111 1111 1111 1111"; }));
-    input->keys("Return");
-    ASSERT_TRUE(settle([&] { return Responder::current() != cardNumber; }));
+    ASSERT_TRUE(acceptCardNumber());
     auto* expiry = driver.findAs<TextField>("expiryDate");
     ASSERT_NE(expiry, nullptr);
     auto* keyboard = dynamic_cast<ExpiryDateKeyboard*>(expiry->inputView().get());
