@@ -166,38 +166,56 @@ bool ViewSolver::inUse(const GtkWidget* proxy) const {
                         [proxy](const Spare& spare) { return spare.proxy == proxy; });
 }
 
-GtkWidget* ViewSolver::takeProxy(GtkAccessibleRole role, size_t order) {
-    // The spare of this role whose view stood nearest in the tree's order: a subtree built again
-    // takes back the proxies of the one it replaces, view by view.
+ViewSolver::Spare ViewSolver::takeProxy(GtkAccessibleRole role, size_t order) {
+    // The spare of this role whose view stood nearest in the tree's order, among those given back
+    // in this update first: a subtree built again takes back the proxies of the one it replaces,
+    // view by view.
     auto best = spareProxies_.end();
     size_t distance = SIZE_MAX;
     for (auto spare = spareProxies_.begin(); spare != spareProxies_.end(); ++spare) {
+        if (spare->role != role) continue;
         const size_t d = spare->order > order ? spare->order - order : order - spare->order;
-        if (spare->role == role && d < distance) {
+        const bool better =
+            best == spareProxies_.end() || spare->shown > best->shown || (spare->shown == best->shown && d < distance);
+        if (better) {
             best = spare;
             distance = d;
         }
     }
     if (best != spareProxies_.end()) {
-        GtkWidget* proxy = best->proxy;
+        Spare taken = std::move(*best);
         spareProxies_.erase(best);
-        gtk_widget_set_visible(proxy, TRUE);
-        return proxy;
+        if (!taken.shown) gtk_widget_set_visible(taken.proxy, TRUE);
+        return taken;
     }
     GtkWidget* proxy = newProxy(nullptr, role);
     gtk_widget_set_parent(proxy, container_);
-    return proxy;
+    return Spare{role, proxy, order, false, {-1, -1}, {}};
 }
 
 void ViewSolver::releaseProxy(const Entry& entry) {
-    // Back to what a new proxy tells the accessibility tree, hidden until the next view takes it.
+    // The entry's size function goes with it; the proxy keeps the size measured last.
     setProxyIntrinsic(entry.proxy, nullptr);
-    setProxyIdentifier(entry.proxy, "");
-    gtk_accessible_update_property(GTK_ACCESSIBLE(entry.proxy), GTK_ACCESSIBLE_PROPERTY_LABEL, "", -1);
-    gtk_accessible_update_state(GTK_ACCESSIBLE(entry.proxy), GTK_ACCESSIBLE_STATE_HIDDEN, FALSE,
-                                GTK_ACCESSIBLE_STATE_DISABLED, FALSE, -1);
-    gtk_widget_set_visible(entry.proxy, FALSE);
-    spareProxies_.push_back(Spare{entry.role, entry.proxy, entry.order});
+    spareProxies_.push_back(Spare{entry.role, entry.proxy, entry.order, true, entry.intrinsic, entry.told});
+}
+
+bool ViewSolver::retireSpares() {
+    // Those no view took back: told what a new proxy tells the accessibility tree, hidden until
+    // the next view takes them.
+    bool retired = false;
+    for (Spare& spare : spareProxies_) {
+        if (!spare.shown) continue;
+        setProxyIdentifier(spare.proxy, "");
+        gtk_accessible_update_property(GTK_ACCESSIBLE(spare.proxy), GTK_ACCESSIBLE_PROPERTY_LABEL, "", -1);
+        gtk_accessible_update_state(GTK_ACCESSIBLE(spare.proxy), GTK_ACCESSIBLE_STATE_HIDDEN, FALSE,
+                                    GTK_ACCESSIBLE_STATE_DISABLED, FALSE, -1);
+        gtk_widget_set_visible(spare.proxy, FALSE);
+        spare.shown = false;
+        spare.intrinsic = {-1, -1};
+        spare.told = {};
+        retired = true;
+    }
+    return retired;
 }
 
 void ViewSolver::collect(ui::View& view, std::vector<Ref<ui::View>>& out) {
@@ -281,25 +299,27 @@ ui::Size ViewSolver::measure(ui::View& view) {
 }
 
 void ViewSolver::syncAccessible(const ui::View& view, Entry& entry) {
-    if (entry.identifier != view.accessibilityIdentifier()) {
-        entry.identifier = view.accessibilityIdentifier();
-        setProxyIdentifier(entry.proxy, entry.identifier);
+    if (entry.told.identifier != view.accessibilityIdentifier()) {
+        entry.told.identifier = view.accessibilityIdentifier();
+        setProxyIdentifier(entry.proxy, entry.told.identifier);
     }
     std::string label = accessibleLabel(view);
-    if (entry.label != label) {
-        entry.label = std::move(label);
-        gtk_accessible_update_property(GTK_ACCESSIBLE(entry.proxy), GTK_ACCESSIBLE_PROPERTY_LABEL, entry.label.c_str(),
-                                       -1);
+    if (entry.told.label != label) {
+        entry.told.label = std::move(label);
+        gtk_accessible_update_property(GTK_ACCESSIBLE(entry.proxy), GTK_ACCESSIBLE_PROPERTY_LABEL,
+                                       entry.told.label.c_str(), -1);
     }
     bool hidden = false;
     for (const ui::View* v = &view; v && !hidden; v = v->superview()) hidden = v->isHidden() || v->alpha() < 0.01;
-    if (entry.hidden != hidden) {
-        entry.hidden = hidden;
+    if (entry.told.hidden != hidden) {
+        entry.told.hidden = hidden;
         gtk_accessible_update_state(GTK_ACCESSIBLE(entry.proxy), GTK_ACCESSIBLE_STATE_HIDDEN, hidden, -1);
     }
-    if (auto* control = dynamic_cast<const ui::Control*>(&view); control && entry.disabled != !control->isEnabled()) {
-        entry.disabled = !control->isEnabled();
-        gtk_accessible_update_state(GTK_ACCESSIBLE(entry.proxy), GTK_ACCESSIBLE_STATE_DISABLED, entry.disabled, -1);
+    if (auto* control = dynamic_cast<const ui::Control*>(&view);
+        control && entry.told.disabled != !control->isEnabled()) {
+        entry.told.disabled = !control->isEnabled();
+        gtk_accessible_update_state(GTK_ACCESSIBLE(entry.proxy), GTK_ACCESSIBLE_STATE_DISABLED, entry.told.disabled,
+                                    -1);
     }
 }
 
@@ -309,8 +329,8 @@ GtkWidget* ViewSolver::proxyOf(const ui::View* view) const {
     return found == entries_.end() ? nullptr : found->second.proxy;
 }
 
-bool ViewSolver::syncProxies(const std::vector<Ref<ui::View>>& views) {
-    bool changed = false;
+ViewSolver::ProxyChange ViewSolver::syncProxies(const std::vector<Ref<ui::View>>& views) {
+    bool changed = false, retaken = false;
     // Views that went give their proxies back first, so that a view built again in the place of
     // one that went takes its proxy, and the constraints it is given again, the same values, stay
     // installed (see syncConstraints).
@@ -323,7 +343,6 @@ bool ViewSolver::syncProxies(const std::vector<Ref<ui::View>>& views) {
         if (here == present.end() || it->second.view.lock() != views[here->second]) {
             releaseProxy(it->second);
             it = entries_.erase(it);
-            changed = true;
             continue;
         }
         it->second.order = here->second;
@@ -348,10 +367,16 @@ bool ViewSolver::syncProxies(const std::vector<Ref<ui::View>>& views) {
             });
             entry.role = accessibleRole(*view);
             entry.order = i;
-            entry.proxy = takeProxy(entry.role, i);
+            Spare taken = takeProxy(entry.role, i);
+            entry.proxy = taken.proxy;
+            entry.told = std::move(taken.told);
             setProxyIntrinsic(entry.proxy, entry.measure.get());
-            gtk_widget_queue_resize(entry.proxy);
             syncAccessible(*view, entry);
+            if (taken.shown && taken.intrinsic == intrinsic) {
+                retaken = true;  // the toolkit's measure of it holds
+                continue;
+            }
+            gtk_widget_queue_resize(entry.proxy);
             changed = true;
             continue;
         }
@@ -364,7 +389,8 @@ bool ViewSolver::syncProxies(const std::vector<Ref<ui::View>>& views) {
             changed = true;
         }
     }
-    return changed;
+    changed = retireSpares() || changed;
+    return changed ? ProxyChange::changed : retaken ? ProxyChange::retaken : ProxyChange::none;
 }
 
 // The toolkit constraint for `value`, or null when a view it names has no proxy.
@@ -557,13 +583,13 @@ bool ViewSolver::update(ui::View& root, ui::Size size, std::vector<Ref<ui::View>
     for (int round = 0; round < kMaxLayoutRounds; ++round) {
         views.clear();
         collect(root, views);
-        const bool proxies = syncProxies(views);
+        const ProxyChange proxies = syncProxies(views);
         const bool constraints = syncConstraints(root, views);
-        if (proxies || constraints) solveNeeded_ = true;
-        if (solveNeeded_) {
-            solve(size);
-            moved = writeBack(root, views) || moved;
-        }
+        if (proxies == ProxyChange::changed || constraints) solveNeeded_ = true;
+        const bool solving = solveNeeded_;
+        if (solving) solve(size);
+        // Views that took back proxies as they were take the frames those hold.
+        if (solving || proxies == ProxyChange::retaken) moved = writeBack(root, views) || moved;
         // Frames that changed size ask their views to lay out again (which may move frames).
         bool pending = false;
         for (const auto& view : views) pending = pending || view->needsLayout();

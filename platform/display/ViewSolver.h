@@ -18,7 +18,10 @@
 // stood, so a subtree built again takes back the proxies of the one it replaces, and the
 // constraints that come again with the same values (in terms of proxies) stay installed. A
 // constraint below required that still acts on a shown view is never taken out either (later
-// solutions collapse): such a change starts a fresh layout.
+// solutions collapse): such a change starts a fresh layout. A proxy given back stays shown, in its
+// place, until the update ends: when every view that came took back a proxy given back in the
+// same update, measured at the same size, and no constraint changed, nothing is solved (the
+// toolkit's own relayout included) and the views that came take the frames their proxies hold.
 // A window mirror keeps one for the window and one for the keyboard layer. Main thread only; the
 // container is a child of the host widget given at construction, which outlives the solver.
 
@@ -57,6 +60,13 @@ public:
     static void collect(ui::View& view, std::vector<Ref<ui::View>>& out);
 
 private:
+    // What a proxy last told the accessibility tree.
+    struct Told {
+        std::string identifier;
+        std::string label;
+        bool hidden = false;
+        bool disabled = false;
+    };
     struct Entry {
         Weak<ui::View> view;
         GtkWidget* proxy = nullptr;
@@ -65,11 +75,7 @@ private:
         std::unique_ptr<IntrinsicSize> measure;
         ui::Size intrinsic{-1, -1};
         std::string measureKey;  // what `intrinsic` was measured from ("": measured every time)
-        // What the accessibility tree was last told.
-        std::string identifier;
-        std::string label;
-        bool hidden = false;
-        bool disabled = false;
+        Told told;
     };
     using Key = std::pair<const void*, int>;
     struct Installed {
@@ -83,9 +89,20 @@ private:
         GtkAccessibleRole role;
         GtkWidget* proxy;
         size_t order;  // where its last view stood
+        // Given back during this update: still shown, with its last view's solved place, size
+        // and accessibility, until the update ends (then hidden and told nothing).
+        bool shown = false;
+        ui::Size intrinsic{-1, -1};
+        Told told;
+    };
+    // What bringing the proxies up to date did to what the solver reads.
+    enum class ProxyChange {
+        none,
+        retaken,  // views that came took back proxies given back in this update, at the same size
+        changed,  // proxies came, went or were measured at another size: solve again
     };
 
-    bool syncProxies(const std::vector<Ref<ui::View>>& views);
+    ProxyChange syncProxies(const std::vector<Ref<ui::View>>& views);
     bool syncConstraints(const ui::View& root, const std::vector<Ref<ui::View>>& views);
     ui::Size measure(ui::View& view);
     void syncAccessible(const ui::View& view, Entry& entry);
@@ -93,8 +110,9 @@ private:
     GtkConstraint* makeConstraint(const SolverConstraint& value) const;
     bool install(const Key& key, const SolverConstraint& value);
     bool inUse(const GtkWidget* proxy) const;
-    GtkWidget* takeProxy(GtkAccessibleRole role, size_t order);
+    Spare takeProxy(GtkAccessibleRole role, size_t order);
     void releaseProxy(const Entry& entry);
+    bool retireSpares();
     void addConstraint(GtkConstraint* constraint);
     void removeConstraint(GtkConstraint* constraint);
     void solve(ui::Size size);

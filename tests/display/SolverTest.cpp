@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -316,6 +317,89 @@ TEST_F(SolverTest, ViewsShownAndDroppedAgainKeepTheToolkitsShareBounded) {
     for (size_t i = 0; i < alive.size(); ++i) {
         EXPECT_EQ(alive[i], widgets[i]) << "widget " << i << " was taken out";
         if (alive[i]) g_object_remove_weak_pointer(G_OBJECT(alive[i]), reinterpret_cast<gpointer*>(&alive[i]));
+    }
+}
+
+TEST_F(SolverTest, ARowBuiltAgainIsSolvedOnlyWhenWhatTheSolverReadsChanged) {
+    // A screen that builds a row again at a key press, as it was: its views take back the proxies
+    // of the row they replace, with their solved frames, and nothing is solved; a row that differs
+    // in anything the solver reads (a size, a constant, a view more or less) is solved again.
+    ASSERT_TRUE(display_.started());
+    auto parent = root();
+    struct Row {
+        int labels;
+        int first;  // the labels read "Cell <first>", "Cell <first + 1>"... (digits of one width)
+        const char* suffix;
+        double left;
+    };
+    auto build = [&](const Row& spec) {
+        auto row = View::make({0, 0, 400, 40});
+        parent->addSubview(row);
+        for (int i = 0; i < spec.labels; ++i) {
+            auto label = Label::make();
+            label->setText("Cell " + std::to_string(spec.first + i) + spec.suffix);
+            label->setAccessibilityIdentifier("cell" + std::to_string(i));
+            row->addSubview(label);
+            Layout::make(*label, [&](Maker& m) {
+                m.top().equalTo(*row).offset(2);
+                m.left().equalTo(*row).offset(spec.left + 120 * i);
+            });
+        }
+        return row;
+    };
+    auto row = build({3, 0, "", 10});
+    solve();
+    struct Rebuild {
+        const char* name;
+        Row row;
+        bool solved;
+    };
+    const Rebuild rebuilds[] = {
+        {"as it was", {3, 0, "", 10}, false},        {"other texts of the same size", {3, 5, "", 10}, false},
+        {"longer texts", {3, 5, " more", 10}, true}, {"as it was again", {3, 5, " more", 10}, false},
+        {"moved", {3, 5, " more", 20}, true},        {"a label fewer", {2, 5, " more", 20}, true},
+        {"a label more", {3, 5, " more", 20}, true},
+    };
+    for (const Rebuild& c : rebuilds) {
+        SCOPED_TRACE(c.name);
+        std::vector<Rect> before;
+        for (const auto& label : row->subviews()) before.push_back(label->frame());
+        const auto solves = plat::display::Display::solveCount(*window_);
+        row->removeFromSuperview();
+        row = build(c.row);
+        env_.drain();
+        EXPECT_EQ(plat::display::Display::solveCount(*window_) > solves, c.solved);
+        // The shown widgets that carry an identifier (the views' proxies), by identifier.
+        std::vector<GtkWidget*> widgets;
+        widgetsUnder(GTK_WIDGET(plat::display::Display::nativeWindow(*window_)), widgets);
+        std::map<std::string, GtkWidget*> proxies;
+        for (GtkWidget* w : widgets)
+            if (const char* id = gtk_buildable_get_buildable_id(GTK_BUILDABLE(w));
+                id && *id && gtk_widget_get_visible(w))
+                proxies.emplace(id, w);
+        for (int i = 0; i < c.row.labels; ++i) {
+            auto* label = static_cast<Label*>(row->subviews()[size_t(i)].get());
+            const Rect frame = label->frame();
+            EXPECT_EQ(frame.origin.x, c.row.left + 120 * i) << "label " << i;
+            EXPECT_EQ(frame.origin.y, 2) << "label " << i;
+            // "Cell 0" is about 45 points wide, "Cell 0 more" about 90.
+            if (*c.row.suffix)
+                EXPECT_GT(frame.size.width, 70) << "label " << i;
+            else
+                EXPECT_LT(frame.size.width, 70) << "label " << i;
+            EXPECT_GT(frame.size.width, 20) << "label " << i;
+            if (!c.solved) {
+                EXPECT_EQ(show(frame), show(before[size_t(i)])) << "label " << i;
+            }
+            // The reader names the label by its new text, whether or not anything was solved.
+            ASSERT_TRUE(proxies.count(label->accessibilityIdentifier())) << "label " << i;
+            char* wrong = gtk_test_accessible_check_property(GTK_ACCESSIBLE(proxies[label->accessibilityIdentifier()]),
+                                                             GTK_ACCESSIBLE_PROPERTY_LABEL, label->text()->c_str());
+            EXPECT_EQ(wrong, nullptr) << "label " << i << ": " << wrong;
+            g_free(wrong);
+        }
+        // A label fewer leaves no proxy shown with an identifier that no view carries.
+        EXPECT_EQ(proxies.count("cell2"), c.row.labels > 2 ? 1u : 0u);
     }
 }
 
