@@ -84,9 +84,26 @@ const ui::TableViewCell* cellOfLabel(const ui::View& view) {
     return view.frame().size == ui::Size{0, 0} || view.frame().size == content->frame().size ? cell : nullptr;
 }
 
+// A cell's own image view holding an image and left without a frame: the platform places it at
+// the content view's leading edge, centred, at the image's size.
+const ui::TableViewCell* cellOfImage(const ui::View& view) {
+    const ui::View* content = view.superview();
+    auto* cell = content ? dynamic_cast<const ui::TableViewCell*>(content->superview()) : nullptr;
+    if (!cell || &const_cast<ui::TableViewCell*>(cell)->imageView() != &view) return nullptr;
+    const auto* image = dynamic_cast<const ui::ImageView*>(&view);
+    return image->image() && view.frame().size == ui::Size{0, 0} ? cell : nullptr;
+}
+
+// Where a plain cell's text label starts in its content view: after the cell's image, when it
+// shows one.
+double cellLabelInset(const ui::TableViewCell& cell) {
+    const auto& image = const_cast<ui::TableViewCell&>(cell).imageView().image();
+    return image ? 15 + image->size().width + 15 : 15;
+}
+
 bool placedByFrame(const ui::View& view) {
     return view.translatesAutoresizingMaskIntoConstraints() && !isArranged(view) && !cellOfContent(view) &&
-           !cellOfLabel(view);
+           !cellOfLabel(view) && !cellOfImage(view);
 }
 
 // The view's role in the accessibility tree; views that only group others are left out of it
@@ -431,8 +448,16 @@ bool ViewSolver::syncConstraints(const ui::View& root, const std::vector<Ref<ui:
             using A = SolverAttribute;
             const ui::View* content = &const_cast<ui::TableViewCell*>(cell)->contentView();
             int i = 200;
-            for (auto [a, inset] : {std::pair{A::left, 15.0}, std::pair{A::top, 0.0}, std::pair{A::right, -15.0},
-                                    std::pair{A::bottom, 0.0}})
+            for (auto [a, inset] : {std::pair{A::left, cellLabelInset(*cell)}, std::pair{A::top, 0.0},
+                                    std::pair{A::right, -15.0}, std::pair{A::bottom, 0.0}})
+                desired.emplace(Key{view.get(), i++},
+                                SolverConstraint{view.get(), a, ui::Relation::equal, content, a, 1, inset, 1000});
+        } else if (const ui::TableViewCell* holder = cellOfImage(*view)) {
+            // A plain cell's image, at its own size (held below) as the platform lays it out.
+            using A = SolverAttribute;
+            const ui::View* content = &const_cast<ui::TableViewCell*>(holder)->contentView();
+            int i = 200;
+            for (auto [a, inset] : {std::pair{A::left, 15.0}, std::pair{A::centerY, 0.0}})
                 desired.emplace(Key{view.get(), i++},
                                 SolverConstraint{view.get(), a, ui::Relation::equal, content, a, 1, inset, 1000});
         } else if (const ui::TableViewCell* owner = cellOfContent(*view)) {

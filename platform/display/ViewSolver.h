@@ -4,7 +4,7 @@
 // tree's root, so a recorded constraint between any two views of the tree maps onto one solver
 // constraint (the toolkit relates direct children only). Views laid out by their frame are pinned
 // to it (just below required); stack views add their arrangement; cells' content views and plain
-// cells' text labels follow their cells; labels, buttons, fields, images and switches hold their
+// cells' text labels and pictures (the label after the picture) follow their cells; labels, buttons, fields, images and switches hold their
 // intrinsic size (measured with Pango) as the platform's content hugging does. Scroll offsets stay
 // out of the solver (frames are in the superview's content space). Solved frames are written back
 // with setFrame to the views the constraints place, and to a view laid out by its frame when a

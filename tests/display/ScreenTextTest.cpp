@@ -1,6 +1,6 @@
 // Texts of the library's screens drawn whole in a real window: each label's text, measured with the
 // real fonts, fits the frame the solver gives it (a drop-down list's rows, as wide as the widest
-// entry; a saved-card tile's masked number).
+// entry; a saved-card tile's masked number), and a plain row shows its picture before its text.
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -11,11 +11,15 @@
 
 #include "platform/display/Display.h"
 #include "platform/display/TextStyle.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/ViewController.h"
+#include "sdk/Util/BundleUtil.h"
 #include "sdk/View/DropDown/src/DropDownCell.h"
 #include "sdk/View/DropDown/src/DropDownZQ.h"
 #include "sdk/View/TokenContentView.h"
@@ -128,6 +132,30 @@ TEST_F(ScreenTextTest, ASavedCardTileShowsItsMaskedNumberWhole) {
     EXPECT_GE(frame.width() + 1, textWidth(*number)) << "the number is cut: " << show(frame);
     EXPECT_GE(frame.minX(), placed(*logo).maxX()) << "the number runs over the logo";
     EXPECT_LE(frame.maxX(), placed(*box).maxX()) << "the number runs out of the tile";
+}
+
+// A plain row holding a picture shows it at the row's leading edge, centred, at its own size, and
+// its text after it: the test-card form's rows, the outcome's picture and the card's description.
+TEST_F(ScreenTextTest, APlainRowShowsItsPictureBeforeItsText) {
+    ASSERT_TRUE(display_.started());
+    open(375, 667);
+    auto picture = Image::named("ImgAcceptedStatus", *BundleUtil::getBundle());
+    ASSERT_NE(picture, nullptr);
+    auto cell = std::make_shared<TableViewCell>(CellStyle::default_, "row");
+    cell->setFrame({0, 100, 375, 44});
+    cell->textLabel().setText("Accepted payment");
+    cell->imageView().setImage(picture);
+    root->view()->addSubview(cell);
+    solve();
+    const Rect row = placed(*cell);
+    const Rect image = placed(cell->imageView());
+    const Rect text = placed(cell->textLabel());
+    EXPECT_EQ(image.size, picture->size()) << show(image);
+    EXPECT_NEAR(image.minX(), row.minX() + 15, 0.5) << show(image);
+    EXPECT_NEAR(image.midY(), row.midY(), 0.5) << show(image) << " in " << show(row);
+    EXPECT_NEAR(text.minX(), image.maxX() + 15, 0.5) << show(text) << " after " << show(image);
+    EXPECT_NEAR(text.maxX(), row.maxX() - 15, 0.5) << show(text);
+    EXPECT_GE(text.width() + 1, textWidth(cell->textLabel())) << show(text);
 }
 
 }  // namespace
