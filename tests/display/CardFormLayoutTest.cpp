@@ -33,6 +33,10 @@ struct Setting {
     const char* language;
 };
 
+// "375x667_en": the test's name, and the setting as a failure or the test list shows it (instead of
+// the struct's bytes, which hold the language's address and so change from one run to the next).
+void PrintTo(const Setting& s, std::ostream* out) { *out << int(s.width) << "x" << int(s.height) << "_" << s.language; }
+
 std::string describe(const View& v) {
     std::ostringstream out;
     const Rect r = v.convert(v.bounds(), nullptr);
@@ -126,11 +130,7 @@ TEST_P(CardFormLayoutTest, NoOverlapsNothingOutsideEveryLabelFits) {
     EXPECT_TRUE(faults.empty()) << faults.size() << " layout faults:" << all;
 }
 
-std::string name(const ::testing::TestParamInfo<Setting>& info) {
-    std::ostringstream out;
-    out << int(info.param.width) << "x" << int(info.param.height) << "_" << info.param.language;
-    return out.str();
-}
+std::string name(const ::testing::TestParamInfo<Setting>& info) { return ::testing::PrintToString(info.param); }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, CardFormLayoutTest,
                          ::testing::Values(Setting{375, 667, "en"}, Setting{667, 375, "en"}, Setting{768, 1024, "en"},
