@@ -184,6 +184,10 @@ struct RowCase {
     int rowsOfTokens;
 };
 
+// A case prints as its name, so the listed tests keep their names from one run to the next (the
+// struct's bytes hold the name's address).
+void PrintTo(const RowCase& c, std::ostream* out) { *out << c.name; }
+
 class SelectorRowsTest : public SelectorScreenTest, public ::testing::WithParamInterface<RowCase> {};
 
 TEST_P(SelectorRowsTest, AreasAreSizedFromTheirRows) {
