@@ -87,8 +87,6 @@ double contrast(const Pixels& pixels, Rect rect, const Color& background) {
     return sum;
 }
 
-Rect drawnRect(const View& view) { return view.convert(view.bounds(), nullptr); }
-
 bool inside(const Rect& inner, const Rect& outer) {
     return inner.minX() >= outer.minX() && inner.minY() >= outer.minY() && inner.maxX() <= outer.maxX() &&
            inner.maxY() <= outer.maxY();
@@ -192,7 +190,7 @@ TEST_F(TwoBrandCardFormTest, KeysTypedShowTheMaskedGroupsTheDigitsAndTheBrandsLo
     const Pixels typed = nextFrame(*window);
 
     // The digits are drawn in the field.
-    const Rect field = drawnRect(*cardNumber);
+    const Rect field = placed(*cardNumber);
     EXPECT_GT(changedIn(empty, typed, field), 150);
 
     // The brand's logo stays lit; the other one is drawn dimmed now.
@@ -200,11 +198,11 @@ TEST_F(TwoBrandCardFormTest, KeysTypedShowTheMaskedGroupsTheDigitsAndTheBrandsLo
     ASSERT_NE(otherLogo, nullptr);
     EXPECT_EQ(visaLogo->alpha(), PANLogoRows::kLitAlpha);
     EXPECT_EQ(otherLogo->alpha(), PANLogoRows::kDimmedAlpha);
-    const Color background = typed.at(int(drawnRect(*visaLogo).minX()) - 4, int(drawnRect(*visaLogo).midY()));
-    const double visaBefore = contrast(empty, drawnRect(*visaLogo), background);
-    const double visaAfter = contrast(typed, drawnRect(*visaLogo), background);
-    const double otherBefore = contrast(empty, drawnRect(*otherLogo), background);
-    const double otherAfter = contrast(typed, drawnRect(*otherLogo), background);
+    const Color background = typed.at(int(placed(*visaLogo).minX()) - 4, int(placed(*visaLogo).midY()));
+    const double visaBefore = contrast(empty, placed(*visaLogo), background);
+    const double visaAfter = contrast(typed, placed(*visaLogo), background);
+    const double otherBefore = contrast(empty, placed(*otherLogo), background);
+    const double otherAfter = contrast(typed, placed(*otherLogo), background);
     EXPECT_GT(visaBefore, 20);
     EXPECT_NEAR(visaAfter, visaBefore, visaBefore * 0.05);
     EXPECT_LT(otherAfter, otherBefore * 0.5);
@@ -216,7 +214,7 @@ TEST_F(TwoBrandCardFormTest, TheTestCardButtonIsDrawnWithItsPicture) {
     auto* button = driver.findAs<Button>(AccessibilityIdentifiersConstant::testCardsBtn);
     ASSERT_NE(button, nullptr);
     ASSERT_FALSE(button->isHidden());
-    const Rect rect = drawnRect(*button);
+    const Rect rect = placed(*button);
     ASSERT_EQ(rect.size, Size(50, 50));
     const Rect centre{rect.midX() - 8, rect.minY() + 5, 16, 6};  // the disc above the card it holds
     double light = 0;
@@ -248,7 +246,7 @@ TEST_F(CardFormTest, TheEditMenuOffersOnlyWhatTheCardNumberAllowsAndPastesThroug
     gdk_clipboard_set_text(clipboard, "4111-1111");
     // A secondary click on the empty card number: paste only (nothing to select, copy and cut
     // refused by the field's filter).
-    const Rect field = drawnRect(*cardNumber);
+    const Rect field = placed(*cardNumber);
     input->click({field.midX(), field.midY()}, 3);
     ASSERT_TRUE(settle([&] { return !editMenuItems(payment).empty(); }));
     EXPECT_EQ(Responder::current(), cardNumber) << "the menu's field edits";
@@ -518,7 +516,7 @@ TEST_F(CardFormTest, TheScreenIsDrawnWithThePayButtonInTheThemesColour) {
     ASSERT_NE(pay, nullptr);
     ASSERT_TRUE(pay->backgroundColor().has_value());
     ASSERT_FALSE(pay->isHidden());
-    const Rect rect = drawnRect(*pay);
+    const Rect rect = placed(*pay);
     ASSERT_GT(rect.width(), 20);
     // Left of the centred title, in the vertical middle.
     const Color drawn = shot.at(int(rect.minX() + rect.width() * 0.08), int(rect.midY()));
@@ -585,7 +583,7 @@ TEST_F(CardFormTest, AWindowResizedWhileTheHelpDialogAnimatesEndsLaidOutInTheNew
                   landscape ? DeviceOrientation::landscapeLeft : DeviceOrientation::portrait);
         EXPECT_NE(dialog->superview(), nullptr) << "the dialog goes only once its closing animation ends";
         Display::syncNow();
-        const Rect pay = drawnRect(*driver.find(AccessibilityIdentifiersConstant::payBtn));
+        const Rect pay = placed(*driver.find(AccessibilityIdentifiersConstant::payBtn));
         EXPECT_TRUE(std::isfinite(pay.minX()) && pay.minX() >= 0 && pay.maxX() <= size.width)
             << "the pay button within the new width: " << pay.minX() << " " << pay.width();
     }
@@ -616,11 +614,11 @@ TEST_F(BadThemeCardFormTest, TheScreenIsDrawnInTheFallBackColourAndFace) {
     auto* amount = driver.find(AccessibilityIdentifiersConstant::amountField);
     ASSERT_NE(amount, nullptr);
     // The header's background is the primary colour.
-    const Rect header = drawnRect(*amount);
+    const Rect header = placed(*amount);
     const Color drawn = shot.at(5, int(header.midY()));
     EXPECT_LT(distance(drawn, Color::black()), 0.02) << "drawn " << drawn.r << "," << drawn.g << "," << drawn.b;
     // The amount, in the theme's face, is drawn in the fall-back face: light pixels on the dark.
-    const Rect area = drawnRect(*amount);
+    const Rect area = placed(*amount);
     int light = 0;
     for (int y = int(area.minY()); y < int(area.maxY()); ++y)
         for (int x = int(area.minX()); x < int(area.maxX()); ++x)

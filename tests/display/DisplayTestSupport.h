@@ -1,19 +1,21 @@
 #pragma once
 // Shared by the display tests: GTK started once per test program (a failure names its cause), the
 // display mirroring windows, waiting for the toolkit (GLib events and the main loop) until a
-// condition holds, a window's next frame drawn and read back, and finding toolkit widgets (an open
-// edit menu's items). Main thread only.
+// condition holds, a window's next frame drawn and read back, a view's place in its window, and
+// finding toolkit widgets (an open edit menu's items). Main thread only.
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/display/Display.h"
 #include "platform/display/GtkRuntime.h"
 #include "platform/display/Screenshot.h"
+#include "platform/ui/View.h"
 
 namespace vemo::test {
 
@@ -42,6 +44,16 @@ private:
 // Runs GLib and the main loop until `done` (at most 10 s of real time).
 inline bool settle(const std::function<bool()>& done, double seconds = 10) {
     return plat::display::GtkRuntime::runUntil(done, seconds);
+}
+
+// The view's rectangle in its window.
+inline plat::ui::Rect placed(const plat::ui::View& view) { return view.convert(view.bounds(), nullptr); }
+
+// "(x, y, width, height)", for a failure's message.
+inline std::string show(const plat::ui::Rect& r) {
+    std::ostringstream out;
+    out << "(" << r.minX() << ", " << r.minY() << ", " << r.width() << ", " << r.height() << ")";
+    return out.str();
 }
 
 // Asks the mirrored `window` for a new frame and runs the toolkit until it was drawn; returns whether it was.

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,8 +36,7 @@
 #include "sdk/View/HelperView.h"
 #include "sdk/View/LoadingView.h"
 #include "sdk/View/MessageView.h"
-#include "tests/display/DisplayTestSupport.h"
-#include "tests/support/ScreenFixture.h"
+#include "tests/display/ShownScreenFixture.h"
 
 namespace vemo::test {
 namespace {
@@ -47,49 +45,13 @@ using namespace plat::ui;
 using plat::Ref;
 using plat::display::Display;
 
-std::string show(const Rect& r) {
-    std::ostringstream out;
-    out << "(" << r.minX() << ", " << r.minY() << ", " << r.width() << ", " << r.height() << ")";
-    return out.str();
-}
-
-// The view's rectangle in the window.
-Rect placed(const View& view) { return view.convert(view.bounds(), nullptr); }
-
-class ScreenGeometryTest : public ScreenFixture {
+class ScreenGeometryTest : public ShownScreenFixture {
 protected:
-    void TearDown() override {
-        window.reset();
-        root.reset();
-        ScreenFixture::TearDown();
-    }
-    // A key window of that size with a root screen, shown on the display.
-    void open(double width, double height, DeviceOrientation orientation = DeviceOrientation::portrait,
-              UserInterfaceIdiom idiom = UserInterfaceIdiom::phone) {
-        window.reset();
-        root.reset();
-        plat::Driver().resetAll();
-        Screen::main().setBounds({0, 0, width, height});
-        Device::current().setOrientation(orientation);
-        Device::current().setUserInterfaceIdiom(idiom);
-        window = keyWindow();
-        root = std::make_shared<ViewController>();
-        window->setRootViewController(root);
-        solve();
-    }
     void present(const Ref<ViewController>& screen) {
         screen->setModalPresentationStyle(ModalPresentationStyle::fullScreen);
         root->present(screen, false);
         solve();
     }
-    // Runs the main queue and brings the window's solved frames back into the views.
-    void solve() {
-        drain();
-        Display::syncNow();
-        drain();
-        Display::syncNow();
-    }
-
     // A field as the form's renderers build one (17-point text, no height of its own, its label
     // and line in colours of their own) on a white screen, `top` points down.
     Ref<ErrorTextField> formField(const std::string& placeholder, const std::string& text, double top = 100) {
@@ -109,10 +71,6 @@ protected:
         });
         return field;
     }
-
-    DisplayScope display_;
-    Ref<Window> window;
-    Ref<ViewController> root;
 };
 
 Ref<Category> category(const std::string& name) { return std::make_shared<Category>(name, CategoryAppId::card); }

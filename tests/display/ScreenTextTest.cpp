@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,8 +22,7 @@
 #include "sdk/View/DropDown/src/DropDownCell.h"
 #include "sdk/View/DropDown/src/DropDownZQ.h"
 #include "sdk/View/TokenContentView.h"
-#include "tests/display/DisplayTestSupport.h"
-#include "tests/support/ScreenFixture.h"
+#include "tests/display/ShownScreenFixture.h"
 
 namespace vemo::test {
 namespace {
@@ -33,37 +31,8 @@ using namespace plat::ui;
 using plat::Ref;
 using plat::display::Display;
 
-std::string show(const Rect& r) {
-    std::ostringstream out;
-    out << "(" << r.minX() << ", " << r.minY() << ", " << r.width() << ", " << r.height() << ")";
-    return out.str();
-}
-
-// The view's rectangle in the window.
-Rect placed(const View& view) { return view.convert(view.bounds(), nullptr); }
-
-class ScreenTextTest : public ScreenFixture {
+class ScreenTextTest : public ShownScreenFixture {
 protected:
-    void TearDown() override {
-        window.reset();
-        root.reset();
-        ScreenFixture::TearDown();
-    }
-    // A key window of that size with a root screen, shown on the display.
-    void open(double width, double height) {
-        Screen::main().setBounds({0, 0, width, height});
-        window = keyWindow();
-        root = std::make_shared<ViewController>();
-        window->setRootViewController(root);
-        solve();
-    }
-    // Runs the main queue and brings the window's solved frames back into the views.
-    void solve() {
-        drain();
-        Display::syncNow();
-        drain();
-        Display::syncNow();
-    }
     // The width the label's text takes in the window's fonts, on one line.
     double textWidth(const Label& label) {
         GtkWidget* canvas = gtk_window_get_child(static_cast<GtkWindow*>(Display::nativeWindow(*window)));
@@ -73,10 +42,6 @@ protected:
         g_object_unref(layout);
         return width;
     }
-
-    DisplayScope display_;
-    Ref<Window> window;
-    Ref<ViewController> root;
 };
 
 // A list grows to its widest entry, and each row's label spans its row from the row's inset to

@@ -29,11 +29,6 @@ namespace {
 using namespace plat::ui;
 using plat::Ref;
 
-std::string show(Rect r) {
-    return "(" + std::to_string(r.origin.x) + ", " + std::to_string(r.origin.y) + ", " + std::to_string(r.size.width) +
-           ", " + std::to_string(r.size.height) + ")";
-}
-
 class SolverTest : public ::testing::Test {
 protected:
     void SetUp() override { resetUiForTests(); }
