@@ -39,11 +39,10 @@ void PrintTo(const Setting& s, std::ostream* out) { *out << int(s.width) << "x" 
 
 std::string describe(const View& v) {
     std::ostringstream out;
-    const Rect r = v.convert(v.bounds(), nullptr);
     out << v.className();
     if (!v.accessibilityIdentifier().empty()) out << " \"" << v.accessibilityIdentifier() << "\"";
     if (auto* label = dynamic_cast<const Label*>(&v); label && label->text()) out << " '" << *label->text() << "'";
-    out << " at (" << r.minX() << ", " << r.minY() << ", " << r.width() << ", " << r.height() << ")";
+    out << " at " << show(placed(v));
     return out.str();
 }
 
@@ -88,7 +87,7 @@ protected:
 
     void check(View& view, bool scrolls, std::vector<std::string>& faults) {
         if (!visible(view)) return;
-        const Rect r = view.convert(view.bounds(), nullptr);
+        const Rect r = placed(view);
         const Size w = window->frame().size;
         if (r.width() > 0 && r.height() > 0 && isControl(view)) {
             const bool across = r.minX() >= -0.5 && r.maxX() <= w.width + 0.5;

@@ -59,7 +59,7 @@ protected:
     }
     // The menu opened by a secondary click on `field`; its items' names.
     Names openMenu(const TextField& field) {
-        const Rect rect = field.convert(field.bounds(), nullptr);
+        const Rect rect = placed(field);
         input_->click({rect.midX(), rect.midY()}, 3);
         EXPECT_TRUE(settle([&] { return !editMenuItems(gtkWindow_).empty(); })) << "no menu opened";
         return editMenuItemNames(gtkWindow_);
