@@ -12,6 +12,31 @@ namespace {
 
 size_t characterCount(const std::string& text) { return size_t(g_utf8_strlen(text.c_str(), gssize(text.size()))); }
 
+bool continues(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+// Shows `to` in `editable`, which shows `from`, by replacing only the characters between the two
+// texts' common beginning and end. Each edit makes the text widget lay its text out again, and for
+// text of no writing direction (digits, spaces) in the focused widget that asks the display server
+// for the keyboard's direction: a typed key is one edit instead of the two of a whole new text.
+void showText(GtkEditable* editable, const std::string& from, const std::string& to) {
+    const size_t shortest = std::min(from.size(), to.size());
+    size_t prefix = 0;
+    while (prefix < shortest && from[prefix] == to[prefix]) ++prefix;
+    // Both texts are UTF-8: the common parts end and start on whole characters.
+    while (prefix > 0 &&
+           ((prefix < to.size() && continues(to[prefix])) || (prefix < from.size() && continues(from[prefix]))))
+        --prefix;
+    size_t suffix = 0;
+    while (suffix < shortest - prefix && from[from.size() - 1 - suffix] == to[to.size() - 1 - suffix]) ++suffix;
+    while (suffix > 0 && (continues(to[to.size() - suffix]) || continues(from[from.size() - suffix]))) --suffix;
+    const int start = int(g_utf8_strlen(from.data(), gssize(prefix)));
+    const int end = start + int(g_utf8_strlen(from.data() + prefix, gssize(from.size() - prefix - suffix)));
+    if (end > start) gtk_editable_delete_text(editable, start, end);
+    const size_t inserted = to.size() - prefix - suffix;
+    int position = start;
+    if (inserted > 0) gtk_editable_insert_text(editable, to.data() + prefix, int(inserted), &position);
+}
+
 }  // namespace
 
 size_t TextInputBridge::utf16Offset(const std::string& text, size_t characters) {
@@ -41,6 +66,8 @@ TextInputBridge::TextInputBridge(ui::TextField& field, GtkWidget* parent, std::f
     : field_(std::static_pointer_cast<ui::TextField>(field.ref())), focusRefused_(std::move(focusRefused)) {
     text_ = gtk_text_new();
     g_object_ref_sink(text_);
+    // The field owns the text and its edits: the widget keeps no history of its own to undo.
+    gtk_editable_set_enable_undo(GTK_EDITABLE(text_), FALSE);
     gtk_widget_set_parent(text_, parent);
     g_signal_connect(text_, "insert-text", G_CALLBACK(&TextInputBridge::onInsert), this);
     g_signal_connect(text_, "delete-text", G_CALLBACK(&TextInputBridge::onDelete), this);
@@ -72,7 +99,8 @@ void TextInputBridge::pull() {
         g_free(valid);
     }
     applying_ = true;
-    if (text != gtk_editable_get_text(GTK_EDITABLE(text_))) gtk_editable_set_text(GTK_EDITABLE(text_), text.c_str());
+    if (const std::string shown = gtk_editable_get_text(GTK_EDITABLE(text_)); text != shown)
+        showText(GTK_EDITABLE(text_), shown, text);
     const ui::Utf16Range selection = field->selectionRange();
     const int start = int(characterOffset(text, selection.location));
     const int end = int(characterOffset(text, selection.location + selection.length));

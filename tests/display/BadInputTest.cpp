@@ -125,6 +125,45 @@ TEST_F(BadInputTest, TextsOfAnyContentAreMeasuredAndDrawn) {
     }
 }
 
+TEST_F(BadInputTest, AFieldsWidgetShowsEachNewTextWhole) {
+    // The text widget is brought from the text it shows to the field's new one by replacing only
+    // what differs: characters of several bytes that share bytes at either end, and overlapping
+    // common parts, must come out whole.
+    ASSERT_TRUE(display_.started());
+    struct Change {
+        const char* name;
+        std::string from, to, shown;
+    };
+    const std::string card = "\xF0\x9F\x92\xB3", man = "\xF0\x9F\x91\xA8";  // 💳 and 👨: 3 bytes in common
+    const std::vector<Change> changes = {
+        {"a digit typed", "4111 111", "4111 1111", "4111 1111"},
+        {"a group begun", "4111 1111", "4111 1111 1", "4111 1111 1"},
+        {"a digit deleted with its group's space", "4111 1", "4111", "4111"},
+        {"a digit changed inside", "4111 2222", "4111 3222", "4111 3222"},
+        {"repeated characters", "aaa", "aa", "aa"},
+        {"emptied", "4111", "", ""},
+        {"a lead byte in common", "\xC3\xA9t\xC3\xA9", "\xC3\xA8t\xC3\xA9", "\xC3\xA8t\xC3\xA9"},
+        {"a last byte in common", "x\xC3\xB1", "x\xC5\xB1", "x\xC5\xB1"},
+        {"emoji sharing bytes", card + " ok", man + " ok", man + " ok"},
+        {"an emoji between the same texts", "a" + card + "b", "a" + man + "b", "a" + man + "b"},
+        {"invalid UTF-8", "Pay now", "Pay \xFF now", "Pay \xEF\xBF\xBD now"},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        auto root = open(375, 667);
+        auto field = TextField::make({20, 300, 335, 44});
+        field->setText(c.from);
+        root->addSubview(field);
+        ASSERT_TRUE(showAndDraw());
+        std::vector<GtkWidget*> widgets =
+            widgetsUnder(GTK_WIDGET(Display::nativeWindow(*window_)), [](GtkWidget* w) { return GTK_IS_TEXT(w); });
+        ASSERT_EQ(widgets.size(), 1u);
+        field->setText(c.to);
+        Display::syncNow();
+        EXPECT_EQ(gtk_editable_get_text(GTK_EDITABLE(widgets[0])), c.shown);
+    }
+}
+
 TEST_F(BadInputTest, WindowsOfAnySizeAreSolvedAndDrawn) {
     ASSERT_TRUE(display_.started());
     for (Size size : {Size{1, 1}, Size{5000, 5000}, Size{40000, 20}}) {
