@@ -12,6 +12,8 @@ Ref<Label> Label::make(Rect frame) { return std::make_shared<Label>(frame); }
 void Label::setText(std::optional<std::string> text) {
     PLAT_UI_MAIN();
     noteAnimatedChange();
+    // The same text again (a field setting its labels at every layout) asks for no layout pass.
+    if (text == text_) return;
     text_ = std::move(text);
     setNeedsLayout();
 }
