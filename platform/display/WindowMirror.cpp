@@ -167,7 +167,13 @@ bool WindowMirror::syncKeyboard() {
     if (field && field->window() != window.get()) field = nullptr;
     Ref<ui::View> accessory = field ? field->inputAccessoryView() : nullptr;
     Ref<ui::View> input = field ? field->inputView() : nullptr;
-    const bool wanted = field && (accessory || input);
+    // Each takes the height of its frame (a bar at least a bar's height): an empty view given in
+    // place of the keyboard, as a field that opens a list gives, takes no room, and with nothing
+    // else to show no layer covers the window.
+    double barHeight = accessory ? std::max(accessory->frame().size.height, 0.0) : 0;
+    if (dynamic_cast<const ui::Toolbar*>(accessory.get())) barHeight = std::max(barHeight, 44.0);
+    const double inputHeight = input ? std::max(input->frame().size.height, 0.0) : 0;
+    const bool wanted = field && barHeight + inputHeight > 0;
     if (!wanted) {
         if (keyboard_) {
             for (auto& sub : std::vector<Ref<ui::View>>(keyboard_->subviews())) sub->removeFromSuperview();
@@ -180,8 +186,6 @@ bool WindowMirror::syncKeyboard() {
         return false;
     }
     const ui::Size size = window->frame().size;
-    const double barHeight = accessory ? std::max(accessory->frame().size.height, 44.0) : 0;
-    const double inputHeight = input ? (input->frame().size.height > 0 ? input->frame().size.height : 260) : 0;
     const ui::Rect rect(0, std::max(0.0, size.height - barHeight - inputHeight), size.width, barHeight + inputHeight);
     const bool sameField = keyboardField_.lock().get() == field;
     if (keyboard_ && sameField && rect == keyboardRect_ && (!accessory || accessory->superview() == keyboard_.get()) &&

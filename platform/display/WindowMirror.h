@@ -10,9 +10,10 @@
 //  - an alert presented in the window (a platform AlertController in its presentation chain) shown
 //    as a modal dialog over it (AlertDialog), closed when the alert is no longer presented;
 //  - the keyboard layer: while a field edits, its accessory bar and input view (the expiry
-//    keyboard) drawn at the window's bottom and touchable, solved by a solver of its own (its
-//    views are in the layer's coordinates) and announced with the platform's keyboard
-//    notifications (so keyboard avoidance moves the form).
+//    keyboard) drawn at the window's bottom and touchable, each as high as its frame (a toolbar
+//    at least 44), solved by a solver of its own (its views are in the layer's coordinates) and
+//    announced with the platform's keyboard notifications (so keyboard avoidance moves the form);
+//    a field whose accessory and input views have no height (a list's field) shows no layer.
 // `sync` (run after every display pass) brings proxies, constraints, text widgets and focus up to
 // date, solves when anything the solver reads changed, writes frames back (repeating the layout
 // pass while that changed sizes, a few rounds at most) and redraws when anything drawn changed.

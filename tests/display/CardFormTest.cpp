@@ -31,16 +31,19 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Responder.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 #include "sdk/Engine/PaymentForm/PaymentFormViewController.h"
+#include "sdk/Engine/PaymentForm/Renderer/Core/DropDownRenderer.h"
 #include "sdk/Engine/PaymentForm/Renderer/PANLogoRows.h"
 #include "sdk/Model/Brand.h"
 #include "sdk/Resources/Internationalization/Localizable.h"
 #include "sdk/Util/AccessibilityIdentifiersConstant.h"
 #include "sdk/Util/Notifications.h"
 #include "sdk/Util/ThemeResource.h"
+#include "sdk/View/DropDown/src/DropDownZQ.h"
 #include "sdk/View/ExpiryDateKeyboard.h"
 #include "sdk/View/HelperView.h"
 #include "tests/display/DisplayTestSupport.h"
@@ -104,7 +107,7 @@ protected:
         ASSERT_TRUE(display_->started());
         beforeInitialize();
         Vemo::initialize(kFlowPublicKey);
-        process(answerFor(readDnaFixture(dna())));
+        process(answerFor(dnaJson()));
         ASSERT_NE(player.form(), nullptr);
         cardNumber = driver.findAs<TextField>(AccessibilityIdentifiersConstant::cardNumberField);
         ASSERT_NE(cardNumber, nullptr);
@@ -113,8 +116,9 @@ protected:
         input.emplace(*window);
         ASSERT_TRUE(input->ready());
     }
-    // The payment description the form is made from.
+    // The payment description the form is made from: a fixture, or its edited text.
     virtual std::string dna() const { return "minimal.json"; }
+    virtual std::string dnaJson() const { return readDnaFixture(dna()); }
     // What the application sets up before it initialises the library.
     virtual void beforeInitialize() {}
     void TearDown() override {
@@ -406,6 +410,58 @@ TEST_F(CardFormTest, TheExpiryIsChosenByClicksOnItsKeyboard) {
     input->click(*row);
     EXPECT_TRUE(settle([&] { return expiry->textOrEmpty() == "05/" + year; }))
         << "the field shows \"" << expiry->textOrEmpty() << "\"";
+}
+
+// A form with a list: the identity-document types (shown once a card number is accepted).
+class ListCardFormTest : public CardFormTest {
+protected:
+    std::string dnaJson() const override {
+        return testing::editedDna("five-cards.json", [](plat::Dict& dna) {
+            dna.erase("tokens");
+            dna.erase("categories");
+            auto& fields = testing::dictAt(testing::dictAt(testing::dictAt(dna, "cards"), "DEFAULT"), "fields");
+            testing::dictAt(fields, "identityDocumentType")["hidden"] = plat::Any(false);
+        });
+    }
+};
+
+// A list's field edits while its list is open, but brings no keyboard: after a field with a
+// keyboard bar edited, opening the list takes the keyboard layer away, and the window's lower part
+// shows the form, not the keyboard's grey.
+TEST_F(ListCardFormTest, OpeningAListAfterTypingShowsNoKeyboard) {
+    ASSERT_TRUE(acceptCardNumber());  // the card's other fields show, the next one edits
+    TextField* documents = nullptr;
+    ASSERT_TRUE(settle([&] {
+        documents = driver.findAs<TextField>("identityDocumentType");
+        return documents != nullptr && Keyboard::isVisible();
+    })) << "the number is accepted and a field edits with its keyboard bar";
+    auto* opener = dynamic_cast<Button*>(documents->viewWithTag(DropDownRenderer::kDropDownTag));
+    ASSERT_NE(opener, nullptr);
+    ASSERT_TRUE(driver.tap(*opener));
+    advance(1);  // the list's entrance
+    ASSERT_TRUE(settle([&] {
+        Display::syncNow();
+        return DropDownZQ::visibleDropDown() != nullptr && Responder::current() == documents;
+    })) << "the list opens and its field edits";
+    const Pixels shot = nextFrame(*window);
+
+    EXPECT_FALSE(Keyboard::isVisible()) << "the keyboard was announced";
+    for (const auto& [what, view] : {std::pair{"input view", documents->inputView()},
+                                     std::pair{"accessory view", documents->inputAccessoryView()}}) {
+        ASSERT_NE(view, nullptr) << what;
+        const auto drawn = Display::drawnRect(*view);
+        EXPECT_FALSE(drawn.has_value()) << "the field's empty " << what << " is drawn at " << drawn->minY() << ", "
+                                        << drawn->height() << " high";
+    }
+    // The list lies whole in the window, and the window's lowest 200 points show no keyboard grey.
+    const Rect windowRect{{0, 0}, window->frame().size};
+    const Rect rows = Display::drawnRect(DropDownZQ::visibleDropDown()->tableViewContainer()).value_or(Rect{});
+    EXPECT_TRUE(rows.height() > 0 && inside(rows, windowRect)) << show(rows);
+    const Color keyboardGrey = Color::white(0.82);
+    int grey = 0, all = 0;
+    for (int y = int(windowRect.maxY()) - 200; y < int(windowRect.maxY()); ++y)
+        for (int x = 0; x < shot.width; x += 3, ++all) grey += distance(shot.at(x, y), keyboardGrey) < 0.02 ? 1 : 0;
+    EXPECT_LT(grey, all / 10) << grey << " of " << all << " pixels of the window's lower part are the keyboard's grey";
 }
 
 // The widgets under `widget` whose buildable id (AT-SPI's AccessibleId) is set, by id.
