@@ -73,11 +73,38 @@ void HelperView::initialize(const plat::Ref<plat::ui::View>& content) {
     });
     plat::ui::Layout::make(*area, [&](plat::ui::Maker& m) { m.bottom().equalTo(*content, Attribute::bottom); });
     if (!container) return;
-    const double top = plat::ui::Screen::main().bounds().height() * 0.5 - container->bounds().height() * 0.5;
-    plat::ui::Layout::make(*container, [&](plat::ui::Maker& m) {
-        m.bottom().equalTo(*area, Attribute::bottom).offset(50);
-        m.top().equalTo(top);
+    nibBoxHeight_ = container->bounds().height();
+    const double top = plat::ui::Screen::main().bounds().height() * 0.5 - nibBoxHeight_ * 0.5;
+    plat::ui::Layout::make(*container,
+                           [&](plat::ui::Maker& m) { m.bottom().equalTo(*area, Attribute::bottom).offset(50); });
+    boxTop_ =
+        plat::ui::Layout::make(*container, [&](plat::ui::Maker& m) { m.top().equalTo(top); }).front()->constraintRef();
+}
+
+void HelperView::didMoveToWindow() {
+    plat::ui::View* host = window() ? superview() : nullptr;
+    if (host == pinnedTo_.lock().get() && (host || pins_.empty())) return;
+    for (const auto& pin : pins_) pin->deactivate();
+    pins_.clear();
+    pinnedTo_.reset();
+    if (!host) return;
+    pinnedTo_ = host->ref();
+    pins_ = plat::ui::Layout::make(*this, [&](plat::ui::Maker& m) {
+        m.top().equalTo(*host);
+        m.left().equalTo(*host);
+        m.right().equalTo(*host);
+        m.bottom().equalTo(*host);
     });
+}
+
+void HelperView::layoutSubviews() {
+    const plat::ui::Rect area = bounds();
+    backgroundView_->setFrame(area);
+    if (view_) view_->setFrame(area);
+    if (auto top = boxTop_.lock()) {
+        const double constant = area.height() * 0.5 - nibBoxHeight_ * 0.5;
+        if (top->constant != constant) top->constant = constant;
+    }
 }
 
 void HelperView::closeHelperView() {

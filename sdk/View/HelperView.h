@@ -11,7 +11,11 @@
 //    closing animation tells the delegate nothing more and starts no second dismissal.
 //  - Layout: the content is pinned 20 points inside the nib's content area (top, absolute left and
 //    right); the content area ends at the content's bottom, the box 50 points lower; the box's top
-//    is half the screen height minus half the box height the nib gave it, computed once.
+//    is half the screen height minus half the box height the nib gave it, computed when it opens.
+//  - Size changes: while in a window the dialog covers the view it is shown over (its edges pinned
+//    to it), and when a solver gives it another size (a window resized without turning) its dim
+//    background and the nib's view take that size and the box's top is computed again from its
+//    height, so the box keeps the insets it opens with at that size.
 // The nib (SharedViewNibs) gives a view as first object, assigns `view`, `containerView`,
 // `btnClose`, `nslcContainerViewHeigth` and `contentView`, and binds the close button to
 // `closeHelperView` (action name "closeHelperView").
@@ -22,9 +26,11 @@
 #include "sdk/View/Modal.h"
 
 #include <string>
+#include <vector>
 
 namespace plat::ui {
 class Button;
+class ConstraintHandle;
 class LayoutConstraint;
 }  // namespace plat::ui
 
@@ -52,6 +58,9 @@ public:
     void closeHelperView();
     bool isClosing() const { return closing_; }
 
+    void didMoveToWindow() override;
+    void layoutSubviews() override;
+
     // Modal
     void show(bool animated) override { showOverlay(*this, *this, animated); }
     void dismiss(bool animated) override { dismissOverlay(*this, *this, animated); }
@@ -74,6 +83,12 @@ private:
     plat::Weak<plat::ui::View> contentView_;
     plat::Ref<plat::ui::View> backgroundView_;
     plat::Ref<plat::ui::View> dialogView_;
+    // The box's top and the box height the nib gave it, from which the top is computed.
+    plat::Weak<plat::ui::LayoutConstraint> boxTop_;
+    double nibBoxHeight_ = 0;
+    // The edges pinned to the view the dialog covers.
+    plat::Weak<plat::ui::View> pinnedTo_;
+    std::vector<plat::Ref<plat::ui::ConstraintHandle>> pins_;
     bool closing_ = false;
 };
 

@@ -43,6 +43,7 @@
 #include "sdk/Util/AccessibilityIdentifiersConstant.h"
 #include "sdk/Util/Notifications.h"
 #include "sdk/Util/ThemeResource.h"
+#include "sdk/View/CVVHelperView.h"
 #include "sdk/View/DropDown/src/DropDownZQ.h"
 #include "sdk/View/ExpiryDateKeyboard.h"
 #include "sdk/View/HelperView.h"
@@ -648,6 +649,50 @@ TEST_F(CardFormTest, AWindowResizedWhileTheHelpDialogAnimatesEndsLaidOutInTheNew
         << "pending " << Animator::pendingCount();
     nextFrame(*window);  // and drawn
     EXPECT_EQ(callbacks.total(), 0u) << "the payment goes on";
+}
+
+// An open help dialog, the window resized without turning (narrower, wider, shorter): it stays
+// open, its dim background covers the window, and its box keeps the insets it opens with, lying
+// where a dialog opened at the new size puts it (20 points from either side).
+TEST_F(CardFormTest, AnOpenHelpDialogKeepsItsInsetsWhenTheWindowIsResizedWithoutTurning) {
+    Animator::setMode(Animator::Mode::clock);
+    const auto layOut = [&] {
+        for (int round = 0; round < 3; ++round) {
+            drain();
+            Display::syncNow();
+        }
+    };
+    const auto openHelp = [&] {
+        auto dialog = HelperView::make(CVVHelperView::make("VISA", Screen::main().bounds().width()));
+        player.form()->view()->addSubview(dialog);  // over the form, where the form shows its help
+        dialog->show(true);
+        advance(1.0);  // past the opening animation
+        layOut();
+        return dialog;
+    };
+    auto dialog = openHelp();
+    for (const Size size : {Size{320, 667}, Size{414, 736}, Size{375, 560}}) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        input->resize(int(size.width), int(size.height));
+        ASSERT_TRUE(settle([&] {
+            Display::syncNow();
+            return window->frame().size == size;
+        })) << window->frame().width()
+            << "x" << window->frame().height();
+        layOut();
+        ASSERT_NE(dialog->superview(), nullptr) << "a size change that is not a turn leaves the dialog open";
+        const Rect windowRect{{0, 0}, size};
+        const Rect background = Display::drawnRect(*dialog->backgroundView()).value_or(Rect{});
+        EXPECT_EQ(background, windowRect) << "the dim background lies at " << show(background);
+        const Rect box = Display::drawnRect(*dialog->containerView()).value_or(Rect{});
+        EXPECT_EQ(box.minX(), 20) << show(box);
+        EXPECT_EQ(box.maxX(), size.width - 20) << show(box);
+        EXPECT_TRUE(inside(box, windowRect)) << show(box);
+        auto fresh = openHelp();
+        const Rect opened = Display::drawnRect(*fresh->containerView()).value_or(Rect{});
+        EXPECT_EQ(box, opened) << "resized " << show(box) << ", opened at this size " << show(opened);
+        fresh->removeFromSuperview();
+    }
 }
 
 // A theme naming a colour and a font that do not exist: the screen is drawn in the colour the name
