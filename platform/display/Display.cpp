@@ -1,9 +1,12 @@
 #include "platform/display/Display.h"
 
+#include <cmath>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "platform/display/GtkRuntime.h"
+#include "platform/display/TextStyle.h"
 #include "platform/display/WindowMirror.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DisplayObserver.h"
@@ -15,6 +18,10 @@ namespace {
 
 class Mirrors final : public ui::DisplayObserver {
 public:
+    ~Mirrors() override {
+        if (measurer) g_object_unref(measurer);
+    }
+
     void windowDidBecomeVisible(ui::Window& window) override {
         try {
             show(window);
@@ -27,6 +34,22 @@ public:
         try {
             syncAll();
         } catch (...) {}
+    }
+
+    // Measured as the windows' labels are drawn (the toolkit's font settings), so a size code
+    // computes from a text is the size it is shown at.
+    std::optional<double> lineWidth(std::string_view line, const ui::Font& font) override {
+        try {
+            if (!measurer) measurer = g_object_ref_sink(gtk_label_new(nullptr));
+            TextLayoutStyle style;
+            style.font = font;
+            PangoLayout* layout = makeLayout(GTK_WIDGET(measurer), std::string(line), style);
+            const double width = layoutSize(layout).width;
+            g_object_unref(layout);
+            return std::ceil(width);
+        } catch (...) {
+            return std::nullopt;
+        }
     }
 
     void show(ui::Window& window, GtkWindow* host = nullptr) {
@@ -68,6 +91,7 @@ public:
     GtkWindow* parent = nullptr;
     bool rightToLeft = false;
     Display::WindowClosedHandler closed;
+    gpointer measurer = nullptr;  // a label whose text context measures lines
 };
 
 Mirrors* active = nullptr;

@@ -4,16 +4,22 @@
 //  - windowDidBecomeVisible: `makeKeyAndVisible` was called on the window;
 //  - windowWillBeRemoved: the application is about to drop the window (its tree is still intact);
 //  - displayPassDidFinish: a display pass served its constraint and layout requests, so frames,
-//    constraints and properties may have changed and the display can solve and draw again.
+//    constraints and properties may have changed and the display can solve and draw again;
+//  - lineWidth: how wide one line of text is drawn in the font (none: the platform's own metric),
+//    so that what code measures (a label's intrinsic size, a text's bounding box) is what is shown.
 // Implementations must not throw (they run from the main loop) and must not install or remove an
 // observer from inside a hook. One observer at a time; the display owns it and removes it before
 // it goes away.
+
+#include <optional>
+#include <string_view>
 
 #include "platform/foundation/Export.h"
 
 namespace plat::ui {
 
 class Window;
+struct Font;
 
 class PLAT_EXPORT DisplayObserver {
 public:
@@ -21,6 +27,7 @@ public:
     virtual void windowDidBecomeVisible(Window&) {}
     virtual void windowWillBeRemoved(Window&) {}
     virtual void displayPassDidFinish() {}
+    virtual std::optional<double> lineWidth(std::string_view, const Font&) { return std::nullopt; }
 
     // The installed observer (null: none); set replaces, null removes.
     static DisplayObserver* current();

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/dispatch/MainQueue.h"
 #include "platform/foundation/Utf.h"
+#include "platform/ui/DisplayObserver.h"
 
 namespace plat::ui {
 
@@ -21,13 +23,22 @@ size_t graphemes(std::string_view s) { return graphemeCount(s); }
 
 double advance(const Font& font) { return 0.5 * font.pointSize; }
 
+// One line's width: as a display draws it when one is shown (asked on the main thread only), else
+// the deterministic metric.
+double lineWidth(std::string_view line, const Font& font) {
+    if (MainQueue::isMainThread())
+        if (auto* display = DisplayObserver::current())
+            if (auto drawn = display->lineWidth(line, font)) return *drawn;
+    return double(graphemes(line)) * advance(font);
+}
+
 }  // namespace
 
 std::vector<std::string> wrapLines(std::string_view text, double maxWidth, const Font& font) {
     std::vector<std::string> lines;
     if (text.empty()) return lines;
     const double step = advance(font);
-    auto width = [&](std::string_view s) { return double(graphemes(s)) * step; };
+    auto width = [&](std::string_view s) { return lineWidth(s, font); };
     auto fits = [&](std::string_view s) { return maxWidth <= 0 || width(s) <= maxWidth + 1e-9; };
 
     size_t pos = 0;
@@ -72,7 +83,7 @@ Rect boundingRect(std::string_view text, Size constraint, const Font& font, unsi
     if (text.empty()) return {};
     auto lines = wrapLines(text, constraint.width, font);
     double widest = 0;
-    for (auto& line : lines) widest = std::max(widest, double(graphemes(line)) * advance(font));
+    for (auto& line : lines) widest = std::max(widest, lineWidth(line, font));
     return Rect(0, 0, widest, double(lines.size()) * 1.2 * font.pointSize);
 }
 

@@ -1,9 +1,10 @@
 #pragma once
-// Deterministic text metrics (no font files): every grapheme, a space too, advances
-// 0.5 × pointSize; a line is 1.2 × pointSize high. Lines break at "\n"; within `constraint.width`
-// (when > 0) words wrap greedily at spaces, and a word longer than the width breaks between
-// graphemes. The result's width is the widest line, its height lines × line height; empty text
-// measures 0×0. Usable on any thread.
+// Text metrics: a line is as wide as the display showing the views draws it (DisplayObserver's
+// lineWidth, asked on the main thread), else deterministic (no font files): every grapheme, a
+// space too, advances 0.5 × pointSize. A line is 1.2 × pointSize high. Lines break at "\n"; within
+// `constraint.width` (when > 0) words wrap greedily at spaces, and a word longer than the width
+// breaks between graphemes. The result's width is the widest line, its height lines × line height;
+// empty text measures 0×0. Usable on any thread.
 
 #include <string>
 #include <string_view>

@@ -44,9 +44,10 @@ protected:
     }
 };
 
-// A list grows to its widest entry, and each row's label spans its row from the row's inset to
-// the same inset before its right edge, so an entry the row has room for shows whole.
-TEST_F(ScreenTextTest, ADropDownRowsLabelSpansItsRow) {
+// A list grows to its widest entry, measured in the fonts it is drawn with, and each row's label
+// spans its row from the row's inset to the same inset before its right edge: every entry shows
+// whole.
+TEST_F(ScreenTextTest, ADropDownRowShowsItsEntryWhole) {
     ASSERT_TRUE(display_.started());
     open(375, 667);
     Keyboard::resetForTests();
@@ -72,9 +73,7 @@ TEST_F(ScreenTextTest, ADropDownRowsLabelSpansItsRow) {
         const Rect frame = placed(label);
         EXPECT_NEAR(frame.minX(), rows.minX() + 15, 1) << show(frame) << " in its row " << show(rows);
         EXPECT_NEAR(frame.maxX(), rows.maxX() - 15, 1) << show(frame) << " in its row " << show(rows);
-        if (textWidth(label) <= rows.width() - 30) {
-            EXPECT_GE(frame.width() + 1, textWidth(label)) << "the text is cut: " << show(frame);
-        }
+        EXPECT_GE(frame.width() + 1, textWidth(label)) << "the text is cut: " << show(frame);
     }
     list->hide();
 }
