@@ -15,9 +15,11 @@ size_t characterCount(const std::string& text) { return size_t(g_utf8_strlen(tex
 bool continues(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
 // Shows `to` in `editable`, which shows `from`, by replacing only the characters between the two
-// texts' common beginning and end. Each edit makes the text widget lay its text out again, and for
-// text of no writing direction (digits, spaces) in the focused widget that asks the display server
-// for the keyboard's direction: a typed key is one edit instead of the two of a whole new text.
+// texts' common beginning and end: a typed key is one edit of the widget's buffer instead of a
+// deletion of everything and an insertion. (Each edit and each caret move still makes the widget lay
+// its text out again at once, and for text of no writing direction, such as a card number's digits
+// and spaces, in the focused widget that asks the display server for the keyboard's direction: a
+// round trip that no call of the toolkit avoids, about two per key press.)
 void showText(GtkEditable* editable, const std::string& from, const std::string& to) {
     const size_t shortest = std::min(from.size(), to.size());
     size_t prefix = 0;
