@@ -38,6 +38,7 @@
 #include "sdk/Engine/PaymentForm/PaymentFormViewController.h"
 #include "sdk/Engine/PaymentForm/Renderer/Core/DropDownRenderer.h"
 #include "sdk/Engine/PaymentForm/Renderer/PANLogoRows.h"
+#include "sdk/Engine/PaymentForm/Renderer/PANRenderer.h"
 #include "sdk/Model/Brand.h"
 #include "sdk/Resources/Internationalization/Localizable.h"
 #include "sdk/Util/AccessibilityIdentifiersConstant.h"
@@ -211,6 +212,47 @@ TEST_F(TwoBrandCardFormTest, KeysTypedShowTheMaskedGroupsTheDigitsAndTheBrandsLo
     EXPECT_GT(visaBefore, 20);
     EXPECT_NEAR(visaAfter, visaBefore, visaBefore * 0.05);
     EXPECT_LT(otherAfter, otherBefore * 0.5);
+}
+
+// The brand help of a co-badged number opens while the next field edits with its keyboard bar:
+// the help asks for the keyboard to go, and it stays gone while the help shows, so the window's
+// bottom shows the dimmed form and not the bar over the dimming.
+TEST_F(TwoBrandCardFormTest, TheBrandHelpOpensWithNoKeyboardOverIt) {
+    // The help lays itself over the application's window, which its delegate names.
+    struct Host : ApplicationDelegate {
+        plat::Ref<Window> shown;
+        plat::Ref<Window> window() override { return shown; }
+    };
+    auto host = std::make_shared<Host>();
+    host->shown = window;
+    Application::shared().delegate = host;
+    ASSERT_TRUE(focusCardNumber());
+    input->type("4970120000000012");
+    input->keys("Return");
+    auto* pan = player.form() ? player.form()->panRender().get() : nullptr;
+    ASSERT_NE(pan, nullptr);
+    ASSERT_TRUE(settle([&] {
+        return Responder::current() && Responder::current() != cardNumber && Keyboard::isVisible() &&
+               !pan->btnHelpExtension->isHidden();
+    })) << "the co-badged number is accepted and the next field edits with its keyboard bar";
+    input->click(*pan->btnHelpExtension);
+    ASSERT_TRUE(settle([&] {
+        Display::syncNow();
+        return driver.findAs<HelperView>(AccessibilityIdentifiersConstant::brandChoixHelperViewId) != nullptr;
+    })) << "the brand help opens";
+    advance(1);  // the dialog's entrance
+    Display::syncNow();
+    const Pixels shot = nextFrame(*window);
+
+    EXPECT_EQ(Responder::current(), nullptr)
+        << "a field still edits: " << Responder::current()->accessibilityIdentifier();
+    EXPECT_FALSE(Keyboard::isVisible()) << "the keyboard is announced";
+    // The window's lowest bar height shows the form's white dimmed, not a bright bar over it.
+    const int bottom = int(window->frame().height());
+    int bright = 0, all = 0;
+    for (int y = bottom - 44; y < bottom; ++y)
+        for (int x = 0; x < shot.width; x += 3, ++all) bright += distance(shot.at(x, y), Color::white()) < 0.1 ? 1 : 0;
+    EXPECT_LT(bright, all / 10) << bright << " of " << all << " pixels of the window's bottom are not dimmed";
 }
 
 // In test mode the banner's round test-card button shows its picture: a light disc on the dark

@@ -88,7 +88,12 @@ void PANRenderer::showBrandSelectionView() {
 }
 
 void PANRenderer::showHelperView() {
-    plat::NotificationCenter::defaultCenter().post(NotificationName::DidHideKeyboardRequired, shared_from_this());
+    // The field that edits ends its editing here; with the automatic focus on, that end would give
+    // the focus to the next field and bring the keyboard back over the help. As the security-code
+    // help does, the automatic focus goes off first (typing in a field turns it on again).
+    auto& center = plat::NotificationCenter::defaultCenter();
+    center.post(NotificationName::DidChangeAutoFocusCapabilityRequired, shared_from_this(), autoFocusInfo(false));
+    center.post(NotificationName::DidHideKeyboardRequired, shared_from_this());
     auto label = Label::make({20, 120, 10, 40});
     label->setTextColor(ThemeResource::getColorForText());
     label->setText(kLangBrandSelectionHelperText());
