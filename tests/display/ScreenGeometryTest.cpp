@@ -182,9 +182,14 @@ TEST_F(ScreenGeometryTest, SelectorAreasTakeTheSizesOfTheirRows) {
               c.categoryArea);
         check(*screen->tokenContainerView.lock(), *tokenView, c.tokenRows, 52, c.tokenContainer, c.tokenArea);
         EXPECT_EQ(placed(*screen->lbOthersPaymentModes.lock()).minY() - placed(*categoryView).minY(), c.labelTop);
+        // The saved-card area stays where the screen puts it, 70 points down, however tall it grows
+        // (or empty), and the category area follows it; never the other way round (the saved cards
+        // and their title pushed up off the screen).
+        EXPECT_EQ(placed(*tokenView).minY() - placed(*screen->containerView.lock()).minY(), 70)
+            << show(placed(*tokenView));
+        EXPECT_EQ(placed(*categoryView).minY(), placed(*tokenView).maxY() + 10) << "categories below the saved cards";
         if (c.tokens > 0) {
             EXPECT_EQ(placed(*screen->lbPaymentModes.lock()).minY() - placed(*tokenView).minY(), c.labelTop);
-            EXPECT_GE(placed(*categoryView).minY(), placed(*tokenView).maxY()) << "categories below the saved cards";
         }
         root->dismiss(false);
     }

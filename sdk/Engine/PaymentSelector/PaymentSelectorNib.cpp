@@ -1,5 +1,7 @@
 #include "sdk/Engine/PaymentSelector/PaymentSelectorNib.h"
 
+#include <tuple>
+
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
@@ -86,11 +88,20 @@ std::vector<Ref<plat::Object>> PaymentSelectorNib::build(NibContext&, PaymentSel
     selector.nslcCategoryViewHeigth = constant(*categories.view, categories.view, Attribute::height, 90);
     selector.nslcCategoryContainerWidth = constant(*categories.rows, categories.rows, Attribute::width, 155);
     selector.nslcCategoryContainerHeigth = constant(*categories.rows, categories.rows, Attribute::height, 0);
-    // The category area follows the saved-card area, which grows by a row of tiles per row.
-    auto below =
-        LayoutConstraint::make(categories.view, Attribute::top, Relation::equal, tokens.view, Attribute::bottom, 1, 10);
-    below->isActive = true;
-    container->addConstraint(below);
+    // The category area follows the saved-card area, which grows by a row of tiles per row. It is
+    // placed by these constraints alone: a frame of its own would be a second wish for its top, as
+    // strong as the saved-card area's, and the layout could keep that one and push the saved cards
+    // and their title up off the screen instead.
+    categories.view->setTranslatesAutoresizingMaskIntoConstraints(false);
+    for (auto [attribute, source, sourceAttribute, offset] :
+         {std::tuple{Attribute::top, tokens.view, Attribute::bottom, 10.0},
+          std::tuple{Attribute::left, container, Attribute::left, 0.0},
+          std::tuple{Attribute::right, container, Attribute::right, 0.0}}) {
+        auto placed =
+            LayoutConstraint::make(categories.view, attribute, Relation::equal, source, sourceAttribute, 1, offset);
+        placed->isActive = true;
+        container->addConstraint(placed);
+    }
     return {root};
 }
 
