@@ -1,7 +1,13 @@
 // The card form on a real display (GTK 4, cairo renderer, under xvfb-run -a):
 //  - KeyPressToFrame: one real key press (XTest) in the card-number field until the next frame is
 //    drawn with the new text (manual time); the counters key_p50_ms and key_p95_ms are the median
-//    and 95th percentile of the key presses' own times, over every press of every run;
+//    and 95th percentile of the key presses' own times, over every press of every run. Each key is
+//    sent as soon as the previous key's frame is drawn, so it waits almost a whole period of the
+//    60 Hz frame clock: the worst phase, an upper bound rather than what a person typing sees;
+//  - KeyPressToFrameSpreadPhases: the same, each key sent a fixed delay after the previous key's
+//    frame, the delays 0, 2, 4 ... 16 ms in turn (spread evenly over the frame period, as a
+//    person's keys arrive at any point of it; the wait itself is not timed); same counters. One key
+//    in nine is sent right after a frame, so key_p95_ms here is still about the worst phase's;
 //  - LibraryShareOfAKey: the same edit through the field's delegate path and the display's sync
 //    (solve when needed, text widget updated), without the toolkit's event and frame clock; the
 //    counters key_p50_us and key_p95_us per key press. Argument 0 types a digit and deletes it (the
@@ -130,7 +136,10 @@ struct Stage {
     int ended = 0;
 };
 
-void KeyPressToFrame(benchmark::State& state) {
+// Times real key presses in the card-number field, each sent `phasesMs[i % size]` after the frame
+// drawn for the previous one; a digit, then its deletion, so the field stays short and every press
+// changes the text.
+void timeKeyPresses(benchmark::State& state, const std::vector<double>& phasesMs) {
     Stage stage;
     if (!stage.open()) return state.SkipWithError("the form did not open");
     plat::ui::TextField* field = stage.field();
@@ -141,17 +150,23 @@ void KeyPressToFrame(benchmark::State& state) {
     xdo_move_mouse_relative_to_window(xdo, xid, 1, 1);
     GtkRuntime::runUntil([] { return false; }, 0.2);
     bool typing = true;
+    size_t phase = 0;
+    auto frameAt = Clock::now();
     std::vector<double> presses;
     presses.reserve(size_t(state.max_iterations));
     for (auto _ : state) {
+        const auto sendAt = frameAt + std::chrono::duration_cast<Clock::duration>(
+                                          std::chrono::duration<double, std::milli>(phasesMs[phase]));
+        phase = (phase + 1) % phasesMs.size();
+        if (sendAt > Clock::now()) GtkRuntime::runUntil([&] { return Clock::now() >= sendAt; }, 1);
         const std::string before = field->textOrEmpty();
         const auto frames = Display::framesDrawn(*stage.window);
         const auto start = Clock::now();
-        // A digit, then its deletion: the field stays short and every press changes the text.
         xdo_send_keysequence_window(xdo, CURRENTWINDOW, typing ? "4" : "BackSpace", 0);
         const bool drawn = GtkRuntime::runUntil(
             [&] { return field->textOrEmpty() != before && Display::framesDrawn(*stage.window) > frames; }, 5);
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        frameAt = Clock::now();
+        const double seconds = std::chrono::duration<double>(frameAt - start).count();
         state.SetIterationTime(seconds);
         presses.push_back(seconds * 1e3);
         if (!drawn) return state.SkipWithError("no frame with the new text");
@@ -162,7 +177,13 @@ void KeyPressToFrame(benchmark::State& state) {
     state.counters["key_p50_ms"] = quantile(presses, 0.5);
     state.counters["key_p95_ms"] = quantile(presses, 0.95);
 }
+
+void KeyPressToFrame(benchmark::State& state) { timeKeyPresses(state, {0}); }
 BENCHMARK(KeyPressToFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+void KeyPressToFrameSpreadPhases(benchmark::State& state) { timeKeyPresses(state, {0, 2, 4, 6, 8, 10, 12, 14, 16}); }
+// 22 rounds of the 9 delays: every phase weighs the same.
+BENCHMARK(KeyPressToFrameSpreadPhases)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(198);
 
 void LibraryShareOfAKey(benchmark::State& state) {
     Stage stage;
