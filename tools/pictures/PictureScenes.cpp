@@ -162,6 +162,32 @@ bool openList(PictureStage& stage, const std::string& fieldId, std::string* erro
     return true;
 }
 
+// Opens the field's list and picks its `row`-th entry, which the field then shows.
+bool chooseFromList(PictureStage& stage, const std::string& fieldId, int row, std::string* error) {
+    if (!openList(stage, fieldId, error)) return false;
+    auto list = DropDownZQ::visibleDropDown();
+    if (!stage.driver().selectRow(list->tableView(), plat::ui::IndexPath::make(row, 0)))
+        return fail(error, "cannot choose in the " + fieldId + " list");
+    stage.settle();
+    auto* field = stage.driver().findAs<TextField>(fieldId);
+    if (!field || field->textOrEmpty().empty()) return fail(error, "the " + fieldId + " field shows no choice");
+    closeKeyboard(stage);
+    return true;
+}
+
+// The card as fillCard leaves it, with a holder's name, a document type and a single payment chosen.
+bool fillWholeForm(PictureStage& stage, const std::string& number, std::string* error) {
+    if (!fillCard(stage, number, error)) return false;
+    auto* holder = stage.driver().findAs<TextField>("cardHolderName");
+    if (!holder || !stage.driver().tapTextField(*holder)) return fail(error, "cannot tap the holder field");
+    // A formatting field refuses each edit and sets the formatted text itself: what counts is what it shows.
+    stage.driver().type(*holder, "Jane Doe");
+    if (holder->textOrEmpty().empty()) return fail(error, "the holder field took no input");
+    closeKeyboard(stage);
+    return chooseFromList(stage, "identityDocumentType", 1, error) &&
+           chooseFromList(stage, "installmentNumber", 1, error);
+}
+
 plat::web::WebView* shownWebView(View& view) {
     if (auto* web = dynamic_cast<plat::web::WebView*>(&view); web && web->nativeView() && !web->isHidden()) return web;
     for (const auto& sub : view.subviews())
@@ -188,7 +214,7 @@ bool pageDrawn(PictureStage& stage, plat::web::WebView& web) {
 bool cardForm(PictureStage& stage, std::string* error) { return stage.start(shopCardForm(), {}, error); }
 
 bool cardFormFilled(PictureStage& stage, std::string* error) {
-    return stage.start(shopCardForm(), {}, error) && fillCard(stage, kTestCard, error);
+    return stage.start(shopCardForm(), {}, error) && fillWholeForm(stage, kTestCard, error);
 }
 
 bool brandChoice(PictureStage& stage, std::string* error) {
@@ -302,8 +328,9 @@ bool threeDSecure(PictureStage& stage, std::string* error) {
 constexpr PictureScene kScenes[] = {
     {"card-form", "the card form as it opens: the card-number field editing, with the brands' logos", false, cardForm},
     {"card-form-filled",
-     "the card form filled with a test card: number, expiry, security code, holder, document and installments", false,
-     cardFormFilled},
+     "the card form filled with a test card: number, expiry, security code, the holder's name, a document type and "
+     "a single payment",
+     false, cardFormFilled},
     {"brand-choice", "a co-badged test card (CB and VISA): the brand list open under the number", false, brandChoice},
     {"expiry-keyboard", "the expiry keyboard open: twelve month keys and the years", false, expiryKeyboardOpen},
     {"list-open", "a drop-down list open: the identity-document types", false, listOpen},
