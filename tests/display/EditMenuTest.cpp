@@ -68,6 +68,24 @@ protected:
         ASSERT_TRUE(XInput::clickWidget(editMenuItem(gtkWindow_, item))) << item;
         ASSERT_TRUE(settle([&] { return editMenuItems(gtkWindow_).empty(); }));
     }
+    // Presses `keys` once the toolkit has caught up with the display server: every request it made
+    // carried out and every event that came back handled. A key that emptied a field's selection
+    // gave up the primary selection; a key sent before the notice of that came back may carry the
+    // same time, and the toolkit then takes the late notice for another program's claim and drops
+    // the selection the new key made (on a busy machine).
+    void pressOnceCaughtUp(const std::string& keys) {
+        gdk_display_sync(gdk_display_get_default());
+        for (int events = 0; events < 1000 && g_main_context_iteration(nullptr, FALSE); ++events) {}
+        input_->keys(keys);
+    }
+    // Whether the field comes to select `length` characters from `location` (a failure says what it selects).
+    bool selects(const TextField& field, size_t location, size_t length) {
+        const bool shown = settle(
+            [&] { return field.selectionRange().location == location && field.selectionRange().length == length; });
+        EXPECT_TRUE(shown) << "selected " << field.selectionRange().location << "+" << field.selectionRange().length
+                           << ", not " << location << "+" << length;
+        return shown;
+    }
 
     plat::TestEnv env_;
     DisplayScope display_;
@@ -90,12 +108,14 @@ TEST_F(EditMenuTest, APlainFieldCopiesAndCutsItsSelectionASecureFieldNever) {
     choose("copy");
     EXPECT_EQ(clipboardText(), "Jane Doe");
 
-    // A selection made with the keyboard is the field's: the menu copies it.
+    // A selection made with the keyboard is the field's: the menu copies it. Each key once the field
+    // shows the one before, as a person sees it.
     input_->keys("End");
-    input_->keys("shift+Left");
-    input_->keys("shift+Left");
-    ASSERT_TRUE(settle([&] { return plain_->selectionRange().location == 6 && plain_->selectionRange().length == 2; }))
-        << plain_->selectionRange().location << "+" << plain_->selectionRange().length;
+    ASSERT_TRUE(selects(*plain_, 8, 0));
+    pressOnceCaughtUp("shift+Left");
+    ASSERT_TRUE(selects(*plain_, 7, 1));
+    pressOnceCaughtUp("shift+Left");
+    ASSERT_TRUE(selects(*plain_, 6, 2));
     EXPECT_EQ(openMenu(*plain_), (Names{"cut", "copy", "paste", "select-all"}));
     choose("copy");
     EXPECT_EQ(clipboardText(), "oe");
