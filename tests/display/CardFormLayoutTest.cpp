@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,11 +17,13 @@
 #include "platform/display/Display.h"
 #include "platform/display/TextStyle.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ErrorTextField.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
+#include "sdk/Util/AccessibilityIdentifiersConstant.h"
 #include "tests/display/DisplayTestSupport.h"
 #include "tests/flow/FlowFixture.h"
 #include "tests/support/PaymentPlayer.h"
@@ -76,7 +82,7 @@ protected:
         display_.emplace();
         ASSERT_TRUE(display_->started());
         Vemo::initialize(kFlowPublicKey);
-        process(answerFor(readDnaFixture("cobadged.json")));
+        process(answerFor(dnaJson()));
         ASSERT_NE(player.form(), nullptr);
         ASSERT_TRUE(settle([&] { return Display::framesDrawn(*window) > 0; }));
     }
@@ -84,6 +90,8 @@ protected:
         display_.reset();
         FlowFixture::TearDown();
     }
+    // The payment description the form is made from.
+    virtual std::string dnaJson() const { return readDnaFixture("cobadged.json"); }
 
     void check(View& view, bool scrolls, std::vector<std::string>& faults) {
         if (!visible(view)) return;
@@ -129,6 +137,64 @@ TEST_P(CardFormLayoutTest, NoOverlapsNothingOutsideEveryLabelFits) {
     EXPECT_TRUE(faults.empty()) << faults.size() << " layout faults:" << all;
 }
 
+// The expiry and the security code left empty show their errors, side by side on the first row
+// under the number: each error is drawn under its field and clear of every other field and button
+// (a long one, as in French at phone width, once wrapped onto the holder's field below).
+// The same form with the holder's name on the row below the expiry and the security code.
+class HolderFieldLayoutTest : public CardFormLayoutTest {
+protected:
+    std::string dnaJson() const override {
+        auto dna = nlohmann::json::parse(readDnaFixture("cobadged.json"));
+        dna["cards"]["DEFAULT"]["fields"]["cardHolderName"] = {
+            {"hidden", false}, {"clearOnError", false}, {"sensitive", false}, {"required", false}, {"maxLength", 40}};
+        return dna.dump();
+    }
+};
+
+TEST_P(HolderFieldLayoutTest, ErrorsUnderTheFirstRowStayClearOfTheRowsBelow) {
+    auto* number = driver.findAs<TextField>(vemo::AccessibilityIdentifiersConstant::cardNumberField);
+    ASSERT_NE(number, nullptr);
+    ASSERT_TRUE(driver.tapTextField(*number));
+    driver.type(*number, "4111111111111111");
+    window->endEditing(true);
+    std::vector<ErrorTextField*> rowFields;
+    for (const std::string id : {"expiryDate", vemo::AccessibilityIdentifiersConstant::cvvField}) {
+        auto* field = driver.findAs<ErrorTextField>(id);
+        ASSERT_NE(field, nullptr) << id;
+        ASSERT_TRUE(driver.tapTextField(*field)) << id;
+        window->endEditing(true);
+        rowFields.push_back(field);
+    }
+    for (int round = 0; round < 3; ++round) {
+        drain();
+        Display::syncNow();
+    }
+    std::vector<View*> others;
+    std::function<void(View&)> collect = [&](View& v) {
+        if (!visible(v)) return;
+        const bool field = dynamic_cast<TextField*>(&v) != nullptr;
+        const bool button = dynamic_cast<Button*>(&v) != nullptr && isControl(v);  // not a bare touch area
+        if ((field || button) && std::find(rowFields.begin(), rowFields.end(), &v) == rowFields.end())
+            others.push_back(&v);
+        if (!field)
+            for (auto& sub : v.subviews()) collect(*sub);
+    };
+    collect(*window);
+    for (ErrorTextField* field : rowFields) {
+        SCOPED_TRACE(field->accessibilityIdentifier());
+        ASSERT_TRUE(field->isErrorRevealed) << "the empty field shows its error";
+        const auto error = Display::drawnRect(field->errorLabel());
+        const auto box = Display::drawnRect(*field);
+        ASSERT_TRUE(error && box);
+        EXPECT_GE(error->minY(), box->maxY() - 1) << "under its field";
+        for (View* other : others) {
+            const auto rect = Display::drawnRect(*other);
+            if (!rect || rect->width() <= 0 || rect->height() <= 0) continue;
+            EXPECT_LE(overlap(*error, *rect), 1) << "the error " << show(*error) << " runs over " << describe(*other);
+        }
+    }
+}
+
 std::string name(const ::testing::TestParamInfo<Setting>& info) { return ::testing::PrintToString(info.param); }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, CardFormLayoutTest,
@@ -136,6 +202,11 @@ INSTANTIATE_TEST_SUITE_P(Sizes, CardFormLayoutTest,
                                            Setting{1024, 768, "en"}, Setting{375, 667, "es"}, Setting{667, 375, "es"},
                                            Setting{768, 1024, "es"}, Setting{1024, 768, "es"}, Setting{375, 667, "fr"},
                                            Setting{667, 375, "fr"}, Setting{768, 1024, "fr"}, Setting{1024, 768, "fr"}),
+                         name);
+
+INSTANTIATE_TEST_SUITE_P(Phone, HolderFieldLayoutTest,
+                         ::testing::Values(Setting{375, 667, "en"}, Setting{375, 667, "es"}, Setting{375, 667, "fr"},
+                                           Setting{320, 568, "fr"}),
                          name);
 
 }  // namespace

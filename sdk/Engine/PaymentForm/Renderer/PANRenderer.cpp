@@ -54,6 +54,8 @@ PANRenderer::PANRenderer(Ref<Field> fieldModel, NameList cardListName, Ref<Binde
       cardFilter_(brandDetector ? brandDetector->prepare(cardListName_) : BrandFilter(cardListName_)),
       brandPriorityList_(std::move(brandPriorityList)),
       brandsForActiveCategory_(std::move(brandsForActiveCategory)) {
+    // The card number's row follows its error label down (the unsupported-card text): all its lines.
+    txtElement->errorLabel().setNumberOfLines(0);
     cardsLogoView = StackView::make({20, 120, 200, 15});
     cardsLogoView->setAxis(LayoutAxis::vertical);
     cardsLogoView->setAlignment(StackAlignment::center);

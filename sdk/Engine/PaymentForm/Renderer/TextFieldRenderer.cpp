@@ -57,6 +57,10 @@ TextFieldRenderer::TextFieldRenderer(plat::Ref<Field> fieldIn, plat::Ref<Binder>
     txtElement->inputAssistantItem().trailingBarButtonGroups.clear();
     txtElement->setTextContentType(std::nullopt);
     txtElement->placeholderOffset = 10;
+    // The row keeps kDistanceBetweenRenderer below the field for the error: one line, cut at its
+    // end when too long, so that a long error never runs over the next row.
+    txtElement->errorLabel().setNumberOfLines(1);
+    txtElement->errorLabel().setLineBreakMode(plat::ui::LineBreakMode::byTruncatingTail);
     addDoneCancelToolbar(txtElement);
     txtElement->setTag(tag);
     txtElement->setEnabled(!readOnly);
