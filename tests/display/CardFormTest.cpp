@@ -164,6 +164,19 @@ protected:
         return true;
     }
 
+    // The window resized by the window manager to `size`, and the form synchronised with it; a
+    // failure says the size the window has instead.
+    bool resizeWindow(const Size& size) {
+        input->resize(int(size.width), int(size.height));
+        if (settle([&] {
+                Display::syncNow();
+                return window->frame().size == size;
+            }))
+            return true;
+        ADD_FAILURE() << "the window is " << window->frame().width() << "x" << window->frame().height();
+        return false;
+    }
+
     std::optional<DisplayScope> display_;
     std::optional<XInput> input;
     TextField* cardNumber = nullptr;
@@ -671,12 +684,7 @@ TEST_F(CardFormTest, AWindowResizedWhileTheHelpDialogAnimatesEndsLaidOutInTheNew
     for (const Size size : {Size{320, 560}, Size{700, 420}}) {
         const bool landscape = size.width > size.height;
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
-        input->resize(int(size.width), int(size.height));
-        ASSERT_TRUE(settle([&] {
-            Display::syncNow();
-            return window->frame().size == size;
-        })) << window->frame().width()
-            << "x" << window->frame().height();
+        ASSERT_TRUE(resizeWindow(size));
         EXPECT_GT(Animator::pendingCount(), 0u) << "an animation still runs";
         EXPECT_EQ(Device::current().orientation(),
                   landscape ? DeviceOrientation::landscapeLeft : DeviceOrientation::portrait);
@@ -715,12 +723,7 @@ TEST_F(CardFormTest, AnOpenHelpDialogKeepsItsInsetsWhenTheWindowIsResizedWithout
     auto dialog = openHelp();
     for (const Size size : {Size{320, 667}, Size{414, 736}, Size{375, 560}}) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
-        input->resize(int(size.width), int(size.height));
-        ASSERT_TRUE(settle([&] {
-            Display::syncNow();
-            return window->frame().size == size;
-        })) << window->frame().width()
-            << "x" << window->frame().height();
+        ASSERT_TRUE(resizeWindow(size));
         layOut();
         ASSERT_NE(dialog->superview(), nullptr) << "a size change that is not a turn leaves the dialog open";
         const Rect windowRect{{0, 0}, size};
