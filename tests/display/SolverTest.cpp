@@ -327,17 +327,17 @@ TEST_F(SolverTest, ARowBuiltAgainIsSolvedOnlyWhenWhatTheSolverReadsChanged) {
         const char* suffix;
         double left;
     };
-    auto build = [&](const Row& spec) {
+    auto build = [&](const Row& wanted) {
         auto row = View::make({0, 0, 400, 40});
         parent->addSubview(row);
-        for (int i = 0; i < spec.labels; ++i) {
+        for (int i = 0; i < wanted.labels; ++i) {
             auto label = Label::make();
-            label->setText("Cell " + std::to_string(spec.first + i) + spec.suffix);
+            label->setText("Cell " + std::to_string(wanted.first + i) + wanted.suffix);
             label->setAccessibilityIdentifier("cell" + std::to_string(i));
             row->addSubview(label);
             Layout::make(*label, [&](Maker& m) {
                 m.top().equalTo(*row).offset(2);
-                m.left().equalTo(*row).offset(spec.left + 120 * i);
+                m.left().equalTo(*row).offset(wanted.left + 120 * i);
             });
         }
         return row;
