@@ -94,11 +94,15 @@ const ui::TableViewCell* cellOfImage(const ui::View& view) {
     return image->image() && view.frame().size == ui::Size{0, 0} ? cell : nullptr;
 }
 
+// A plain cell's margin: its image and its text start this far in, its text ends this far before
+// the right edge.
+constexpr double kCellInset = 15;
+
 // Where a plain cell's text label starts in its content view: after the cell's image, when it
 // shows one.
 double cellLabelInset(const ui::TableViewCell& cell) {
     const auto& image = const_cast<ui::TableViewCell&>(cell).imageView().image();
-    return image ? 15 + image->size().width + 15 : 15;
+    return image ? kCellInset + image->size().width + kCellInset : kCellInset;
 }
 
 bool placedByFrame(const ui::View& view) {
@@ -449,7 +453,7 @@ bool ViewSolver::syncConstraints(const ui::View& root, const std::vector<Ref<ui:
             const ui::View* content = &const_cast<ui::TableViewCell*>(cell)->contentView();
             int i = 200;
             for (auto [a, inset] : {std::pair{A::left, cellLabelInset(*cell)}, std::pair{A::top, 0.0},
-                                    std::pair{A::right, -15.0}, std::pair{A::bottom, 0.0}})
+                                    std::pair{A::right, -kCellInset}, std::pair{A::bottom, 0.0}})
                 desired.emplace(Key{view.get(), i++},
                                 SolverConstraint{view.get(), a, ui::Relation::equal, content, a, 1, inset, 1000});
         } else if (const ui::TableViewCell* holder = cellOfImage(*view)) {
@@ -457,7 +461,7 @@ bool ViewSolver::syncConstraints(const ui::View& root, const std::vector<Ref<ui:
             using A = SolverAttribute;
             const ui::View* content = &const_cast<ui::TableViewCell*>(holder)->contentView();
             int i = 200;
-            for (auto [a, inset] : {std::pair{A::left, 15.0}, std::pair{A::centerY, 0.0}})
+            for (auto [a, inset] : {std::pair{A::left, kCellInset}, std::pair{A::centerY, 0.0}})
                 desired.emplace(Key{view.get(), i++},
                                 SolverConstraint{view.get(), a, ui::Relation::equal, content, a, 1, inset, 1000});
         } else if (const ui::TableViewCell* owner = cellOfContent(*view)) {

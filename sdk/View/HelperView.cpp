@@ -74,7 +74,7 @@ void HelperView::initialize(const plat::Ref<plat::ui::View>& content) {
     plat::ui::Layout::make(*area, [&](plat::ui::Maker& m) { m.bottom().equalTo(*content, Attribute::bottom); });
     if (!container) return;
     nibBoxHeight_ = container->bounds().height();
-    const double top = plat::ui::Screen::main().bounds().height() * 0.5 - nibBoxHeight_ * 0.5;
+    const double top = boxTop(plat::ui::Screen::main().bounds().height());
     plat::ui::Layout::make(*container,
                            [&](plat::ui::Maker& m) { m.bottom().equalTo(*area, Attribute::bottom).offset(50); });
     boxTop_ =
@@ -102,7 +102,7 @@ void HelperView::layoutSubviews() {
     backgroundView_->setFrame(area);
     if (view_) view_->setFrame(area);
     if (auto top = boxTop_.lock()) {
-        const double constant = area.height() * 0.5 - nibBoxHeight_ * 0.5;
+        const double constant = boxTop(area.height());
         if (top->constant != constant) top->constant = constant;
     }
 }

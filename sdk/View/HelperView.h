@@ -86,6 +86,8 @@ private:
     // The box's top and the box height the nib gave it, from which the top is computed.
     plat::Weak<plat::ui::LayoutConstraint> boxTop_;
     double nibBoxHeight_ = 0;
+    // The box's top in a dialog `height` tall: the box centred as the nib sized it.
+    double boxTop(double height) const { return height * 0.5 - nibBoxHeight_ * 0.5; }
     // The edges pinned to the view the dialog covers.
     plat::Weak<plat::ui::View> pinnedTo_;
     std::vector<plat::Ref<plat::ui::ConstraintHandle>> pins_;
