@@ -254,9 +254,12 @@ void WindowMirror::allocate(int width, int height) {
     Ref<ui::Window> window = window_.lock();
     if (window &&
         (std::lround(window->frame().size.width) != width || std::lround(window->frame().size.height) != height)) {
+        // Answered from the main queue, by this mirror only while it lives (the display may drop
+        // it first: Display::detach or stop while the window stays).
         Weak<ui::Window> weak = window;
-        MainQueue::async([this, weak, width, height] {
-            if (weak.lock()) resized(width, height);
+        std::weak_ptr<const int> mirror = lifetime_;
+        MainQueue::async([this, mirror, weak, width, height] {
+            if (!mirror.expired() && weak.lock()) resized(width, height);
         });
     }
 }

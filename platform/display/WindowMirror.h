@@ -90,6 +90,8 @@ private:
     bool solveKeyboard();
 
     Weak<ui::Window> window_;
+    // Held by the mirror alone: tasks it queues hold it weakly and do nothing once it has gone.
+    std::shared_ptr<const int> lifetime_ = std::make_shared<const int>(0);
     MirrorOptions options_;
     GtkWindow* gtkWindow_ = nullptr;
     bool ownsWindow_ = true;

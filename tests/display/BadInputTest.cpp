@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dispatch/MainLoop.h"
 #include "platform/display/Display.h"
 #include "platform/display/Screenshot.h"
 #include "platform/foundation/Bundle.h"
@@ -201,6 +202,42 @@ TEST_F(BadInputTest, WindowsOfAnySizeAreSolvedAndDrawn) {
             << " bar " << bar->frame().width();
         EXPECT_TRUE(sane(label->frame())) << label->frame().minX() << "," << label->frame().minY();
         EXPECT_EQ(bar->frame().height(), 44);
+    }
+}
+
+// The display stops showing a window while the toolkit's answer to the window's size is still
+// queued (the toolkit window keeps its size while the platform window asks for one larger than
+// the screen): the answer goes with the window's mirror, and the platform window keeps its frame.
+// (It ran on the freed mirror.)
+TEST_F(BadInputTest, AWindowNoLongerShownIgnoresTheToolkitSizeQueuedForIt) {
+    ASSERT_TRUE(display_.started());
+    for (bool stopping : {false, true}) {
+        SCOPED_TRACE(stopping ? "Display::stop" : "Display::detach");
+        open(300, 200);
+        ASSERT_TRUE(showAndDraw());
+        auto* canvas = gtk_window_get_child(static_cast<GtkWindow*>(Display::nativeWindow(*window_)));
+        ASSERT_NE(canvas, nullptr);
+        const Size wanted{5000, 5000};
+        window_->setFrame({{0, 0}, wanted});
+        env_.drain();
+        // GLib alone, not the main queue: the toolkit lays the canvas out again and the answer waits.
+        gtk_widget_queue_allocate(canvas);
+        bool expired = false;
+        const guint guard = g_timeout_add_seconds(
+            10, [](gpointer flag) -> gboolean { return *static_cast<bool*>(flag) = true, G_SOURCE_REMOVE; }, &expired);
+        while (!expired && plat::MainLoop::pendingCount() == 0) g_main_context_iteration(nullptr, TRUE);
+        if (!expired) g_source_remove(guard);
+        ASSERT_FALSE(expired) << "the toolkit never laid the window out again";
+
+        if (stopping)
+            Display::stop();
+        else
+            Display::detach(*window_);
+        env_.drain();
+        EXPECT_EQ(window_->frame().size, wanted);
+        if (stopping) {
+            ASSERT_TRUE(Display::start());
+        }
     }
 }
 
