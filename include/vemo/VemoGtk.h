@@ -17,13 +17,16 @@
 // reaches the bank over HTTPS with the usual certificate checks (for a test against the simulator
 // on this machine see Vemo::useLoopbackTestServer).
 //
-// Main loop: the first call, made on GTK's thread, starts GTK there when the host has not (the host
-// may also have called gtk_init itself) and makes that thread the library's main thread: the
-// library's main queue then runs on GLib's default main context, so a host that runs GLib's loop
-// (g_application_run, g_main_loop_run) runs the library as well. `processAndWait` runs that context
-// itself until the payment's callback has returned, for a program with no loop of its own. Later
-// `process` calls may come from any thread: GLib's default context carries them to the main thread,
-// where what the call would throw reaches onError instead.
+// Main loop: the library's main thread is the thread that owns GLib's default main context: the
+// one running it (g_application_run, g_main_loop_run), or, while no loop runs, the program's first
+// thread. The first call made there starts GTK there when the host has not (the host may also have
+// called gtk_init itself), and the library's main queue then runs on that context, so a host that
+// runs GLib's loop runs the library as well. `processAndWait` runs that context itself until the
+// payment's callback has returned, for a program with no loop of its own. `process` may be called
+// from any thread, the first call included: GLib's default context carries a call from another
+// thread to the main thread (it starts when that loop next runs), where what the call would throw
+// reaches onError instead; a `parent` destroyed before the call arrives ends it there with
+// "WINDOW_DESTROYED".
 //
 // Callbacks: exactly one of the two per accepted payment, ON THE MAIN THREAD (GTK's), after the
 // payment's window has closed: onSuccess with the server's signed answer, onError with the error

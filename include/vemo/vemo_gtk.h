@@ -9,8 +9,10 @@
  *   vemo_gtk_process_and_wait(NULL, answer, on_success, on_error, NULL, &error);           // no loop of its own
  *
  * The payment's screens open in a window of the library's own, modal and transient for `parent`
- * (NULL: the host's active window, else none); the first call, on GTK's thread, starts GTK there
- * unless the host did, and the library then runs on GLib's default main context. Exactly one
+ * (NULL: the host's active window, else none); the library's main thread is the one that owns
+ * GLib's default main context (the one running it, else the program's first thread): the first call
+ * made there starts GTK unless the host did, the library then runs on that context, and calls from
+ * other threads are carried there. Exactly one
  * callback per accepted payment, on the main thread, after the payment's window has closed; closing
  * that window gives "MOB_009"; no display gives "MOB_999" with the detail "NO_DISPLAY" (the next call
  * tries again), a `parent` on another display "OTHER_DISPLAY" (both before the call returns);

@@ -33,6 +33,18 @@ GtkWindow* activeHostWindow() {
     return nullptr;
 }
 
+// Whether `window` is still one of the toolkit's windows (a destroyed one is dropped from them,
+// even while references keep the object).
+bool isOpen(GtkWindow* window) {
+    GListModel* toplevels = gtk_window_get_toplevels();
+    for (guint i = 0, count = g_list_model_get_n_items(toplevels); i < count; ++i) {
+        auto* listed = static_cast<GtkWindow*>(g_list_model_get_item(toplevels, i));
+        g_object_unref(listed);  // the list keeps it
+        if (listed == window) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 GtkPayment::GtkPayment(GtkWindow* parent, std::function<void()> delivered)
@@ -73,6 +85,13 @@ bool GtkPayment::start(GtkWindow* parent, const std::string& createPaymentAnswer
                        Vemo::ErrorCallback onError, std::function<void()> delivered) {
     // A payment is open: refused without a word, before any window opens.
     if (isPaymentInProcess()) return false;
+    if (parent && !isOpen(parent)) {
+        // Destroyed before the call reached the main thread (the call held a reference on the way).
+        if (onError)
+            onError(VemoMobError(ErrorType::kUnexpectedError, PresentationDetail::kWindowDestroyed), std::nullopt);
+        if (delivered) delivered();
+        return false;
+    }
     if (!parent) parent = activeHostWindow();
     if (parent && gtk_widget_get_display(GTK_WIDGET(parent)) != gdk_display_get_default()) {
         // The payment's screens are shown on GTK's default display only.

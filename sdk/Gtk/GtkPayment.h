@@ -23,8 +23,9 @@ class PaymentWindow;
 class GtkPayment : public std::enable_shared_from_this<GtkPayment> {
 public:
     // Opens the payment's window and starts the payment in it. `delivered` runs right after the
-    // host's callback has returned. Returns false when no payment started and no callback will
-    // come (a payment is already open). Throws what `Vemo::process` throws, with nothing left open.
+    // host's callback has returned. Returns false when no payment started: no callback will come
+    // (a payment is already open), or the error came before the return (`parent` destroyed
+    // already or on another display). Throws what `Vemo::process` throws, with nothing left open.
     static bool start(struct _GtkWindow* parent, const std::string& createPaymentAnswer,
                       Vemo::SuccessCallback onSuccess, Vemo::ErrorCallback onError, std::function<void()> delivered);
     ~GtkPayment();

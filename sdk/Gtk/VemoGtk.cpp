@@ -3,6 +3,7 @@
 #include <vemo/VemoGtk.h>
 
 #include <gtk/gtk.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <memory>
@@ -47,7 +48,18 @@ bool startOnMain(GtkWindow* parent, const std::string& answer, Vemo::SuccessCall
     return gtk::GtkPayment::start(parent, answer, std::move(onSuccess), std::move(onError), std::move(delivered));
 }
 
-bool onMainThread() { return !plat::MainLoop::isAttached() || plat::MainQueue::isMainThread(); }
+// The library's main thread: the one its main loop is attached to; before the first payment, the
+// thread that owns GLib's default main context: the one running it now, else (no loop runs) the
+// process's first thread, where GTK starts. A worker never takes the role: the web engine aborts
+// the process when its views are made on one thread and run by another's loop.
+bool onMainThread() {
+    if (plat::MainLoop::isAttached()) return plat::MainQueue::isMainThread();
+    GMainContext* context = g_main_context_default();
+    if (g_main_context_is_owner(context)) return true;
+    if (gettid() != getpid() || !g_main_context_acquire(context)) return false;
+    g_main_context_release(context);
+    return true;
+}
 
 }  // namespace
 
@@ -58,7 +70,8 @@ void VemoGtk::process(GtkWindow* parent, const std::string& createPaymentAnswer,
         return;
     }
     // Carried to the main thread by GLib (its loop runs there, whether or not the library has
-    // joined it yet): what the start would throw goes to the error callback there.
+    // joined it yet): what the start would throw goes to the error callback there. The parent is
+    // referenced on the way; destroyed meanwhile, it ends the payment there (GtkPayment::start).
     struct Call {
         GtkWindow* parent;
         std::string answer;

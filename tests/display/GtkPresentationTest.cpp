@@ -17,6 +17,7 @@
 #include <vemo/vemo_gtk.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,6 +29,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/dispatch/MainLoop.h"
+#include "platform/dispatch/MainQueue.h"
 #include "platform/display/Display.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Responder.h"
@@ -186,19 +189,73 @@ TEST_F(GtkPresentationTest, AHostWindowOnAnotherDisplayGetsOneErrorAtOnceAndTheN
     EXPECT_EQ(outcomes.codes.back(), "MOB_009");
 }
 
+// Calls from a worker thread while the host's loop runs on its own thread (the test's): the
+// first of the process (the library has no main thread yet) makes the loop's thread the library's
+// main thread, never the worker (the blocking call is refused there); every call is carried to
+// that thread, opens its window transient for the host's, and ends on that thread.
 TEST_F(GtkPresentationTest, ACallFromAnotherThreadIsCarriedToTheMainThread) {
     GtkWindow* host = hostWindow();
     ASSERT_TRUE(runUntil([&] { return gtk_window_is_active(host); }));
+    plat::MainLoop::detach();  // as in a host before its first payment
+    for (const bool first : {true, false}) {
+        SCOPED_TRACE(first ? "the first call" : "a later call");
+        const size_t before = outcomes.total();
+        std::atomic<bool> called{false};
+        std::string refusal;
+        std::thread caller([&] {
+            if (first) {
+                vemo_error* error = nullptr;
+                EXPECT_FALSE(vemo_gtk_process_and_wait(host, answer.c_str(), onPaid, onFailed, &outcomes, &error));
+                refusal = error ? vemo_error_detail_code(error) : "";
+                vemo_error_free(error);
+            }
+            EXPECT_TRUE(vemo_gtk_process(host, answer.c_str(), onPaid, onFailed, &outcomes, nullptr));
+            called = true;
+        });
+        const bool returned = runUntil([&] { return called.load(); });  // the host's loop runs meanwhile
+        if (!returned) caller.detach();  // it hangs in the library: fail without waiting for it
+        ASSERT_TRUE(returned) << "the worker's calls did not return";
+        caller.join();
+        EXPECT_EQ(refusal, first ? "LOOP_UNAVAILABLE" : "");
+        ASSERT_TRUE(runUntil([&] { return player.form() != nullptr; }));
+        EXPECT_TRUE(plat::MainQueue::isMainThread()) << "the library's main thread is not the loop's";
+        ASSERT_EQ(otherToplevels(host).size(), 1u);
+        EXPECT_EQ(gtk_window_get_transient_for(otherToplevels(host).front()), host);
+        gtk_window_close(otherToplevels(host).front());
+        ASSERT_TRUE(runUntil([&] { return outcomes.total() == before + 1; }));
+        EXPECT_EQ(outcomes.codes.back(), "MOB_009");
+        EXPECT_TRUE(runUntil([&] { return otherToplevels(host).empty(); }));
+    }
+    gtk_window_destroy(host);
+}
+
+// A call from another thread whose parent window the host destroys before the call reaches the
+// main thread (the call holds it on the way): no window opens (none transient for a destroyed
+// one), and the payment ends once with "WINDOW_DESTROYED"; the next payment works.
+TEST_F(GtkPresentationTest, AParentDestroyedBeforeACallFromAnotherThreadArrivesEndsItOnce) {
+    GtkWindow* host = hostWindow();
     std::thread caller(
         [&] { EXPECT_TRUE(vemo_gtk_process(host, answer.c_str(), onPaid, onFailed, &outcomes, nullptr)); });
     caller.join();
+    gtk_window_destroy(host);  // before the main thread's loop ran the call
+    guint opened = 0;
+    const gulong watch = g_signal_connect(gtk_window_get_toplevels(), "items-changed",
+                                          G_CALLBACK(+[](GListModel*, guint, guint, guint added, gpointer count) {
+                                              *static_cast<guint*>(count) += added;
+                                          }),
+                                          &opened);
+    ASSERT_TRUE(runUntil([&] { return outcomes.total() > 0; }));
+    g_signal_handler_disconnect(gtk_window_get_toplevels(), watch);
+    EXPECT_EQ(opened, 0u) << "a payment window opened for a destroyed parent";
+    EXPECT_EQ(outcomes.codes, std::vector<std::string>{"MOB_999"});
+    EXPECT_EQ(outcomes.details, std::vector<std::string>{"WINDOW_DESTROYED"});
+
+    ASSERT_TRUE(vemo_gtk_process(nullptr, answer.c_str(), onPaid, onFailed, &outcomes, nullptr));
     ASSERT_TRUE(runUntil([&] { return player.form() != nullptr; }));
-    ASSERT_EQ(otherToplevels(host).size(), 1u);
-    EXPECT_EQ(gtk_window_get_transient_for(otherToplevels(host).front()), host);
-    gtk_window_close(otherToplevels(host).front());
-    ASSERT_TRUE(runUntil([&] { return outcomes.total() == 1; }));
-    EXPECT_EQ(outcomes.codes, std::vector<std::string>{"MOB_009"});
-    gtk_window_destroy(host);
+    ASSERT_EQ(otherToplevels(nullptr).size(), 1u);
+    gtk_window_close(otherToplevels(nullptr).front());
+    ASSERT_TRUE(runUntil([&] { return outcomes.total() == 2; }));
+    EXPECT_EQ(outcomes.codes, (std::vector<std::string>{"MOB_999", "MOB_009"}));
 }
 
 TEST_F(GtkPresentationTest, TheBlockingCallReturnsOnceTheCallbackHasRun) {
