@@ -12,6 +12,7 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <filesystem>
 
 namespace plat {
 
@@ -70,7 +71,9 @@ Once<Ref<Bundle>> mainBundle([] {
 
 }  // namespace
 
-Bundle::Bundle(std::string directory) : directory_(std::move(directory)) {
+// "." and ".." segments resolved: a library found through a run path such as
+// prefix/lib/pkgconfig/../../lib gives the bundle one address, the one a web engine reports back.
+Bundle::Bundle(std::string directory) : directory_(std::filesystem::path(directory).lexically_normal().string()) {
     while (directory_.size() > 1 && directory_.back() == '/') directory_.pop_back();
 }
 

@@ -47,7 +47,7 @@ public:
     static Ref<Bundle> sdk();
     static Ref<Bundle> main();
 
-    // The bundle's directory (absolute as given).
+    // The bundle's directory (absolute as given), with "." and ".." segments resolved.
     const std::string& bundlePath() const { return directory_; }
 
     // The parsed Info.plist, read once; null when absent or unreadable.

@@ -44,7 +44,17 @@ public:
     // A query or fragment of this URL is kept after the new path.
     Url appending(std::string_view component) const;
 
+    // Compares the texts: "file:///a/../b" and "file:///b" differ here (see `normalized`).
     bool operator==(const Url& other) const { return text_ == other.text_; }
+
+    // The URL in its normal form (RFC 3986, section 6.2): scheme and host in lower case, escapes
+    // of unreserved characters decoded and the others' hex digits in upper case, "." and ".."
+    // segments of the path removed, a port equal to the scheme's default (http 80, https 443)
+    // dropped, an empty http(s) path given as "/", and "localhost" as a file URL's host dropped.
+    // Two URLs name the same resource when their normal forms are equal: a web engine reports the
+    // normal form of the address it was given, which a comparison of texts would refuse.
+    Url normalized() const;
+    bool isSameResource(const Url& other) const { return normalized() == other.normalized(); }
 
     // The fragment without "#", when present.
     std::optional<std::string> fragment() const;

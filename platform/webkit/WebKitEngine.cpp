@@ -202,9 +202,19 @@ private:
         });
     }
 
+    // Whether `uri` is the page's own address, compared as URLs: the engine reports the normal
+    // form of the address it was given ("lib/pkgconfig/../../lib/" as "lib/").
+    bool isPageUri(const std::string& uri) const {
+        if (pageUri_.empty()) return false;
+        if (uri == pageUri_) return true;
+        const auto given = Url::parse(uri);
+        const auto page = Url::parse(pageUri_);
+        return given && page && given->isSameResource(*page);
+    }
+
     bool allowed(const std::string& uri) const {
         if (uri == "about:blank" || uri == "about:srcdoc") return true;
-        if (!pageUri_.empty() && uri == pageUri_) return true;
+        if (isPageUri(uri)) return true;
         return uri.rfind("https://", 0) == 0;
     }
 
@@ -233,7 +243,7 @@ private:
         auto* self = static_cast<WebKitEngine*>(data);
         if (event != WEBKIT_LOAD_STARTED || self->pageUri_.empty()) return;
         const char* uri = webkit_web_view_get_uri(webView);
-        if (uri && std::string(uri) != self->pageUri_) {
+        if (uri && !self->isPageUri(uri)) {
             logLine("the page may not leave its address: load stopped");
             webkit_web_view_stop_loading(webView);
         }

@@ -134,6 +134,24 @@ TEST_F(BundleTest, SdkAndMainBundlesComeFromTheEnvironmentOnce) {
     EXPECT_EQ(plat::Bundle::sdk()->bundlePath(), root_.string());
 }
 
+// A library found through a run path such as prefix/lib/pkgconfig/../../lib: the bundle's path and
+// URL name its folder without "." or ".." segments, as a web engine reports the page's address.
+TEST_F(BundleTest, SdkBundlePathAndUrlHaveNoDotSegments) {
+    auto env = std::make_shared<plat::Env>();
+    env->sdkBundleDir = (root_ / "Images" / ".." / "." / "Sample.bundle" / "").string();
+    fs::create_directories(root_ / "Images");
+    plat::Env::install(env);
+    plat::resetAllStaticsForTests();
+
+    auto sdk = plat::Bundle::sdk();
+    EXPECT_EQ(sdk->bundlePath(), dir_.string());
+    EXPECT_EQ(sdk->bundleUrl().absoluteString(), plat::Url::fileUrl(dir_.string()).absoluteString());
+    ASSERT_TRUE(sdk->url("3ds", "html"));
+    EXPECT_EQ(sdk->url("3ds", "html")->absoluteString(),
+              plat::Url::fileUrl((dir_ / "3ds.html").string()).absoluteString());
+    EXPECT_EQ(plat::Bundle(dir_.string() + "/Strings/..//").bundlePath(), dir_.string());
+}
+
 TEST_F(BundleTest, DefaultSdkBundleSitsNextToTheLibrary) {
     auto path = plat::Bundle::sdk()->bundlePath();
     EXPECT_EQ(fs::path(path).filename(), "VemoPaymentSDK.bundle");

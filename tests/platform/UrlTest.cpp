@@ -107,6 +107,45 @@ TEST(UrlTest, FileUrlEncodesThePath) {
     EXPECT_EQ(relative.path().substr(relative.path().size() - 7), "/x.json");
 }
 
+struct NormalCase {
+    const char* text;
+    const char* normal;
+};
+
+// Each URL and its normal form; the texts on one line name the same resource.
+const NormalCase kNormalCases[] = {
+    {"file:///opt/vemo/lib/pkgconfig/../../lib/VemoPaymentSDK.bundle/", "file:///opt/vemo/lib/VemoPaymentSDK.bundle/"},
+    {"file:///opt/./vemo/lib/..", "file:///opt/vemo/"},
+    {"file:///../../a", "file:///a"},
+    {"file://localhost/tmp/a%20b", "file:///tmp/a%20b"},
+    {"HTTPS://API.Example.TEST:443", "https://api.example.test/"},
+    {"http://h.test:80/a/b/../c?x=%2f#f", "http://h.test/a/c?x=%2F#f"},
+    {"https://h.test:8443/%7euser/%41", "https://h.test:8443/~user/A"},
+    {"https://[::1]:443/x/./y", "https://[::1]/x/y"},
+    {"https://h.test/a%2Fb", "https://h.test/a%2Fb"},  // an escaped "/" is not a separator
+    {"a/../b/./c", "b/c"},
+};
+
+TEST(UrlTest, NormalFormResolvesDotSegmentsCaseEscapesAndDefaultPorts) {
+    for (const NormalCase& c : kNormalCases) {
+        SCOPED_TRACE(c.text);
+        auto url = Url::parse(c.text);
+        ASSERT_TRUE(url);
+        EXPECT_EQ(url->normalized().absoluteString(), c.normal);
+        EXPECT_TRUE(url->isSameResource(*Url::parse(c.normal)));
+        EXPECT_EQ(url->normalized().normalized().absoluteString(), c.normal);  // already normal
+    }
+    // Different resources stay apart.
+    const auto page = *Url::parse("file:///opt/vemo/lib/VemoPaymentSDK.bundle/");
+    for (const char* other :
+         {"file:///opt/vemo/lib/VemoPaymentSDK.bundle", "file:///opt/vemo/lib/Other.bundle/",
+          "file:///opt/vemo/lib/pkgconfig/VemoPaymentSDK.bundle/", "https://opt/vemo/lib/VemoPaymentSDK.bundle/",
+          "file:///opt/vemo/lib/VemoPaymentSDK.bundle/?x"}) {
+        EXPECT_FALSE(page.isSameResource(*Url::parse(other))) << other;
+    }
+    EXPECT_FALSE(Url::parse("https://h.test:8443/")->isSameResource(*Url::parse("https://h.test/")));
+}
+
 TEST(UrlTest, PercentEncodingOfOneSegment) {
     EXPECT_EQ(plat::percentEncodePathSegment("abc-._~!$&'()*+,;=:@"), "abc-._~!$&'()*+,;=:@");
     EXPECT_EQ(plat::percentEncodePathSegment("a/b c?d#e%f"), "a%2Fb%20c%3Fd%23e%25f");
