@@ -2,7 +2,8 @@
 #  - every installed public header compiles alone (and twice) against the prefix only, with
 #    -Wall -Wextra -Werror: it includes only installed headers and the standard library; the C
 #    headers (vemo*.h) also compile as C11;
-#  - the libraries carry versioned names (soname with the major version);
+#  - the libraries carry versioned names (soname with the major version), and each finds the
+#    libraries it needs without LD_LIBRARY_PATH (ldd), as does every host built here;
 #  - each installed shared object exports its own interface and no other name (listed in
 #    WORK_DIR/exports-<library>.txt): the library and the GTK presentation the declarations their
 #    public headers mark VEMO_EXPORT (the library also the calls the GTK presentation makes into it,
@@ -10,8 +11,10 @@
 #    the platform and its optional components the names of namespace plat their headers mark PLAT_EXPORT;
 #  - the host example builds and runs through the CMake package, and through pkg-config with no
 #    extra flags and no LD_LIBRARY_PATH (the .pc file records where the libraries are);
-#  - with the GTK presentation, the C hosts (the GTK shop, c-pay) build both ways and start.
-# Variables: BINARY_DIR, SOURCE_DIR, WORK_DIR, CXX, CC, CXX_FLAGS, VERSION_MAJOR.
+#  - with the GTK presentation, the C hosts (the GTK shop, c-pay) build both ways and start, and
+#    c-pay run against the simulator as the README says, with no display, names the detail code it
+#    meets (vemo/vemo_detail.h) and leaves no simulator or file behind.
+# Variables: BINARY_DIR, SOURCE_DIR, WORK_DIR, CXX, CC, CXX_FLAGS, VERSION_MAJOR, SIM (vemo-sim).
 file(REMOVE_RECURSE ${WORK_DIR})
 set(prefix ${WORK_DIR}/prefix)
 unset(ENV{LD_LIBRARY_PATH})
@@ -46,7 +49,8 @@ if(CC)
   file(GLOB c_headers RELATIVE ${prefix}/include ${prefix}/include/vemo/vemo*.h)
   foreach(header ${c_headers})
     string(MAKE_C_IDENTIFIER ${header} name)
-    file(WRITE ${WORK_DIR}/headers/${name}.c "#include <${header}>\n#include <${header}>\n")
+    # (A declaration of its own: a header of macros alone leaves ISO C an empty translation unit.)
+    file(WRITE ${WORK_DIR}/headers/${name}.c "#include <${header}>\n#include <${header}>\ntypedef int checked;\n")
     run(${CC} -std=c11 -Wall -Wextra -Werror -pedantic -fsyntax-only -I${prefix}/include ${WORK_DIR}/headers/${name}.c)
   endforeach()
 endif()
@@ -61,6 +65,19 @@ foreach(library ${libraries})
   if(NOT rc EQUAL 0 OR NOT dynamic MATCHES "SONAME +lib${library}\\.so\\.${VERSION_MAJOR}\n")
     message(FATAL_ERROR "lib${library}.so has no soname lib${library}.so.${VERSION_MAJOR}")
   endif()
+endforeach()
+
+# Every installed library finds the libraries it needs without LD_LIBRARY_PATH (ldd lists none "not
+# found"): the library's own neighbours through its run path ($ORIGIN).
+function(expect_all_found file)
+  execute_process(COMMAND ldd ${file} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT rc EQUAL 0 OR out MATCHES "not found")
+    message(FATAL_ERROR "ldd ${file} (status ${rc}) does not find every library it needs:\n${out}")
+  endif()
+endfunction()
+file(GLOB installed_objects ${prefix}/lib/lib*.so)
+foreach(file ${installed_objects})
+  expect_all_found(${file})
 endforeach()
 
 # Exported names. The public headers name what each library may export: the classes and the C
@@ -171,6 +188,7 @@ endforeach()
 run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/examples/host -B ${WORK_DIR}/host
     -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_CXX_COMPILER=${CXX} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}")
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/host)
+expect_all_found(${WORK_DIR}/host/vemo-host)
 run(${WORK_DIR}/host/vemo-host)
 
 # Through pkg-config, with nothing but its flags.
@@ -182,6 +200,7 @@ if(NOT rc EQUAL 0)
 endif()
 separate_arguments(flags UNIX_COMMAND "${flags}")
 run(${CXX} -std=c++20 ${cxx_flags} ${SOURCE_DIR}/examples/host/main.cpp ${flags} -o ${WORK_DIR}/host-pkgconfig)
+expect_all_found(${WORK_DIR}/host-pkgconfig)
 run(${WORK_DIR}/host-pkgconfig)
 
 # The C hosts, when the GTK presentation was installed: the GTK shop and c-pay (a plain C program
@@ -203,6 +222,7 @@ if(EXISTS ${prefix}/lib/libVemoPaymentSDKGtk.so)
         -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_C_COMPILER=${CC} "-DCMAKE_C_FLAGS=${CXX_FLAGS}"
         "-DCMAKE_EXE_LINKER_FLAGS=${CXX_FLAGS}")
     run(${CMAKE_COMMAND} --build ${WORK_DIR}/${name})
+    expect_all_found(${WORK_DIR}/${name}/${name})
     expect_usage(${WORK_DIR}/${name}/${name} ${name})
     separate_arguments(modules UNIX_COMMAND "${modules}")
     execute_process(COMMAND pkg-config --cflags --libs ${modules} OUTPUT_VARIABLE flags
@@ -213,6 +233,30 @@ if(EXISTS ${prefix}/lib/libVemoPaymentSDKGtk.so)
     separate_arguments(flags UNIX_COMMAND "${flags}")
     run(${CC} -std=c11 -Wall -Wextra -Werror ${cxx_flags} ${SOURCE_DIR}/examples/${name}/main.c ${flags}
         -o ${WORK_DIR}/${name}-pkgconfig)
+    expect_all_found(${WORK_DIR}/${name}-pkgconfig)
     expect_usage(${WORK_DIR}/${name}-pkgconfig ${name})
   endforeach()
+  # The README's way to pay in a host against the simulator (tools/pay-with-simulator.sh), with c-pay
+  # and no display: c-pay names the detail code it meets (vemo/vemo_detail.h) and says why; the
+  # simulator is stopped and its folder (from mktemp, under TMPDIR) removed. The library's files go
+  # to the scratch folder and its background download meets a closed local port.
+  file(MAKE_DIRECTORY ${WORK_DIR}/tmp)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=0
+                          TMPDIR=${WORK_DIR}/tmp XDG_DATA_HOME=${WORK_DIR}/data https_proxy=http://127.0.0.1:9
+                          sh ${SOURCE_DIR}/tools/pay-with-simulator.sh ${SIM} ${WORK_DIR}/c-pay-pkgconfig
+                  RESULT_VARIABLE rc OUTPUT_FILE ${WORK_DIR}/pay.out ERROR_FILE ${WORK_DIR}/pay.out)
+  file(READ ${WORK_DIR}/pay.out out)
+  if(NOT rc EQUAL 1 OR NOT out MATCHES "c-pay: Not paid: MOB_999 [^\n]*\\(NO_DISPLAY\\)\n"
+     OR NOT out MATCHES "c-pay: no display to show the payment's window")
+    message(FATAL_ERROR "c-pay against the simulator without a display (status ${rc}) did not name NO_DISPLAY:\n${out}")
+  endif()
+  file(GLOB left ${WORK_DIR}/tmp/*)
+  if(left)
+    message(FATAL_ERROR "tools/pay-with-simulator.sh left files behind: ${left}")
+  endif()
+  execute_process(COMMAND sh -c "cat /proc/[0-9]*/cmdline 2>/dev/null | tr '\\000' ' '" OUTPUT_VARIABLE processes)
+  string(FIND "${processes}" "--ca-out ${WORK_DIR}/tmp/" running)
+  if(NOT running EQUAL -1)
+    message(FATAL_ERROR "tools/pay-with-simulator.sh left the simulator running")
+  endif()
 endif()

@@ -3,6 +3,7 @@
 #include <vemo/Vemo.h>
 #include <vemo/VemoMobError.h>
 #include <vemo/vemo.h>
+#include <vemo/vemo_detail.h>
 
 #include <exception>
 #include <memory>
@@ -33,7 +34,7 @@ bool fail(vemo_error** out, vemo_error* error) {
 
 bool invalidArgument(vemo_error** out, const char* name) {
     return fail(out, makeError(VemoMobError(std::string(VemoMobError::unexpectedErrorErrorCode), "Invalid argument",
-                                            "INVALID_ARGUMENT", name, true)));
+                                            VEMO_DETAIL_INVALID_ARGUMENT, name, true)));
 }
 
 bool validText(const char* text) { return text && plat::isValidUtf8(std::string_view(text)); }

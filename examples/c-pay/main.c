@@ -8,12 +8,13 @@
  * payment-server simulator writes with --answer-out). With --test-server, test-mode payments go to
  * the simulator on this machine, https://127.0.0.1:PORT, whose certificate authority is in PEM_FILE
  * (vemo_use_loopback_test_server). Prints "c-pay: Paid" and "c-pay: answer <the server's signed
- * answer>", or "c-pay: Not paid: CODE MESSAGE (DETAIL)".
+ * answer>", or "c-pay: Not paid: CODE MESSAGE (DETAIL)" (with a hint when there is no display).
  * Exit status: 0 when paid, 1 when not paid or a file or the library refuses, 2 for a bad command line. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include <vemo/vemo_detail.h>
 #include <vemo/vemo_gtk.h>
 
 #define DEFAULT_KEY "69876357:testpublickey_DEMOPUBLICKEY95me92597fd28tGD4r5"
@@ -44,8 +45,11 @@ static char* read_file(const char* path) {
 }
 
 static void print_failure(const vemo_error* error) {
-    printf("c-pay: Not paid: %s %s (%s)\n", vemo_error_code(error), vemo_error_message(error),
-           vemo_error_detail_code(error));
+    /* An error without a detail has "" as detail code. */
+    const char* detail = vemo_error_detail_code(error);
+    printf("c-pay: Not paid: %s %s (%s)\n", vemo_error_code(error), vemo_error_message(error), detail);
+    if (strcmp(detail, VEMO_DETAIL_NO_DISPLAY) == 0)
+        printf("c-pay: no display to show the payment's window: run it on a desktop or under xvfb-run -a\n");
     fflush(stdout);
 }
 

@@ -14,16 +14,23 @@
  *
  * Callbacks: exactly one of the two is called per accepted payment, with `user_data` as given. The
  * error and response handed to a callback live only during the call (copy what you keep); the
- * response of the error callback may be NULL. Success arrives on the networking queue, errors on the
- * main queue, as for the C++ entry class (vemo/Vemo.h). vemo_process returns true without ever calling
- * back when a payment is already in process (open, or accepted and not started yet), as the C++ call
- * does. Payments are presented from the key window's root view controller (the app's current screen);
- * a GTK 4 host presents them over its own windows, on its GLib loop, through vemo/vemo_gtk.h.
+ * response of the error callback may be NULL. An error without a detail has "" as detail code and
+ * detail message (never NULL). Which thread calls back depends on the call that started the payment:
+ *   - vemo_process (as the C++ entry class, vemo/Vemo.h): on_success on the networking thread the
+ *     payment server's answer arrived on; on_error on the library's main queue (the thread its main
+ *     loop runs on), except "NO_MAIN_LOOP", called on the calling thread before vemo_process returns;
+ *   - vemo_gtk_process and vemo_gtk_process_and_wait (vemo/vemo_gtk.h): both callbacks on GTK's main
+ *     thread, the one that runs GLib's default main context (see there).
+ * vemo_process returns true without ever calling back when a payment is already in process (open,
+ * or accepted and not started yet), as the C++ call does. Payments are presented from the key
+ * window's root view controller (the app's current screen); a GTK 4 host presents them over its own
+ * windows, on its GLib loop, through vemo/vemo_gtk.h.
  *
  * A payment that cannot be shown ends with one on_error call, code "MOB_999" with the message
- * "Unexpected error" and one of these detail codes, and the next call works: "NO_MAIN_LOOP" (nothing
- * runs the library's main queue; called at once, before vemo_process returns true), "NO_WINDOW" (no
- * window to present from), "SCREEN_NOT_PRESENTED" (that window already presents another screen).
+ * "Unexpected error" and one of these detail codes (vemo/vemo_detail.h names them for C), and the
+ * next call works: "NO_MAIN_LOOP" (nothing runs the library's main queue; called at once, before
+ * vemo_process returns true), "NO_WINDOW" (no window to present from), "SCREEN_NOT_PRESENTED" (that
+ * window already presents another screen).
  *
  * Thread-safety: every function may be called from any thread. Strings returned by the accessors
  * belong to their object (or are static for the version) and stay valid while it lives. */
@@ -35,6 +42,7 @@
 #include <stdint.h>
 
 #include <vemo/VemoExport.h>
+#include <vemo/vemo_detail.h>
 
 #ifdef __cplusplus
 extern "C" {

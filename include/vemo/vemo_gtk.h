@@ -12,10 +12,12 @@
  * (NULL: the host's active window, else none); the library's main thread is the one that owns
  * GLib's default main context (the one running it, else the program's first thread): the first call
  * made there starts GTK unless the host did, the library then runs on that context, and calls from
- * other threads are carried there. Exactly one
- * callback per accepted payment, on the main thread, after the payment's window has closed; closing
- * that window gives "MOB_009"; no display gives "MOB_999" with the detail "NO_DISPLAY" (the next call
- * tries again), a `parent` on another display "OTHER_DISPLAY" (both before the call returns);
+ * other threads are carried there. Exactly one callback per accepted payment, on_success as well as
+ * on_error ON THAT MAIN THREAD (unlike vemo_process, whose on_success comes on a networking thread),
+ * after the payment's window has closed; closing that window gives "MOB_009"; no display gives
+ * "MOB_999" with the detail "NO_DISPLAY" (the next call tries again), a `parent` on another display
+ * "OTHER_DISPLAY" (both before the call returns); the detail codes are named for C in
+ * vemo/vemo_detail.h, and an error without a detail has "" as detail code (never NULL);
  * `parent` destroyed while the payment is open gives "MOB_999" "WINDOW_DESTROYED". A 3-D Secure page
  * shows inside the payment's window. A lost X display connection ends the program (GTK's rule):
  * an open payment's on_error gets "MOB_999" "DISPLAY_LOST" first, and the program ends when it returns.

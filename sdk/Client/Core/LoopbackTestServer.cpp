@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include <vemo/VemoMobError.h>
+#include <vemo/vemo_detail.h>
 
 #include "platform/foundation/Once.h"
 #include "platform/net/CurlHttpTransport.h"
@@ -25,8 +26,8 @@ State& state() {
 }
 
 VemoMobError invalidArgument(const char* name) {
-    return VemoMobError(std::string(VemoMobError::unexpectedErrorErrorCode), "Invalid argument", "INVALID_ARGUMENT",
-                        name, true);
+    return VemoMobError(std::string(VemoMobError::unexpectedErrorErrorCode), "Invalid argument",
+                        VEMO_DETAIL_INVALID_ARGUMENT, name, true);
 }
 
 }  // namespace
