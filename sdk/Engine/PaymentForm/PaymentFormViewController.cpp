@@ -447,8 +447,18 @@ void PaymentFormViewController::exitFromPaymentView() {
         focusCardNumberWhenInvalid();
         return;
     }
-    dismissPaymentFormView();
-    if (auto target = delegate_.lock()) target->didCancelPaymentSelected();
+    autoFocusEnabled_ = false;
+    hideKeyboard();
+    // The generator hears of it once the form is gone: what it shows next (the selector again)
+    // is presented after the dismissal has ended, never into a window the form still leaves.
+    Weak<PaymentFormDelegate> target = delegate_;
+    auto tell = [target] {
+        if (auto delegate = target.lock()) delegate->didCancelPaymentSelected();
+    };
+    if (presentingViewController())
+        dismiss(true, tell);
+    else
+        tell();
 }
 
 void PaymentFormViewController::executePaymentAction() {
