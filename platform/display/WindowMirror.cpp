@@ -196,6 +196,10 @@ bool WindowMirror::syncKeyboard() {
         keyboard_->setBackgroundColor(ui::Color::white(0.82));  // the system keyboard's grey
     }
     for (auto& sub : std::vector<Ref<ui::View>>(keyboard_->subviews())) sub->removeFromSuperview();
+    // Another field's bar and input view: solved afresh. The layer's solver kept the proxies of the
+    // views that left for the next ones; an input view coming back onto them (the expiry keyboard
+    // opened again) was solved collapsed, its month keys stacked at the layer's bottom.
+    if (!sameField) keyboardSolver_ = std::make_unique<ViewSolver>(canvas_, options_.rightToLeft);
     keyboard_->setFrame({0, 0, rect.width(), rect.height()});
     if (accessory) {
         accessory->setFrame({0, 0, rect.width(), barHeight});

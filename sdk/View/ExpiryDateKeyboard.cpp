@@ -160,6 +160,25 @@ void ExpiryDateKeyboard::configureKeyboardMonth(const std::string& month) {
 
 void ExpiryDateKeyboard::configureKeyboardYear(const std::string& year) { lastSelectedYear = year; }
 
+void ExpiryDateKeyboard::markValue(const std::string& month, const std::string& year) {
+    if (auto* previous = lastSelectedMonthTag != -1 ? monthButton(lastSelectedMonthTag) : nullptr)
+        previous->setBackgroundColor(Color::clear());
+    lastSelectedMonthTag = -1;
+    configureKeyboardMonth(month);
+    if (year == lastSelectedYear) return;
+    auto table = tbYears.lock();
+    if (auto selected = table ? table->indexPathForSelectedRow() : std::nullopt) {
+        table->deselectRow(*selected, false);
+        if (auto cell = table->cellForRow(*selected)) cell->setBackgroundColor(Color::clear());
+    }
+    lastSelectedYear = year;
+    const auto found = std::find(yearsList_.begin(), yearsList_.end(), year);
+    if (!table || found == yearsList_.end()) return;
+    const IndexPath row{0, static_cast<int>(found - yearsList_.begin())};
+    table->selectRow(row, false, ScrollPosition::none);
+    if (auto cell = table->cellForRow(row)) cell->setBackgroundColor(ThemeResource::getSdkPrimaryColor());
+}
+
 void ExpiryDateKeyboard::validateKeyboardValues(const std::string& value) {
     const YearMonth now = today();
     if (value == kLangExpiryDateMask()) return;

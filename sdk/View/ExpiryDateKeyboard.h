@@ -79,6 +79,9 @@ public:
     virtual void configureKeyboardMonth(const std::string& month);
     // Remembers the year of a preset value; its row shows marked when next configured.
     virtual void configureKeyboardYear(const std::string& year);
+    // Marks exactly this month and year, as picks of them would (an empty one: none marked); for
+    // a value typed on a computer's keyboard.
+    void markValue(const std::string& month, const std::string& year);
 
     // --- the year table -----------------------------------------------------------------------
     int numberOfSections(plat::ui::TableView&) override { return 1; }

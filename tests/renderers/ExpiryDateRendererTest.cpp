@@ -156,21 +156,37 @@ TEST_F(ExpiryDateRendererTest, MissingPartsAreNeverBound) {
     }
 }
 
+// Keys of a computer's keyboard set the month and year as picks do: the field shows and binds only
+// the date they set, Backspace takes the last digit away, other characters change nothing.
 TEST_F(ExpiryDateRendererTest, HardwareKeyboard) {
     auto renderer = makeRenderer();
     auto& txt = *renderer->txtElement;
     ASSERT_TRUE(driver.tapTextField(txt));
     pickMonth(*renderer, 5);
     recorder->clear();
-    EXPECT_FALSE(driver.backspace(txt));
-    EXPECT_EQ(txt.textOrEmpty(), "05/YYYY");
-    EXPECT_EQ(posts(), (std::vector<std::string>{"focus(true)"}));
+    EXPECT_FALSE(driver.backspace(txt));  // the platform's own edit is refused, the field's is made
+    EXPECT_EQ(txt.textOrEmpty(), "0/YYYY");
+    EXPECT_EQ(bound("expiryDate"), "0/YYYY");
+    EXPECT_EQ(posts(), (std::vector<std::string>{"focus(true)", "validation(false)", "focus(true)"}));
 
-    recorder->clear();
-    EXPECT_TRUE(driver.type(txt, "7"));
-    EXPECT_EQ(txt.textOrEmpty(), "057/YYYY");  // at the caret, after the month
-    EXPECT_EQ(bound("expiryDate"), "05/YYYY");
-    EXPECT_EQ(posts(), (std::vector<std::string>{"focus(true)", "validation(false)"}));
+    struct Step {
+        std::string keys;  // "\b": Backspace
+        std::string shown;
+    };
+    const Step steps[] = {
+        {"7", "07/YYYY"}, {"x", "07/YYYY"}, {"2", "07/2"}, {"\b", "07/YYYY"}, {"1", "07/YYYY"}, {"2031", "07/2031"},
+    };
+    for (const Step& step : steps) {
+        if (step.keys == "\b")
+            driver.backspace(txt);
+        else
+            driver.type(txt, step.keys);
+        EXPECT_EQ(txt.textOrEmpty(), step.shown) << step.keys;
+        EXPECT_EQ(bound("expiryDate"), step.shown) << step.keys;
+    }
+    EXPECT_TRUE(renderer->isValid());
+    EXPECT_EQ(renderer->keyboardView->lastSelectedMonthTag, 107) << "the keyboard shows the typed month";
+    EXPECT_EQ(renderer->keyboardView->lastSelectedYear, "2031");
 }
 
 TEST_F(ExpiryDateRendererTest, CleanOnErrorClearsTheDate) {

@@ -1,6 +1,10 @@
 #include "sdk/Engine/PaymentForm/Renderer/ExpiryDateRenderer.h"
 
+#include "platform/foundation/Calendar.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Utf.h"
 #include "platform/ui/Layout.h"
+#include "sdk/Engine/PaymentForm/Renderer/ExpiryEditing.h"
 #include "sdk/Resources/Internationalization/Localizable.h"
 #include "sdk/Util/Notifications.h"
 #include "sdk/Util/ThemeResource.h"
@@ -71,12 +75,30 @@ void ExpiryDateRenderer::textFieldDidBeginEditing(plat::ui::TextField& textField
     keyboardView->validateKeyboardValues(text.empty() ? kLangExpiryDateMask() : text);
 }
 
-bool ExpiryDateRenderer::shouldChangeCharacters(plat::ui::TextField&, plat::ui::Utf16Range,
+bool ExpiryDateRenderer::shouldChangeCharacters(plat::ui::TextField& textField, plat::ui::Utf16Range range,
                                                 const std::string& replacement) {
     resetIdleTimer();
-    if (replacement.empty()) return false;
+    // The field's text is only ever the month and year the typed digits set: the platform's own
+    // edit is always refused, and an accepted one is shown and bound here instead.
+    const std::string text = textField.textOrEmpty();
+    const std::string mask = kLangExpiryDateMask();
+    const bool wholeText = range.location == 0 && range.length >= plat::utf16Length(text) && !text.empty();
+    const ExpiryEditing::Parts parts = ExpiryEditing::partsOf(text, mask);
+    std::optional<ExpiryEditing::Parts> edited;
+    if (replacement.empty()) {
+        edited = ExpiryEditing::deleted(parts, wholeText);
+    } else {
+        const auto calendar = plat::Calendar::gregorian();
+        const plat::Date now = plat::now();
+        edited = ExpiryEditing::typed(wholeText ? ExpiryEditing::Parts{} : parts, replacement,
+                                      keyboardView->yearsList(), {calendar.year(now), calendar.month(now)});
+    }
+    if (!edited || ExpiryEditing::textOf(*edited, mask) == text) return false;
+    keyboardView->markValue(edited->month.size() == 2 ? edited->month : "",
+                            edited->year.size() == 4 ? edited->year : "");
     post(NotificationName::DidPaymentFormValidationRequired, paymentInProcessInfo(false));
-    return true;
+    applyPick(ExpiryEditing::textOf(*edited, mask), false);
+    return false;
 }
 
 void ExpiryDateRenderer::textFieldDidEndEditing(plat::ui::TextField& textField) {

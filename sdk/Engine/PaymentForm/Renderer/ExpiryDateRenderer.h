@@ -12,8 +12,11 @@
 //    keyboard, and ends the editing at once when the bound value is valid;
 //  - ending the editing hides the placeholder parts in the shown text ("05/", "/2027", "" for the
 //    mask), never in the bound value, which stays invalid until complete;
-//  - a deletion from a hardware keyboard is refused; typed characters reach the shown text only
-//    (nothing bound) and ask the form to revalidate;
+//  - keys typed on a computer's keyboard set the month and year as picks do (ExpiryEditing: digits
+//    fill the month, then the year; Backspace takes the last digit away; anything else changes
+//    nothing): the text they give is shown, bound and marked on the keyboard, the form is asked to
+//    revalidate, and a whole date ends the editing. The platform's own edit is always refused, so
+//    the field never shows characters it does not hold;
 //  - `cleanOnError` (field marked clearOnError) clears the text, binds the mask again and gives the
 //    field a fresh keyboard with no marks; then the form is asked to revalidate and the field shows
 //    the error colours.
