@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <type_traits>
 
 #include <vemo/PresentationDetail.h>
 
@@ -23,6 +24,10 @@
 #include "sdk/VemoInternal.h"
 
 namespace vemo {
+
+static_assert(std::is_same_v<Vemo::SuccessCallback, PaymentSuccessCallback> &&
+                  std::is_same_v<Vemo::ErrorCallback, PaymentErrorCallback>,
+              "the engine passes the app's callbacks along as they are");
 
 namespace {
 

@@ -6,7 +6,8 @@ target per layer), the library's in sdk/Layers.txt. The rules:
   - a platform layer includes only its own folder and the layers listed below it;
   - platform/ never includes the library (sdk/) or its public API (<vemo/...>);
   - a library source includes only its own layer and the layers listed before it in sdk/Layers.txt,
-    and every library source belongs to a layer there;
+    and every library source belongs to a layer there; a public header (<vemo/...>) counts as the layer
+    that implements it, and every public header is named by one layer;
   - the library (sdk/) never includes the test layer (platform/testing);
   - the public headers (include/vemo/) include only each other and system headers.
 tests/, tools/, bench/, fuzz/ and examples/ may include anything.
@@ -34,25 +35,53 @@ def read_layers(root):
 
 
 def read_sdk_layers(root):
-    """[(layer, [path relative to sdk/, ...]), ...] in the declared order, lowest first."""
+    """[(layer, [path relative to sdk/ or vemo/NAME, ...], line number), ...] in the declared order, lowest first.
+
+    A layer starts with 'name:' at the start of a line; its paths follow on that line and on the indented
+    lines below it."""
     layers = []
     with open(os.path.join(root, 'sdk', 'Layers.txt'), encoding='utf-8') as f:
-        for line in f:
-            words = line.split('#', 1)[0].split()
-            if words:
-                layers.append((words[0], words[1:]))
+        for number, line in enumerate(f, 1):
+            text = line.split('#', 1)[0]
+            if not text.strip():
+                continue
+            if not text[0].isspace():
+                name, _, rest = text.partition(':')
+                layers.append((name.strip(), rest.split(), number))
+            elif layers:
+                layers[-1][1].extend(text.split())
     return layers
 
 
-def sdk_layer(path, sdk_layers):
-    """The index in sdk_layers of the layer holding sdk/ source `path` (longest path wins), or None."""
-    relative = os.path.splitext(path[len('sdk/'):])[0]
+def layer_of(relative, sdk_layers):
+    """The index in sdk_layers of the layer holding `relative` (a path below sdk/ without its extension,
+    or vemo/NAME), the longest path that holds it winning; None when no layer holds it."""
     best, best_length = None, -1
-    for index, (_, paths) in enumerate(sdk_layers):
+    for index, (_, paths, _) in enumerate(sdk_layers):
         for held in paths:
             if (relative == held or relative.startswith(held + '/')) and len(held) > best_length:
                 best, best_length = index, len(held)
     return best
+
+
+def sdk_layer(path, sdk_layers):
+    """The index in sdk_layers of the layer a library source or a public header belongs to, or None."""
+    if path.startswith('include/vemo/'):
+        return layer_of('vemo/' + os.path.splitext(path[len('include/vemo/'):])[0], sdk_layers)
+    return layer_of(os.path.splitext(path[len('sdk/'):])[0], sdk_layers)
+
+
+def where_to_add(path, sdk_layers):
+    """What to write in sdk/Layers.txt for a library source or public header no layer holds."""
+    if path.startswith('include/vemo/'):
+        entry = 'vemo/' + os.path.splitext(path[len('include/vemo/'):])[0]
+        return 'add %s to the layer whose sources implement it in sdk/Layers.txt' % entry
+    relative = os.path.splitext(path[len('sdk/'):])[0]
+    folder = os.path.dirname(relative)
+    named = sorted({sdk_layers[i][0] for i, (_, paths, _) in enumerate(sdk_layers)
+                    for held in paths if folder and os.path.dirname(held) == folder})
+    hint = ' (sdk/%s mixes layers: its files are named one by one, under %s)' % (folder, ', '.join(named)) if named else ''
+    return 'add %s to the line of its layer in sdk/Layers.txt%s' % (relative, hint)
 
 
 def checked_sources(root):
@@ -105,11 +134,14 @@ def fault(source_area, layer, target, layers, source='', sdk_layers=()):
     elif source_area == 'sdk':
         if target_area == 'platform' and target_layer == 'testing':
             return 'the library never includes the test layer (platform/testing)'
-        if target_area == 'sdk':
+        if target_area in ('sdk', 'api'):
             mine, theirs = sdk_layer(source, sdk_layers), sdk_layer(target, sdk_layers)
-            if theirs is not None and mine is not None and theirs > mine:
-                return 'the %s layer may not include the %s layer above it (sdk/Layers.txt)' % (
-                    sdk_layers[mine][0], sdk_layers[theirs][0])
+            if theirs is None:
+                return where_to_add(target, sdk_layers)
+            if mine is not None and theirs > mine:
+                implemented = ' (it is implemented there)' if target_area == 'api' else ''
+                return 'the %s layer may not include the %s layer above it%s (sdk/Layers.txt)' % (
+                    sdk_layers[mine][0], sdk_layers[theirs][0], implemented)
     elif source_area == 'api':
         if target_area in ('platform', 'sdk'):
             return 'a public header includes only public headers and system headers'
@@ -125,28 +157,52 @@ def includes(root, source):
                 yield number, match.group(1), match.group(2)
 
 
+def declaration_faults(root, sdk_layers):
+    """Paths of sdk/Layers.txt that name nothing, and files named in a folder another layer holds whole."""
+    faults = []
+    folders = {held for _, paths, _ in sdk_layers for held in paths
+               if os.path.isdir(os.path.join(root, 'sdk', held))}
+    for name, paths, number in sdk_layers:
+        for held in paths:
+            if held.startswith('vemo/'):
+                exists = any(os.path.exists(os.path.join(root, 'include', held + suffix)) for suffix in SOURCE_SUFFIXES)
+            else:
+                exists = held in folders or any(
+                    os.path.exists(os.path.join(root, 'sdk', held + suffix)) for suffix in SOURCE_SUFFIXES)
+            if not exists:
+                faults.append('sdk/Layers.txt:%d: layer %s names %s, which is neither a folder, a source nor a '
+                              'public header' % (number, name, held))
+            elif held not in folders and not held.startswith('vemo/'):
+                whole = [f for f in folders if held.startswith(f + '/')]
+                if whole:
+                    faults.append('sdk/Layers.txt:%d: layer %s names %s, inside sdk/%s, which a layer holds whole: '
+                                  'name files only in a folder that mixes layers' % (number, name, held, max(whole)))
+    return faults
+
+
 def print_graph(root, sdk_layers):
-    """Which library layer includes which, then which sdk/ folder includes which."""
+    """What each library layer holds and includes, then which sdk/ folder includes which."""
     layer_edges, folder_edges = {}, {}
     for source in checked_sources(root):
         if not source.startswith('sdk/'):
             continue
         for _, quote, name in includes(root, source):
             target = resolve(root, source, quote, name)
-            if not target.startswith('sdk/'):
+            if not target.startswith(('sdk/', 'include/vemo/')):
                 continue
             mine, theirs = sdk_layer(source, sdk_layers), sdk_layer(target, sdk_layers)
             if mine is not None and theirs is not None and mine != theirs:
                 layer_edges.setdefault(mine, set()).add(theirs)
-            if mine is None or theirs is None:
+            if mine is None or theirs is None or not target.startswith('sdk/'):
                 continue
             here = '%s [%s]' % (os.path.dirname(source), sdk_layers[mine][0])
             there = '%s [%s]' % (os.path.dirname(target), sdk_layers[theirs][0])
             if here != there:
                 folder_edges.setdefault(here, set()).add(there)
-    print('Library layers, lowest first (layer: the layers it includes)')
-    for index, (name, _) in enumerate(sdk_layers):
-        print('  %-8s %s' % (name + ':', ', '.join(sdk_layers[i][0] for i in sorted(layer_edges.get(index, ())))))
+    print('Library layers, lowest first (layer: what it holds -> the layers it includes)')
+    for index, (name, paths, _) in enumerate(sdk_layers):
+        below = ', '.join(sdk_layers[i][0] for i in sorted(layer_edges.get(index, ())))
+        print('  %-8s %s -> %s' % (name + ':', ' '.join(paths), below or '(none)'))
     print('Library folders, split by layer where a folder spans two (folder [layer]: what it includes)')
     for folder in sorted(folder_edges):
         print('  %s: %s' % (folder, ', '.join(sorted(folder_edges[folder]))))
@@ -160,7 +216,7 @@ def main():
     if '--graph' in sys.argv[1:]:
         print_graph(root, sdk_layers)
         return 0
-    faults = []
+    faults = declaration_faults(root, sdk_layers)
     for source in checked_sources(root):
         source_area, layer = area(source, layers)
         if source_area is None:
@@ -168,8 +224,8 @@ def main():
         if source_area == 'platform' and layer not in layers:
             faults.append('%s: platform/%s is not a declared layer (platform/Layers.txt)' % (source, layer))
             continue
-        if source_area == 'sdk' and sdk_layer(source, sdk_layers) is None:
-            faults.append('%s: in no layer of sdk/Layers.txt' % source)
+        if source_area in ('sdk', 'api') and sdk_layer(source, sdk_layers) is None:
+            faults.append('%s: in no layer: %s' % (source, where_to_add(source, sdk_layers)))
             continue
         for number, quote, name in includes(root, source):
             target = resolve(root, source, quote, name)
@@ -179,7 +235,7 @@ def main():
     for line in faults:
         print(line, file=sys.stderr)
     if faults:
-        print('check_layers: %d include(s) cross the declared layering' % len(faults), file=sys.stderr)
+        print('check_layers: %d fault(s) against the declared layering' % len(faults), file=sys.stderr)
         return 1
     return 0
 

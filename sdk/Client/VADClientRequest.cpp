@@ -7,8 +7,7 @@
 #include "sdk/Client/Core/UIDeviceModelName.h"
 #include "sdk/Manager/DNA/DNAParserConstant.h"
 #include "sdk/Util/LanguageUtil.h"
-
-#include <vemo/Vemo.h>
+#include "sdk/Util/SDKVersion.h"
 
 namespace vemo {
 
@@ -30,7 +29,7 @@ std::optional<plat::Bytes> VADClient::constructProcessPaymentParams(const Paymen
         paymentForm.emplace(key, value);
     }
     plat::Dict body{
-        {"paymentForm", std::move(paymentForm)},   {"clientVersion", "iOS - SDK -" + Vemo::getSDKVersion()},
+        {"paymentForm", std::move(paymentForm)},   {"clientVersion", "iOS - SDK -" + SDKVersion::current()},
         {"language", LanguageUtil::getLanguage()}, {"publicKey", vadConfig.publicKey()},
         {"formToken", vadConfig.formToken()},      {"wsUser", "iOS - SDK"},
     };

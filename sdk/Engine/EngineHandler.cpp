@@ -28,7 +28,7 @@ using plat::Ref;
 using namespace plat::ui;
 
 EngineHandler::EngineHandler(std::string publicKey, Ref<ViewController> context, std::string createPaymentAnswer,
-                             Vemo::SuccessCallback onSuccess, Vemo::ErrorCallback onError, bool isCardScanEnabled)
+                             PaymentSuccessCallback onSuccess, PaymentErrorCallback onError, bool isCardScanEnabled)
     : contextViewController_(std::move(context)),
       formToken_(std::move(createPaymentAnswer)),
       onPaymentSuccess_(std::move(onSuccess)),
@@ -37,8 +37,8 @@ EngineHandler::EngineHandler(std::string publicKey, Ref<ViewController> context,
       isCardScanEnabled_(isCardScanEnabled) {}
 
 Ref<EngineHandler> EngineHandler::create(std::string publicKey, Ref<ViewController> context,
-                                         std::string createPaymentAnswer, Vemo::SuccessCallback onSuccess,
-                                         Vemo::ErrorCallback onError, bool isCardScanEnabled) {
+                                         std::string createPaymentAnswer, PaymentSuccessCallback onSuccess,
+                                         PaymentErrorCallback onError, bool isCardScanEnabled) {
     auto handler =
         std::make_shared<EngineHandler>(std::move(publicKey), std::move(context), std::move(createPaymentAnswer),
                                         std::move(onSuccess), std::move(onError), isCardScanEnabled);
@@ -71,7 +71,7 @@ std::int64_t EngineHandler::getDNAVersionSupported() { return dnaGenerator().get
 
 void EngineHandler::updateEngineHandlerData(std::string createPaymentAnswer, std::string publicKey,
                                             bool isCardScanEnabled, Ref<ViewController> context,
-                                            Vemo::SuccessCallback onSuccess, Vemo::ErrorCallback onError) {
+                                            PaymentSuccessCallback onSuccess, PaymentErrorCallback onError) {
     std::lock_guard lock(mutex_);
     formToken_ = std::move(createPaymentAnswer);
     publicKey_ = std::move(publicKey);
@@ -220,14 +220,14 @@ Ref<ViewController> EngineHandler::getPaymentSelectorViewController() {
 
 // The completions handed to a form generator: they hold the handler weakly and end only the
 // payment they were made for (a late answer of a payment that has ended goes nowhere).
-Vemo::SuccessCallback EngineHandler::successCompletion(const std::weak_ptr<EngineHandler>& weak,
-                                                       std::uint64_t payment) {
+PaymentSuccessCallback EngineHandler::successCompletion(const std::weak_ptr<EngineHandler>& weak,
+                                                        std::uint64_t payment) {
     return [weak, payment](const VemoResponse& response) {
         if (auto self = weak.lock()) self->endWithSuccess(payment, response);
     };
 }
 
-Vemo::ErrorCallback EngineHandler::errorCompletion(const std::weak_ptr<EngineHandler>& weak, std::uint64_t payment) {
+PaymentErrorCallback EngineHandler::errorCompletion(const std::weak_ptr<EngineHandler>& weak, std::uint64_t payment) {
     return [weak, payment](const VemoError& error, const std::optional<VemoResponse>& response) {
         if (auto self = weak.lock()) self->endWithError(payment, error, response);
     };

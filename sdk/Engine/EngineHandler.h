@@ -29,10 +29,10 @@
 #include <optional>
 #include <string>
 
-#include <vemo/Vemo.h>
 #include "platform/foundation/Object.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
+#include "sdk/CallBack/PaymentCallbacks.h"
 #include "sdk/Engine/PaymentForm/Generator/PaymentFormGeneratorDelegate.h"
 #include "sdk/Engine/PaymentSelector/PaymentSelectorDelegate.h"
 #include "sdk/Model/DNA/DNAProtocol.h"
@@ -48,15 +48,15 @@ class VADConfig;
 class EngineHandler : public plat::Object, public PaymentSelectorDelegate, public PaymentFormGeneratorDelegate {
 public:
     static plat::Ref<EngineHandler> create(std::string publicKey, plat::Ref<plat::ui::ViewController> context,
-                                           std::string createPaymentAnswer, Vemo::SuccessCallback onSuccess,
-                                           Vemo::ErrorCallback onError, bool isCardScanEnabled = false);
+                                           std::string createPaymentAnswer, PaymentSuccessCallback onSuccess,
+                                           PaymentErrorCallback onError, bool isCardScanEnabled = false);
     ~EngineHandler() override;
     std::string className() const override { return "EngineHandler"; }
 
     // The data of a new `process` call; the payment's objects are left as they are.
     void updateEngineHandlerData(std::string createPaymentAnswer, std::string publicKey, bool isCardScanEnabled,
-                                 plat::Ref<plat::ui::ViewController> context, Vemo::SuccessCallback onSuccess,
-                                 Vemo::ErrorCallback onError);
+                                 plat::Ref<plat::ui::ViewController> context, PaymentSuccessCallback onSuccess,
+                                 PaymentErrorCallback onError);
     // Schedules the start of the payment on the main queue and returns the payment's number; the
     // payment is in process from now on, and its outcome is owed until one callback has it.
     std::uint64_t process();
@@ -92,7 +92,7 @@ public:
     plat::Ref<VADConfig> vadConfig() const;
 
     EngineHandler(std::string publicKey, plat::Ref<plat::ui::ViewController> context, std::string createPaymentAnswer,
-                  Vemo::SuccessCallback onSuccess, Vemo::ErrorCallback onError, bool isCardScanEnabled);
+                  PaymentSuccessCallback onSuccess, PaymentErrorCallback onError, bool isCardScanEnabled);
 
 private:
     // What one payment holds; dropped together by the clean-up.
@@ -109,8 +109,8 @@ private:
     // VemoError as it is, anything else as a technical "MOB_999" without texts).
     void guarded(const std::function<void()>& step);
     void openTokenForm(const plat::Ref<Token>& token);
-    static Vemo::SuccessCallback successCompletion(const std::weak_ptr<EngineHandler>& weak, std::uint64_t payment);
-    static Vemo::ErrorCallback errorCompletion(const std::weak_ptr<EngineHandler>& weak, std::uint64_t payment);
+    static PaymentSuccessCallback successCompletion(const std::weak_ptr<EngineHandler>& weak, std::uint64_t payment);
+    static PaymentErrorCallback errorCompletion(const std::weak_ptr<EngineHandler>& weak, std::uint64_t payment);
     void returnFromForm();
     bool shouldShowPaymentSelectorView() const;
     plat::Ref<plat::ui::ViewController> getPaymentSelectorViewController();
@@ -121,8 +121,8 @@ private:
     void presentFromContext(const plat::Ref<plat::ui::ViewController>& screen);
     // The app's callbacks of the payment being ended.
     struct AppCallbacks {
-        Vemo::SuccessCallback onSuccess;
-        Vemo::ErrorCallback onError;
+        PaymentSuccessCallback onSuccess;
+        PaymentErrorCallback onError;
     };
     // When `payment` is the payment whose outcome is owed: drops the payment state and gives that
     // payment's callbacks, read in the same critical section (a `process` accepted right after,
@@ -140,8 +140,8 @@ private:
     plat::Ref<VADConfig> vadConfig_;
     plat::Ref<plat::ui::ViewController> contextViewController_;
     std::string formToken_;
-    Vemo::SuccessCallback onPaymentSuccess_;
-    Vemo::ErrorCallback onPaymentError_;
+    PaymentSuccessCallback onPaymentSuccess_;
+    PaymentErrorCallback onPaymentError_;
     std::optional<std::string> publicKey_;
     bool isCardScanEnabled_ = false;
     bool startPending_ = false;  // set by `process`, cleared by the start or the clean-up

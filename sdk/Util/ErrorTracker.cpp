@@ -7,9 +7,8 @@
 #include "sdk/Configurations/Configuration.h"
 #include "sdk/Util/CardNumberMasking.h"
 #include "sdk/Util/SDKLogger.h"
+#include "sdk/Util/SDKVersion.h"
 #include "sdk/Util/SensitiveValues.h"
-
-#include <vemo/Vemo.h>
 
 #include <memory>
 #include <mutex>
@@ -58,7 +57,7 @@ void ErrorTracker::initErrorTracker(const std::string& publicKey) {
             logFailureOnce(state, "Error reporting is off: the error-reporting key is not UTF-8 text");
             return;
         }
-        auto created = plat::ErrorReportingClient::create({{"dsn", *dsn}, {"release", Vemo::getSDKVersion()}});
+        auto created = plat::ErrorReportingClient::create({{"dsn", *dsn}, {"release", SDKVersion::current()}});
         if (!created) {
             logFailureOnce(state, created.error);
             return;

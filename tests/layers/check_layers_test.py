@@ -1,0 +1,88 @@
+#!/usr/bin/env python3
+"""tools/check_layers.py on small trees: each case adds files to a tree that passes and says what the
+checker must answer (None: it passes)."""
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+CHECKER = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tools', 'check_layers.py')
+
+BASE = {
+    'platform/Layers.txt': 'foundation\n',
+    'platform/foundation/Object.h': '#pragma once\n',
+    'sdk/Layers.txt': ('helpers: Error vemo/VemoError\n'
+                       '    # sdk/Util mixes layers.\n'
+                       '    Util/Masking\n'
+                       'screen:\n'
+                       '    Util/ViewUtil\n'
+                       'entry: Vemo vemo/Vemo\n'),
+    'include/vemo/VemoError.h': '#pragma once\n',
+    'include/vemo/Vemo.h': '#pragma once\n#include <vemo/VemoError.h>\n',
+    'sdk/Error/VemoError.cpp': '#include <vemo/VemoError.h>\n',
+    'sdk/Util/Masking.cpp': '#include "sdk/Util/Masking.h"\n',
+    'sdk/Util/Masking.h': '#pragma once\n#include "platform/foundation/Object.h"\n',
+    'sdk/Util/ViewUtil.h': '#pragma once\n#include "sdk/Util/Masking.h"\n',
+    'sdk/Vemo.cpp': '#include <vemo/Vemo.h>\n#include "sdk/Util/ViewUtil.h"\n',
+}
+
+CASES = [
+    ('the tree as it is', {}, None),
+    ('a helper includes a public header of its own layer',
+     {'sdk/Util/Masking.cpp': '#include <vemo/VemoError.h>\n'}, None),
+    ('a helper includes a public header implemented above it',
+     {'sdk/Util/Masking.cpp': '#include <vemo/Vemo.h>\n'},
+     'sdk/Util/Masking.cpp:1: includes vemo/Vemo.h: the helpers layer may not include the entry layer above it'),
+    ('a helper includes a library source above it',
+     {'sdk/Util/Masking.cpp': '#include "sdk/Util/ViewUtil.h"\n'},
+     'the helpers layer may not include the screen layer above it'),
+    ('a new file in a folder that mixes layers',
+     {'sdk/Util/Luhn.h': '#pragma once\n'},
+     'sdk/Util/Luhn.h: in no layer: add Util/Luhn to the line of its layer in sdk/Layers.txt '
+     '(sdk/Util mixes layers: its files are named one by one, under helpers, screen)'),
+    ('a public header no layer implements',
+     {'include/vemo/VemoGtk.h': '#pragma once\n'},
+     'include/vemo/VemoGtk.h: in no layer: add vemo/VemoGtk to the layer whose sources implement it'),
+    ('a layer names what does not exist',
+     {'sdk/Layers.txt': BASE['sdk/Layers.txt'] + 'gtk: Gtk\n'},
+     'sdk/Layers.txt:7: layer gtk names Gtk, which is neither a folder, a source nor a public header'),
+    ('a file named inside a folder a layer holds whole',
+     {'sdk/Layers.txt': BASE['sdk/Layers.txt'].replace('entry: Vemo', 'entry: Vemo Error/VemoError')},
+     'layer entry names Error/VemoError, inside sdk/Error, which a layer holds whole'),
+    ('the platform includes the library',
+     {'platform/foundation/Object.h': '#pragma once\n#include "sdk/Util/Masking.h"\n'},
+     'the platform never includes the library (sdk/)'),
+]
+
+
+def run_checker(files):
+    with tempfile.TemporaryDirectory() as root:
+        for path, text in {**BASE, **files}.items():
+            os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)
+            with open(os.path.join(root, path), 'w', encoding='utf-8') as f:
+                f.write(text)
+        return subprocess.run([sys.executable, CHECKER, root], capture_output=True, text=True)
+
+
+class CheckLayersTest(unittest.TestCase):
+    def test_cases(self):
+        for name, files, expected in CASES:
+            with self.subTest(name):
+                result = run_checker(files)
+                if expected is None:
+                    self.assertEqual(result.returncode, 0, result.stderr)
+                else:
+                    self.assertEqual(result.returncode, 1, 'passed, expected: ' + expected)
+                    self.assertIn(expected, result.stderr)
+
+    def test_the_repository_passes_and_its_graph_names_every_layer(self):
+        root = os.path.join(os.path.dirname(CHECKER), '..')
+        self.assertEqual(subprocess.run([sys.executable, CHECKER, root], capture_output=True, text=True).stderr, '')
+        graph = subprocess.run([sys.executable, CHECKER, '--graph', root], capture_output=True, text=True).stdout
+        for layer in ('helpers:', 'model:', 'engine:', 'entry:'):
+            self.assertIn('\n  ' + layer, graph)
+
+
+if __name__ == '__main__':
+    unittest.main()
