@@ -618,9 +618,8 @@ DropDownZQ::CGFloat DropDownZQ::fittingWidth() {
 }
 
 DropDownZQ::Layout DropDownZQ::computeLayout() {
-    Layout layout;
     plat::ui::Window* window = visibleWindow();
-    if (!window) return layout;
+    if (!window) return {};
 
     if (anchorView_.isBarButtonItem())
         if (auto* itemView = anchorView_.plainView())
@@ -629,90 +628,26 @@ DropDownZQ::Layout DropDownZQ::computeLayout() {
                 setBottomOffset({itemView->frame().width() - listWidth, 0});
             }
 
-    if (!anchorView_.isSet()) {
-        layout = computeLayoutBottomDisplay(*window);
-    } else if (direction == Direction::any) {
-        layout = computeLayoutBottomDisplay(*window);
-        if (layout.offscreenHeight > 0) {
-            Layout top = computeLayoutForTopDisplay(*window);
-            if (layout.offscreenHeight > top.offscreenHeight) layout = top;
-        }
-    } else if (direction == Direction::top) {
-        layout = computeLayoutForTopDisplay(*window);
-    } else {
-        layout = computeLayoutBottomDisplay(*window);
+    DropDownPlacement placement;
+    placement.direction = direction;
+    placement.anchored = anchorView_.isSet();
+    if (plat::ui::View* anchor = anchorView_.plainView()) {
+        placement.anchorFrame = windowFrame(*anchor);
+        placement.anchorWidth = anchor->bounds().width();
     }
-    constraintWidthToFittingSizeIfNecessary(layout);
-    constraintWidthToBoundsIfNecessary(layout, *window);
-    layout.visibleHeight = tableHeight() - layout.offscreenHeight;
-    layout.canBeDisplayed = layout.visibleHeight >= tableView_->rowHeight();
-    return layout;
-}
-
-DropDownZQ::Layout DropDownZQ::computeLayoutBottomDisplay(plat::ui::Window& window) {
-    Layout layout;
-    plat::ui::View* anchor = anchorView_.plainView();
-    const CGFloat anchorWidth = anchor ? anchor->bounds().width() : fittingWidth();
-    layout.width = width_ ? *width_ : anchorWidth - bottomOffset_.x;
-
-    std::optional<Rect> anchorFrame = anchor ? windowFrame(*anchor) : std::nullopt;
-    CGFloat left, top;
-    if (anchorFrame) {
-        left = anchorFrame->minX();
-        top = anchorFrame->minY();
-    } else {
-        left = window.frame().midX() - layout.width / 2;
-        top = window.frame().midY() - tableHeight() / 2;
-    }
-    layout.x = left + bottomOffset_.x;
-    layout.y = top + bottomOffset_.y;
-    const CGFloat bottom = layout.y + tableHeight();
-    const CGFloat windowLimit = window.bounds().maxY() - DPDConstant::UI::HeightPadding - offsetFromWindowBottom_;
+    placement.width = width_;
+    placement.fittingWidth = width_ ? 0 : fittingWidth();
+    placement.topOffset = topOffset_;
+    placement.bottomOffset = bottomOffset_;
+    placement.offsetFromWindowBottom = offsetFromWindowBottom_;
+    placement.tableHeight = tableHeight();
+    placement.rowHeight = tableView_->rowHeight();
     const KeyboardListener& keyboard = KeyboardListener::sharedInstance();
-    const CGFloat keyboardLimit = keyboard.keyboardFrame().minY() - DPDConstant::UI::HeightPadding;
-    if (keyboard.isVisible() && bottom > keyboardLimit)
-        layout.offscreenHeight = bottom - keyboardLimit;
-    else if (bottom > windowLimit)
-        layout.offscreenHeight = bottom - windowLimit;
-    else
-        layout.offscreenHeight = 0;
-    return layout;
-}
-
-DropDownZQ::Layout DropDownZQ::computeLayoutForTopDisplay(plat::ui::Window& window) {
-    Layout layout;
-    plat::ui::View* anchor = anchorView_.plainView();
-    std::optional<Rect> anchorFrame = anchor ? windowFrame(*anchor) : std::nullopt;
-    const CGFloat anchorLeft = anchorFrame ? anchorFrame->minX() : 0;
-    const CGFloat anchorBottom = anchorFrame ? anchorFrame->maxY() : 0;
-    layout.x = anchorLeft + topOffset_.x;
-    layout.y = anchorBottom + topOffset_.y - tableHeight();
-    const CGFloat topLimit = window.bounds().minY() + DPDConstant::UI::HeightPadding;
-    if (layout.y < topLimit) {
-        layout.offscreenHeight = topLimit - layout.y;
-        layout.y = topLimit;
-    }
-    const CGFloat anchorWidth = anchor ? anchor->bounds().width() : fittingWidth();
-    layout.width = width_ ? *width_ : anchorWidth - topOffset_.x;
-    return layout;
-}
-
-void DropDownZQ::constraintWidthToFittingSizeIfNecessary(Layout& layout) {
-    if (width_) return;
-    const CGFloat fitting = fittingWidth();
-    if (fitting > layout.width) layout.width = fitting;
-}
-
-void DropDownZQ::constraintWidthToBoundsIfNecessary(Layout& layout, plat::ui::Window& window) {
-    const CGFloat right = window.bounds().maxX();
-    if (layout.x + layout.width <= right) return;
-    const CGFloat moved = layout.x - (layout.x + layout.width - right);
-    if (moved > 0) {
-        layout.x = moved;
-    } else {
-        layout.x = 0;
-        layout.width += moved;
-    }
+    if (keyboard.isVisible()) placement.keyboardTop = keyboard.keyboardFrame().minY();
+    placement.windowBounds = window->bounds();
+    placement.windowFrame = window->frame();
+    placement.padding = DPDConstant::UI::HeightPadding;
+    return placeDropDown(placement);
 }
 
 void DropDownZQ::setupConstraints() {

@@ -39,6 +39,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
 #include "sdk/View/DropDown/src/AnchorView.h"
+#include "sdk/View/DropDown/src/DropDownPlacement.h"
 
 #include <functional>
 #include <optional>
@@ -61,7 +62,7 @@ class DropDownCell;
 class DropDownZQ : public plat::ui::View, public plat::ui::TableViewDataSource, public plat::ui::TableViewDelegate {
 public:
     using CGFloat = plat::ui::CGFloat;
-    enum class Direction { any, top, bottom };
+    using Direction = DropDownPlacement::Direction;
     enum class DismissMode { onTap, automatic, manual };
 
     using CellConfiguration = std::function<std::string(int index, const std::string& item)>;
@@ -75,11 +76,7 @@ public:
         bool canBeDisplayed = false;
         std::optional<CGFloat> offscreenHeight;
     };
-    // Where the container goes (window coordinates) and how much of the table fits.
-    struct Layout {
-        CGFloat x = 0, y = 0, width = 0, offscreenHeight = 0, visibleHeight = 0;
-        bool canBeDisplayed = false;
-    };
+    using Layout = DropDownLayout;
 
     // --- creation ---------------------------------------------------------------------------
     static plat::Ref<DropDownZQ> make();
@@ -240,10 +237,6 @@ private:
     bool isValidRow(int index) const { return index >= 0 && index < int(dataSource_.size()); }
     plat::ui::ImageView& arrow();
     void placeArrow();
-    Layout computeLayoutBottomDisplay(plat::ui::Window& window);
-    Layout computeLayoutForTopDisplay(plat::ui::Window& window);
-    void constraintWidthToFittingSizeIfNecessary(Layout& layout);
-    void constraintWidthToBoundsIfNecessary(Layout& layout, plat::ui::Window& window);
     plat::Ref<DropDownZQ> self();
 
     std::string labelText_;
