@@ -138,14 +138,10 @@ TEST_F(ExpiryFieldTest, DigitsTypedSetTheMonthAndYearAndBackspaceTakesThemAway) 
         std::string shown;
     };
     const std::vector<Step> steps = {
-        {"1", true, "1/YYYY"},
-        {"2", true, "12/YYYY"},
-        {"BackSpace", false, "1/YYYY"},
-        {"/", true, "01/YYYY"},
-        {"x", true, "01/YYYY"},
-        {"BackSpace", false, "0/YYYY"},
-        {"BackSpace", false, "MM/YYYY"},
-        {"12/" + year.substr(2), true, "12/" + year},
+        {"1", true, "1/YYYY"},           {"2", true, "12/YYYY"},
+        {"BackSpace", false, "1/YYYY"},  {"/", true, "01/YYYY"},
+        {"x", true, "01/YYYY"},          {"BackSpace", false, "0/YYYY"},
+        {"BackSpace", false, "MM/YYYY"}, {"12/" + year.substr(2), true, "12/" + year},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.keys);

@@ -32,10 +32,10 @@ TEST(ExpiryEditing, ShownTextsAndTheirParts) {
         {"1/YYYY", "MM/YYYY", {"1", ""}, true},
         {"12/3", "MM/YYYY", {"12", "3"}, true},
         {"05/2027", "MM/AAAA", {"05", "2027"}, true},
-        {"05/", "MM/YYYY", {"05", ""}, false},                // left with a month only
-        {"/2027", "MM/YYYY", {"", "2027"}, false},            // left with a year only
-        {"MM/YYYY712/30", "MM/YYYY", {"", ""}, false},        // what the platform's own edit once left
-        {"123/2027", "MM/YYYY", {"", "2027"}, false},         // a month of three digits holds none
+        {"05/", "MM/YYYY", {"05", ""}, false},  // left with a month only
+        {"/2027", "MM/YYYY", {"", "2027"}, false},  // left with a year only
+        {"MM/YYYY712/30", "MM/YYYY", {"", ""}, false},  // what the platform's own edit once left
+        {"123/2027", "MM/YYYY", {"", "2027"}, false},  // a month of three digits holds none
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ExpiryEditing::partsOf(c.text, c.mask), c.parts) << c.text;

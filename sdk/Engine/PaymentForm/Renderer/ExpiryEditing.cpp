@@ -58,8 +58,8 @@ std::optional<Parts> typeMonthDigit(Parts parts, char digit, Today today) {
 std::optional<Parts> typeYearDigit(Parts parts, char digit, const std::vector<std::string>& years, Today today) {
     if (parts.year.size() >= 4) return std::nullopt;
     const std::string candidate = parts.year + digit;
-    bool beginsFour = false;       // the beginning of an offered year's four digits
-    bool beginsTwo = false;        // the beginning of an offered year's last two digits
+    bool beginsFour = false;  // the beginning of an offered year's four digits
+    bool beginsTwo = false;  // the beginning of an offered year's last two digits
     std::optional<std::string> named;  // the offered year whose last two digits are the candidate
     for (const std::string& year : years) {
         if (year.size() != 4 || !yearOffered(year, parts.month, today)) continue;
@@ -104,7 +104,7 @@ std::optional<Parts> ExpiryEditing::typed(const Parts& start, std::string_view c
             // Completes a one-digit month ("1/" is January); otherwise changes nothing.
             if (parts.month.size() != 1) continue;
             next = parts.month == "1" && monthOffered(1, parts.year, today) ? std::optional(Parts{"01", parts.year})
-                                                                              : std::nullopt;
+                                                                            : std::nullopt;
         } else if (c >= '0' && c <= '9') {
             next = parts.month.size() < 2 ? typeMonthDigit(parts, c, today) : typeYearDigit(parts, c, years, today);
         }

@@ -30,7 +30,7 @@ struct ExpiryEditing {
 
     struct Parts {
         std::string month;  // "", "0", "1" or "01" to "12"
-        std::string year;   // "" or the digits typed so far; four once complete
+        std::string year;  // "" or the digits typed so far; four once complete
         bool operator==(const Parts&) const = default;
     };
     struct Today {
