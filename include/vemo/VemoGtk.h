@@ -15,7 +15,11 @@
 // When the payment server asks for 3-D Secure, the bank's page (WebKitGTK, started with GTK) shows
 // inside the payment's window, over the form, dimmed around it; it opens no window of its own. It
 // reaches the bank over HTTPS with the usual certificate checks (for a test against the simulator
-// on this machine see Vemo::useLoopbackTestServer).
+// on this machine see Vemo::useLoopbackTestServer). A bank's page that can no longer answer ends
+// the payment as a page that reports an error does ("MOB_999", detail code "Unexpected error in
+// 3DS auth", a detail message that says why, for the host to tell the person): its web process
+// ends, it fails to load, or the bank's server leaves a navigation of the page (its first load, a
+// Submit) without an answer for 30 s.
 //
 // Main loop: the library's main thread is the thread that owns GLib's default main context: the
 // one running it (g_application_run, g_main_loop_run), or, while no loop runs, the program's first

@@ -19,7 +19,9 @@
  * "OTHER_DISPLAY" (both before the call returns); the detail codes are named for C in
  * vemo/vemo_detail.h, and an error without a detail has "" as detail code (never NULL);
  * `parent` destroyed while the payment is open gives "MOB_999" "WINDOW_DESTROYED". A 3-D Secure page
- * shows inside the payment's window. A lost X display connection ends the program (GTK's rule):
+ * shows inside the payment's window; one that can no longer answer (its process ended, its load
+ * failed, or the bank's server left it 30 s without an answer) ends the payment with "MOB_999"
+ * "Unexpected error in 3DS auth" and the reason in the detail message. A lost X display connection ends the program (GTK's rule):
  * an open payment's on_error gets "MOB_999" "DISPLAY_LOST" first, and the program ends when it returns.
  * A call that fails returns false with the error in `error_out` and calls back nothing: bad
  * arguments, "MOB_002" before vemo_initialize, and for vemo_gtk_process_and_wait "MOB_999"

@@ -3,7 +3,9 @@
 // one a WebView only records what it is asked (the default for unit tests); with one it also hands
 // every load and script evaluation to the engine, and the engine hands the page's script messages
 // back through `WebView::deliverScriptMessage` on the main thread, with the sending frame's
-// information, for the names its content controller holds when a page is loaded. The WebKitGTK engine (platform/webkit, its own build component) is one.
+// information, for the names its content controller holds when a page is loaded; a page that can
+// no longer answer goes back through `WebView::deliverPageFailure`, on the main thread. The
+// WebKitGTK engine (platform/webkit, its own build component) is one.
 //
 // Ownership: a WebView owns its engine and destroys it with itself; the engine keeps a plain
 // reference to its WebView and must not call it after its own destruction.

@@ -74,6 +74,11 @@ bool WebView::deliverScriptMessage(const std::string& name, Any body, FrameInfo 
     return controller && controller->deliver(message);
 }
 
+void WebView::deliverPageFailure(const std::string& reason) {
+    PLAT_UI_MAIN();
+    if (PageFailureHandler handler = pageFailure_) handler(reason);
+}
+
 void WebView::setUserAgent(std::string userAgent) { state().userAgent = std::move(userAgent); }
 const std::string& WebView::userAgent() { return state().userAgent; }
 

@@ -5,7 +5,9 @@
 // later from the main queue ("navigator.userAgent" → the user-agent text; other scripts → the
 // result or error set for them, else a null result). With the engine installed in the environment
 // when it is made, loads and scripts go to that engine, which answers and delivers the page's
-// script messages on the main queue. No navigation or UI delegate. Main thread only.
+// script messages on the main queue, and reports a page that can no longer answer (its process
+// ended, it failed to load, or a server it navigates to does not answer) to the page-failure
+// handler. No navigation or UI delegate. Main thread only.
 
 #include <functional>
 #include <map>
@@ -52,6 +54,11 @@ public:
     void loadHTMLString(std::string html, std::optional<Url> baseUrl);
     using ScriptCompletion = std::function<void(std::optional<Any>, std::optional<ScriptError>)>;
     void evaluateJavaScript(std::string script, ScriptCompletion completion);
+    // Called with a short reason (no page content) when the loaded page can no longer answer.
+    using PageFailureHandler = std::function<void(const std::string& reason)>;
+    void setPageFailureHandler(PageFailureHandler handler) { pageFailure_ = std::move(handler); }
+    // Called by the engine (and tests) on the main thread; dropped when no handler is set.
+    void deliverPageFailure(const std::string& reason);
 
     // --- test hooks -------------------------------------------------------------------------
     const std::optional<std::string>& lastLoadedHtml() const { return html_; }
@@ -77,6 +84,7 @@ private:
     std::optional<Url> baseUrl_;
     int loads_ = 0;
     std::vector<std::string> scripts_;
+    PageFailureHandler pageFailure_;
     std::unique_ptr<WebEngine> engine_;
 };
 

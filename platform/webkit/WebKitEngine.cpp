@@ -3,9 +3,11 @@
 #include <webkit/webkit.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "platform/dispatch/MainQueue.h"
@@ -53,6 +55,7 @@ void logLine(const std::string& line) { std::fprintf(stderr, "web engine: %s\n",
 struct WebKitEngineFactory::Context {
     WebKitWebContext* web = nullptr;
     WebKitNetworkSession* network = nullptr;
+    double answerTimeout = WebKitEngineFactory::kDefaultAnswerTimeout;
     ~Context() {
         if (network) g_object_unref(network);
         if (web) g_object_unref(web);
@@ -62,7 +65,7 @@ struct WebKitEngineFactory::Context {
 class WebKitEngine final : public WebEngine {
 public:
     WebKitEngine(const WebKitEngineFactory::Context& context, WebView& view, Ref<UserContentController> controller)
-        : view_(view), controller_(std::move(controller)), alive_(std::make_shared<int>(0)) {
+        : context_(context), view_(view), controller_(std::move(controller)), alive_(std::make_shared<int>(0)) {
         manager_ = webkit_user_content_manager_new();
         WebKitUserScript* script =
             webkit_user_script_new_for_world(kForwarder, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
@@ -80,10 +83,13 @@ public:
         g_signal_connect(webView_, "decide-policy", G_CALLBACK(&WebKitEngine::onDecidePolicy), this);
         g_signal_connect(webView_, "load-changed", G_CALLBACK(&WebKitEngine::onLoadChanged), this);
         g_signal_connect(webView_, "load-failed-with-tls-errors", G_CALLBACK(&WebKitEngine::onTlsError), this);
+        g_signal_connect(webView_, "load-failed", G_CALLBACK(&WebKitEngine::onLoadFailed), this);
+        g_signal_connect(webView_, "web-process-terminated", G_CALLBACK(&WebKitEngine::onProcessEnded), this);
         registerNames();
     }
 
     ~WebKitEngine() override {
+        stopWatch();
         g_signal_handlers_disconnect_by_data(webView_, this);
         for (auto& handler : handlers_) g_signal_handlers_disconnect_by_data(manager_, handler.get());
         for (auto& handler : handlers_)
@@ -225,11 +231,14 @@ private:
             webkit_policy_decision_ignore(decision);
             return TRUE;
         }
+        if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) self->stopWatch();  // a server answered
         if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
         WebKitNavigationAction* action =
             webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
         const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
         if (uri && self->allowed(uri)) {
+            // The bank's server (the page and its frames navigate to https addresses) must answer.
+            if (std::string(uri).rfind("https://", 0) == 0) self->watchAnswer();
             webkit_policy_decision_use(decision);
         } else {
             logLine(std::string("navigation refused: ") +
@@ -254,8 +263,52 @@ private:
         return FALSE;
     }
 
+    static gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gpointer data) {
+        // A load this engine stopped, or replaced by the next one, is no failure of the page.
+        const bool stopped = error && (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
+                                       g_error_matches(error, WEBKIT_POLICY_ERROR,
+                                                       WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE));
+        if (!stopped) static_cast<WebKitEngine*>(data)->pageFailed("the page failed to load");
+        return FALSE;
+    }
+
+    static void onProcessEnded(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data) {
+        static_cast<WebKitEngine*>(data)->pageFailed("the page's web process ended");
+    }
+
+    // Starts the wait for a server's answer to a navigation, unless one runs.
+    void watchAnswer() {
+        if (watch_) return;
+        const double ms = std::clamp(context_.answerTimeout * 1000.0, 1.0, 24.0 * 3600 * 1000);
+        watch_ = g_timeout_add(
+            static_cast<guint>(ms),
+            [](gpointer data) -> gboolean {
+                auto* self = static_cast<WebKitEngine*>(data);
+                self->watch_ = 0;
+                self->pageFailed("the bank's server did not answer");
+                return G_SOURCE_REMOVE;
+            },
+            this);
+    }
+
+    void stopWatch() {
+        if (watch_) g_source_remove(std::exchange(watch_, 0));
+    }
+
+    // Tells the view, from the main queue (outside the engine's signal), that the page cannot answer.
+    void pageFailed(const std::string& reason) {
+        stopWatch();
+        logLine(reason);
+        Weak<WebView> weak = std::static_pointer_cast<WebView>(view_.ref());
+        MainQueue::async([weak, reason] {
+            if (auto view = weak.lock()) view->deliverPageFailure(reason);
+        });
+    }
+
+    const WebKitEngineFactory::Context& context_;
     WebView& view_;
     Ref<UserContentController> controller_;
+    guint watch_ = 0;  // the wait for a server's answer to the page's last navigation
     std::shared_ptr<int> alive_;
     WebKitUserContentManager* manager_ = nullptr;
     WebKitWebView* webView_ = nullptr;
@@ -328,6 +381,10 @@ bool WebKitEngineFactory::trustLoopbackServer(int port, const std::string& autho
     g_object_unref(identity);
     g_object_unref(authority);
     return peer != nullptr;
+}
+
+void WebKitEngineFactory::setAnswerTimeout(double seconds) {
+    if (std::isfinite(seconds) && seconds > 0) context_->answerTimeout = seconds;
 }
 
 std::unique_ptr<WebEngine> WebKitEngineFactory::makeEngine(WebView& webView,

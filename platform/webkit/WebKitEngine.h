@@ -17,6 +17,11 @@
 // too, and the main frame never leaves the loaded page (a load of another address is stopped).
 // TLS: errors stay errors; `allowCertificateForHost` trusts one certificate for one host only.
 //
+// A page that can no longer answer is reported to its WebView (`deliverPageFailure`, from the main
+// queue): its web process ended (crashed, killed, or could not start), its own load failed, or an
+// https navigation of the page or of one of its frames (the bank's server) got no answer within
+// the answer timeout (a server gone away, a Submit that goes nowhere).
+//
 // The view: each WebView's page is shown by a WebKit widget of its own (`WebView::nativeView()`, a
 // GtkWidget*) that no window holds until a display places it where the WebView is.
 //
@@ -47,6 +52,12 @@ public:
     // on the calling thread, at most `timeoutSeconds`). Returns false, trusting nothing, when the
     // server cannot be reached or its certificate does not check out.
     bool trustLoopbackServer(int port, const std::string& authorityPem, unsigned timeoutSeconds = 10);
+
+    // How long a navigation to an https address may wait for the server's answer before the page
+    // is reported unable to answer (default kDefaultAnswerTimeout; tests shorten it). Applies to
+    // waits started from now on; a value that is not a positive number is ignored.
+    static constexpr double kDefaultAnswerTimeout = 30;
+    void setAnswerTimeout(double seconds);
 
     std::unique_ptr<WebEngine> makeEngine(WebView& webView, const Ref<UserContentController>& controller) override;
 

@@ -71,69 +71,92 @@ public:
     PaymentPlayer player{driver};
 };
 
+// A person answers the challenge in the payment's window: paid. Or the bank's server goes away
+// while the challenge shows: the person's Submit goes nowhere, and the payment ends in bounded time
+// (the engine's answer timeout, shortened here) with the 3-D Secure failure, its reason for the
+// host to tell the person, and the window closes.
 TEST_F(GtkThreeDSecureTest, TheChallengeShowsInThePaymentWindowAndAPersonAnswersItThere) {
     GtkWindow* host = GTK_WINDOW(gtk_window_new());
     gtk_window_present(host);
-    const std::string answer = sim->createPayment(readDnaFixture("minimal.json"));
-    const std::string formToken = *plat::parseJson(answer)->find("answer")->find("formToken")->asString();
-    sim->script(formToken,
-                {sim::SimOutcome::authentication("ecsPaymentId", "sim-payment-3ds"), sim::SimOutcome::paid()});
+    for (const bool bankGone : {false, true}) {
+        SCOPED_TRACE(bankGone ? "the bank's server goes away" : "the bank answers");
+        const size_t before = outcomes.total();
+        const std::string answer = sim->createPayment(readDnaFixture("minimal.json"));
+        const std::string formToken = *plat::parseJson(answer)->find("answer")->find("formToken")->asString();
+        sim->script(formToken,
+                    {sim::SimOutcome::authentication("ecsPaymentId", "sim-payment-3ds"), sim::SimOutcome::paid()});
+        sim->clearRequests();
 
-    ASSERT_TRUE(vemo_gtk_process(host, answer.c_str(), onPaid, onFailed, &outcomes, nullptr));
-    ASSERT_TRUE(runUntil([&] { return player.form() != nullptr; }));
-    ASSERT_EQ(otherToplevels(host).size(), 1u);
-    GtkWindow* payment = otherToplevels(host).front();
-    plat::ui::Window* window = plat::ui::Application::shared().keyWindow();
-    ASSERT_TRUE(window && plat::display::Display::nativeWindow(*window) == payment);
-    ASSERT_TRUE(player.typeCardNumber("4970100000000014"));
-    ASSERT_TRUE(player.chooseExpiry(12, 2031));
-    ASSERT_TRUE(player.typeSecurityCode("123"));
+        ASSERT_TRUE(vemo_gtk_process(host, answer.c_str(), onPaid, onFailed, &outcomes, nullptr));
+        ASSERT_TRUE(runUntil([&] { return player.form() != nullptr; }));
+        ASSERT_EQ(otherToplevels(host).size(), 1u);
+        GtkWindow* payment = otherToplevels(host).front();
+        plat::ui::Window* window = plat::ui::Application::shared().keyWindow();
+        ASSERT_TRUE(window && plat::display::Display::nativeWindow(*window) == payment);
+        ASSERT_TRUE(player.typeCardNumber("4970100000000014"));
+        ASSERT_TRUE(player.chooseExpiry(12, 2031));
+        ASSERT_TRUE(player.typeSecurityCode("123"));
 
-    // Pay, clicked as a person does.
-    XInput input(*window);
-    ASSERT_TRUE(input.ready());
-    auto* pay = driver.findAs<plat::ui::Button>(AccessibilityIdentifiersConstant::payBtn);
-    ASSERT_NE(pay, nullptr);
-    ASSERT_TRUE(runUntil([&] { return plat::display::Display::framesDrawn(*window) > 0; }));
-    input.click(*pay);
-    ASSERT_TRUE(runUntil([&] { return player.authenticationShown() || outcomes.total() > 0; }));
-    ASSERT_EQ(outcomes.total(), 0u) << (outcomes.codes.empty() ? "" : outcomes.codes[0]);
+        // Pay, clicked as a person does.
+        XInput input(*window);
+        ASSERT_TRUE(input.ready());
+        auto* pay = driver.findAs<plat::ui::Button>(AccessibilityIdentifiersConstant::payBtn);
+        ASSERT_NE(pay, nullptr);
+        ASSERT_TRUE(runUntil([&] { return plat::display::Display::framesDrawn(*window) > 0; }));
+        input.click(*pay);
+        ASSERT_TRUE(runUntil([&] { return player.authenticationShown() || outcomes.total() > before; }));
+        ASSERT_EQ(outcomes.total(), before) << (outcomes.codes.empty() ? "" : outcomes.codes.back());
 
-    // The page: a widget of the payment's window, no window of its own, placed on the web view,
-    // centred on the overlay at the size the server asked (400 by 600) limited to the overlay.
-    plat::web::WebView* web = shownWebView(*window);
-    ASSERT_NE(web, nullptr);
-    auto* page = static_cast<GtkWidget*>(web->nativeView());
-    ASSERT_TRUE(runUntil([&] { return gtk_widget_get_child_visible(page) && gtk_widget_get_width(page) > 1; }));
-    EXPECT_EQ(GTK_WINDOW(gtk_widget_get_root(page)), payment);
-    EXPECT_EQ(otherToplevels(host), std::vector<GtkWindow*>{payment});
-    plat::ui::View* overlay = web->superview();
-    ASSERT_NE(overlay, nullptr);
-    const plat::ui::Rect area = overlay->convert(overlay->bounds(), nullptr);
-    const double width = std::min(400.0, area.width()), height = std::min(600.0, area.height());
-    graphene_rect_t placed;
-    ASSERT_TRUE(gtk_widget_compute_bounds(page, gtk_window_get_child(payment), &placed));
-    EXPECT_NEAR(placed.size.width, width, 1);
-    EXPECT_NEAR(placed.size.height, height, 1);
-    EXPECT_NEAR(placed.origin.x, area.midX() - width / 2, 1);
-    EXPECT_NEAR(placed.origin.y, area.midY() - height / 2, 1);
+        // The page: a widget of the payment's window, no window of its own, placed on the web view,
+        // centred on the overlay at the size the server asked (400 by 600) limited to the overlay.
+        plat::web::WebView* web = shownWebView(*window);
+        ASSERT_NE(web, nullptr);
+        auto* page = static_cast<GtkWidget*>(web->nativeView());
+        ASSERT_TRUE(runUntil([&] { return gtk_widget_get_child_visible(page) && gtk_widget_get_width(page) > 1; }));
+        EXPECT_EQ(GTK_WINDOW(gtk_widget_get_root(page)), payment);
+        EXPECT_EQ(otherToplevels(host), std::vector<GtkWindow*>{payment});
+        plat::ui::View* overlay = web->superview();
+        ASSERT_NE(overlay, nullptr);
+        const plat::ui::Rect area = overlay->convert(overlay->bounds(), nullptr);
+        const double width = std::min(400.0, area.width()), height = std::min(600.0, area.height());
+        graphene_rect_t placed;
+        ASSERT_TRUE(gtk_widget_compute_bounds(page, gtk_window_get_child(payment), &placed));
+        EXPECT_NEAR(placed.size.width, width, 1);
+        EXPECT_NEAR(placed.size.height, height, 1);
+        EXPECT_NEAR(placed.origin.x, area.midX() - width / 2, 1);
+        EXPECT_NEAR(placed.origin.y, area.midY() - height / 2, 1);
 
-    // A person clicks in the bank's page (its code field takes the keys), types the code and
-    // presses Enter.
-    input.click({placed.origin.x + placed.size.width / 2, placed.origin.y + placed.size.height / 2});
-    ASSERT_TRUE(runUntil([&] { return sim->accessControlServer().codeFieldFocusReports() > 0; }, 30))
-        << "the challenge page's code field never had the keyboard focus";
-    input.type(sim->accessControlServer().expectedCode());
-    input.keys("Return");
-    ASSERT_TRUE(runUntil([&] { return outcomes.total() > 0; }, 30));
-    ASSERT_EQ(outcomes.successes, 1) << (outcomes.codes.empty() ? "" : outcomes.codes[0] + " " + outcomes.details[0]);
-    const plat::Any response = plat::parseJson(outcomes.answers[0]).value_or(plat::Any());
-    const auto signedAnswer = plat::stringMember(response, "qx-answer");
-    ASSERT_TRUE(signedAnswer);
-    EXPECT_EQ(plat::stringMember(response, "qx-hash"), sim->sign(*signedAnswer));
-    EXPECT_EQ(plat::stringMember(plat::parseJson(*signedAnswer).value_or(plat::Any()), "orderStatus"), "PAID");
-    EXPECT_TRUE(runUntil([&] { return otherToplevels(host).empty(); }));
-    EXPECT_EQ(sim->processPaymentRequests().size(), 2u);
+        // A person clicks in the bank's page (its code field takes the keys), types the code and
+        // presses Enter.
+        const int focused = sim->accessControlServer().codeFieldFocusReports();
+        input.click({placed.origin.x + placed.size.width / 2, placed.origin.y + placed.size.height / 2});
+        ASSERT_TRUE(runUntil([&] { return sim->accessControlServer().codeFieldFocusReports() > focused; }, 30))
+            << "the challenge page's code field never had the keyboard focus";
+        if (bankGone) {
+            engine->setAnswerTimeout(2);
+            sim->stop();
+        }
+        input.type(sim->accessControlServer().expectedCode());
+        input.keys("Return");
+        ASSERT_TRUE(runUntil([&] { return outcomes.total() > before; }, 30));
+        EXPECT_TRUE(runUntil([&] { return otherToplevels(host).empty(); }));
+        if (bankGone) {
+            ASSERT_EQ(outcomes.codes.size(), 1u);
+            EXPECT_EQ(outcomes.codes.back(), "MOB_999");
+            EXPECT_EQ(outcomes.details.back(), "Unexpected error in 3DS auth");
+            EXPECT_EQ(outcomes.detailMessages.back(), "the bank's server did not answer");
+            EXPECT_EQ(sim->processPaymentRequests().size(), 1u);
+            continue;
+        }
+        ASSERT_EQ(outcomes.successes, 1) << (outcomes.codes.empty() ? ""
+                                                                    : outcomes.codes[0] + " " + outcomes.details[0]);
+        const plat::Any response = plat::parseJson(outcomes.answers[0]).value_or(plat::Any());
+        const auto signedAnswer = plat::stringMember(response, "qx-answer");
+        ASSERT_TRUE(signedAnswer);
+        EXPECT_EQ(plat::stringMember(response, "qx-hash"), sim->sign(*signedAnswer));
+        EXPECT_EQ(plat::stringMember(plat::parseJson(*signedAnswer).value_or(plat::Any()), "orderStatus"), "PAID");
+        EXPECT_EQ(sim->processPaymentRequests().size(), 2u);
+    }
     EXPECT_FALSE(holdsCardNumber(env->console().text())) << env->console().text();
     gtk_window_destroy(host);
 }

@@ -18,6 +18,7 @@ struct Outcomes {
     std::vector<std::string> codes;
     std::vector<std::string> details;
     std::vector<std::string> messages;
+    std::vector<std::string> detailMessages;
     std::vector<std::string> answers;  // the signed answers of the successes
     int successes = 0;
     size_t total() const { return codes.size() + size_t(successes); }
@@ -34,6 +35,7 @@ inline void onFailed(const vemo_error* error, const vemo_response*, void* user) 
     outcomes->codes.push_back(vemo_error_code(error));
     outcomes->details.push_back(vemo_error_detail_code(error));
     outcomes->messages.push_back(vemo_error_message(error));
+    outcomes->detailMessages.push_back(vemo_error_detail_message(error));
 }
 
 // The toplevel windows other than `except`.

@@ -3,7 +3,12 @@
 // Run under a display server (ctest wraps this program in xvfb-run); without one every test fails
 // with the engine's message.
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <webkit/webkit.h>
 
 #include <chrono>
 #include <fstream>
@@ -208,6 +213,60 @@ TEST_F(ThreeDSPageTest, HiddenMethodPageContinuesWithItsResult) {
     ASSERT_EQ(recorder->successes.size(), 1u);
     EXPECT_EQ(recorder->successes[0].find("name")->asString(), "FINGERPRINT");
     EXPECT_TRUE(acs().redeem(recorder->successes[0]));
+}
+
+// A page that can no longer answer ends in one error with the engine's reason: its web process
+// ends while the challenge shows, or the bank's server is gone when the page submits to it (no
+// answer within the engine's answer timeout, shortened here). A bank that answers slower than that
+// timeout's first navigation does not count: the page's own time-out ends that challenge.
+TEST_F(ThreeDSPageTest, APageThatCannotAnswerEndsInOneErrorWithItsReason) {
+    engine->setAnswerTimeout(2);
+    // An address nothing listens on: the port of a socket closed again.
+    const int probe = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    close(probe);
+    const std::string gone = "https://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/acs/challenge";
+
+    struct Case {
+        const char* name;
+        std::string action;
+        double pageTimeout;
+        bool endProcess;  // once the challenge shows
+        std::string error;
+    };
+    const std::vector<Case> cases{
+        {"the web process ends", acs().challengeUrl(), 30, true, "the page's web process ended"},
+        {"the bank's server is gone", gone, 30, false, "the bank's server did not answer"},
+        {"the bank answers, the person never does", acs().challengeUrl(), 4, false, "timeout"},
+    };
+    auto* view = WEBKIT_WEB_VIEW(screen->authenticationPanel().webView()->nativeView());
+    int loaded = 0;  // the page's own loads finished
+    const gulong watch =
+        g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer count) {
+                             if (event == WEBKIT_LOAD_FINISHED) ++*static_cast<int*>(count);
+                         }),
+                         &loaded);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = recorder->count();
+        const int shown = loaded;
+        load(instruction("CHALLENGE", formFor(c.action), c.pageTimeout));
+        if (c.endProcess) {
+            ASSERT_TRUE(runUntil([&] { return loaded > shown; }, 20));
+            webkit_web_view_terminate_web_process(view);
+        }
+        ASSERT_TRUE(runUntil([&] { return recorder->count() > before; }, 20));
+        EXPECT_TRUE(recorder->successes.empty());
+        EXPECT_EQ(recorder->errors.back(), c.error);
+        EXPECT_EQ(recorder->count(), before + 1);
+    }
+    g_signal_handler_disconnect(view, watch);
+    engine->setAnswerTimeout(plat::web::WebKitEngineFactory::kDefaultAnswerTimeout);
 }
 
 }  // namespace

@@ -68,6 +68,9 @@ void AuthenticationPanel::attach(const Ref<ui::View>& container, const Ref<ui::V
     webView_->setBackgroundColor(ui::Color{1, 1, 1, 1});
     webView_->setAllowsBackForwardNavigationGestures(false);
     Weak<AuthenticationPanel> weak = weak_from_this();
+    webView_->setPageFailureHandler([weak](const std::string& reason) {
+        if (auto self = weak.lock()) self->pageFailed(reason);
+    });
     webView_->evaluateJavaScript("navigator.userAgent", [weak](std::optional<plat::Any> result, auto) {
         auto self = weak.lock();
         if (!self || !result) return;
@@ -104,6 +107,7 @@ void AuthenticationPanel::load(const std::string& html) {
     loadedPageOrigin_ = "null";  // a file page has an opaque origin
     if (base.scheme() != "file") loadedPageOrigin_ = base.scheme() + "://" + base.host();
     delivered_ = false;
+    failed_ = false;
     webView_->loadHTMLString(html, base);
 }
 
@@ -137,6 +141,14 @@ void AuthenticationPanel::didReceive(const web::ScriptMessage& message) {
     } else {
         SDKLogger::log("Unexpected message from 3ds js library");
     }
+}
+
+void AuthenticationPanel::pageFailed(const std::string& reason) {
+    // The page can no longer send its answer: the payment ends as after the page's own error.
+    if (!loadedPageOrigin_ || delivered_ || failed_) return;
+    failed_ = true;
+    SDKLogger::log("3DS page cannot answer: " + reason);
+    if (callbacks_.onLibraryError) callbacks_.onLibraryError(reason);
 }
 
 bool AuthenticationPanel::accepts(const web::ScriptMessage& message) const {

@@ -13,7 +13,9 @@
 // main frame of the page `load` loaded last (same origin as its base address, the SDK bundle's);
 // others are dropped with a log line. Only the first success of a load is passed on: the panel
 // hides itself, then tells `onSuccess`; every accepted error goes to `onLibraryError` (the body
-// when it is a string, else "").
+// when it is a string, else ""). A loaded page that can no longer answer (the engine reports its
+// process ended, its load failed or the bank's server stopped answering) goes to `onLibraryError`
+// once, with the engine's reason, unless the page already delivered its success.
 //
 // Ownership: the form screen owns the panel; the panel owns its web view until `release()`, and the
 // content controller for its whole life. The controller holds a forwarder that holds the panel
@@ -77,6 +79,7 @@ private:
     class MessageForwarder;
 
     void didReceive(const plat::web::ScriptMessage& message);
+    void pageFailed(const std::string& reason);
     bool accepts(const plat::web::ScriptMessage& message) const;
 
     Callbacks callbacks_;
@@ -91,6 +94,7 @@ private:
     // The origin of the page loaded last, and whether it already delivered its success message.
     std::optional<std::string> loadedPageOrigin_;
     bool delivered_ = false;
+    bool failed_ = false;  // the page loaded last was reported unable to answer
 };
 
 }  // namespace vemo
