@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <utility>
@@ -343,44 +344,82 @@ void WebKitEngineFactory::allowCertificateForHost(const std::string& certificate
     g_object_unref(certificate);
 }
 
-bool WebKitEngineFactory::trustLoopbackServer(int port, const std::string& authorityPem, unsigned timeoutSeconds) {
-    constexpr const char* kLoopback = "127.0.0.1";
-    GTlsCertificate* authority = g_tls_certificate_new_from_pem(authorityPem.c_str(), -1, nullptr);
-    if (!authority) return false;
-    GSocketConnectable* identity = g_network_address_new(kLoopback, static_cast<guint16>(port));
-    struct Check {
-        GTlsCertificate* authority;
-        GSocketConnectable* identity;
-    } check{authority, identity};
-    GSocketClient* client = g_socket_client_new();
-    g_socket_client_set_timeout(client, timeoutSeconds);
-    GSocketConnection* connection =
-        g_socket_client_connect_to_host(client, kLoopback, static_cast<guint16>(port), nullptr, nullptr);
-    GIOStream* tls = connection ? g_tls_client_connection_new(G_IO_STREAM(connection), identity, nullptr) : nullptr;
-    GTlsCertificate* peer = nullptr;
-    if (tls) {
+namespace {
+
+// One check of the loopback server's certificate, run by GLib's default context.
+struct LoopbackCheck {
+    WebKitNetworkSession* network = nullptr;  // referenced: the check may outlive the factory
+    GTlsCertificate* authority = nullptr;
+    GSocketConnectable* identity = nullptr;
+    GSocketClient* client = nullptr;
+    GIOStream* tls = nullptr;
+    std::function<void(bool)> done;
+
+    ~LoopbackCheck() {
+        if (tls) {
+            g_signal_handlers_disconnect_by_data(tls, this);
+            g_io_stream_close_async(tls, G_PRIORITY_DEFAULT, nullptr, nullptr, nullptr);
+            g_object_unref(tls);
+        }
+        g_object_unref(client);
+        g_object_unref(identity);
+        g_object_unref(authority);
+        g_object_unref(network);
+    }
+
+    // Trusts `peer` when the authority signed it for 127.0.0.1, then reports (once; frees the check).
+    static void finish(LoopbackCheck* check, GTlsCertificate* peer) {
+        std::unique_ptr<LoopbackCheck> owned(check);
+        const bool trusted = peer && g_tls_certificate_verify(peer, check->identity, check->authority) == 0;
+        if (trusted) webkit_network_session_allow_tls_certificate_for_host(check->network, peer, "127.0.0.1");
+        if (check->done) check->done(trusted);
+    }
+
+    static void connected(GObject* client, GAsyncResult* result, gpointer data) {
+        auto* check = static_cast<LoopbackCheck*>(data);
+        GSocketConnection* connection =
+            g_socket_client_connect_to_host_finish(G_SOCKET_CLIENT(client), result, nullptr);
+        if (connection) check->tls = g_tls_client_connection_new(G_IO_STREAM(connection), check->identity, nullptr);
+        if (connection) g_object_unref(connection);  // the TLS stream holds it
+        if (!check->tls) return finish(check, nullptr);
         // The system's authorities never sign a loopback address: the given one decides.
-        g_signal_connect(tls, "accept-certificate",
+        g_signal_connect(check->tls, "accept-certificate",
                          G_CALLBACK(+[](GTlsConnection*, GTlsCertificate* certificate, GTlsCertificateFlags,
-                                        gpointer data) -> gboolean {
-                             auto* c = static_cast<Check*>(data);
+                                        gpointer self) -> gboolean {
+                             auto* c = static_cast<LoopbackCheck*>(self);
                              return g_tls_certificate_verify(certificate, c->identity, c->authority) == 0;
                          }),
-                         &check);
-        if (g_tls_connection_handshake(G_TLS_CONNECTION(tls), nullptr, nullptr)) {
-            peer = g_tls_connection_get_peer_certificate(G_TLS_CONNECTION(tls));
-            if (peer && g_tls_certificate_verify(peer, identity, authority) != 0) peer = nullptr;
-            if (peer) webkit_network_session_allow_tls_certificate_for_host(context_->network, peer, kLoopback);
-        }
-        g_signal_handlers_disconnect_by_data(tls, &check);
-        g_io_stream_close(tls, nullptr, nullptr);
-        g_object_unref(tls);
+                         check);
+        g_tls_connection_handshake_async(G_TLS_CONNECTION(check->tls), G_PRIORITY_DEFAULT, nullptr, handshaken, check);
     }
-    if (connection) g_object_unref(connection);
-    g_object_unref(client);
-    g_object_unref(identity);
-    g_object_unref(authority);
-    return peer != nullptr;
+
+    static void handshaken(GObject* tls, GAsyncResult* result, gpointer data) {
+        auto* check = static_cast<LoopbackCheck*>(data);
+        const bool shaken = g_tls_connection_handshake_finish(G_TLS_CONNECTION(tls), result, nullptr);
+        finish(check, shaken ? g_tls_connection_get_peer_certificate(G_TLS_CONNECTION(tls)) : nullptr);
+    }
+};
+
+}  // namespace
+
+void WebKitEngineFactory::trustLoopbackServer(int port, const std::string& authorityPem,
+                                              std::function<void(bool trusted)> done, unsigned timeoutSeconds) {
+    GTlsCertificate* authority = g_tls_certificate_new_from_pem(authorityPem.c_str(), -1, nullptr);
+    if (!authority || port <= 0 || port > 65535) {
+        if (authority) g_object_unref(authority);
+        if (done) done(false);
+        return;
+    }
+    constexpr const char* kLoopback = "127.0.0.1";
+    auto* check = new LoopbackCheck;
+    check->network = WEBKIT_NETWORK_SESSION(g_object_ref(context_->network));
+    check->authority = authority;
+    check->identity = g_network_address_new(kLoopback, static_cast<guint16>(port));
+    check->client = g_socket_client_new();
+    check->done = std::move(done);
+    g_socket_client_set_timeout(check->client, timeoutSeconds);
+    g_socket_client_connect_to_host_async(check->client, kLoopback, static_cast<guint16>(port), nullptr,
+                                          &LoopbackCheck::connected, check);
 }
 
 void WebKitEngineFactory::setAnswerTimeout(double seconds) {

@@ -28,6 +28,7 @@
 // Threads: `start` and everything else on the main thread. GTK is started, and GLib's default main
 // context joined to the platform main loop, by the display component (display::GtkRuntime).
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -48,10 +49,14 @@ public:
     // Trusts the certificate (PEM) for `host` only; a different certificate for it is refused.
     void allowCertificateForHost(const std::string& certificatePem, const std::string& host);
     // Trusts the certificate of the HTTPS server at 127.0.0.1:`port` for 127.0.0.1 only, once it
-    // has checked that `authorityPem` signed it for that address (a TLS handshake with the server,
-    // on the calling thread, at most `timeoutSeconds`). Returns false, trusting nothing, when the
-    // server cannot be reached or its certificate does not check out.
-    bool trustLoopbackServer(int port, const std::string& authorityPem, unsigned timeoutSeconds = 10);
+    // has checked that `authorityPem` signed it for that address: a TLS handshake with the server
+    // that never blocks the calling thread (GLib's default context runs it; at most
+    // `timeoutSeconds` without progress). `done` then runs on the main thread with whether the
+    // certificate is trusted now: false, trusting nothing, when the server cannot be reached, does
+    // not speak TLS or its certificate does not check out (at once, before the return, for a text
+    // that holds no certificate or a port outside 1-65535).
+    void trustLoopbackServer(int port, const std::string& authorityPem, std::function<void(bool trusted)> done,
+                             unsigned timeoutSeconds = 10);
 
     // How long a navigation to an https address may wait for the server's answer before the page
     // is reported unable to answer (default kDefaultAnswerTimeout; tests shorten it). Applies to

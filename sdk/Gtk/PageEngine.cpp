@@ -18,7 +18,7 @@ namespace vemo::gtk {
 #ifdef VEMO_GTK_WEB_ENGINE
 void PageEngine::prepare() {
     static std::shared_ptr<plat::web::WebKitEngineFactory> engine;
-    static std::optional<std::pair<int, std::string>> trusted;  // the simulator trusted last
+    static std::optional<std::pair<int, std::string>> checked;  // the simulator checked last
     plat::Env& env = plat::Env::current();
     if (!env.webEngine) {
         if (!engine) {
@@ -35,11 +35,13 @@ void PageEngine::prepare() {
     const auto server = LoopbackTestServer::current();
     if (!server) return;
     std::pair<int, std::string> wanted{server->port, server->authorityPem};
-    if (trusted == wanted) return;
-    if (engine->trustLoopbackServer(server->port, server->authorityPem))
-        trusted = std::move(wanted);
-    else
-        plat::Console::print({"VemoGtk: the loopback test server's certificate was not trusted"});
+    // Checked once, off the GTK thread's way (a handshake): a failure is not tried again until the
+    // host names another simulator.
+    if (checked == wanted) return;
+    checked = std::move(wanted);
+    engine->trustLoopbackServer(server->port, server->authorityPem, [](bool trusted) {
+        if (!trusted) plat::Console::print({"VemoGtk: the loopback test server's certificate was not trusted"});
+    });
 }
 #else
 void PageEngine::prepare() {}

@@ -5,14 +5,18 @@
 // gets one error and its next call works, and a display lost under an open payment is reported to
 // the host before the program ends.
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <vemo/Vemo.h>
 #include <vemo/vemo.h>
 #include <vemo/vemo_gtk.h>
 
@@ -27,6 +31,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/dispatch/MainLoop.h"
@@ -41,6 +46,7 @@
 #include "tests/flow/FlowFixture.h"
 #include "tests/support/PaymentPlayer.h"
 #include "tests/support/ScreenFixture.h"
+#include "tests/support/TestCertificateAuthority.h"
 #include "tests/support/display/XInput.h"
 
 namespace vemo::test {
@@ -256,6 +262,91 @@ TEST_F(GtkPresentationTest, AParentDestroyedBeforeACallFromAnotherThreadArrivesE
     gtk_window_close(otherToplevels(nullptr).front());
     ASSERT_TRUE(runUntil([&] { return outcomes.total() == 2; }));
     EXPECT_EQ(outcomes.codes, (std::vector<std::string>{"MOB_999", "MOB_009"}));
+}
+
+// A server on 127.0.0.1 that accepts connections and never says a word (no TLS): it counts the
+// connections and whether the peer closed the last one.
+class SilentServer {
+public:
+    SilentServer() {
+        listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(listener_, 4) == 0 &&
+            getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~SilentServer() {
+        stop_ = true;
+        thread_.join();
+        close(listener_);
+    }
+    int port() const { return port_; }
+    int accepted() const { return accepted_; }
+    bool closedByPeer() const { return closed_; }
+    // Ends the connection from this side (the peer's handshake fails at once).
+    void hangUp() { hangUp_ = true; }
+
+private:
+    void serve() {
+        int connection = -1;
+        while (!stop_) {
+            pollfd ready{connection < 0 ? listener_ : connection, POLLIN, 0};
+            if (poll(&ready, 1, 20) <= 0) {
+                if (connection >= 0 && hangUp_.exchange(false)) {
+                    close(std::exchange(connection, -1));
+                }
+                continue;
+            }
+            if (connection < 0) {
+                connection = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+                if (connection >= 0) ++accepted_, closed_ = false;
+                continue;
+            }
+            char buffer[512];
+            if (read(connection, buffer, sizeof buffer) <= 0) {  // what the peer sends is ignored
+                closed_ = true;
+                close(std::exchange(connection, -1));
+            }
+        }
+        if (connection >= 0) close(connection);
+    }
+    int listener_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+    std::atomic<bool> stop_{false}, hangUp_{false}, closed_{false};
+    std::atomic<int> accepted_{0};
+};
+
+// Trusting the loopback test server checks its certificate without holding the GTK thread: against
+// a port that never speaks TLS, the payment's window opens and works while the check still waits
+// on the server; the check that failed is remembered, not repeated by the next payment.
+TEST_F(GtkPresentationTest, TheLoopbackServersCheckNeverHoldsTheLoopAndAFailureIsRemembered) {
+    SilentServer silent;
+    ASSERT_GT(silent.port(), 0);
+    TestCertificateAuthority authority;
+    Vemo::useLoopbackTestServer(silent.port(), authority.certificatePem());
+
+    ASSERT_TRUE(vemo_gtk_process(nullptr, answer.c_str(), onPaid, onFailed, &outcomes, nullptr));
+    ASSERT_TRUE(runUntil([&] { return player.form() != nullptr && !otherToplevels(nullptr).empty(); }));
+    ASSERT_TRUE(runUntil([&] { return silent.accepted() == 1; }));
+    EXPECT_FALSE(silent.closedByPeer()) << "the payment's window waited for the check to end";
+
+    silent.hangUp();
+    const std::string failure = "the loopback test server's certificate was not trusted";
+    ASSERT_TRUE(runUntil([&] { return env->console().text().find(failure) != std::string::npos; }));
+    gtk_window_close(otherToplevels(nullptr).front());
+    ASSERT_TRUE(runUntil([&] { return outcomes.total() == 1; }));
+
+    ASSERT_TRUE(vemo_gtk_process(nullptr, answer.c_str(), onPaid, onFailed, &outcomes, nullptr));
+    ASSERT_TRUE(runUntil([&] { return player.form() != nullptr && !otherToplevels(nullptr).empty(); }));
+    gtk_window_close(otherToplevels(nullptr).front());
+    ASSERT_TRUE(runUntil([&] { return outcomes.total() == 2; }));
+    EXPECT_EQ(silent.accepted(), 1) << "the failed check was repeated";
+    EXPECT_EQ(outcomes.codes, (std::vector<std::string>{"MOB_009", "MOB_009"}));
 }
 
 TEST_F(GtkPresentationTest, TheBlockingCallReturnsOnceTheCallbackHasRun) {
