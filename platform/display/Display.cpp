@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/display/GtkRuntime.h"
+#include "platform/display/LabelDrawing.h"
 #include "platform/display/TextStyle.h"
 #include "platform/display/WindowMirror.h"
 #include "platform/ui/Application.h"
@@ -174,6 +175,16 @@ std::optional<ui::Rect> Display::drawnRect(const ui::View& view) {
             return ui::Rect(inLayer.minX() + at.x, inLayer.minY() + at.y, inLayer.width(), inLayer.height());
         }
     }
+    return std::nullopt;
+}
+
+std::optional<DrawnText> Display::drawnText(const ui::Label& label) {
+    if (!active || !drawnRect(label)) return std::nullopt;
+    const ui::View* root = &label;
+    while (root->superview()) root = root->superview();
+    for (const auto& [window, mirror] : active->mirrors)
+        if (root == window || root == mirror->keyboardLayer())
+            return LabelDrawing::of(label).drawnIn(mirror->canvas(), label.frame().size);
     return std::nullopt;
 }
 

@@ -30,11 +30,20 @@
 #include "platform/ui/Geometry.h"
 
 namespace plat::ui {
+class Label;
 class View;
 class Window;
 }
 
 namespace plat::display {
+
+// A label's text as drawn in its frame: what shows ("…" where a part is left out, a wrapped text's
+// lines joined by "\n") and whether all of it shows (nothing left out, no line wider than the frame
+// or, when the frame clips, taller).
+struct DrawnText {
+    std::string shown;
+    bool whole = true;
+};
 
 class PLAT_EXPORT Display {
 public:
@@ -73,6 +82,9 @@ public:
     static std::optional<ui::Rect> drawnRect(const ui::View& view);
     // How many frames of `window` were drawn (0 when not shown). For tests and benchmarks.
     static unsigned long long framesDrawn(const ui::Window& window);
+    // `label`'s text as it is drawn (see DrawnText), or nothing when it is not shown. For tests and
+    // tools that check what a person can read.
+    static std::optional<DrawnText> drawnText(const ui::Label& label);
 };
 
 }  // namespace plat::display

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/display/Digest.h"
+#include "platform/display/LabelDrawing.h"
 #include "platform/display/NativeChildren.h"
 #include "platform/display/TextStyle.h"
 #include "platform/ui/ActivityIndicator.h"
@@ -23,7 +25,6 @@ namespace {
 
 using ui::Color;
 
-constexpr Color kDefaultText{0, 0, 0, 1};
 constexpr Color kSystemTint{0, 0.478, 1, 1};
 constexpr Color kSeparator{0.78, 0.78, 0.8, 1};
 
@@ -49,24 +50,7 @@ GskRoundedRect rounded(const graphene_rect_t& rect, double radius, unsigned corn
 }
 
 // Everything the painter reads, folded into one number.
-struct Hasher {
-    uint64_t h = 1469598103934665603ull;
-    void bytes(const void* data, size_t size) {
-        auto* p = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    }
-    template <class T> void value(const T& v) { bytes(&v, sizeof v); }
-    void text(const std::optional<std::string>& t) {
-        value(t.has_value());
-        if (t) bytes(t->data(), t->size());
-    }
-    void color(const std::optional<Color>& c) {
-        value(c.has_value());
-        if (c) value(*c);
-    }
-};
-
-void hashView(ui::View& view, Hasher& hash) {
+void hashView(ui::View& view, Digest& hash) {
     hash.value(&view);
     hash.value(view.frame());
     hash.value(view.bounds().origin);
@@ -85,11 +69,7 @@ void hashView(ui::View& view, Hasher& hash) {
     hash.value(layer.shadowRadius);
     hash.value(layer.maskedCorners);
     if (auto* label = dynamic_cast<ui::Label*>(&view)) {
-        hash.text(label->text());
-        hash.color(label->textColor());
-        hash.value(label->effectiveFont().pointSize);
-        hash.bytes(label->effectiveFont().name.data(), label->effectiveFont().name.size());
-        hash.value(label->textAlignment());
+        LabelDrawing::of(*label).digestDrawn(hash);
     } else if (auto* button = dynamic_cast<ui::Button*>(&view)) {
         hash.text(button->currentTitle());
         hash.color(button->titleColor(button->state()));
@@ -125,7 +105,7 @@ Painter::~Painter() {
 }
 
 uint64_t Painter::signature(ui::View& root) {
-    Hasher hash;
+    Digest hash;
     hashView(root, hash);
     return hash.h;
 }
@@ -190,9 +170,10 @@ void Painter::paintView(ui::View& view, ui::Point origin, GtkSnapshot* snapshot)
 
 void Painter::paintContent(ui::View& view, const graphene_rect_t& rect, GtkSnapshot* snapshot) {
     if (auto* label = dynamic_cast<ui::Label*>(&view)) {
-        if (label->text() && !label->text()->empty())
-            paintText(*label->text(), rect, labelStyle(*label, rect.size.width),
-                      toRgba(label->textColor().value_or(kDefaultText)), view.clipsToBounds(), snapshot);
+        const LabelDrawing drawing = LabelDrawing::of(*label);
+        if (!drawing.text.empty())
+            paintText(drawing.text, rect, drawing.drawnStyle(rect.size.width), toRgba(drawing.color), drawing.clips,
+                      snapshot);
         return;
     }
     if (auto* button = dynamic_cast<ui::Button*>(&view)) {

@@ -127,6 +127,15 @@ ui::Size layoutSize(PangoLayout* layout) {
     return {double(width) / PANGO_SCALE, double(height) / PANGO_SCALE};
 }
 
+void digestStyle(Digest& digest, const TextLayoutStyle& style) {
+    digest.text(style.font.name);
+    digest.value(style.font.pointSize);
+    digest.value(style.alignment);
+    digest.value(style.lineBreak);
+    digest.value(style.lines);
+    digest.value(style.width);
+}
+
 TextLayoutStyle labelStyle(const ui::Label& label, double width) {
     TextLayoutStyle style;
     style.font = label.effectiveFont();

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/display/Digest.h"
 #include "platform/foundation/Export.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
@@ -27,6 +28,8 @@ struct TextLayoutStyle {
     int lines = 1;  // 0: no limit
     double width = -1;  // < 0: no wrapping width
 };
+// Folds in every field above (a field added to the style is added here too).
+void digestStyle(Digest& digest, const TextLayoutStyle& style);
 
 // A layout of `text` in `widget`'s Pango context (unref with g_object_unref).
 PLAT_EXPORT PangoLayout* makeLayout(GtkWidget* widget, const std::string& text, const TextLayoutStyle& style);

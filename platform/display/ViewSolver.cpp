@@ -6,6 +6,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "platform/display/LabelDrawing.h"
 #include "platform/display/StackArrangement.h"
 #include "platform/display/TextStyle.h"
 #include "platform/ui/ActivityIndicator.h"
@@ -258,11 +259,9 @@ static std::string measureKey(const ui::View& view) {
         key += '\x1f';
     };
     if (auto* label = dynamic_cast<const ui::Label*>(&view)) {
-        key = "L";
-        addFont(label->effectiveFont());
-        key += std::to_string(label->numberOfLines()) + '\x1f' + std::to_string(int(label->lineBreakMode())) + '\x1f';
-        if (label->numberOfLines() != 1) key += std::to_string(view.frame().size.width) + '\x1f';
-        key += label->text().value_or("");
+        Digest digest;
+        LabelDrawing::of(*label).digestMeasured(digest);
+        key = "L" + std::to_string(digest.h);
     } else if (auto* button = dynamic_cast<const ui::Button*>(&view)) {
         key = "B";
         addFont(const_cast<ui::Button*>(button)->titleLabel().effectiveFont());
@@ -281,10 +280,10 @@ static std::string measureKey(const ui::View& view) {
 
 ui::Size ViewSolver::measure(ui::View& view) {
     if (auto* label = dynamic_cast<ui::Label*>(&view)) {
-        if (!label->text() || label->text()->empty()) return {0, 0};
         // A wrapping label measures within its current width (the solver's last answer).
-        const double width = label->numberOfLines() != 1 && view.frame().size.width > 0 ? view.frame().size.width : -1;
-        PangoLayout* layout = makeLayout(host_, *label->text(), labelStyle(*label, width));
+        const LabelDrawing drawing = LabelDrawing::of(*label);
+        if (drawing.text.empty()) return {0, 0};
+        PangoLayout* layout = makeLayout(host_, drawing.text, drawing.measuredStyle());
         const ui::Size size = layoutSize(layout);
         g_object_unref(layout);
         return {std::ceil(size.width), std::ceil(size.height)};
