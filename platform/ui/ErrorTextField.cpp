@@ -30,7 +30,11 @@ void ErrorTextField::layoutSubviews() {
     errorLabel_->setText(errorText);
     errorLabel_->setTextColor(errorColor);
     errorLabel_->setHidden(!isErrorRevealed);
-    errorLabel_->setFrame(Rect(0, size.height, size.width, errorLabel_->intrinsicContentSize().height));
+    // Wrapped within the field's width; a hidden error takes no room (a row that keeps room for the
+    // error shown under its field does not grow for a hidden one).
+    errorLabel_->setFrame(Rect(0, size.height, size.width, 0));
+    if (isErrorRevealed)
+        errorLabel_->setFrame(Rect(0, size.height, size.width, errorLabel_->intrinsicContentSize().height));
 }
 
 }  // namespace plat::ui

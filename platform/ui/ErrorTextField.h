@@ -4,7 +4,8 @@
 // derives the looks: the placeholder label shows the placeholder, in the first editing colour while
 // the field is being edited and the first state colour otherwise; the divider takes the second
 // editing/state colour and the divider thickness; the error label shows the error text in the error
-// colour while the error is revealed and is hidden otherwise. The labels are subviews, so
+// colour while the error is revealed, wrapped within the field's width, and is hidden (with no
+// height) otherwise. The labels are subviews, so
 // constraints can be tied to them. Main thread only.
 
 #include <optional>

@@ -143,10 +143,15 @@ TEST_P(CardFormLayoutTest, NoOverlapsNothingOutsideEveryLabelFits) {
 // The same form with the holder's name on the row below the expiry and the security code.
 class HolderFieldLayoutTest : public CardFormLayoutTest {
 protected:
+    static constexpr const char* kShopName = "Maison Exemple - Boutique en ligne de la rue des Lilas";
+    static constexpr const char* kOrderReference = "ORDER-2026-12-14-0000451";
     std::string dnaJson() const override {
         auto dna = nlohmann::json::parse(readDnaFixture("cobadged.json"));
         dna["cards"]["DEFAULT"]["fields"]["cardHolderName"] = {
             {"hidden", false}, {"clearOnError", false}, {"sensitive", false}, {"required", false}, {"maxLength", 40}};
+        // Longer than the header's line at phone width.
+        dna["shopName"] = kShopName;
+        dna["orderId"] = kOrderReference;
         return dna.dump();
     }
 };
@@ -174,8 +179,12 @@ TEST_P(HolderFieldLayoutTest, ErrorsUnderTheFirstRowStayClearOfTheRowsBelow) {
         if (!visible(v)) return;
         const bool field = dynamic_cast<TextField*>(&v) != nullptr;
         const bool button = dynamic_cast<Button*>(&v) != nullptr && isControl(v);  // not a bare touch area
-        if ((field || button) && std::find(rowFields.begin(), rowFields.end(), &v) == rowFields.end())
+        if ((field || button) && std::find(rowFields.begin(), rowFields.end(), &v) == rowFields.end()) {
             others.push_back(&v);
+            // The field's name above it, floating once the field is filled.
+            if (auto* kit = dynamic_cast<ErrorTextField*>(&v); kit && visible(kit->placeholderLabel()))
+                others.push_back(&kit->placeholderLabel());
+        }
         if (!field)
             for (auto& sub : v.subviews()) collect(*sub);
     };
@@ -187,12 +196,35 @@ TEST_P(HolderFieldLayoutTest, ErrorsUnderTheFirstRowStayClearOfTheRowsBelow) {
         const auto box = Display::drawnRect(*field);
         ASSERT_TRUE(error && box);
         EXPECT_GE(error->minY(), box->maxY() - 1) << "under its field";
+        const auto drawn = Display::drawnText(field->errorLabel());
+        ASSERT_TRUE(drawn);
+        EXPECT_TRUE(drawn->whole) << "the error shows only \"" << drawn->shown << "\" of \""
+                                  << field->errorLabel().text().value_or("") << "\"";
         for (View* other : others) {
             const auto rect = Display::drawnRect(*other);
             if (!rect || rect->width() <= 0 || rect->height() <= 0) continue;
             EXPECT_LE(overlap(*error, *rect), 1) << "the error " << show(*error) << " runs over " << describe(*other);
         }
     }
+}
+
+// The header's shop name and order reference, too long for their line at phone width, show what
+// tells them apart: the shop's name its start, the order reference its end.
+TEST_P(HolderFieldLayoutTest, TheHeaderShowsTheShopNamesStartAndTheOrderReferencesEnd) {
+    auto* shop = driver.findAs<Label>(vemo::AccessibilityIdentifiersConstant::shopNameField);
+    auto* order = driver.findAs<Label>(vemo::AccessibilityIdentifiersConstant::orderIdField);
+    ASSERT_TRUE(shop && order);
+    Display::syncNow();
+    const auto shopShown = Display::drawnText(*shop), orderShown = Display::drawnText(*order);
+    ASSERT_TRUE(shopShown && orderShown);
+    const std::string reference = kOrderReference;
+    EXPECT_EQ(shopShown->shown.rfind("Maison Exemple", 0), 0u) << "the shop name shows \"" << shopShown->shown << "\"";
+    const std::string end = reference.substr(reference.size() - 10);
+    EXPECT_TRUE(orderShown->shown.size() >= end.size() &&
+                orderShown->shown.compare(orderShown->shown.size() - end.size(), end.size(), end) == 0)
+        << "the order reference shows \"" << orderShown->shown << "\"";
+    EXPECT_NE(orderShown->shown.find(' '), std::string::npos)
+        << "the word before the reference stays: \"" << orderShown->shown << "\"";
 }
 
 std::string name(const ::testing::TestParamInfo<Setting>& info) { return ::testing::PrintToString(info.param); }

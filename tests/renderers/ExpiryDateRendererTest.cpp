@@ -235,12 +235,15 @@ TEST_F(ExpiryDateRendererTest, StoredValuePreselects) {
     EXPECT_EQ(partial->keyboardView->lastSelectedYear, "");
 }
 
-TEST_F(ExpiryDateRendererTest, ViewHasOnlyItsMarginConstraint) {
+TEST_F(ExpiryDateRendererTest, ViewHasOnlyItsRoomBelowTheField) {
     auto renderer = makeRenderer();
     auto view = renderer->getView();
     const auto constraints = plat::ui::Layout::constraintsFor(*view);
-    ASSERT_EQ(constraints.size(), 1u);
+    // 20 below the field, more when the error under it needs it; no minimum height.
+    ASSERT_EQ(constraints.size(), 3u);
     EXPECT_EQ(constraints[0]->firstAttr, plat::ui::Attribute::bottomMargin);
+    EXPECT_EQ(constraints[0]->constant, 20);
+    EXPECT_EQ(constraints[2]->secondItem.lock().get(), &renderer->txtElement->errorLabel());
     EXPECT_EQ(renderer->txtElement->superview(), view.get());
 }
 

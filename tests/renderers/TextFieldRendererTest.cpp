@@ -309,10 +309,19 @@ TEST_F(TextFieldRendererTest, ViewsAndIdentity) {
     EXPECT_EQ(renderer->txtElement->superview(), second.get());
     EXPECT_TRUE(first->subviews().empty());
     const auto constraints = plat::ui::Layout::constraintsFor(*second);
-    ASSERT_EQ(constraints.size(), 2u);
+    // 20 below the field, more when the error under it needs it; at least the field's height.
+    ASSERT_EQ(constraints.size(), 4u);
     EXPECT_EQ(constraints[0]->firstAttr, plat::ui::Attribute::bottomMargin);
+    EXPECT_EQ(constraints[0]->relation, plat::ui::Relation::equal);
     EXPECT_EQ(constraints[0]->constant, 20);
+    EXPECT_LT(constraints[0]->priority, 1000) << "gives way to a shown error";
+    EXPECT_EQ(constraints[1]->firstAttr, plat::ui::Attribute::bottomMargin);
     EXPECT_EQ(constraints[1]->relation, plat::ui::Relation::greaterThanOrEqual);
+    EXPECT_EQ(constraints[1]->constant, 20);
+    EXPECT_EQ(constraints[2]->relation, plat::ui::Relation::greaterThanOrEqual);
+    EXPECT_EQ(constraints[2]->secondItem.lock().get(), &renderer->txtElement->errorLabel());
+    EXPECT_EQ(constraints[3]->firstAttr, plat::ui::Attribute::height);
+    EXPECT_EQ(constraints[3]->relation, plat::ui::Relation::greaterThanOrEqual);
 
     auto other = plat::ui::ErrorTextField::make();
     other->setText(renderer->txtElement->text());

@@ -40,8 +40,12 @@ std::vector<plat::Ref<plat::Object>> PaymentFormNib::build(NibContext&, PaymentF
     auto header = View::make({0, 0, width, kHeaderHeight});
     auto quit = Button::make(ButtonType::custom, {width - 44, 20, 44, 44});
     quit->setTitle("✕");
+    // Both clear of the quit button. A name too long for the line keeps its start, the shop's own
+    // words; an order reference keeps its end, the digits that tell one order from the next.
     auto shop = Label::make({20, 20, width - 84, 24});
-    auto order = Label::make({20, 48, width - 84, 20});  // clear of the quit button, as the shop name
+    shop->setLineBreakMode(LineBreakMode::byTruncatingTail);
+    auto order = Label::make({20, 48, width - 84, 20});
+    order->setLineBreakMode(LineBreakMode::byTruncatingMiddle);
     auto amountLabel = Label::make({20, 72, width - 40, 28});
     for (const auto& v : std::vector<Ref<View>>{quit, shop, order, amountLabel}) header->addSubview(v);
     main->addSubview(header);

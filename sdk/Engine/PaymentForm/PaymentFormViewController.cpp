@@ -594,6 +594,9 @@ Ref<ui::View> PaymentFormViewController::createDateCVVCombinationView(const Ref<
     row->addArrangedSubview(leftView);
     row->addArrangedSubview(rightView);
     ui::Layout::make(*row, [&](ui::Maker& make) { make.height().equalTo(*leftView, ui::Attribute::height); });
+    // Both halves as high as the higher: an error shown under one field makes room in the row for
+    // itself, and the two fields stay level.
+    ui::Layout::make(*rightView, [&](ui::Maker& make) { make.height().equalTo(*leftView, ui::Attribute::height); });
     return row;
 }
 

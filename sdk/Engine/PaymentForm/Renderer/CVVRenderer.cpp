@@ -89,10 +89,8 @@ Ref<View> CVVRenderer::getView() {
         m.height().equalTo(kBtnHelpSize + 50);
     });
 
-    Layout::make(*container, [&](Maker& m) {
-        m.bottomMargin().equalTo(*txtElement, Attribute::bottomMargin).offset(kDistanceBetweenRenderer);
-        m.height().greaterThanOrEqualTo(*txtElement, Attribute::height);
-    });
+    keepRoomBelowField(*container);
+    Layout::make(*container, [&](Maker& m) { m.height().greaterThanOrEqualTo(*txtElement, Attribute::height); });
     return container;
 }
 

@@ -53,9 +53,7 @@ void ExpiryDateRenderer::installKeyboard() {
 
 plat::Ref<plat::ui::View> ExpiryDateRenderer::getView() {
     auto container = initializeRenderView();
-    plat::ui::Layout::make(*container, [&](plat::ui::Maker& m) {
-        m.bottomMargin().equalTo(*txtElement, plat::ui::Attribute::bottomMargin).offset(kDistanceBetweenRenderer);
-    });
+    keepRoomBelowField(*container);
     return container;
 }
 

@@ -88,10 +88,7 @@ bool InstallmentsRenderer::extractInstallmentsInfo(const std::map<std::string, s
 
 plat::Ref<plat::ui::View> InstallmentsRenderer::getView() {
     if (!isDisplayed) return plat::ui::View::make();
-    auto view = DropDownRenderer::getView();
-    plat::ui::Layout::make(*view, [&](plat::ui::Maker& m) {
-        m.bottomMargin().equalTo(*txtElement, plat::ui::Attribute::bottomMargin).offset(kDistanceBetweenRenderer);
-    });
+    auto view = DropDownRenderer::getView();  // it keeps the room below the field
     removeValueRows();
     associatedBrandDict.clear();
     if (!extractInstallmentsInfo(field->values)) {

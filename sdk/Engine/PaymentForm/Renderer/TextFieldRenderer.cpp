@@ -18,6 +18,10 @@ namespace {
 using plat::ui::Attribute;
 using plat::ui::Font;
 
+// The row's usual height gives way to a shown error's room, and is weaker than the hold on the
+// field's own height (the platform's default content hugging, 250): the row grows, not the field.
+constexpr float kRowHeightPriority = 249;
+
 template <class Rule> plat::Ref<Rule> firstRuleOfExactly(const Field& field) {
     for (const auto& rule : field.validatorList) {
         if (rule && plat::isExactly<Rule>(*rule)) return std::static_pointer_cast<Rule>(rule);
@@ -57,10 +61,10 @@ TextFieldRenderer::TextFieldRenderer(plat::Ref<Field> fieldIn, plat::Ref<Binder>
     txtElement->inputAssistantItem().trailingBarButtonGroups.clear();
     txtElement->setTextContentType(std::nullopt);
     txtElement->placeholderOffset = 10;
-    // The row keeps kDistanceBetweenRenderer below the field for the error: one line, cut at its
-    // end when too long, so that a long error never runs over the next row.
-    txtElement->errorLabel().setNumberOfLines(1);
-    txtElement->errorLabel().setLineBreakMode(plat::ui::LineBreakMode::byTruncatingTail);
+    // The error is read whole: it wraps within the field's width and the row makes room for it
+    // (keepRoomBelowField).
+    txtElement->errorLabel().setNumberOfLines(0);
+    txtElement->errorLabel().setLineBreakMode(plat::ui::LineBreakMode::byWordWrapping);
     addDoneCancelToolbar(txtElement);
     txtElement->setTag(tag);
     txtElement->setEnabled(!readOnly);
@@ -106,11 +110,21 @@ plat::Ref<plat::ui::View> TextFieldRenderer::initializeRenderView() {
 
 plat::Ref<plat::ui::View> TextFieldRenderer::getView() {
     auto container = initializeRenderView();
-    plat::ui::Layout::make(*container, [&](plat::ui::Maker& m) {
-        m.bottomMargin().equalTo(*txtElement, Attribute::bottomMargin).offset(kDistanceBetweenRenderer);
-        m.height().greaterThanOrEqualTo(*txtElement, Attribute::height);
-    });
+    keepRoomBelowField(*container);
+    plat::ui::Layout::make(
+        *container, [&](plat::ui::Maker& m) { m.height().greaterThanOrEqualTo(*txtElement, Attribute::height); });
     return container;
+}
+
+void TextFieldRenderer::keepRoomBelowField(plat::ui::View& container) {
+    // Without an error the row is kDistanceBetweenRenderer below the field; the hidden error label
+    // takes no height (the kit's), so only a shown error makes the row longer.
+    auto handles = plat::ui::Layout::make(container, [&](plat::ui::Maker& m) {
+        m.bottomMargin().equalTo(*txtElement, Attribute::bottomMargin).offset(kDistanceBetweenRenderer);
+        m.bottomMargin().greaterThanOrEqualTo(*txtElement, Attribute::bottomMargin).offset(kDistanceBetweenRenderer);
+        m.bottom().greaterThanOrEqualTo(txtElement->errorLabel(), Attribute::bottom);
+    });
+    handles.front()->constraint().priority = kRowHeightPriority;
 }
 
 bool TextFieldRenderer::getIfBelongsToRender(const plat::ui::TextField& textField) const {

@@ -73,8 +73,8 @@ public:
     // --- AbstractRendererProtocol ---------------------------------------------------------------
     plat::Ref<Field> getField() const override { return field; }
     void setField(plat::Ref<Field> newField) override { field = std::move(newField); }
-    // A new container around `txtElement` (through `initializeRenderView`), its bottom margin
-    // kDistanceBetweenRenderer below the text field's, at least as high as the text field.
+    // A new container around `txtElement` (through `initializeRenderView`) that keeps room below
+    // the field (`keepRoomBelowField`), at least as high as the text field.
     plat::Ref<plat::ui::View> getView() override;
     bool isValid() override;
     void cleanOnError() override;
@@ -108,6 +108,10 @@ public:
     plat::Ref<plat::Timer> idleTimer() const { return idleTimer_.lock(); }
 
 protected:
+    // `container`'s bottom margin lies kDistanceBetweenRenderer below the text field's, or lower
+    // when the error shown under the field needs more room: the error wraps within the field's
+    // width and its row grows to hold it whole instead of running over the row below.
+    void keepRoomBelowField(plat::ui::View& container);
     // The range over the whole current text of `txtElement`, for clearing and replacing it.
     plat::ui::Utf16Range wholeTextRange() const;
     // Posts `name` on the default centre with this renderer as object.
