@@ -1,5 +1,6 @@
 #pragma once
-// Payment-server error codes the library knows by name. Compile-time constants, any thread.
+// Payment-server error codes the library knows by name, each a row of the table of codes
+// (sdk/Client/ErrorCodes.h). Compile-time constants, any thread.
 
 #include <string_view>
 
@@ -12,6 +13,9 @@ struct PSPError {
     // A web-service error with this code reaches the app as "MOB_008", except in answer to a
     // re-send after an attempt whose answer was lost (VADClient): the payment is then taken.
     static constexpr std::string_view kDoubleSubmit = "PSP_113";
+    // The card is not supported: named only, the library has no reaction of its own (the code
+    // reaches the form or the app with its text, as any other).
+    static constexpr std::string_view kNotSupportedCard = "PSP_610";
     // A web-service error with this code reaches the app as "MOB_008".
     static constexpr std::string_view kMaxTries = "PSP_099";
     // The payment ends: the form closes and the error reaches the app.

@@ -10,9 +10,6 @@ namespace vemo {
 
 namespace {
 
-// The card-not-supported refusal: no behaviour of its own, shown with its text.
-constexpr std::string_view kCardNotSupported = "PSP_610";
-
 constexpr std::array kCodes = {
     ErrorCode{.code = ErrorType::kInvalidKey.errorCode},
     ErrorCode{.code = ErrorType::kInitilizationRequired.errorCode},
@@ -34,7 +31,7 @@ constexpr std::array kCodes = {
     ErrorCode{.code = PSPError::kMaxTries},
     ErrorCode{.code = PSPError::KPaymentFormExpired, .endsPayment = true},
     ErrorCode{.code = PSPError::kDoubleSubmit},
-    ErrorCode{.code = kCardNotSupported},
+    ErrorCode{.code = PSPError::kNotSupportedCard},
 };
 
 }  // namespace

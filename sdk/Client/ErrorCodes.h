@@ -9,7 +9,7 @@
 //    unbuilt request send nothing);
 //  - every code of the table has a text in each error string table, under "kError_" + code.
 // The codes and messages of the library's own errors are ErrorType's (vemo/ErrorType.h), the server's
-// codes the library acts on PSPError's (sdk/PSPError.h). Compile-time data; any thread.
+// codes the library names PSPError's (sdk/PSPError.h). Compile-time data; any thread.
 
 #include <span>
 #include <string_view>

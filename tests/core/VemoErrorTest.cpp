@@ -1,5 +1,6 @@
 #include <vemo/VemoMobError.h>
 
+#include "sdk/Client/ErrorCodes.h"
 #include "sdk/PSPError.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +108,23 @@ TEST(VemoMobError, ThrownAndCaughtAsVemoError) {
         EXPECT_STREQ(error.what(), "MOB_001: Invalid public key");
     }
     EXPECT_EQ(vemo::PSPError::kMaxTries, "PSP_099");
+}
+
+// Every server code the library names is a row of the table of codes; the card-not-supported code
+// is named only: it neither ends the payment nor is retried.
+TEST(PSPError, NamedCodesAreRowsOfTheTableOfCodes) {
+    const std::pair<std::string_view, std::string_view> named[] = {{vemo::PSPError::kBadParameter, "PSP_002"},
+                                                                   {vemo::PSPError::kDoubleSubmit, "PSP_113"},
+                                                                   {vemo::PSPError::kNotSupportedCard, "PSP_610"},
+                                                                   {vemo::PSPError::kMaxTries, "PSP_099"},
+                                                                   {vemo::PSPError::KPaymentFormExpired, "PSP_108"}};
+    for (const auto& [code, text] : named) {
+        EXPECT_EQ(code, text);
+        EXPECT_NE(vemo::ErrorCodes::find(code), nullptr) << text;
+    }
+    const vemo::ErrorCode* notSupported = vemo::ErrorCodes::find("PSP_610");
+    ASSERT_NE(notSupported, nullptr);
+    EXPECT_FALSE(notSupported->endsPayment || notSupported->retried || notSupported->mayHaveReachedServer);
 }
 
 }  // namespace
