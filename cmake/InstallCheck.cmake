@@ -1,7 +1,7 @@
 # Installs the build into a scratch prefix, then checks what a host meets there:
 #  - every installed public header compiles alone (and twice) against the prefix only, with
-#    -Wall -Wextra -Werror: it includes only installed headers and the standard library; the C
-#    headers (vemo*.h) also compile as C11;
+#    -Wall -Wextra (and -Werror when WERROR is on, as in the project's own check): it includes
+#    only installed headers and the standard library; the C headers (vemo*.h) also compile as C11;
 #  - the libraries carry versioned names (soname with the major version), and each finds the
 #    libraries it needs without LD_LIBRARY_PATH (ldd), as does every host built here;
 #  - each installed shared object exports its own interface and no other name (listed in
@@ -14,7 +14,8 @@
 #  - with the GTK presentation, the C hosts (the GTK shop, c-pay) build both ways and start, and
 #    c-pay run against the simulator as the README says, with no display, names the detail code it
 #    meets (vemo/vemo_detail.h) and leaves no simulator or file behind.
-# Variables: BINARY_DIR, SOURCE_DIR, WORK_DIR, CXX, CC, CXX_FLAGS, VERSION_MAJOR, SIM (vemo-sim).
+# Variables: BINARY_DIR, SOURCE_DIR, WORK_DIR, CXX, CC, CXX_FLAGS, VERSION_MAJOR, SIM (vemo-sim),
+# WERROR (the build's VEMO_WERROR).
 file(REMOVE_RECURSE ${WORK_DIR})
 set(prefix ${WORK_DIR}/prefix)
 unset(ENV{LD_LIBRARY_PATH})
@@ -31,6 +32,11 @@ if(NOT IS_DIRECTORY ${prefix}/lib/VemoPaymentSDK.bundle)
   message(FATAL_ERROR "the SDK bundle was not installed next to the library")
 endif()
 separate_arguments(cxx_flags UNIX_COMMAND "${CXX_FLAGS}")
+# The warnings the host check compiles with: errors only where the build makes them errors.
+set(warnings -Wall -Wextra)
+if(WERROR)
+  list(APPEND warnings -Werror)
+endif()
 
 # Public headers, each alone.
 file(GLOB headers RELATIVE ${prefix}/include ${prefix}/include/vemo/*.h)
@@ -40,7 +46,7 @@ endif()
 foreach(header ${headers})
   string(MAKE_C_IDENTIFIER ${header} name)
   file(WRITE ${WORK_DIR}/headers/${name}.cpp "#include <${header}>\n#include <${header}>\n")
-  run(${CXX} -std=c++20 -Wall -Wextra -Werror -fsyntax-only ${cxx_flags}
+  run(${CXX} -std=c++20 ${warnings} -fsyntax-only ${cxx_flags}
       -I${prefix}/include ${WORK_DIR}/headers/${name}.cpp)
 endforeach()
 
@@ -51,7 +57,7 @@ if(CC)
     string(MAKE_C_IDENTIFIER ${header} name)
     # (A declaration of its own: a header of macros alone leaves ISO C an empty translation unit.)
     file(WRITE ${WORK_DIR}/headers/${name}.c "#include <${header}>\n#include <${header}>\ntypedef int checked;\n")
-    run(${CC} -std=c11 -Wall -Wextra -Werror -pedantic -fsyntax-only -I${prefix}/include ${WORK_DIR}/headers/${name}.c)
+    run(${CC} -std=c11 ${warnings} -pedantic -fsyntax-only -I${prefix}/include ${WORK_DIR}/headers/${name}.c)
   endforeach()
 endif()
 
@@ -231,7 +237,7 @@ if(EXISTS ${prefix}/lib/libVemoPaymentSDKGtk.so)
       message(FATAL_ERROR "pkg-config does not know ${modules}")
     endif()
     separate_arguments(flags UNIX_COMMAND "${flags}")
-    run(${CC} -std=c11 -Wall -Wextra -Werror ${cxx_flags} ${SOURCE_DIR}/examples/${name}/main.c ${flags}
+    run(${CC} -std=c11 ${warnings} ${cxx_flags} ${SOURCE_DIR}/examples/${name}/main.c ${flags}
         -o ${WORK_DIR}/${name}-pkgconfig)
     expect_all_found(${WORK_DIR}/${name}-pkgconfig)
     expect_usage(${WORK_DIR}/${name}-pkgconfig ${name})

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the code style and the layering of includes, builds everything
-# with AddressSanitizer and UndefinedBehaviorSanitizer, and runs every test (the install check too;
-# each headless test program as one ctest test); then the flow and platform tests again with
-# ThreadSanitizer.
+# with warnings as errors (VEMO_WERROR), AddressSanitizer and UndefinedBehaviorSanitizer, and runs
+# every test (the install check too; each headless test program as one ctest test); then the flow
+# and platform tests again with ThreadSanitizer.
 # Usage: tools/check.sh [build-dir]   (default: build-check)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,7 +16,7 @@ fi
 tools/bootstrap.sh
 tools/check_format.sh
 tools/check_layers.py
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DVEMO_SANITIZE=ON -DVEMO_BUILD_BENCH=ON -DVEMO_TEST_PER_PROGRAM=ON >/dev/null
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DVEMO_WERROR=ON -DVEMO_SANITIZE=ON -DVEMO_BUILD_BENCH=ON -DVEMO_TEST_PER_PROGRAM=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
@@ -25,7 +25,7 @@ ctest --test-dir "$build" -j "$jobs" --output-on-failure
 
 # The payment flow (the demo included) and the platform's queues once more under ThreadSanitizer
 # (the real web engine's own threads are not instrumented, so its tests stay out of this run).
-cmake -S . -B "$build-tsan" -DCMAKE_BUILD_TYPE=Debug -DVEMO_TSAN=ON -DVEMO_TEST_PER_PROGRAM=ON >/dev/null
+cmake -S . -B "$build-tsan" -DCMAKE_BUILD_TYPE=Debug -DVEMO_WERROR=ON -DVEMO_TSAN=ON -DVEMO_TEST_PER_PROGRAM=ON >/dev/null
 cmake --build "$build-tsan" -j "$jobs" --target test_flow test_platform vemo-demo
 TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tools/tsan.supp} \
   ctest --test-dir "$build-tsan" -L 'flow|platform' -LE webengine -j "$jobs" --output-on-failure

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,22 +28,24 @@ TEST(PaymentOutcome, ClosingCodes) {
 }
 
 TEST(PaymentOutcome, AnErrorWithTheServersDoubleSubmitAnswerEndsThePayment) {
-    const auto answer = [](const char* code) { return std::optional(plat::Any(plat::Dict{{"errorCode", code}})); };
+    // The cases hold the answer's code, not the answer: the answer is made where it is used.
     struct Case {
         const char* what;
         const char* code;
-        std::optional<plat::Any> answer;
+        const char* answerCode;  // the server answer's "errorCode", or null without an answer
         bool ends;
     };
     const std::vector<Case> cases = {
-        {"unusable answer, then a double submit", "MOB_007", answer("PSP_113"), true},
-        {"unusable answer alone", "MOB_007", std::nullopt, false},
-        {"unusable answer with another server code", "MOB_007", answer("PSP_002"), false},
-        {"bad parameter", "PSP_002", answer("PSP_002"), false},
-        {"closing code without answer", "MOB_005", std::nullopt, true},
+        {"unusable answer, then a double submit", "MOB_007", "PSP_113", true},
+        {"unusable answer alone", "MOB_007", nullptr, false},
+        {"unusable answer with another server code", "MOB_007", "PSP_002", false},
+        {"bad parameter", "PSP_002", "PSP_002", false},
+        {"closing code without answer", "MOB_005", nullptr, true},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(PaymentOutcome::endsPayment(VemoError(c.code, "m", "", "", true), c.answer), c.ends) << c.what;
+        std::optional<plat::Any> answer;
+        if (c.answerCode) answer = plat::Any(plat::Dict{{"errorCode", c.answerCode}});
+        EXPECT_EQ(PaymentOutcome::endsPayment(VemoError(c.code, "m", "", "", true), answer), c.ends) << c.what;
     }
 }
 
