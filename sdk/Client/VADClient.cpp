@@ -50,8 +50,8 @@ void VADClient::traceError(const VemoError& error, const std::string& serverUrl,
     ErrorTracker::Extras extras;
     if (shopName) extras[std::string(kErrorShopNameLabel)] = *shopName;
     if (!serverUrl.empty()) extras[std::string(kErrorServerLabel)] = serverUrl;
-    // The answer travels base64-encoded, where the tracker cannot see it: it is redacted, cut and
-    // masked as text first.
+    // The answer travels base64-encoded, where the tracker cannot see it: given redacted
+    // (EventRedaction), it is cut and masked as text first.
     if (serverAnswer) {
         extras[std::string(kResponseAnswerKey)] =
             plat::base64Encode(ErrorTracker::checkAndMaskMessage(*serverAnswer, kMaxReportedAnswerBytes));

@@ -6,9 +6,9 @@
 #include "platform/reporting/ErrorReportingClient.h"
 #include "sdk/Configurations/Configuration.h"
 #include "sdk/Util/CardNumberMasking.h"
+#include "sdk/Util/EventRedaction.h"
 #include "sdk/Util/SDKLogger.h"
 #include "sdk/Util/SDKVersion.h"
-#include "sdk/Util/SensitiveValues.h"
 
 #include <memory>
 #include <mutex>
@@ -123,11 +123,15 @@ plat::ErrorEvent ErrorTracker::maskedEvent(const std::string& logger, const std:
     event.message = checkAndMaskMessage(message);
     event.extras = checkAndMaskMessageInDictionary(extras);
     if (error) {
+        // A server's messages may quote the request; its codes and the library's own texts are
+        // sent as they are.
+        const auto messageOf = [&error](const std::string& text) {
+            return checkAndMaskMessage(error->isLibraryError() ? text : EventRedaction::foreignText(text));
+        };
         event.extras[std::string(VemoError::kPayResponseErrorCodeKey)] = checkAndMaskMessage(error->errorCode());
-        event.extras[std::string(VemoError::kPayResponseErrorMsgKey)] = checkAndMaskMessage(error->errorMessage());
+        event.extras[std::string(VemoError::kPayResponseErrorMsgKey)] = messageOf(error->errorMessage());
         event.extras[std::string(VemoError::kPayResponseDetailCodeKey)] = checkAndMaskMessage(error->detailErrorCode());
-        event.extras[std::string(VemoError::kPayResponseDetailMsgKey)] =
-            checkAndMaskMessage(error->detailErrorMessage());
+        event.extras[std::string(VemoError::kPayResponseDetailMsgKey)] = messageOf(error->detailErrorMessage());
     }
     return event;
 }
@@ -139,7 +143,7 @@ std::string ErrorTracker::checkAndMaskMessage(const std::string& message) {
 }
 
 std::string ErrorTracker::checkAndMaskMessage(std::string_view message, size_t maxBytes) {
-    return maskCardNumbers(SensitiveValues::redact(message), maxBytes, kCutMarker);
+    return maskCardNumbers(message, maxBytes, kCutMarker);
 }
 
 ErrorTracker::Extras ErrorTracker::checkAndMaskMessageInDictionary(const Extras& extras) {

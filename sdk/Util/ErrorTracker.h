@@ -7,11 +7,14 @@
 // extras and, optionally, a VemoError whose code and messages travel as the extras "errorCode",
 // "errorMessage", "detailedErrorCode", "detailedErrorMessage". Before an event leaves the library
 // every text of it (logger name, message, extra keys and values, the error's codes and messages,
-// client-wide extras) has the values of the payments in play redacted (sdk/Util/SensitiveValues.h),
-// is cut to `kMaxTextBytes` (ending with `kCutMarker`) and has its card numbers masked by the
-// library's one rule (sdk/Util/CardNumberMasking.h).
-// Credentials never travel in the clear: callers hand over fingerprints, and server bodies only in
-// their redacted form (sdk/Util/EventRedaction.h).
+// client-wide extras) is cut to `kMaxTextBytes` (ending with `kCutMarker`) and has its card numbers
+// masked by the library's one rule (sdk/Util/CardNumberMasking.h).
+// The payer's values are redacted where a text from outside the library carries them: callers hand
+// over server bodies, server and page messages in their redacted form (sdk/Util/EventRedaction.h),
+// and the tracker redacts the messages of an error the server reported (not the library's own).
+// The library's own words and figures (messages, status codes, lengths, counts, fingerprints,
+// codes) are never redacted: a value equal to one of them would show through the redaction.
+// Credentials never travel in the clear: callers hand over fingerprints.
 // Before a successful `initErrorTracker` events only reach the console (when logging is on).
 //
 // Owns one shared state (created on first use, reset by plat::resetAllStaticsForTests()).
@@ -65,8 +68,7 @@ public:
     static void sendWithExtras(const std::string& logger, const std::string& message, int eventLevel,
                                const std::function<Extras()>& makeExtras);
 
-    // The text with the values of the payments in play redacted (SensitiveValues::redact), cut
-    // to `kMaxTextBytes` and with every card number masked by the library's one rule
+    // The text cut to `kMaxTextBytes` and with every card number masked by the library's one rule
     // (maskCardNumbers, sdk/Util/CardNumberMasking.h).
     static std::string checkAndMaskMessage(const std::string& message);
     // The same, cut to `maxBytes`, for a text that travels where the tracker cannot see it (encoded).
@@ -77,7 +79,7 @@ public:
     // The client events are sent through, or null before a successful `initErrorTracker`.
     static std::shared_ptr<plat::ErrorReportingClient> client();
     // The event as it leaves the library: every text cut and masked, the error's codes and
-    // messages as extras.
+    // messages as extras (a server error's messages redacted).
     static plat::ErrorEvent maskedEvent(const std::string& logger, const std::string& message, int eventLevel,
                                         const Extras& extras, const std::optional<VemoError>& error);
 

@@ -74,4 +74,6 @@ std::string EventRedaction::serverAnswer(const plat::Any& answer) {
     return SensitiveValues::redactDocument(answer).description();
 }
 
+std::string EventRedaction::foreignText(std::string_view text) { return SensitiveValues::redact(text); }
+
 }  // namespace vemo

@@ -7,8 +7,12 @@
 // and expiry) are replaced by their fingerprint too. A server's body travels only as its parsed
 // form with the values of the payments in play redacted (sdk/Util/SensitiveValues.h), or as its
 // fingerprint and type when it is not JSON: a server or proxy that echoes the request never gets
-// the payer's values into an event. Redaction and card-number masking still run on the result
-// (ErrorTracker does both to everything it sends).
+// the payer's values into an event. Any other text from outside the library (a server's or a
+// page's message, an exception's description) goes through `foreignText`.
+// Only those texts are redacted: the library's own words and figures around them (messages,
+// status codes, lengths, counts, fingerprints, codes) reach the event whole, whatever the payer
+// typed. ErrorTracker masks card numbers in everything it sends, and redacts a server error's
+// messages itself.
 // Thread-safety: pure functions, any thread.
 
 #include <optional>
@@ -41,13 +45,16 @@ public:
     static std::string description(std::string_view dna);
 
     // A server's body for an event: `parsed` (the body read as JSON, none when it is not) written
-    // as JSON with every text in it redacted; a body that is not JSON becomes its fingerprint and
+    // as JSON with every text and number in it redacted; a body that is not JSON becomes its fingerprint and
     // its content type ("length=…;sha256=…;type=text/html", "type=none" without one). An empty
     // body stays empty.
     static std::string serverBody(const std::optional<plat::Any>& parsed, std::string_view body,
                                   const std::optional<std::string>& contentType);
-    // A server's answer object for an event: its descriptive text with every text in it redacted.
+    // A server's answer object for an event: its descriptive text with every text and number in it
+    // redacted.
     static std::string serverAnswer(const plat::Any& answer);
+    // A text from outside the library with the values of the payments in play redacted.
+    static std::string foreignText(std::string_view text);
 };
 
 }  // namespace vemo

@@ -3,7 +3,6 @@
 #include "platform/foundation/Console.h"
 #include "sdk/Configurations/Configuration.h"
 #include "sdk/Util/CardNumberMasking.h"
-#include "sdk/Util/SensitiveValues.h"
 
 namespace vemo {
 
@@ -22,6 +21,6 @@ void SDKLogger::log(std::string_view item) {
     plat::Console::print({cleaned(item)});
 }
 
-std::string SDKLogger::cleaned(std::string_view text) { return maskCardNumbers(SensitiveValues::redact(text)); }
+std::string SDKLogger::cleaned(std::string_view text) { return maskCardNumbers(text); }
 
 }  // namespace vemo

@@ -1,6 +1,7 @@
 #include "sdk/Util/SensitiveValues.h"
 
 #include "platform/foundation/CharClass.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/Utf.h"
 
 #include <algorithm>
@@ -194,6 +195,14 @@ std::string SensitiveValues::redact(std::string_view text) {
 
 plat::Any SensitiveValues::redactDocument(const plat::Any& value) {
     if (auto text = value.asString()) return plat::Any(redact(*text));
+    if (value.isNumber()) {
+        // The number as JSON writes it (digits, sign, point, exponent): its own lower case.
+        const auto written = plat::writeJsonString(value);
+        if (!written) return value;
+        const auto forms = currentForms();
+        const bool isValue = std::find(forms->begin(), forms->end(), *written) != forms->end();
+        return isValue ? plat::Any(std::string(kRedacted)) : value;
+    }
     if (const plat::Dict* dict = value.asDict()) {
         plat::Dict redacted;
         for (const auto& [key, member] : *dict) redacted.emplace(redact(key), redactDocument(member));

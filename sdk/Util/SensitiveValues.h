@@ -5,12 +5,17 @@
 //
 // The owner of a payment (its server configuration, VADConfig) holds one set for as long as the
 // payment lives and adds the values as they become known; the set forgets them when it goes.
-// Every text the error tracker sends and every console line passes through `redact`, which
-// replaces each value of every living set by `kRedacted` wherever it stands as a whole: not
-// inside a longer run of digits (for a value that starts or ends with a digit) or of letters and
-// digits (for a value that starts or ends with a letter). It is found as written, JSON-escaped
-// ("11\/2031", "Jos\u00e9") and percent-encoded ("11%2F2031"), ignoring ASCII case. Values shorter
-// than `kMinLength` are not kept: they would blank out unrelated text.
+// What an event or a console line carries from outside the library (a server's body and
+// messages, a page's answer) passes through `redact` or `redactDocument` where it enters the event
+// (sdk/Util/EventRedaction.h). The library's own words and figures (messages, status codes,
+// lengths, counts, fingerprints, codes) never do: a security code equal to an HTTP status or a
+// length must not show through a redaction there.
+// `redact` replaces each value of every living set by `kRedacted` wherever it stands as a whole:
+// not inside a longer run of digits (for a value that starts or ends with a digit) or of letters
+// and digits (for a value that starts or ends with a letter). It is found as written, JSON-escaped
+// ("11\/2031", "Jos\u00e9") and percent-encoded ("11%2F2031"), ignoring ASCII case; in a document,
+// also as a JSON number (a security code 739 sent back as 739). Values shorter than `kMinLength`
+// are not kept: they would blank out unrelated text.
 //
 // Thread-safety: every operation may be called from any thread.
 
@@ -41,7 +46,8 @@ public:
 
     // `text` with every value of every living set redacted.
     static std::string redact(std::string_view text);
-    // The same for every text inside `value` (strings, dictionary keys), at any depth.
+    // The same for every text inside `value` (strings, dictionary keys), at any depth; a number
+    // written as one of the values becomes the text `kRedacted`.
     static plat::Any redactDocument(const plat::Any& value);
 
 private:

@@ -173,5 +173,30 @@ TEST_F(ReportedCredentialsTest, EchoedRequestsReachNoEventOrConsoleLine) {
     EXPECT_NE(answers[5].find("\"paymentMethodToken\":\"<REDACTED>\""), std::string::npos) << answers[5];
 }
 
+// A security code equal to the length of the page a proxy answers with: the event tells that
+// length whole; and a server that echoes the code as a JSON number gets it redacted.
+TEST_F(ReportedCredentialsTest, ASecurityCodeEqualToABodysLengthLeavesTheLengthWholeAndNoEcho) {
+    std::string page = "<html><body>Bad gateway</body></html>";
+    page.append(739 - page.size(), ' ');
+    const std::string echo = "{\"echo\":{\"securityCode\":739,\"cvv\":\"739\",\"attempt\":2}}";
+    const std::string token = mintToken();
+    sim_->script(token, {SimOutcome::raw(502, page), SimOutcome::raw(502, echo)});
+    auto payment = makePayment();
+    payment->paymentInfoDict["securityCode"] = "739";
+    EXPECT_EQ(pay(makeConfig(token), VADClient::kDefaultMaxRetry, payment).successCalls, 1);
+
+    std::vector<std::string> answers;
+    for (const auto& event : reporting_->lastClient()->events()) {
+        EXPECT_EQ(event.message, "Invalid response of Vemo Rest API");
+        const auto decoded = plat::base64Decode(event.extras.at("answer"));
+        ASSERT_TRUE(decoded);
+        answers.emplace_back(decoded->begin(), decoded->end());
+    }
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[0].rfind(plat::credentialFingerprint(page) + ";type=", 0), 0u) << answers[0];
+    EXPECT_EQ(answers[0].rfind("length=739;", 0), 0u) << answers[0];
+    EXPECT_EQ(answers[1], "{\"echo\":{\"attempt\":2,\"cvv\":\"<REDACTED>\",\"securityCode\":\"<REDACTED>\"}}");
+}
+
 }  // namespace
 }  // namespace vemo::clienttest

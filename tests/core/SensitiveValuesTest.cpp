@@ -1,15 +1,18 @@
 // The payment's own values kept out of error events and console lines (sdk/Util/SensitiveValues.h):
-// where a value is found, how a set's life bounds it, and that the tracker and the console log
-// both redact every text they write.
+// where a value is found, how a set's life bounds it, and that events redact the texts that come
+// from outside the library while the library's own words and figures stay whole.
 #include "sdk/Util/SensitiveValues.h"
 
 #include "platform/foundation/Base64.h"
+#include "platform/reporting/CredentialFingerprint.h"
 #include "sdk/Util/ErrorTracker.h"
+#include "sdk/Util/EventRedaction.h"
 #include "sdk/Util/SDKLogger.h"
 #include "tests/core/CoreFixture.h"
 #include "tests/core/TempBundle.h"
 
 #include <vemo/VemoError.h>
+#include <vemo/VemoMobError.h>
 
 #include <gtest/gtest.h>
 
@@ -46,11 +49,16 @@ TEST(SensitiveValues, FoundWholeAsWrittenEscapedAndEncoded) {
     };
     for (const auto& [given, redacted] : cases) EXPECT_EQ(SensitiveValues::redact(given), redacted) << given;
 
-    const plat::Any parsed(
-        plat::Dict{{"739", plat::Any("x")}, {"list", plat::Any(plat::Array{plat::Any("11/2031"), plat::Any(739)})}});
-    EXPECT_EQ(SensitiveValues::redactDocument(parsed).description(),
-              plat::Any(plat::Dict{{R, plat::Any("x")}, {"list", plat::Any(plat::Array{plat::Any(R), plat::Any(739)})}})
-                  .description());
+    // In a document, also as a JSON number; other numbers stay.
+    const plat::Any parsed(plat::Dict{
+        {"739", plat::Any("x")},
+        {"list", plat::Any(plat::Array{plat::Any("11/2031"), plat::Any(739), plat::Any(7390), plat::Any(73.9)})}});
+    EXPECT_EQ(
+        SensitiveValues::redactDocument(parsed).description(),
+        plat::Any(
+            plat::Dict{{R, plat::Any("x")},
+                       {"list", plat::Any(plat::Array{plat::Any(R), plat::Any(R), plat::Any(7390), plat::Any(73.9)})}})
+            .description());
 
     // A set's values are looked for while it lives, and only then.
     auto other = SensitiveValues::create();
@@ -64,7 +72,10 @@ TEST(SensitiveValues, FoundWholeAsWrittenEscapedAndEncoded) {
 
 class SensitiveValuesReportingTest : public vemo::test::CoreFixture {};
 
-TEST_F(SensitiveValuesReportingTest, EveryTextOfEventsAndConsoleLinesIsRedacted) {
+// A security code equal to an HTTP status, a body's length and a count: the event and the console
+// show them whole (a redaction there would tell the code), while what came from outside the
+// library (a server's error messages and answer, a page's message) has the code redacted.
+TEST_F(SensitiveValuesReportingTest, TheLibrarysOwnFiguresStayWholeAndServerTextsAreRedacted) {
     vemo::test::TempBundle bundle(
         {{{"ActiveLog", std::string("true")},
           {"ErrorReportingKey", plat::base64Encode("https://0123456789abcdef@errors.vemo.test/7")}}});
@@ -74,32 +85,48 @@ TEST_F(SensitiveValuesReportingTest, EveryTextOfEventsAndConsoleLinesIsRedacted)
     payment->add("11/2031");
     payment->add("Jeanne Dupont");
 
-    ErrorTracker::send("Logger", "before set-up 739");
+    ErrorTracker::send("Logger", "before set-up: HTTP status 739");
     ErrorTracker::initErrorTracker("12345678:testpublickey_k");
-    ErrorTracker::addExtra("holder", "Jeanne Dupont");
-    const vemo::VemoError error("PSP_739", "code 739 refused", "11/2031", "for Jeanne Dupont", true);
-    ErrorTracker::send("Logger 739", "echo {\"securityCode\":\"739\"}", 1, {{"Jeanne Dupont", "expiry 11/2031"}},
-                       error);
+    ErrorTracker::addExtra("serverUrl", "https://127.0.0.1:739/api");
+    const std::string fingerprint = plat::credentialFingerprint(std::string(739, '.'));
+    ASSERT_EQ(fingerprint.rfind("length=739;sha256=", 0), 0u);
+    const vemo::VemoError serverError("PSP_739", "code 739 refused", "ACQ_739", "for Jeanne Dupont, 11\\/2031", true);
+    ErrorTracker::send("Logger 739", "HTTP status 739", 1,
+                       {{"HTTP status", "739"}, {"answer", fingerprint + ";type=text/html"}, {"attempts", "739"}},
+                       serverError);
+    const vemo::VemoMobError libraryError("MOB_007", "Invalid response of Vemo Rest API", "", "after 739 tries", true);
+    ErrorTracker::send("Logger", "own error", 1, {}, libraryError);
     ErrorTracker::sendWithExtras("Logger", "costly", 3, [] {
-        return ErrorTracker::Extras{{"answer", "cvv=739&name=Jeanne%20Dupont"}};
+        const plat::Any answer(plat::Dict{{"securityCode", plat::Any(739)},
+                                          {"status", plat::Any(739.5)},
+                                          {"echo", plat::Any("cvv=739&name=Jeanne%20Dupont")}});
+        return ErrorTracker::Extras{{"answer", vemo::EventRedaction::serverAnswer(answer)},
+                                    {"page", vemo::EventRedaction::foreignText("page said 739")}};
     });
-    vemo::SDKLogger::log({"line", "739", "11/2031"});
+    vemo::SDKLogger::log({"line", "HTTP status", "739"});
 
     const auto client = reporting->lastClient();
     ASSERT_TRUE(client);
-    EXPECT_EQ(client->extras().at("holder"), R);
+    EXPECT_EQ(client->extras().at("serverUrl"), "https://127.0.0.1:739/api");
     const auto events = client->events();
-    ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[0].logger, "Logger " + R);
-    EXPECT_EQ(events[0].message, "echo {\"securityCode\":\"" + R + "\"}");
-    EXPECT_EQ(events[0].extras, (std::map<std::string, std::string>{{R, "expiry " + R},
-                                                                    {"errorCode", "PSP_" + R},
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].logger, "Logger 739");
+    EXPECT_EQ(events[0].message, "HTTP status 739");
+    EXPECT_EQ(events[0].extras, (std::map<std::string, std::string>{{"HTTP status", "739"},
+                                                                    {"answer", fingerprint + ";type=text/html"},
+                                                                    {"attempts", "739"},
+                                                                    {"errorCode", "PSP_739"},
                                                                     {"errorMessage", "code " + R + " refused"},
-                                                                    {"detailedErrorCode", R},
-                                                                    {"detailedErrorMessage", "for " + R}}));
-    EXPECT_EQ(events[1].extras.at("answer"), "cvv=" + R + "&name=" + R);
+                                                                    {"detailedErrorCode", "ACQ_739"},
+                                                                    {"detailedErrorMessage", "for " + R + ", " + R}}));
+    EXPECT_EQ(events[1].extras.at("detailedErrorMessage"), "after 739 tries");
+    EXPECT_EQ(events[2].extras.at("answer"), plat::Any(plat::Dict{{"securityCode", plat::Any(R)},
+                                                                  {"status", plat::Any(739.5)},
+                                                                  {"echo", plat::Any("cvv=" + R + "&name=" + R)}})
+                                                 .description());
+    EXPECT_EQ(events[2].extras.at("page"), "page said " + R);
     EXPECT_EQ(console->take(),
-              "before set-up " + R + "\necho {\"securityCode\":\"" + R + "\"}\ncostly\nline " + R + " " + R + "\n");
+              "before set-up: HTTP status 739\nHTTP status 739\nown error\ncostly\nline HTTP status 739\n");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "sdk/Engine/PaymentForm/Generator/PaymentOutcome.h"
 #include "sdk/PSPError.h"
 #include "sdk/Util/ErrorTracker.h"
+#include "sdk/Util/EventRedaction.h"
 #include "sdk/Util/Notifications.h"
 #include "sdk/Util/SDKLogger.h"
 
@@ -26,8 +27,9 @@ void onMain(std::function<void()> block) {
         try {
             block();
         } catch (const std::exception& exception) {
-            ErrorTracker::send("VemoPaymentSDK.PaymentFormGenerator",
-                               std::string("Unexpected exception on the main queue: ") + exception.what());
+            ErrorTracker::send(
+                "VemoPaymentSDK.PaymentFormGenerator",
+                "Unexpected exception on the main queue: " + EventRedaction::foreignText(exception.what()));
         } catch (...) {
             ErrorTracker::send("VemoPaymentSDK.PaymentFormGenerator", "Unexpected exception on the main queue");
         }
@@ -210,7 +212,7 @@ void PaymentFormGenerator::loadAuthenticationComponent(const plat::Dict& answer)
     auto page = AuthenticationPage::make(answer);
     if (!page) {
         ErrorTracker::send(loggerName(), "Invalid 3DS js library answer.", 1,
-                           {{"3ds library answer", plat::Any(answer).description()}});
+                           {{"3ds library answer", EventRedaction::serverAnswer(plat::Any(answer))}});
         onErrorCompletion(VemoMobError(ErrorType::kUnexpectedError), std::nullopt);
         return;
     }
@@ -233,7 +235,7 @@ void PaymentFormGenerator::didAuthenticationRequired(const plat::Any& body) {
 
 void PaymentFormGenerator::didAuthenticationLibraryError(const std::string& message) {
     ErrorTracker::send(loggerName(), "3DS2 authentication JS library call unexpected method onError()", 1,
-                       {{"Error result", message}});
+                       {{"Error result", EventRedaction::foreignText(message)}});
     VemoMobError error(std::string(ErrorType::kUnexpectedError.errorCode),
                        std::string(ErrorType::kUnexpectedError.errorMessage), "Unexpected error in 3DS auth", message,
                        true);
@@ -287,8 +289,9 @@ void PaymentFormGenerator::endPaymentWithError(const VemoError& error, const std
     }
     setPaymentForm(nullptr);
     if (PaymentOutcome::isInternalError(error.errorCode())) {
-        ErrorTracker::send(loggerName(), "An internal error has occurred when calling processPayment", 1,
-                           {{"errorCode", error.errorCode()}, {"errorMessage", error.errorMessage()}});
+        ErrorTracker::send(
+            loggerName(), "An internal error has occurred when calling processPayment", 1,
+            {{"errorCode", error.errorCode()}, {"errorMessage", EventRedaction::foreignText(error.errorMessage())}});
     }
     if (onErrorPaymentCompletion_)
         onErrorPaymentCompletion_(error,

@@ -4,6 +4,7 @@
 #include "sdk/Client/VADClient.h"
 #include "sdk/Resources/Internationalization/Localizable.h"
 #include "sdk/Util/ErrorTracker.h"
+#include "sdk/Util/EventRedaction.h"
 #include "sdk/Util/LanguageUtil.h"
 
 namespace vemo {
@@ -25,7 +26,7 @@ std::string PaymentOutcome::composeMessage(const VemoError& error, const std::st
     if (text.find(kErrorKeyPrefix) == std::string::npos) return text + " (" + code + ")\n" + kLangRetryMsgText();
 
     ErrorTracker::send(logger, "Not error message found for error " + code + " in translation files", 2,
-                       {{"Original error message", error.errorMessage()}});
+                       {{"Original error message", EventRedaction::foreignText(error.errorMessage())}});
     if (error.errorMessage().empty()) return "";
     if (code.empty()) return error.errorMessage() + "\n" + kLangRetryMsgText();
     return error.errorMessage() + " (" + code + ")\n" + kLangRetryMsgText();
