@@ -1,8 +1,11 @@
 // Card-number masking on arbitrary text: never crashes, masking twice changes nothing, and what
 // it leaves of an ASCII text without escapes holds no unbroken run of 12 to 19 digits. A card
-// number drawn from the input (its check digit made to pass the Luhn check) written in groups of
-// one, two (pairs) or three digits joined by one separator the input picks is masked down to its
-// first and last four digits, and masking it next to the input's own text changes nothing twice.
+// number drawn from the input (its check digit made to pass the Luhn check) is masked down to its
+// first and last four digits in every form the input picks: in groups of one to four digits
+// joined by one separator throughout (spaces, two spaces, ", ", newlines, a JSON "\n", "_", "+",
+// "%20", dashes…), in fours joined by separators that change from join to join, or run together
+// with an expiry (the expiry then stays after the mask); and masking it next to the input's own
+// text changes nothing twice.
 #include "sdk/Util/CardNumberMasking.h"
 
 #include <algorithm>
@@ -28,22 +31,53 @@ std::string drawnCardNumber(const uint8_t* data) {
     return digits;
 }
 
-void checkGroupedCardNumber(const uint8_t* data, std::string_view text) {
-    static constexpr std::array<std::string_view, 6> kSeparators = {" ", "-", ".", "/", "\t", "\u00a0"};
-    const std::string digits = drawnCardNumber(data);
-    const std::string_view separator = kSeparators[data[19] % kSeparators.size()];
-    const size_t groupSize = 1 + data[19] / kSeparators.size() % 3;
+// The separators a card number's groups may be joined by.
+constexpr std::array<std::string_view, 13> kSeparators = {" ",  "-",  ".",   "/", "\t", "\u00a0", "  ",
+                                                          ", ", "\n", "\\n", "_", "+",  "%20"};
+
+// The digits in groups of `groupSize` (a last group of fewer than 3 digits joins the one before
+// it when `wide`), joined by the separator `pick(join)` chooses.
+template <typename Pick> std::string grouped(const std::string& digits, size_t groupSize, bool wide, Pick pick) {
     std::string written;
+    size_t join = 0;
     for (size_t i = 0; i < digits.size(); i += groupSize) {
-        if (i > 0) written.append(separator);
-        written.append(digits.substr(i, groupSize));
+        const bool last = wide && digits.size() - i < groupSize + 3 && digits.size() - i > groupSize;
+        if (i > 0) written.append(kSeparators[pick(join++) % kSeparators.size()]);
+        written.append(digits.substr(i, last ? std::string::npos : groupSize));
+        if (last) break;
     }
-    const std::string expected =
-        "|" + digits.substr(0, 4) + std::string(vemo::kMaskedSensitiveData) + digits.substr(digits.size() - 4) + "|";
-    if (vemo::maskCardNumbers("|" + written + "|") != expected) std::abort();
+    return written;
+}
+
+void checkGroupedCardNumber(const uint8_t* data, std::string_view text) {
+    const std::string digits = drawnCardNumber(data);
+    const std::string masked = digits.substr(0, 4) + std::string(vemo::kMaskedSensitiveData);
+    std::string written;
+    std::string expected;
+    switch (data[19] % 3) {
+    case 0:  // one separator throughout, groups of 1 to 4 digits
+        written = grouped(digits, 1 + data[18] % 4, false, [data](size_t) { return data[17]; });
+        expected = masked + digits.substr(digits.size() - 4);
+        break;
+    case 1:  // fours, the separator changing from join to join
+        written = grouped(digits, 4, true, [data](size_t join) { return data[14 + join]; });
+        expected = masked + digits.substr(digits.size() - 4);
+        break;
+    default: {  // run together with its expiry (a shorter number and its expiry are one number)
+        const int month = 1 + data[17] % 12;
+        const int year = data[18] % 100;
+        const std::string expiry = {static_cast<char>('0' + month / 10), static_cast<char>('0' + month % 10),
+                                    static_cast<char>('0' + year / 10), static_cast<char>('0' + year % 10)};
+        written = digits + expiry;
+        expected = written.size() <= 19 ? masked + written.substr(written.size() - 4)
+                                        : masked + digits.substr(digits.size() - 4) + expiry;
+        break;
+    }
+    }
+    if (vemo::maskCardNumbers("|" + written + "|") != "|" + expected + "|") std::abort();
     const std::string embedded = std::string(text) + " " + written + " " + std::string(text);
-    const std::string masked = vemo::maskCardNumbers(embedded);
-    if (vemo::maskCardNumbers(masked) != masked) std::abort();
+    const std::string once = vemo::maskCardNumbers(embedded);
+    if (vemo::maskCardNumbers(once) != once) std::abort();
 }
 
 }  // namespace

@@ -3,8 +3,11 @@
 #include "platform/foundation/CharClass.h"
 #include "platform/foundation/Utf.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace vemo {
@@ -17,6 +20,8 @@ constexpr size_t kKeptDigits = 4;
 constexpr size_t kMaxJoinCharacters = 3;
 constexpr size_t kMinGroupBeforeJoin = 4;
 constexpr size_t kMinGroupAfterJoin = 3;
+// An expiry written right after a card number: MMYY or MMYYYY.
+constexpr size_t kExpiryDigits[] = {4, 6};
 
 enum class Kind { Digit, Separator, Other };
 
@@ -24,9 +29,15 @@ struct Character {
     Kind kind = Kind::Other;
     size_t end = 0;  // the byte after it
     char32_t code = 0;  // the character it stands for (digits and separators)
+    bool weak = false;  // a separator that joins only digits that pass the Luhn check
 };
 
+// Separators that also split lists, words and encoded text (newlines, commas, underscores, plus
+// signs); their percent-encoded forms are weak too.
+bool isWeakSeparator(char32_t c) { return c == U'\n' || c == U'\r' || c == U',' || c == U'_' || c == U'+'; }
+
 bool isSeparator(char32_t c) {
+    if (isWeakSeparator(c)) return true;
     switch (c) {
     case U' ':
     case U'\t':
@@ -61,6 +72,11 @@ Kind kindOf(char32_t c) {
     return isSeparator(c) ? Kind::Separator : Kind::Other;
 }
 
+Character separatorOrOther(char32_t code, size_t end) {
+    if (!isSeparator(code)) return {Kind::Other, end, code};
+    return {Kind::Separator, end, code, isWeakSeparator(code)};
+}
+
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -68,14 +84,17 @@ int hexValue(char c) {
     return -1;
 }
 
-// The character at byte `pos`: a JSON escape ("\t", "\/", "\uXXXX") reads as the character it
-// stands for, anything else as one UTF-8 code point (ill-formed bytes as "other").
+// The character at byte `pos`: a JSON escape ("\t", "\n", "\r", "\/", "\uXXXX") reads as the
+// character it stands for, a percent-encoded ASCII separator ("%20", "%2C", "%0A"…) as a weak
+// separator, anything else as one UTF-8 code point (ill-formed bytes as "other").
 Character characterAt(std::string_view text, size_t pos) {
     const char c = text[pos];
     if (c == '\\' && pos + 1 < text.size()) {
         const char escaped = text[pos + 1];
-        if (escaped == 't') return {Kind::Separator, pos + 2, U'\t'};
-        if (escaped == '/') return {Kind::Separator, pos + 2, U'/'};
+        if (escaped == 't') return separatorOrOther(U'\t', pos + 2);
+        if (escaped == 'n') return separatorOrOther(U'\n', pos + 2);
+        if (escaped == 'r') return separatorOrOther(U'\r', pos + 2);
+        if (escaped == '/') return separatorOrOther(U'/', pos + 2);
         if (escaped == 'u' && pos + 6 <= text.size()) {
             char32_t code = 0;
             for (size_t i = pos + 2; i < pos + 6; ++i) {
@@ -83,19 +102,29 @@ Character characterAt(std::string_view text, size_t pos) {
                 if (value < 0) return {Kind::Other, pos + 1};
                 code = code * 16 + static_cast<char32_t>(value);
             }
-            return {kindOf(code), pos + 6, code};
+            if (kindOf(code) == Kind::Digit) return {Kind::Digit, pos + 6, code};
+            return separatorOrOther(code, pos + 6);
         }
+        return {Kind::Other, pos + 1};
+    }
+    if (c == '%' && pos + 3 <= text.size()) {
+        const int high = hexValue(text[pos + 1]);
+        const int low = hexValue(text[pos + 2]);
+        const auto code = static_cast<char32_t>(high * 16 + low);
+        if (high >= 0 && low >= 0 && high < 8 && isSeparator(code)) return {Kind::Separator, pos + 3, code, true};
         return {Kind::Other, pos + 1};
     }
     if (static_cast<unsigned char>(c) < 0x80) {
         const auto code = static_cast<char32_t>(c);
         if (plat::isAsciiDigit(c)) return {Kind::Digit, pos + 1, code};
-        return {isSeparator(code) ? Kind::Separator : Kind::Other, pos + 1, code};
+        return separatorOrOther(code, pos + 1);
     }
     size_t next = pos;
     const char32_t code = plat::codePointAt(text, pos, next);
     if (next <= pos) next = pos + 1;
-    return {code == U'\uFFFD' ? Kind::Other : kindOf(code), next, code};
+    if (code == U'\uFFFD') return {Kind::Other, next};
+    if (kindOf(code) == Kind::Digit) return {Kind::Digit, next, code};
+    return separatorOrOther(code, next);
 }
 
 // Whether the text could hold 12 digits at all: ASCII digits, escapes and non-ASCII characters
@@ -123,10 +152,13 @@ struct Group {
     bool masked = false;  // the kept digits of an earlier masking, next to the mask text
 };
 
-// How a group is joined to the one before it.
+// How a group is joined to the one before it: 1 to 3 separators.
 struct Join {
-    bool wide = false;  // 1 to 3 separators after a group of 4 digits or more, before one of 3 or more
-    char32_t single = 0;  // the one separator character, when there is exactly one
+    bool wide = false;  // 4 digits or more before it, 3 or more after it: a card number's groups
+    bool weak = false;  // holds a weak separator
+    std::array<char32_t, kMaxJoinCharacters> separators{};  // as read, unused places 0
+
+    bool sameSeparatorsAs(const Join& other) const { return separators == other.separators; }
 };
 
 // A chain as masking needs it: its groups, the join before each group (the first one's is
@@ -153,30 +185,36 @@ Group readGroup(std::string_view text, size_t pos, std::vector<int>* values = nu
         ++group.digits;
         group.end = ch.end;
     }
-    // What masking left ("4970<MASKED_SENSITIVE_DATA>0003") stays as it is: its digit groups join
-    // nothing, so masking a masked text changes nothing.
-    group.masked = group.digits <= kKeptDigits && (text.substr(group.end).starts_with(kMaskedSensitiveData) ||
-                                                   text.substr(0, group.begin).ends_with(kMaskedSensitiveData));
+    // What masking left ("4970<MASKED_SENSITIVE_DATA>0003", "…0014" and an expiry run together with
+    // it) stays as it is: its digit groups join nothing, so masking a masked text changes nothing.
+    const bool beforeMask = text.substr(group.end).starts_with(kMaskedSensitiveData);
+    const bool afterMask = text.substr(0, group.begin).ends_with(kMaskedSensitiveData);
+    const bool keptWithExpiry =
+        std::find(std::begin(kExpiryDigits), std::end(kExpiryDigits),
+                  group.digits - std::min(group.digits, kKeptDigits)) != std::end(kExpiryDigits);
+    group.masked = (group.digits <= kKeptDigits && (beforeMask || afterMask)) || (afterMask && keptWithExpiry);
     return group;
 }
 
 struct Separators {
     size_t next = 0;  // the digit after them
-    size_t count = 0;
-    char32_t first = 0;
+    Join join;
 };
 
-// The join that follows `pos` (1 to 3 separators, then a digit), or nothing.
+// The join that follows `pos` (1 to 3 separators, then a digit), or nothing; its shape is left
+// to the caller.
 std::optional<Separators> joinAfter(std::string_view text, size_t pos) {
     Separators separators;
+    size_t count = 0;
     while (pos < text.size()) {
         const Character ch = characterAt(text, pos);
         if (ch.kind == Kind::Digit) break;
-        if (ch.kind != Kind::Separator || ++separators.count > kMaxJoinCharacters) return std::nullopt;
-        if (separators.count == 1) separators.first = ch.code;
+        if (ch.kind != Kind::Separator || count == kMaxJoinCharacters) return std::nullopt;
+        separators.join.separators[count++] = ch.code;
+        separators.join.weak = separators.join.weak || ch.weak;
         pos = ch.end;
     }
-    if (separators.count == 0 || pos >= text.size()) return std::nullopt;
+    if (count == 0 || pos >= text.size()) return std::nullopt;
     separators.next = pos;
     return separators;
 }
@@ -190,17 +228,15 @@ Chain readChain(std::string_view text, size_t pos) {
     chain.joins.push_back({});
     chain.end = group.end;
     while (!group.masked && group.digits <= kMaxGroupDigits) {
-        const auto separators = joinAfter(text, group.end);
+        auto separators = joinAfter(text, group.end);
         if (!separators) break;
         const Group following = readGroup(text, separators->next);
         if (following.masked || following.digits > kMaxGroupDigits) break;
-        const Join join{group.digits >= kMinGroupBeforeJoin && following.digits >= kMinGroupAfterJoin,
-                        separators->count == 1 ? separators->first : 0};
-        if (!join.wide && join.single == 0) break;
+        separators->join.wide = group.digits >= kMinGroupBeforeJoin && following.digits >= kMinGroupAfterJoin;
         chain.firstValue.push_back(chain.values.size());
         readGroup(text, separators->next, &chain.values);
         chain.groups.push_back(following);
-        chain.joins.push_back(join);
+        chain.joins.push_back(separators->join);
         group = following;
         chain.end = group.end;
     }
@@ -222,17 +258,22 @@ void appendDigit(std::string& out, std::string_view text, const Digit& digit) {
     out.append(text.substr(digit.begin, digit.end - digit.begin));
 }
 
-// Writes the masked form of the groups [first, last] of the chain: their first 4 digits, the mask
-// text, their last 4 digits (they hold 12 digits or more).
-void appendMasked(std::string& out, std::string_view text, const Chain& chain, size_t first, size_t last) {
+// Writes the masked form of a card number's digits (12 or more): the first 4, the mask text, the
+// last 4.
+void appendMasked(std::string& out, std::string_view text, const std::vector<Digit>& digits) {
+    for (size_t i = 0; i < kKeptDigits; ++i) appendDigit(out, text, digits[i]);
+    out.append(kMaskedSensitiveData);
+    for (size_t i = digits.size() - kKeptDigits; i < digits.size(); ++i) appendDigit(out, text, digits[i]);
+}
+
+// The digits of the groups [first, last] of the chain.
+std::vector<Digit> digitsOf(std::string_view text, const Chain& chain, size_t first, size_t last) {
     std::vector<Digit> digits;
     for (size_t i = first; i <= last; ++i) {
         const auto group = digitsOf(text, chain.groups[i]);
         digits.insert(digits.end(), group.begin(), group.end());
     }
-    for (size_t i = 0; i < kKeptDigits; ++i) appendDigit(out, text, digits[i]);
-    out.append(kMaskedSensitiveData);
-    for (size_t i = digits.size() - kKeptDigits; i < digits.size(); ++i) appendDigit(out, text, digits[i]);
+    return digits;
 }
 
 bool onlySeparatorsFrom(std::string_view text, size_t pos) {
@@ -254,31 +295,57 @@ bool passesLuhn(const std::vector<int>& values, size_t first, size_t count) {
     return total % 10 == 0;
 }
 
-// Which groups of the chain belong to a card number: those inside some run of consecutive groups
-// holding 12 to 19 digits in all whose joins are all wide, or all one and the same single
-// separator with digits that pass the Luhn check.
-std::vector<bool> coveredGroups(const Chain& chain) {
+// Whether `count` digit values from `first` read as an expiry: a month 01 to 12, then a year of
+// two digits or of four beginning with 20.
+bool isExpiry(const std::vector<int>& values, size_t first, size_t count) {
+    const int month = values[first] * 10 + values[first + 1];
+    if (month < 1 || month > 12) return false;
+    return count == 4 || (values[first + 2] == 2 && values[first + 3] == 0);
+}
+
+// In a group of more than 19 digits (`values`), the card number run together with the expiry
+// that follows it: its number of digits, or 0.
+size_t cardNumberBeforeExpiry(const std::vector<int>& values) {
+    for (size_t expiry : kExpiryDigits) {
+        if (values.size() < kMinCardDigits + expiry || values.size() > kMaxGroupDigits + expiry) continue;
+        const size_t digits = values.size() - expiry;
+        if (isExpiry(values, digits, expiry) && passesLuhn(values, 0, digits)) return digits;
+    }
+    return 0;
+}
+
+// The card numbers of the chain, as runs of consecutive groups [first, last] holding 12 to 19
+// digits in all, joined either by card-number joins of strong separators only, or, when the digits
+// pass the Luhn check, by the same separators throughout or by card-number joins of any
+// separators. Runs that share a group are one: a number's digits never show around another's mask.
+std::vector<std::pair<size_t, size_t>> cardNumbers(const Chain& chain) {
     const auto& groups = chain.groups;
-    std::vector<bool> covered(groups.size(), false);
+    std::vector<std::pair<size_t, size_t>> found;
     for (size_t a = 0; a < groups.size(); ++a) {
         size_t digits = 0;
         bool allWide = true;
-        bool sameSingle = true;
+        bool allStrong = true;
+        bool allSame = true;
         for (size_t b = a; b < groups.size(); ++b) {
             if (b > a) {
                 const Join& join = chain.joins[b];
                 allWide = allWide && join.wide;
-                sameSingle = sameSingle && join.single != 0 && (b == a + 1 || join.single == chain.joins[b - 1].single);
+                allStrong = allStrong && !join.weak;
+                allSame = allSame && (b == a + 1 || join.sameSeparatorsAs(chain.joins[b - 1]));
             }
             digits += groups[b].digits;
-            if (digits > kMaxGroupDigits || (!allWide && !sameSingle)) break;
+            if (digits > kMaxGroupDigits || (!allWide && !allSame)) break;
             if (digits < kMinCardDigits) continue;
-            if (allWide || passesLuhn(chain.values, chain.firstValue[a], digits)) {
-                for (size_t i = a; i <= b; ++i) covered[i] = true;
+            if ((allWide && allStrong) || passesLuhn(chain.values, chain.firstValue[a], digits)) {
+                if (!found.empty() && a <= found.back().second) {
+                    found.back().second = std::max(found.back().second, b);
+                } else {
+                    found.emplace_back(a, b);
+                }
             }
         }
     }
-    return covered;
+    return found;
 }
 
 // Masks `text`; with `cut`, the text is the start of a longer one and a chain that reaches its end
@@ -300,15 +367,23 @@ std::string mask(std::string_view text, bool cut) {
             return out;
         }
         const auto& groups = chain.groups;
-        const std::vector<bool> covered = coveredGroups(chain);
-        for (size_t a = 0; a < groups.size(); ++a) {
-            if (!covered[a]) continue;
-            size_t b = a;
-            while (b + 1 < groups.size() && covered[b + 1]) ++b;
-            out.append(text.substr(copied, groups[a].begin - copied));
-            appendMasked(out, text, chain, a, b);
-            copied = groups[b].end;
-            a = b;
+        if (groups.size() == 1 && groups[0].digits > kMaxGroupDigits) {
+            // A long identifier, or a card number with its expiry run together: only the number
+            // is masked.
+            if (const size_t digits = cardNumberBeforeExpiry(chain.values)) {
+                std::vector<Digit> number = digitsOf(text, groups[0]);
+                number.resize(digits);
+                out.append(text.substr(copied, groups[0].begin - copied));
+                appendMasked(out, text, number);
+                copied = number.back().end;
+            }
+            pos = chain.end;
+            continue;
+        }
+        for (const auto& [first, last] : cardNumbers(chain)) {
+            out.append(text.substr(copied, groups[first].begin - copied));
+            appendMasked(out, text, digitsOf(text, chain, first, last));
+            copied = groups[last].end;
         }
         pos = chain.end;
     }

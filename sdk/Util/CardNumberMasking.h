@@ -7,24 +7,30 @@
 //  - digits: any Unicode decimal digit ('0'…'9', full-width, Arabic-Indic…), also written as a
 //    JSON escape ("\u0034", "\uff14");
 //  - a group: an unbroken run of digits, whatever touches it ("pan4970…", "…0003x", quotes);
-//  - a chain: groups of at most 19 digits joined by separator characters (spaces, tabs, no-break
-//    spaces, dashes, dots and slashes; also "\t", "\/" and "\u00a0" inside JSON strings). A join
-//    is wide when it has 1 to 3 separators in any mix, the group before it 4 or more digits and
-//    the group after it 3 or more ("4970 1000 0000 0003", "3782-822463-10005", "4970 100000000003",
-//    "6011 0000 0000 0000 004"); a join of exactly one separator joins groups of any size.
+//  - separators: strong ones (spaces, tabs, no-break spaces, dashes, dots, slashes; also "\t", "\/"
+//    and "\u00a0" inside JSON strings) and weak ones, which also split lists, words and encoded
+//    text (newlines, commas, underscores, plus signs; "\n" and "\r" inside JSON strings; any
+//    separator percent-encoded, "%20", "%2C", "%0A");
+//  - a chain: groups of at most 19 digits joined by 1 to 3 separators in any mix. A join is wide
+//    when the group before it has 4 or more digits and the group after it 3 or more
+//    ("4970 1000 0000 0003", "3782-822463-10005", "4970 100000000003", "6011 0000 0000 0000 004").
 // A card number is a group of 12 to 19 digits, or consecutive groups of a chain holding 12 to 19
-// digits in all, either joined by wide joins only, or joined by one and the same single separator
-// throughout with digits that pass the Luhn check ("49 70 10 00 00 00 00 14", "4 9 7 0 …").
-// Every stretch of a chain made of card numbers (overlapping ones included) is replaced by its
+// digits in all, either joined by wide joins of strong separators only, or with digits that pass
+// the Luhn check and joined by the same separators throughout ("49 70 10 00 00 00 00 14",
+// "49  70  10 …", "49, 70, …", "4970%201000%20…", "4 9 7 0 …") or by wide joins of any separators,
+// changing or not ("4970_1000+0000\n0014"). A group of 20 to 25 digits that is a number passing
+// the Luhn check run together with its expiry (MMYY, or MMYYYY of a year 20YY) holds a card
+// number too: its first 12 to 19 digits.
+// Every stretch of a chain made of card numbers (overlapping ones as one) is replaced by its
 // first 4 digits, "<MASKED_SENSITIVE_DATA>" and its last 4 digits (digits as written, separators
 // dropped): at most the first 6 and the last 4 digits of a card number ever remain, and a card
 // number written next to other digit groups ("ref 1234 4970 1000 0000 0003") never shows its
-// middle digits.
-// Left as written: a group of more than 19 digits (long identifiers), short groups joined by
-// several separators or by separators that change (dates "2026-01-15", "15/01/2026", times,
-// amounts "10.00 20.00", timestamps "2026-01-15T10:30:00.123Z", epoch seconds) or whose digits
-// fail the Luhn check, groups that no 12-to-19-digit stretch takes in ("12345678901 /
-// 98765432109"), anything with fewer than 12 digits.
+// middle digits; an expiry run together with its number stays after the mask.
+// Left as written: a group of more than 19 digits that is no number with its expiry (long
+// identifiers), short groups joined by separators that change (dates "2026-01-15", "15/01/2026",
+// times, amounts "10.00 20.00", timestamps "2026-01-15T10:30:00.123Z", epoch seconds, pairs "49
+// 70-10 00-…") or whose digits fail the Luhn check, groups that no 12-to-19-digit stretch takes in
+// ("12345678901 / 98765432109"), anything with fewer than 12 digits.
 // Masking is idempotent: a masked text masks to itself.
 // Thread-safety: pure function, any thread.
 

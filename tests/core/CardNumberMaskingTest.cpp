@@ -81,11 +81,46 @@ TEST(CardNumberMasking, Table) {
         {"{\"pan\":\"49\\/70\\/10\\/00\\/00\\/00\\/00\\/14\"}", "{\"pan\":\"4970" + M + "0014\"}"},
         // A stretch of it that passes takes its groups in: "70 … 03" passes, the whole fails.
         {"49 70 10 00 00 00 00 03", "49 7010" + M + "0003"},
-        // Unchanged: no stretch passes the check, or the separators change within it.
+        // The same separators throughout, of several characters, weak ones (newlines, commas,
+        // underscores, plus signs, JSON and percent-encoded separators) or both: masked when the
+        // digits pass the Luhn check.
+        {"49  70  10  00  00  00  00  14", "4970" + M + "0014"},
+        {"card 4970, 1000, 0000, 0014.", "card 4970" + M + "0014."},
+        {"card 49, 70, 10, 00, 00, 00, 00, 14", "card 4970" + M + "0014"},
+        {"card\n4970\n1000\n0000\n0014\n", "card\n4970" + M + "0014\n"},
+        {"card\n49\n70\n10\n00\n00\n00\n00\n14", "card\n4970" + M + "0014"},
+        {"{\"pan\":\"4970\\n1000\\n0000\\n0014\"}", "{\"pan\":\"4970" + M + "0014\"}"},
+        {"{\"pan\":\"49\\r\\n70\\r\\n10\\r\\n00\\r\\n00\\r\\n00\\r\\n00\\r\\n14\"}", "{\"pan\":\"4970" + M + "0014\"}"},
+        {"pan_4970_1000_0000_0014", "pan_4970" + M + "0014"},
+        {"pan=4970+1000+0000+0014&cvv=123", "pan=4970" + M + "0014&cvv=123"},
+        {"pan=49+70+10+00+00+00+00+14", "pan=4970" + M + "0014"},
+        {"pan=4970%201000%200000%200014&x", "pan=4970" + M + "0014&x"},
+        {"pan=49%2070%2010%2000%2000%2000%2000%2014", "pan=4970" + M + "0014"},
+        {"pan=4970%2c%201000%2C%200000%2c%200014", "pan=4970" + M + "0014"},
+        // Fours whose separators change, weak ones among them: masked when the digits pass.
+        {"card 4970_1000+0000%200014", "card 4970" + M + "0014"},
+        {"card 4970, 1000\n0000 0014", "card 4970" + M + "0014"},
+        {"card 3782_822463+10005", "card 3782" + M + "0005"},
+        // Two numbers in a list stay two.
+        {"cards 4970100000000003, 5017670000006700", "cards 4970" + M + "0003, 5017" + M + "6700"},
+        // A number run together with its expiry (MMYY, MMYYYY): the number is masked, the expiry
+        // stays.
+        {"track 49701000000000141226 end", "track 4970" + M + "00141226 end"},
+        {"track 4970100000000014122026", "track 4970" + M + "0014122026"},
+        // Unchanged: no stretch passes the check, or pairs whose separators change.
         {"ref 49 70 10 00 00 00 00 13", "ref 49 70 10 00 00 00 00 13"},
         {"ref 11 22 33 44 55 66 77 88", "ref 11 22 33 44 55 66 77 88"},
         {"49 70-10 00-00 00-00 14", "49 70-10 00-00 00-00 14"},
-        {"49  70  10  00  00  00  00  14", "49  70  10  00  00  00  00  14"},
+        {"ref 4970, 1000, 0000, 0013", "ref 4970, 1000, 0000, 0013"},
+        {"years 2024, 2025, 2026, 2027", "years 2024, 2025, 2026, 2027"},
+        {"years 2024_2025_2026_2027 and 2024+2025+2026+2027", "years 2024_2025_2026_2027 and 2024+2025+2026+2027"},
+        {"amounts 10, 20, 30, 40, 50, 60", "amounts 10, 20, 30, 40, 50, 60"},
+        {"lines 4970\n1000\n0000\n0013", "lines 4970\n1000\n0000\n0013"},
+        {"q=4970%201000%200000%200013", "q=4970%201000%200000%200013"},
+        // Numbers of 20 digits or more: a failing number, or no expiry after it.
+        {"track 49701000000000131226", "track 49701000000000131226"},
+        {"track 49701000000000141326", "track 49701000000000141326"},
+        {"track 4970100000000014121926", "track 4970100000000014121926"},
         // Amounts, dates and times, short runs written with one separator throughout: 12 digits
         // or more that fail the check stay.
         {"amounts 10 20 30 40 50 60", "amounts 10 20 30 40 50 60"},
