@@ -1,8 +1,6 @@
 #include "tools/pictures/PictureStudio.h"
 
 #include <exception>
-#include <fstream>
-#include <sstream>
 
 #include "platform/web/WebEngine.h"
 #ifdef VEMO_PICTURES_WEB_ENGINE
@@ -10,20 +8,10 @@
 #endif
 
 namespace vemo::pictures {
-namespace {
-
-std::string bundleFile(const std::string& name) {
-    std::ifstream in(std::string(VEMO_BUNDLE_SOURCE_DIR) + "/" + name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-}  // namespace
 
 PictureStudio::PictureStudio()
     : simulator_(std::make_unique<sim::PaymentServerSimulator>(sim::PaymentServerSimulator::bundlePlatformServer())) {
-    simulator_->answerTestCards(bundleFile("TestCardsFile.json"));
+    simulator_->answerShippedTestCards();
 }
 
 PictureStudio::~PictureStudio() {

@@ -25,6 +25,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace vemo::test {
 class LoopbackHttpsServer;
@@ -50,7 +51,10 @@ public:
     // How many times a challenge page reported its code field focused (the keys a person types go
     // there).
     int codeFieldFocusReports() const;
-    // The one-time code the challenge expects (default "1234").
+    // The code a challenge expects unless told otherwise.
+    static constexpr std::string_view kDefaultExpectedCode = "1234";
+
+    // The one-time code the challenge expects (default kDefaultExpectedCode).
     void setExpectedCode(std::string code);
     std::string expectedCode() const;
     // The challenge page types `code` and presses Submit, or presses Cancel, when it loads.
@@ -69,7 +73,7 @@ private:
 
     std::string origin_;
     mutable std::mutex mutex_;
-    std::string expectedCode_ = "1234";
+    std::string expectedCode_ = std::string(kDefaultExpectedCode);
     AutoAction autoAction_ = AutoAction::None;
     std::string autoCode_;
     std::set<std::string> transactions_;  // challenge pages shown and not answered yet

@@ -6,6 +6,7 @@
 #include "tests/support/LoopbackHttpsServer.h"
 #include "tools/sim/AccessControlServer.h"
 #include "tools/sim/SimAnswers.h"
+#include "tools/sim/TestCardOutcomes.h"
 
 #include <httplib.h>
 
@@ -206,22 +207,14 @@ void PaymentServerSimulator::handleCreatePayment(const httplib::Request& request
 }
 
 void PaymentServerSimulator::answerTestCards(std::string_view testCardsJson) {
-    std::optional<plat::Any> root = plat::parseJson(testCardsJson);
-    const plat::Any* groups = root ? root->find("cards") : nullptr;
-    if (!groups || !groups->asArray()) throw std::runtime_error("simulator: not a test-card file");
     std::map<std::string, std::string> status;
-    for (const plat::Any& group : *groups->asArray()) {
-        const plat::Any* cards = group.find("cards");
-        if (!cards || !cards->asArray()) continue;
-        for (const plat::Any& card : *cards->asArray()) {
-            const plat::Any* pan = card.find("pan");
-            const plat::Any* state = card.find("status");
-            if (pan && pan->asString() && state && state->asString()) status[*pan->asString()] = *state->asString();
-        }
-    }
+    // A number listed twice is answered as its first listing says, as the library detects it.
+    for (const ListedTestCard& card : TestCardOutcomes::read(testCardsJson)) status.emplace(card.pan, card.status);
     std::lock_guard lock(mutex_);
     testCardStatus_ = std::move(status);
 }
+
+void PaymentServerSimulator::answerShippedTestCards() { answerTestCards(TestCardOutcomes::shippedFile()); }
 
 std::pair<SimOutcome, SimPayment> PaymentServerSimulator::nextOutcome(const std::string& formToken,
                                                                       const std::string& pan, bool authenticated) {
@@ -237,11 +230,12 @@ std::pair<SimOutcome, SimPayment> PaymentServerSimulator::nextOutcome(const std:
     }
     const auto card = testCardStatus_.find(pan);
     if (card == testCardStatus_.end()) return {defaultOutcome_, payment};
-    const std::string& status = card->second;
-    if (plat::hasSuffix(status, "WithStrongAuthentication") && !authenticated)
-        return {SimOutcome::authentication(), payment};
-    if (plat::hasPrefix(status, "accepted")) return {SimOutcome::paid(), payment};
-    return {SimOutcome::refused("ACQ_001", "payment refused", "", "refused test card"), payment};
+    const TestCardOutcome& outcome = TestCardOutcomes::of(card->second);
+    if (outcome.challenge && !authenticated) return {SimOutcome::authentication(), payment};
+    if (outcome.paid) return {SimOutcome::paid(), payment};
+    return {
+        SimOutcome::refused(std::string(TestCardOutcomes::kRefusalCode), "payment refused", "", "refused test card"),
+        payment};
 }
 
 void PaymentServerSimulator::handleProcessPayment(const httplib::Request& request, httplib::Response& response) {

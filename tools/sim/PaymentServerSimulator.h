@@ -122,12 +122,15 @@ public:
     // the simulator did not mint.
     void script(const std::string& formToken, std::vector<SimOutcome> outcomes);
     void setDefaultOutcome(SimOutcome outcome);
-    // Test cards as the payment server's test mode answers them, from the library's test-card file
-    // (`testCardsJson`: {"cards": [{"cards": [{"pan", "status"}, …]}, …]}): "accepted" is paid,
-    // "refused" is refused ("ACQ_001"); "acceptedWithStrongAuthentication" and
-    // "refusedWithStrongAuthentication" first ask for a 3-D Secure challenge and are paid or refused
-    // when a valid result comes back. Throws std::runtime_error for a file it cannot read.
+    // Test cards as the payment server's test mode answers them, from a test-card file
+    // (`testCardsJson`: {"cards": [{"cards": [{"pan", "status"}, …]}, …]}), each as its status says
+    // (TestCardOutcomes: "accepted" is paid, "refused" refused with "ACQ_001";
+    // "acceptedWithStrongAuthentication" and "refusedWithStrongAuthentication" first ask for a 3-D
+    // Secure challenge and are paid or refused when a valid result comes back). Throws
+    // std::runtime_error for a file it cannot read.
     void answerTestCards(std::string_view testCardsJson);
+    // The same for the test cards the library ships (TestCardOutcomes::shippedFile()).
+    void answerShippedTestCards();
 
     // The signature the simulator puts on `clientAnswerText`.
     std::string sign(std::string_view clientAnswerText) const;

@@ -4,13 +4,19 @@
 // Prints the port, writes the test authority's PEM (to --ca-out, else to standard output) and, with
 // --dna, prints a createPayment answer for that DNA (and writes it to --answer-out). Clients must trust the authority and send
 // the host name to 127.0.0.1:<port>.
+// The test cards the library ships are answered as the form's test-card list says (refused, paid,
+// either after a 3-D Secure challenge); `--help` names the outcomes, the challenge's code and the
+// cards.
 // Exit status: 0 after --help or an interruption; 2 for a bad command line (unknown option, an
-// option without its value); 1 when the DNA file cannot be read, the authority cannot be written
-// or the server cannot start. Every failure says why on standard error.
+// option without its value); 1 when the DNA file or the test cards cannot be read, the authority
+// cannot be written or the server cannot start. Every failure says why on standard error.
+#include "tools/sim/AccessControlServer.h"
 #include "tools/sim/PaymentServerSimulator.h"
+#include "tools/sim/TestCardOutcomes.h"
 
 #include <csignal>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -30,6 +36,27 @@ constexpr const char* kUsage =
     "  --ca-out FILE  write the test certificate authority (PEM) to FILE instead of standard output\n"
     "  --host NAME    the host name the simulator answers for\n"
     "  --help         print this text and exit\n";
+
+// The usage, then how the test cards are answered, the challenge's code and the cards themselves.
+std::string help() {
+    std::ostringstream text;
+    text << kUsage << "\nTest cards are answered as the form's test-card list says:\n";
+    for (const auto& outcome : vemo::sim::TestCardOutcomes::all())
+        text << "  " << std::left << std::setw(34) << outcome.status << outcome.told << "\n";
+    text << "  The 3-D Secure challenge's code is " << vemo::sim::AccessControlServer::kDefaultExpectedCode
+         << " (another code asks again).\n"
+         << "  Any other card is paid.\n";
+    try {
+        const auto cards = vemo::sim::TestCardOutcomes::read(vemo::sim::TestCardOutcomes::shippedFile());
+        text << "The test cards (" << vemo::sim::TestCardOutcomes::shippedPath() << "):\n";
+        for (const auto& card : cards)
+            text << "  " << std::left << std::setw(20) << card.pan << std::setw(12) << card.brand << card.status
+                 << "\n";
+    } catch (const std::exception& error) {
+        text << "The test cards cannot be listed: " << error.what() << "\n";
+    }
+    return text.str();
+}
 
 int fail(int status, const std::string& message) {
     std::cerr << "vemo-sim: " << message << "\n";
@@ -64,7 +91,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
         if (flag == "--help" || flag == "-h") {
-            std::cout << kUsage;
+            std::cout << help();
             return 0;
         }
         if (flag != "--dna" && flag != "--static" && flag != "--ca-out" && flag != "--host" && flag != "--answer-out") {
@@ -93,8 +120,15 @@ int main(int argc, char** argv) {
         dna = readFile(dnaFile);
         if (!dna) return fail(1, "cannot read the DNA file " + dnaFile);
     }
+    std::string testCards;
+    try {
+        testCards = vemo::sim::TestCardOutcomes::shippedFile();
+    } catch (const std::exception& error) {
+        return fail(1, error.what());
+    }
     try {
         vemo::sim::PaymentServerSimulator simulator(options);
+        simulator.answerTestCards(testCards);
         if (!caOut.empty() && !writeFile(caOut, simulator.certificateAuthorityPem())) {
             return fail(1, "cannot write the certificate authority to " + caOut);
         }
