@@ -60,7 +60,11 @@ namespace vemo {
 
 class VEMO_EXPORT VemoGtk {
 public:
-    // Starts one payment from the createPayment answer and returns at once.
+    // Starts one payment from the createPayment answer and returns at once. The first call of a
+    // process is the exception: it starts the library's display and web engine on the host's loop
+    // and builds the first window there, returning after about 0.3-0.5 s, and the window's first
+    // drawing then holds the loop for one turn of about 0.7-0.8 s (measured on a virtual display with
+    // GTK's software renderer, release build); later calls return within a few tens of ms.
     static void process(struct _GtkWindow* parent, const std::string& createPaymentAnswer,
                         Vemo::SuccessCallback onSuccess, Vemo::ErrorCallback onError);
     // The same, then runs GLib's default main context on the calling thread until the payment's

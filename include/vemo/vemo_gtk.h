@@ -39,7 +39,9 @@ extern "C" {
 
 struct _GtkWindow;
 
-/* Starts one payment and returns at once. */
+/* Starts one payment and returns at once, except for the first call of a process: it starts the
+ * display and the web engine and builds the first window on the host's loop (about 0.3-0.5 s, then
+ * one loop turn of about 0.7-0.8 s for the first drawing; see vemo/VemoGtk.h). */
 VEMO_EXPORT bool vemo_gtk_process(struct _GtkWindow* parent, const char* create_payment_answer,
                                   vemo_success_callback on_success, vemo_error_callback on_error, void* user_data,
                                   vemo_error** error_out);
