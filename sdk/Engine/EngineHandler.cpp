@@ -98,11 +98,11 @@ std::uint64_t EngineHandler::process() {
 
 bool EngineHandler::isPaymentInProcess() const {
     std::lock_guard lock(mutex_);
-    // An accepted payment whose start has not run yet counts, and an open saved-card form counts as
-    // much as the card form and the selector.
-    return startPending_ || (state_.paymentFormCardGenerator && state_.paymentFormCardGenerator->isPaymentFormOpen()) ||
-           (state_.paymentFormTokenGenerator && state_.paymentFormTokenGenerator->isPaymentFormOpen()) ||
-           state_.activeViewController != nullptr;
+    // From the accepted call until the outcome is in its own callbacks' hands: its start, its
+    // selector and forms, and the moment between a form's close and its outcome (a success closes
+    // the form on the main queue while the networking queue reports it; an error clears the form
+    // before reporting). A payment accepted in that moment would take the callbacks of the first.
+    return owedPayment_ != 0;
 }
 
 Ref<DNAProtocol> EngineHandler::dna() const {

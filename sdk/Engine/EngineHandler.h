@@ -13,9 +13,11 @@
 // description and its copy of the public key.
 //
 // A payment is "in process" (a new `process` call is refused) from the accepted `process` call
-// until its start has run, and then while the selector, the card form or the saved-card form is
-// open (so a second call made before the main queue runs cannot take over the first one's data). While one is and the app resigns active, a white cover hides the key
-// window; it goes when the app becomes active again (removed by the reference kept, not by tag).
+// until its outcome has been handed to its own callbacks: while its start is pending, while the
+// selector, the card form or the saved-card form is open, and after a form has closed until the
+// outcome is reported (so a second call can never take over the first one's data or callbacks).
+// While one is and the app resigns active, a white cover hides the key window; it goes when the
+// app becomes active again (removed by the reference kept, not by tag).
 //
 // Threads: `updateEngineHandlerData` and `isPaymentInProcess` run on the caller's (processing)
 // queue, the completions on whatever queue the form generators call them, everything else on the
@@ -60,7 +62,7 @@ public:
     // Schedules the start of the payment on the main queue and returns the payment's number; the
     // payment is in process from now on, and its outcome is owed until one callback has it.
     std::uint64_t process();
-    // A payment's start is pending, or its selector, card form or saved-card form is open. Any thread.
+    // A payment has been accepted and its outcome not yet handed to its callbacks. Any thread.
     bool isPaymentInProcess() const;
 
     static std::int64_t getDNAVersionSupported();

@@ -28,8 +28,11 @@ protected:
         sim_ = std::make_unique<sim::PaymentServerSimulator>(sim::PaymentServerSimulator::bundlePlatformServer());
         env->env().http = simulatorOnlyTransport(*sim_);
         env->env().queues = std::make_shared<plat::ThreadQueueFactory>();
+        beforeInitialize();
         Vemo::initialize(kFlowPublicKey);
     }
+    // Runs in SetUp once the environment is in place, before the key is initialised.
+    virtual void beforeInitialize() {}
     void TearDown() override {
         sim_->stop();
         FlowFixture::TearDown();
