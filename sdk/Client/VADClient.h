@@ -96,10 +96,11 @@ public:
 
     // Sends the payment: one or more attempts, each after a reachability check, retried at once on
     // the codes ErrorCodes.h marks retried while `retryNumber` is above 1. Exactly one callback
-    // runs, once. A double submit (PSPError) answered to a re-send that follows an attempt that
-    // may have reached the server (ErrorCodes.h) is no refusal: the server took that
-    // attempt, so the call ends with that attempt's failure and the double-submit answer, and the
-    // app asks its own server for the payment's status.
+    // runs, once. A double submit (PSPError) answered to any attempt that follows one that may
+    // have reached the server (ErrorCodes.h), in this call or an earlier one for the same payment
+    // (the configuration remembers it: VADConfig::unansweredFailure), is no refusal: the server
+    // may have taken that attempt, so the call ends with that attempt's failure and the
+    // double-submit answer, and the app asks its own server for the payment's status.
     void processPaymentRequest(int retryNumber, plat::Ref<Payment> payment, plat::Ref<VADConfig> vadConfig,
                                SuccessCallback onSuccess, ErrorCallback onError,
                                AuthenticationCallback onAuthenticationRequired);
@@ -137,8 +138,8 @@ public:
         SuccessCallback onSuccess;
         ErrorCallback onError;
         AuthenticationCallback onAuthenticationRequired;
-        // The failure of an earlier attempt of the same call that may have reached the server but
-        // brought no usable answer; a double-submit answer ends the call with it.
+        // The failure of an earlier attempt of the same payment that may have reached the server
+        // but brought no usable answer; a double-submit answer ends the call with it.
         std::optional<VemoError> unansweredFailure = std::nullopt;
     };
 
@@ -156,15 +157,6 @@ protected:
     VADClient() = default;
 
 private:
-    // `processPaymentRequest` and `processPayment` with the failure of an earlier attempt whose
-    // answer was lost (see AnswerContext::unansweredFailure).
-    void sendWithRetries(int retryNumber, plat::Ref<Payment> payment, plat::Ref<VADConfig> vadConfig,
-                         SuccessCallback onSuccess, ErrorCallback onError,
-                         AuthenticationCallback onAuthenticationRequired, std::optional<VemoError> unansweredFailure);
-    void sendAttempt(plat::Ref<Payment> payment, plat::Ref<VADConfig> vadConfig, SuccessCallback onSuccess,
-                     ErrorCallback onError, AuthenticationCallback onAuthenticationRequired,
-                     std::optional<VemoError> unansweredFailure);
-
     std::optional<plat::Bytes> constructProcessPaymentParams(const Payment& payment, const VADConfig& vadConfig) const;
     static std::map<std::string, std::string> cleanPaymentObjectForProcessPayment(
         const std::map<std::string, std::string>& values);

@@ -19,41 +19,25 @@ void VADClient::processPaymentRequest(plat::Ref<Payment> payment, plat::Ref<VADC
 void VADClient::processPaymentRequest(int retryNumber, plat::Ref<Payment> payment, plat::Ref<VADConfig> vadConfig,
                                       SuccessCallback onSuccess, ErrorCallback onError,
                                       AuthenticationCallback onAuthenticationRequired) {
-    sendWithRetries(retryNumber, std::move(payment), std::move(vadConfig), std::move(onSuccess), std::move(onError),
-                    std::move(onAuthenticationRequired), std::nullopt);
-}
-
-void VADClient::sendWithRetries(int retryNumber, plat::Ref<Payment> payment, plat::Ref<VADConfig> vadConfig,
-                                SuccessCallback onSuccess, ErrorCallback onError,
-                                AuthenticationCallback onAuthenticationRequired,
-                                std::optional<VemoError> unansweredFailure) {
     auto self = std::static_pointer_cast<VADClient>(shared_from_this());
     // The retry step holds the client, the payment, the configuration and the caller's callbacks
     // until the call's last attempt has ended.
-    ErrorCallback retry = [self, retryNumber, payment, vadConfig, onSuccess, onError, onAuthenticationRequired,
-                           unansweredFailure](const VemoError& error, const std::optional<plat::Any>& answer) {
+    ErrorCallback retry = [self, retryNumber, payment, vadConfig, onSuccess, onError, onAuthenticationRequired](
+                              const VemoError& error, const std::optional<plat::Any>& answer) {
         if (retryNumber > 1 && ErrorCodes::isRetried(error.errorCode()) && !isDoubleSubmitAnswer(answer)) {
-            self->sendWithRetries(
-                retryNumber - 1, payment, vadConfig, onSuccess, onError, onAuthenticationRequired,
-                ErrorCodes::mayHaveReachedServer(error.errorCode()) ? std::optional(error) : unansweredFailure);
+            self->processPaymentRequest(retryNumber - 1, payment, vadConfig, onSuccess, onError,
+                                        onAuthenticationRequired);
             return;
         }
         onError(error, answer);
     };
     SuccessCallback passThrough = [onSuccess](const std::optional<plat::Any>& value) { onSuccess(value); };
-    sendAttempt(std::move(payment), std::move(vadConfig), std::move(passThrough), std::move(retry),
-                std::move(onAuthenticationRequired), std::move(unansweredFailure));
+    processPayment(std::move(payment), std::move(vadConfig), std::move(passThrough), std::move(retry),
+                   std::move(onAuthenticationRequired));
 }
 
 void VADClient::processPayment(plat::Ref<Payment> payment, plat::Ref<VADConfig> vadConfig, SuccessCallback onSuccess,
                                ErrorCallback onError, AuthenticationCallback onAuthenticationRequired) {
-    sendAttempt(std::move(payment), std::move(vadConfig), std::move(onSuccess), std::move(onError),
-                std::move(onAuthenticationRequired), std::nullopt);
-}
-
-void VADClient::sendAttempt(plat::Ref<Payment> payment, plat::Ref<VADConfig> vadConfig, SuccessCallback onSuccess,
-                            ErrorCallback onError, AuthenticationCallback onAuthenticationRequired,
-                            std::optional<VemoError> unansweredFailure) {
     if (!Reachability::isConnectedToNetwork()) {
         onError(VemoMobError(ErrorType::kNoNetwork), std::nullopt);
         return;
@@ -79,11 +63,19 @@ void VADClient::sendAttempt(plat::Ref<Payment> payment, plat::Ref<VADConfig> vad
     plat::SessionConfig config;
     config.requestTimeout = requestServerTimeout;
     auto session = plat::HttpSession::ephemeral(config);
+    // From here on the attempt may reach the server: a failure that leaves that open is the
+    // payment's, for every later attempt of any call to read.
+    ErrorCallback onSentError = [vadConfig, onError = std::move(onError)](const VemoError& error,
+                                                                          const std::optional<plat::Any>& answer) {
+        if (ErrorCodes::mayHaveReachedServer(error.errorCode())) vadConfig->setUnansweredFailure(error);
+        onError(error, answer);
+    };
+    std::optional<VemoError> unansweredFailure = vadConfig->unansweredFailure();
     AnswerContext context{std::static_pointer_cast<VADClient>(shared_from_this()),
                           request->url.absoluteString(),
                           std::move(vadConfig),
                           std::move(onSuccess),
-                          std::move(onError),
+                          std::move(onSentError),
                           std::move(onAuthenticationRequired),
                           std::move(unansweredFailure)};
     auto task = session->dataTask(

@@ -113,6 +113,47 @@ TEST_F(RetryTest, ADoubleSubmitAfterALostAnswerEndsWithTheLossNotARefusal) {
     EXPECT_TRUE(client_->previousAnswer().empty());
 }
 
+// The payment remembers an attempt that may have reached the server: a double submit answered to
+// a later call for it (the next tap on Pay, or a form of the same payment opened again) is no
+// refusal either. A payment whose answers all came through keeps the refusal.
+TEST_F(RetryTest, ADoubleSubmitToALaterCallOfTheSamePaymentEndsWithTheLossNotARefusal) {
+    const SimOutcome cut = SimOutcome::raw(200, R"({"answer":{"_type":"V4/Charge/ProcessPaymentAnswer","clientAn)");
+    const SimOutcome doubleSubmit = SimOutcome::webServiceError("PSP_113", "double submit");
+    struct Case {
+        const char* what;
+        std::vector<SimOutcome> script;  // the first call's answers, then the second call's
+        bool sameClient;
+        const char* firstCode;
+        const char* code;
+    } cases[] = {
+        {"every answer cut, next tap", {cut, cut, cut, cut, cut, doubleSubmit}, true, "MOB_007", "MOB_007"},
+        {"every answer cut, form opened again", {cut, cut, cut, cut, cut, doubleSubmit}, false, "MOB_007", "MOB_007"},
+        {"one answer cut, then refused",
+         {cut, SimOutcome::refused("149", "refused"), doubleSubmit},
+         true,
+         "149",
+         "MOB_007"},
+        {"refused, next tap", {SimOutcome::refused("149", "refused"), doubleSubmit}, true, "149", "MOB_008"},
+    };
+    for (const auto& c : cases) {
+        const std::string token = mintToken();
+        const auto config = makeConfig(token);
+        sim_->script(token, c.script);
+        sim_->clearRequests();
+        const CallResult first = pay(config);
+        EXPECT_EQ(first.errorCode(), c.firstCode) << c.what;
+        if (!c.sameClient) client_ = VADClient::create();
+        const CallResult second = pay(config);
+        EXPECT_EQ(second.totalCalls(), 1) << c.what;
+        EXPECT_EQ(second.errorCode(), c.code) << c.what;
+        EXPECT_EQ(sim_->processPaymentRequests().size(), c.script.size()) << c.what;
+        ASSERT_TRUE(second.errorAnswer) << c.what;
+        const bool lost = std::string(c.code) != "MOB_008";
+        EXPECT_EQ(plat::stringMember(*second.errorAnswer, "errorCode") == "PSP_113", lost) << c.what;
+        EXPECT_EQ(second.error->isTechnicalError(), lost) << c.what;
+    }
+}
+
 TEST_F(RetryTest, AuthenticationEndsTheCallAndIsNotAFailure) {
     const std::string token = mintToken();
     sim_->script(token, {SimOutcome::authentication()});

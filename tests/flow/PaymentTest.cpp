@@ -12,6 +12,7 @@
 
 #include "platform/net/Reachability.h"
 #include "platform/ui/View.h"
+#include "sdk/Client/VADClient.h"
 #include "tests/flow/PaymentFixture.h"
 
 namespace vemo::test {
@@ -93,6 +94,36 @@ TEST_F(PaymentTest, TooManyTriesAfterARefusalEndWithTheRefusalsSignedAnswer) {
     // The app gets the refusal's signed answer, which it can verify with the server's key.
     ASSERT_TRUE(callbacks.errors[0].response);
     expectSignedAnswer(*callbacks.errors[0].response, "UNPAID");
+    EXPECT_TRUE(waitFor([&] { return presented() == nullptr; }));
+}
+
+// The server takes the payment but every answer of that send is cut: the form stays with the
+// unreadable answer's message. The next tap is answered as a double submit, which is no refusal:
+// the payment ends with the loss and the server's answer, for the app to ask its own server.
+TEST_F(PaymentTest, ADoubleSubmitOnTheNextTapAfterEveryAnswerWasCutIsNoRefusal) {
+    const auto formToken = startOnCardForm(readDnaFixture("minimal.json"));
+    fill("4970100000000014");
+    std::vector<SimOutcome> script(
+        VADClient::kDefaultMaxRetry,
+        SimOutcome::raw(200, R"({"answer":{"_type":"V4/Charge/ProcessPaymentAnswer","clientAnswer":{"orderSta)"));
+    script.push_back(SimOutcome::webServiceError("PSP_113", "double submit"));
+    sim_->script(formToken, script);
+    ASSERT_TRUE(player.tapPay());
+    ASSERT_TRUE(waitFor([&] { return player.message().has_value(); }));
+    EXPECT_NE(player.message()->find("(MOB_007)"), std::string::npos) << *player.message();
+    EXPECT_EQ(callbacks.total(), 0u);
+
+    ASSERT_TRUE(player.typeSecurityCode("123"));
+    ASSERT_TRUE(player.tapPay());
+    ASSERT_TRUE(waitForOutcome());
+    EXPECT_EQ(sim_->processPaymentRequests().size(), script.size());
+    ASSERT_EQ(callbacks.errors.size(), 1u);
+    const auto& [error, response, onMain] = callbacks.errors[0];
+    EXPECT_EQ(error.errorCode(), "MOB_007");
+    EXPECT_TRUE(error.isTechnicalError());
+    EXPECT_TRUE(onMain);
+    ASSERT_TRUE(response);
+    EXPECT_EQ(plat::stringMember(plat::parseJson(*response).value_or(plat::Any()), "errorCode"), "PSP_113");
     EXPECT_TRUE(waitFor([&] { return presented() == nullptr; }));
 }
 

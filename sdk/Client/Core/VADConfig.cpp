@@ -85,6 +85,16 @@ void VADConfig::clean() {
     setEcsPaymentId(std::nullopt);
 }
 
+std::optional<VemoError> VADConfig::unansweredFailure() const {
+    std::lock_guard lock(mutex_);
+    return unansweredFailure_;
+}
+
+void VADConfig::setUnansweredFailure(VemoError failure) {
+    std::lock_guard lock(mutex_);
+    unansweredFailure_ = std::move(failure);
+}
+
 void VADConfig::protect(std::string_view value) const { sensitiveValues_->add(value); }
 
 void VADConfig::protect(const std::map<std::string, std::string>& paymentValues) const {

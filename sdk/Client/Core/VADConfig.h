@@ -3,10 +3,11 @@
 // merchant's public key, the formToken, the shop name, the DNA's API version and payment mode, the
 // card-scanning option, and the address of the process-payment service, derived once at
 // construction from the platform identifier at the head of the formToken (for a test-mode payment,
-// the host's loopback simulator when it named one: LoopbackTestServer.h). It also carries three
+// the host's loopback simulator when it named one: LoopbackTestServer.h). It also carries the
 // values that change while the payment runs: the browser data for 3-D Secure (`deviceInfo`), the
-// result of the 3-D Secure page (`instructionResult`) and the payment identifier the server sends
-// with an authentication request (`ecsPaymentId`).
+// result of the 3-D Secure page (`instructionResult`), the payment identifier the server sends
+// with an authentication request (`ecsPaymentId`), and whether an attempt may have reached the
+// server unanswered (`unansweredFailure`).
 //
 // Ownership: the engine handler makes one per payment (held by plat::Ref) and shares it with the
 // form generators of that payment; the client reads it per request and keeps it no longer than
@@ -15,7 +16,7 @@
 // construction on, and what `protect` adds (the values sent, saved cards' token ids), redacted from
 // every error event and console line for as long as the configuration lives.
 // Thread-safety: the construction values are fixed after construction and may be read from any
-// thread; the three changing values are guarded, since the form generator writes them on the main
+// thread; the changing values are guarded, since the form generator writes them on the main
 // queue while requests are built and answers handled on networking callback queues; `protect` may
 // be called from any thread.
 
@@ -23,6 +24,8 @@
 #include "platform/foundation/Url.h"
 #include "sdk/Model/DNA/PaymentMode.h"
 #include "sdk/Util/SensitiveValues.h"
+
+#include <vemo/VemoError.h>
 
 #include <map>
 #include <memory>
@@ -63,8 +66,15 @@ public:
     std::optional<std::string> ecsPaymentId() const;
     void setEcsPaymentId(std::optional<std::string> value);
 
-    // Clears `instructionResult`, then `ecsPaymentId`; `deviceInfo` stays.
+    // Clears `instructionResult`, then `ecsPaymentId`; `deviceInfo` and the unanswered failure stay.
     void clean();
+
+    // The last failure of an attempt of this payment that may have reached the server without
+    // bringing a usable answer (ErrorCodes.h), whatever call or form sent it. From then on the
+    // server's double-submit answer to any later attempt is no refusal: the server may hold the
+    // payment (VADClient).
+    std::optional<VemoError> unansweredFailure() const;
+    void setUnansweredFailure(VemoError failure);
 
     // Keeps a value of this payment (a saved card's token id) out of events and console lines.
     void protect(std::string_view value) const;
@@ -87,6 +97,7 @@ private:
     std::optional<plat::Dict> deviceInfo_;
     std::optional<plat::Dict> instructionResult_;
     std::optional<std::string> ecsPaymentId_;
+    std::optional<VemoError> unansweredFailure_;
 
     const std::shared_ptr<SensitiveValues> sensitiveValues_ = SensitiveValues::create();
 };
