@@ -70,11 +70,11 @@ public:
                         const std::string& createPaymentAnswer, SuccessCallback onSuccess, ErrorCallback onError);
 
     // Test mode only, for trying a host against the payment-server simulator on this machine: from
-    // now on a payment whose description is in test mode is sent to https://127.0.0.1:<port>, and
-    // `authorityPem` (the PEM certificate authority that signed the simulator's certificate) is
-    // trusted for the address 127.0.0.1 alone, by the library's HTTPS client and its 3-D Secure
-    // page. A payment in production mode never goes there, and every other server's certificate is
-    // checked as always. Throws "MOB_999" "INVALID_ARGUMENT" for a port outside 1-65535 or a text
+    // now on a payment made with a test public key whose description is in test mode is sent to
+    // https://127.0.0.1:<port>, and `authorityPem` (the PEM certificate authority that signed the
+    // simulator's certificate) is trusted for the address 127.0.0.1 alone, by the library's HTTPS
+    // client and its 3-D Secure page. Any other payment (a production key, or a description in
+    // production mode) never goes there, and every other server's certificate is checked as always. Throws "MOB_999" "INVALID_ARGUMENT" for a port outside 1-65535 or a text
     // without a PEM certificate.
     static void useLoopbackTestServer(int port, const std::string& authorityPem);
     // The library's version, e.g. "2.1.0", or "2.1.0_RC_57" in an integration build.

@@ -69,9 +69,10 @@ typedef void (*vemo_error_callback)(const vemo_error* error, const vemo_response
 VEMO_EXPORT bool vemo_process(const char* create_payment_answer, vemo_success_callback on_success,
                               vemo_error_callback on_error, void* user_data, vemo_error** error_out);
 
-/* Test mode only: payments whose description is in test mode go to the payment-server simulator at
- * https://127.0.0.1:<port>, whose certificate `authority_pem` signed; that authority is trusted for
- * 127.0.0.1 alone, and production payments never go there (Vemo::useLoopbackTestServer). */
+/* Test mode only: payments made with a test public key whose description is in test mode go to the
+ * payment-server simulator at https://127.0.0.1:<port>, whose certificate `authority_pem` signed;
+ * that authority is trusted for 127.0.0.1 alone, and no other payment goes there
+ * (Vemo::useLoopbackTestServer). */
 VEMO_EXPORT bool vemo_use_loopback_test_server(int port, const char* authority_pem, vemo_error** error_out);
 
 VEMO_EXPORT const char* vemo_error_code(const vemo_error* error);

@@ -15,12 +15,22 @@ constexpr const char* kTestKeyPattern = "^\\d{8}:testpublickey_.+";
 constexpr const char* kProductionKeyPattern = "^\\d{8}:publickey_.+";
 }  // namespace
 
+namespace {
+// Characters as the user sees them (grapheme clusters).
+bool hasValidLength(std::string_view key) {
+    return !key.empty() && key.size() <= kMaximumKeyBytes && plat::graphemeCount(key) >= kMinimumKeyLength;
+}
+}  // namespace
+
 bool EnvironmentValidator::isValidKey(std::string_view key) {
-    // Characters as the user sees them (grapheme clusters).
-    if (key.empty() || key.size() > kMaximumKeyBytes || plat::graphemeCount(key) < kMinimumKeyLength) return false;
+    if (!hasValidLength(key)) return false;
     const std::string value(key);
     if (VemoRegexRule(kTestKeyPattern).validate(value)) return true;
     return VemoRegexRule(kProductionKeyPattern).validate(value);
+}
+
+bool EnvironmentValidator::isTestKey(std::string_view key) {
+    return hasValidLength(key) && VemoRegexRule(kTestKeyPattern).validate(std::string(key));
 }
 
 }  // namespace vemo

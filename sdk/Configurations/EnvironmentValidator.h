@@ -10,6 +10,8 @@ namespace vemo {
 class EnvironmentValidator {
 public:
     static bool isValidKey(std::string_view key);
+    // A valid key of the test form (eight digits, ":", "testpublickey_", ...).
+    static bool isTestKey(std::string_view key);
 };
 
 }  // namespace vemo

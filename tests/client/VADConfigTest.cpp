@@ -73,27 +73,42 @@ TEST_F(VADConfigTest, DerivesTheProcessPaymentAddress) {
     }
 }
 
-TEST_F(VADConfigTest, ALoopbackTestServerTakesTestModePaymentsOnly) {
+// The loopback test server serves a payment only when the key is a test key and the description
+// says TEST: a description alone (protected by its checksum only) never sends a production key's
+// card data there, nor does a test key with a production description.
+TEST_F(VADConfigTest, ALoopbackTestServerTakesOnlyTestModePaymentsOfATestKey) {
     const std::string token = "T1" + std::string("0123456789");
     const std::string path = "/api-payment/V4/Charge/Public/ProcessPayment/2";
-    const auto address = [&](PaymentMode mode) {
-        return VADConfig("69876357:testpublickey_DEMOPUBLICKEY95me92597fd28tGD4r5", "V4", token, "Sim Shop", mode,
-                         false)
-            .serverUrl()
-            .absoluteString();
+    const std::string platform = "https://api.vemo-sim.test" + path;
+    const std::string loopback = "https://127.0.0.1:8443" + path;
+    const std::string testKey = "69876357:testpublickey_DEMOPUBLICKEY95me92597fd28tGD4r5";
+    const std::string productionKey = "69876357:publickey_DEMOPUBLICKEY95me92597fd28tGD4r5";
+    const auto address = [&](const std::string& key, PaymentMode mode, const std::string& formToken) {
+        return VADConfig(key, "V4", formToken, "Sim Shop", mode, false).serverUrl().absoluteString();
     };
     // Refused arguments change nothing.
     for (const auto& [port, pem] : std::vector<std::pair<int, std::string>>{
              {0, sim_->certificateAuthorityPem()}, {65536, sim_->certificateAuthorityPem()}, {8443, "not a PEM"}}) {
         EXPECT_THROW(Vemo::useLoopbackTestServer(port, pem), VemoMobError) << port;
-        EXPECT_EQ(address(PaymentMode::test), "https://api.vemo-sim.test" + path) << port;
+        EXPECT_EQ(address(testKey, PaymentMode::test, token), platform) << port;
     }
     Vemo::useLoopbackTestServer(8443, sim_->certificateAuthorityPem());
-    EXPECT_EQ(address(PaymentMode::test), "https://127.0.0.1:8443" + path);
-    EXPECT_EQ(address(PaymentMode::production), "https://api.vemo-sim.test" + path);
-    // Even a platform the bundle does not know: the test server answers for every test payment.
-    EXPECT_EQ(VADConfig("k", "V4", "ZZ0123456789", "Sim Shop", PaymentMode::test, false).serverUrl().absoluteString(),
-              "https://127.0.0.1:8443" + path);
+    const struct {
+        const char* what;
+        std::string key;
+        PaymentMode mode;
+        std::string formToken;
+        std::string address;
+    } cases[] = {
+        {"test key, test description", testKey, PaymentMode::test, token, loopback},
+        {"production key, test description", productionKey, PaymentMode::test, token, platform},
+        {"test key, production description", testKey, PaymentMode::production, token, platform},
+        {"production key, production description", productionKey, PaymentMode::production, token, platform},
+        {"not a key, test description", "k", PaymentMode::test, token, platform},
+        // Even a platform the bundle does not know: the test server answers for every test payment.
+        {"test payment of an unknown platform", testKey, PaymentMode::test, "ZZ0123456789", loopback},
+    };
+    for (const auto& c : cases) EXPECT_EQ(address(c.key, c.mode, c.formToken), c.address) << c.what;
 }
 
 TEST_F(VADConfigTest, SetsReportExtrasAndCleansOnlyTheRunningValues) {

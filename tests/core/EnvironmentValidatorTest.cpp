@@ -15,11 +15,12 @@ TEST(EnvironmentValidator, KeyFormatTable) {
     struct Case {
         std::string key;
         bool valid;
+        bool test = false;  // a valid key of the test form
     };
     const std::vector<Case> cases = {
         {"", false},
         {"12345678:testpublickey_", false},  // 23 characters, nothing after the prefix
-        {"12345678:testpublickey_x", true},  // 24 characters
+        {"12345678:testpublickey_x", true, true},  // 24 characters
         {"12345678:publickey_abcd", false},  // 23 characters
         {"12345678:publickey_abcde", true},  // 24 characters
         {"12345678:publickey_", false},
@@ -29,17 +30,19 @@ TEST(EnvironmentValidator, KeyFormatTable) {
         {"12345678:testpublickey_abcdef\n", false},  // trailing line break
         {"12345678:testpublickey_\nabcdef", false},  // only a line break after the prefix
         {"12345678:TESTPUBLICKEY_abcdef", false},  // case matters
-        {"12345678:testpublickey_abc def", true},  // any characters after the prefix
+        {"12345678:testpublickey_abc def", true, true},  // any characters after the prefix
         {"abcdefgh:testpublickey_abcdef", false},
         {"12345678-testpublickey_abcdef", false},
-        {"69876357:testpublickey_DEMOPUBLICKEY95me92597fd28tGD4r5", true},
+        {"69876357:testpublickey_DEMOPUBLICKEY95me92597fd28tGD4r5", true, true},
         {"69876357:publickey_DEMOPUBLICKEY95me92597fd28tGD4r5", true},
-        {"12345678:testpublickey_" + std::string(512 - 23, 'k'), true},  // 512 bytes: the longest kept
+        {"12345678:testpublickey_" + std::string(512 - 23, 'k'), true, true},  // 512 bytes: the longest kept
         {"12345678:testpublickey_" + std::string(512 - 22, 'k'), false},
         {"12345678:testpublickey_" + std::string(1024, 'k'), false},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(EnvironmentValidator::isValidKey(c.key), c.valid) << "[" << c.key << "] " << c.key.size();
+        EXPECT_EQ(EnvironmentValidator::isTestKey(c.key), c.test) << "[" << c.key << "] " << c.key.size();
+    }
 }
 
 TEST(EnvironmentValidator, AnyKeyOfTwentyThreeCharactersFails) {

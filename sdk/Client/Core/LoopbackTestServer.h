@@ -2,8 +2,9 @@
 // The payment-server simulator on this machine that test-mode payments are sent to when the host
 // asks for it (Vemo::useLoopbackTestServer): https://127.0.0.1:<port>, whose certificate the given
 // authority signed. The authority is trusted for that address only (the shared HTTPS transport
-// checks transfers to 127.0.0.1 against it alone); a payment whose description is in production
-// mode never uses the simulator, and no other server's certificate check changes.
+// checks transfers to 127.0.0.1 against it alone). Only a payment made with a test key whose
+// description is in test mode uses the simulator (VADConfig); no other server's certificate check
+// changes.
 // Thread-safety: any thread. Exported (VEMO_EXPORT): the GTK presentation, a library of its own, reads it.
 
 #include <optional>

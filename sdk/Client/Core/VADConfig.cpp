@@ -3,6 +3,7 @@
 #include "platform/foundation/Strings.h"
 #include "sdk/Client/Core/LoopbackTestServer.h"
 #include "sdk/Configurations/Configuration.h"
+#include "sdk/Configurations/EnvironmentValidator.h"
 #include "sdk/Manager/DNA/DNAGenerator.h"
 #include "sdk/Manager/DNA/DNAParserConstant.h"
 #include "sdk/Util/ErrorTracker.h"
@@ -22,15 +23,19 @@ VADConfig::VADConfig(std::string publicKey, std::string apiVersion, std::string 
     apiVersion_ = std::move(apiVersion);
     formToken_ = std::move(formToken);
     shopName_ = std::move(shopName);
-    serverUrl_ = getServerUrl(formToken_, apiVersion_, mode_);
+    serverUrl_ = getServerUrl(publicKey_, formToken_, apiVersion_, mode_);
 }
 
-plat::Url VADConfig::getServerUrl(const std::string& formToken, const std::string& apiVersion, PaymentMode mode) {
+plat::Url VADConfig::getServerUrl(const std::string& publicKey, const std::string& formToken,
+                                  const std::string& apiVersion, PaymentMode mode) {
     const auto platformId = std::make_shared<DNAGenerator>()->extractPlatformId(formToken);
     if (!platformId) throw VemoMobError(ErrorType::kUnexpectedError);
 
-    // A test-mode payment goes to the simulator on this machine when the host named one.
-    const auto simulator = mode == PaymentMode::test ? LoopbackTestServer::current() : std::nullopt;
+    // The simulator on this machine, when the host named one, serves a payment made with a test
+    // key whose description is in test mode: the description alone (protected by a checksum only)
+    // never sends a payment of a production key there, nor does a test key alone.
+    const bool testPayment = mode == PaymentMode::test && EnvironmentValidator::isTestKey(publicKey);
+    const auto simulator = testPayment ? LoopbackTestServer::current() : std::nullopt;
     const std::string domain = simulator ? simulator->origin() : Configuration::getDomainByIdentify(*platformId);
     if (domain == Configuration::kInvalidPlatformMapping) {
         throw VemoMobError(ErrorType::kUnexpectedError, DetailErrorType::kInvalidDomain);

@@ -2,12 +2,12 @@
 // What the payment-server client needs to know about one payment besides the payment data: the
 // merchant's public key, the formToken, the shop name, the DNA's API version and payment mode, the
 // card-scanning option, and the address of the process-payment service, derived once at
-// construction from the platform identifier at the head of the formToken (for a test-mode payment,
-// the host's loopback simulator when it named one: LoopbackTestServer.h). It also carries the
-// values that change while the payment runs: the browser data for 3-D Secure (`deviceInfo`), the
-// result of the 3-D Secure page (`instructionResult`), the payment identifier the server sends
-// with an authentication request (`ecsPaymentId`), and whether an attempt may have reached the
-// server unanswered (`unansweredFailure`).
+// construction from the platform identifier at the head of the formToken (for a test-mode payment
+// made with a test key, the host's loopback simulator when it named one: LoopbackTestServer.h). It
+// also carries the values that change while the payment runs: the browser data for 3-D Secure
+// (`deviceInfo`), the result of the 3-D Secure page (`instructionResult`), the payment identifier
+// the server sends with an authentication request (`ecsPaymentId`), and whether an attempt may
+// have reached the server unanswered (`unansweredFailure`).
 //
 // Ownership: the engine handler makes one per payment (held by plat::Ref) and shares it with the
 // form generators of that payment; the client reads it per request and keeps it no longer than
@@ -83,7 +83,8 @@ public:
     void protect(const std::map<std::string, std::string>& paymentValues) const;
 
 private:
-    static plat::Url getServerUrl(const std::string& formToken, const std::string& apiVersion, PaymentMode mode);
+    static plat::Url getServerUrl(const std::string& publicKey, const std::string& formToken,
+                                  const std::string& apiVersion, PaymentMode mode);
 
     std::string publicKey_;
     std::string apiVersion_;
