@@ -2,8 +2,9 @@
 // in-process window capture), each reached by playing the user on a payment from the test
 // fixtures, with test cards only, against the payment-server simulator on loopback HTTPS; the
 // 3-D Secure page runs in the real web engine. Deterministic: a virtual clock (a real one only for
-// the web page), the language, locale, screen size and idiom are set per picture. With --check it
-// reads the pictures of a run back instead and fails naming each one missing or blank.
+// the web page), the language, locale, screen size and idiom are set per picture. A run fails
+// naming each picture whose screen has a view a person cannot reach or a text cut (PictureReading.h).
+// With --check it reads the pictures of a run back instead and fails naming each one missing or blank.
 //
 //   vemo-pictures --out DIR [--only NAME]... [--size phone|tablet] [--lang en|es|fr]
 //   vemo-pictures --check DIR [same filters]      vemo-pictures --list
@@ -20,6 +21,7 @@
 #include <variant>
 
 #include "tools/pictures/PictureCheck.h"
+#include "tools/pictures/PictureReading.h"
 #include "tools/pictures/PictureScenes.h"
 #include "tools/pictures/PictureStage.h"
 #include "tools/pictures/PictureStudio.h"
@@ -130,7 +132,7 @@ int render(const Arguments& args) {
     setenv("GTK_A11Y", "none", 0);
     setenv("NO_AT_BRIDGE", "1", 0);
     PictureStudio studio;
-    int failed = 0, written = 0;
+    int failed = 0, written = 0, unreadable = 0;
     forEachPicture(args, [&](const PictureScene& scene, const PictureFormat& format) {
         const std::string path = (std::filesystem::path(args.out) / pictureFileName(scene, format)).string();
         std::string error;
@@ -142,6 +144,11 @@ int render(const Arguments& args) {
                 std::cout << "vemo-pictures: " << path << " (" << std::fixed << std::setprecision(1) << took.count()
                           << " s)\n";
                 ++written;
+                // What the picture shows must be reachable and readable by a person.
+                const auto faults = readingFaults(stage.window());
+                for (const auto& fault : faults)
+                    std::cerr << "vemo-pictures: " << pictureFileName(scene, format) << ": " << fault << "\n";
+                if (!faults.empty()) ++unreadable;
                 return;
             }
         } catch (const std::exception& escaped) {
@@ -151,8 +158,9 @@ int render(const Arguments& args) {
         ++failed;
     });
     std::cout << "vemo-pictures: " << written << " pictures written" << (failed ? ", " : "")
-              << (failed ? std::to_string(failed) + " failed" : "") << "\n";
-    return failed ? 1 : 0;
+              << (failed ? std::to_string(failed) + " failed" : "") << (unreadable ? ", " : "")
+              << (unreadable ? std::to_string(unreadable) + " with a view out of reach or a text cut" : "") << "\n";
+    return failed || unreadable ? 1 : 0;
 }
 
 int check(const Arguments& args) {
