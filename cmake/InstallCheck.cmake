@@ -4,11 +4,8 @@
 #    only installed headers and the standard library; the C headers (vemo*.h) also compile as C11;
 #  - the libraries carry versioned names (soname with the major version), and each finds the
 #    libraries it needs without LD_LIBRARY_PATH (ldd), as does every host built here;
-#  - each installed shared object exports its own interface and no other name (listed in
-#    WORK_DIR/exports-<library>.txt): the library and the GTK presentation the declarations their
-#    public headers mark VEMO_EXPORT (the library also the calls the GTK presentation makes into it,
-#    the GTK presentation also its copies of the core classes' inline data),
-#    the platform and its optional components the names of namespace plat their headers mark PLAT_EXPORT;
+#  - each installed shared object exports only the names its explicit list allows
+#    (tests/install/exports/<library>.txt; what it exports is written to WORK_DIR/exports-<library>.txt);
 #  - the host example builds and runs through the CMake package, and through pkg-config with no
 #    extra flags and no LD_LIBRARY_PATH (the .pc file records where the libraries are);
 #  - with the GTK presentation, the C hosts (the GTK shop, c-pay) build both ways and start, and
@@ -86,107 +83,39 @@ foreach(file ${installed_objects})
   expect_all_found(${file})
 endforeach()
 
-# Exported names. The public headers name what each library may export: the classes and the C
-# functions they mark VEMO_EXPORT (with their members, virtual tables and type information); the GTK
-# presentation's headers (VemoGtk.h, vemo_gtk.h) are its library's, the others the core library's.
-# The core library also exports the calls the GTK presentation makes into it, which the library's
-# own headers mark VEMO_EXPORT (sdk/VemoInternal.h, sdk/CApiBridge.h, the loopback test server).
-function(marked_names files classes_var functions_var)
-  set(classes "")
-  set(functions "")
-  foreach(file ${files})
-    file(READ ${file} text)
-    string(REGEX MATCHALL "(class|struct) VEMO_EXPORT [A-Za-z_]+" found "${text}")
-    foreach(match ${found})
-      string(REGEX REPLACE ".* " "" match "${match}")
-      list(APPEND classes ${match})
-    endforeach()
-    # A marked function declaration starts its line.
-    string(REGEX MATCHALL "(^|\n)VEMO_EXPORT [^;(]*[ *][A-Za-z_]+\\(" found "${text}")
-    foreach(match ${found})
-      string(REGEX REPLACE ".*[ *]([A-Za-z_]+)\\($" "\\1" match "${match}")
-      list(APPEND functions ${match})
-    endforeach()
-  endforeach()
-  list(JOIN classes "|" classes)
-  list(JOIN functions "|" functions)
-  set(${classes_var} "${classes}" PARENT_SCOPE)
-  set(${functions_var} "${functions}" PARENT_SCOPE)
-endfunction()
-set(core_headers "")
-set(gtk_headers "")
-foreach(header ${headers})
-  if(header MATCHES "^vemo/(VemoGtk|vemo_gtk)\\.h$")
-    list(APPEND gtk_headers ${prefix}/include/${header})
-  else()
-    list(APPEND core_headers ${prefix}/include/${header})
-  endif()
-endforeach()
-file(GLOB_RECURSE internal_headers ${SOURCE_DIR}/sdk/*.h)
-marked_names("${core_headers}" core_classes core_functions)
-marked_names("${gtk_headers}" gtk_classes gtk_functions)
-marked_names("${internal_headers}" internal_classes internal_functions)
-if(core_classes STREQUAL "" OR core_functions STREQUAL "" OR internal_functions STREQUAL "")
-  message(FATAL_ERROR "the headers mark no class or no function VEMO_EXPORT")
-endif()
-# Prefixes the compiler gives to a class's own data, and the names the linker always defines.
-set(own "^((vtable|typeinfo|typeinfo name|VTT|construction vtable|guard variable) for |(non-)?virtual thunk to )?")
-set(linker_names "^(_init|_fini|_edata|_end|__bss_start)$")
-# Each library's list of patterns (a name is allowed when one of them matches).
-set(allowed_VemoPaymentSDK "^(${core_functions})$" "${own}vemo::(${core_classes})(::|$| |<)"
-    "^vemo::([a-z]+::)?(${internal_functions})\\(")
-if(NOT internal_classes STREQUAL "")
-  list(APPEND allowed_VemoPaymentSDK "${own}vemo::(${internal_classes})(::|$| |<)")
-endif()
-if(gtk_classes STREQUAL "" OR gtk_functions STREQUAL "")
-  set(allowed_VemoPaymentSDKGtk "^$")
-else()
-  # Besides its own, the compiler's copies of the core classes' inline data it uses (their virtual
-  # tables, type information and constants: the same names the core library exports).
-  set(allowed_VemoPaymentSDKGtk "^(${gtk_functions})$" "${own}vemo::(${gtk_classes}|${core_classes})(::|$| |<)")
-endif()
-# (A function template's specialisation is listed with its return type first.)
-set(plat_names "${own}plat::" "^[^(]* plat::[A-Za-z_]+(::[A-Za-z_]+)*<.*>\\(")
-set(allowed_vemo_platform "${plat_names}")
-set(allowed_vemo_webkit "${plat_names}")
-set(allowed_vemo_display "${plat_names}")
+# Exported names: each installed shared object exports only names its list allows,
+# tests/install/exports/<library>.txt, one demangled name a line as `nm -D -C` prints it (lines
+# starting with "#" are comments). A name exported and not listed fails the check: a test hook, an
+# internal call or a template instantiation that leaked. What each library exports is written to
+# WORK_DIR/exports-<library>.txt (a list to compare with when a public interface changes on purpose).
 file(GLOB installed RELATIVE ${prefix}/lib ${prefix}/lib/lib*.so)
 foreach(file ${installed})
   string(REGEX REPLACE "^lib(.*)\\.so$" "\\1" library ${file})
-  if(NOT DEFINED allowed_${library})
-    message(FATAL_ERROR "${file}: an installed library without a list of what it may export")
+  set(allowed ${SOURCE_DIR}/tests/install/exports/${library}.txt)
+  if(NOT EXISTS ${allowed})
+    message(FATAL_ERROR "${file}: an installed library without a list of what it may export (${allowed})")
   endif()
   execute_process(COMMAND nm -D --defined-only -C ${prefix}/lib/${file} OUTPUT_VARIABLE names RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "nm cannot read ${file}")
   endif()
-  string(REPLACE ";" "\\;" names "${names}")
-  string(REPLACE "\n" ";" names "${names}")
-  set(listed "")
-  set(unexpected "")
-  foreach(line ${names})
-    string(REGEX REPLACE "^[0-9a-f]* *[A-Za-z] " "" name "${line}")
-    if(name STREQUAL "" OR name MATCHES "${linker_names}")
-      continue()
-    endif()
-    string(APPEND listed "${name}\n")
-    set(allowed FALSE)
-    foreach(pattern ${allowed_${library}})
-      if(name MATCHES "${pattern}")
-        set(allowed TRUE)
-        break()
-      endif()
-    endforeach()
-    if(NOT allowed)
-      string(APPEND unexpected "  ${name}\n")
-    endif()
-  endforeach()
-  file(WRITE ${WORK_DIR}/exports-${library}.txt "${listed}")
-  string(REGEX MATCHALL "\n" count "${listed}")
+  # One name a line, without nm's address and kind.
+  string(REGEX REPLACE "(^|\n)[0-9a-f]* *[A-Za-z] " "\\1" names "${names}")
+  file(WRITE ${WORK_DIR}/exports-${library}.txt "${names}")
+  string(REGEX MATCHALL "\n" count "${names}")
   list(LENGTH count count)
   message(STATUS "${file} exports ${count} names (${WORK_DIR}/exports-${library}.txt)")
-  if(unexpected)
-    message(FATAL_ERROR "${file} exports names outside its interface:\n${unexpected}")
+  if(count EQUAL 0)
+    message(FATAL_ERROR "${file} exports nothing")
+  endif()
+  # Whole lines of the exported names that no line of the list equals (nor a name the linker defines).
+  execute_process(COMMAND grep -vxF -f ${allowed} -e _init -e _fini -e _edata -e _end -e __bss_start
+                          ${WORK_DIR}/exports-${library}.txt
+                  OUTPUT_VARIABLE unexpected RESULT_VARIABLE rc)
+  if(rc EQUAL 0)
+    message(FATAL_ERROR "${file} exports names its list (${allowed}) does not allow:\n${unexpected}")
+  elseif(NOT rc EQUAL 1)
+    message(FATAL_ERROR "cannot compare ${file}'s exported names with ${allowed}")
   endif()
 endforeach()
 

@@ -17,54 +17,6 @@ struct vemo_options {
     vemo::Vemo::Options values;
 };
 
-namespace vemo::capi {
-
-vemo_error* makeError(const VemoError& error) {
-    // The error records where it came from, also after copies made as a plain VemoError.
-    return new vemo_error{error, error.isLibraryError() ? "VemoPaymentSDK.VemoMobError" : "VemoPaymentSDK.VemoError"};
-}
-
-bool fail(vemo_error** out, vemo_error* error) {
-    if (out)
-        *out = error;
-    else
-        delete error;
-    return false;
-}
-
-bool invalidArgument(vemo_error** out, const char* name) {
-    return fail(out, makeError(VemoMobError(std::string(VemoMobError::unexpectedErrorErrorCode), "Invalid argument",
-                                            VEMO_DETAIL_INVALID_ARGUMENT, name, true)));
-}
-
-bool validText(const char* text) { return text && plat::isValidUtf8(std::string_view(text)); }
-
-bool checkProcessArguments(const char* createPaymentAnswer, vemo_success_callback onSuccess,
-                           vemo_error_callback onError, vemo_error** out) {
-    if (!validText(createPaymentAnswer)) return invalidArgument(out, "create_payment_answer");
-    if (!onSuccess) return invalidArgument(out, "on_success");
-    if (!onError) return invalidArgument(out, "on_error");
-    return true;
-}
-
-Vemo::SuccessCallback successCallback(vemo_success_callback onSuccess, void* userData) {
-    return [onSuccess, userData](const VemoResponse& response) {
-        const vemo_response bridged{response.getResponseDataString()};
-        onSuccess(&bridged, userData);
-    };
-}
-
-Vemo::ErrorCallback errorCallback(vemo_error_callback onError, void* userData) {
-    return [onError, userData](const VemoError& error, const std::optional<VemoResponse>& response) {
-        const std::unique_ptr<vemo_error> bridgedError(makeError(error));
-        std::optional<vemo_response> bridgedResponse;
-        if (response) bridgedResponse = vemo_response{response->getResponseDataString()};
-        onError(bridgedError.get(), bridgedResponse ? &*bridgedResponse : nullptr, userData);
-    };
-}
-
-}  // namespace vemo::capi
-
 using namespace vemo::capi;
 
 extern "C" {

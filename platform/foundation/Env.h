@@ -47,7 +47,7 @@ struct PLAT_EXPORT Env {
 
     // The installed environment (an empty Env until one is installed).
     static Env& current();
-    // Replaces the installed environment; returns the previous one.
+    // Replaces it; returns the previous one (test support: platform/testing/EnvInstall.cpp).
     static std::shared_ptr<Env> install(std::shared_ptr<Env> env);
 };
 

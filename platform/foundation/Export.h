@@ -5,8 +5,8 @@
 // components and the test programs call across a shared object's edge: each class (its members,
 // virtual table and type information follow) and each function declared at namespace level. Class
 // and function templates and inline functions carry no mark: every shared object that uses them has
-// its own copy. Whatever a .cpp file defines for itself stays inside. The install check
-// (cmake/InstallCheck.cmake) lists what the installed objects export and refuses any other name.
+// its own copy. Whatever a .cpp file (or the testing layer: test hooks) defines stays inside. The install
+// check (cmake/InstallCheck.cmake) refuses any exported name not in tests/install/exports/<library>.txt.
 // (The standard library's template instantiations, which libstdc++ marks visible, are kept inside by
 // each object's linker version script: cmake/ExportedNames.cmake.)
 

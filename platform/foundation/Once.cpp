@@ -1,5 +1,7 @@
 #include "platform/foundation/Once.h"
 
+#include "platform/foundation/StaticResets.h"
+
 #include <map>
 
 namespace plat {
@@ -30,14 +32,12 @@ void detail::unregisterStaticReset(int id) {
     list.resets.erase(id);
 }
 
-void resetAllStaticsForTests() {
-    std::map<int, std::function<void()>> copy;
-    {
-        auto& list = resetList();
-        std::lock_guard lock(list.mutex);
-        copy = list.resets;
-    }
-    for (auto& [id, reset] : copy) reset();
+std::vector<std::function<void()>> detail::staticResets() {
+    std::vector<std::function<void()>> resets;
+    auto& list = resetList();
+    std::lock_guard lock(list.mutex);
+    for (auto& [id, reset] : list.resets) resets.push_back(reset);
+    return resets;
 }
 
 }  // namespace plat

@@ -19,7 +19,7 @@ PLAT_EXPORT int registerStaticReset(std::function<void()> reset);
 PLAT_EXPORT void unregisterStaticReset(int id);
 }
 
-// Resets every Once; the next `get()` computes its value again.
+// Resets every Once (test support, defined by the testing layer: platform/testing/StaticsReset.cpp).
 PLAT_EXPORT void resetAllStaticsForTests();
 
 template <class T> class Once {

@@ -151,24 +151,11 @@ CurlHttpTransport::~CurlHttpTransport() {
     }
 }
 
-void CurlHttpTransport::addTrustedCertificateAuthority(std::string pem) {
-    std::lock_guard lock(mutex_);
-    if (!extraAuthorities_.empty() && extraAuthorities_.back() != '\n') extraAuthorities_ += '\n';
-    extraAuthorities_ += pem;
-    trustStore_.reset();
-    loopbackStore_.reset();
-}
-
 void CurlHttpTransport::trustForLoopbackOnly(std::string pem) {
     std::lock_guard lock(mutex_);
     if (!loopbackAuthorities_.empty() && loopbackAuthorities_.back() != '\n') loopbackAuthorities_ += '\n';
     loopbackAuthorities_ += pem;
     loopbackStore_.reset();
-}
-
-void CurlHttpTransport::mapHostToLoopback(std::string host, int port, int loopbackPort) {
-    std::lock_guard lock(mutex_);
-    connectTo_.push_back(host + ":" + std::to_string(port) + ":127.0.0.1:" + std::to_string(loopbackPort));
 }
 
 HttpResult CurlHttpTransport::perform(const HttpRequest& request, const TransferOptions& options) {

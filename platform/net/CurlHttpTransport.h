@@ -9,7 +9,8 @@
 // is destroyed (a running transfer ends by its time-out or its cancel flag first).
 //
 // Test hooks, private: only the test support (`CurlHttpTransportTestAccess`, in the test-support
-// library, never in the shipped one) reaches them. `addTrustedCertificateAuthority` trusts a PEM
+// library) reaches them, and they are defined in the testing layer
+// (platform/testing/CurlHttpTransportHooks.cpp), never in the shipped library. `addTrustedCertificateAuthority` trusts a PEM
 // certificate authority in addition to the system's ones (the system store stays in use), and
 // `mapHostToLoopback` makes connections to host:port go to 127.0.0.1 on another port while TLS
 // still checks the real host name. Together they let loopback test servers answer for the

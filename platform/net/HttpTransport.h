@@ -1,6 +1,6 @@
 #pragma once
 // The seam between the library's HTTP use and the network (`Env::http`). Production uses
-// `CurlHttpTransport` (libcurl); tests install `FakeHttpTransport` (scripted answers) or a
+// `CurlHttpTransport` (libcurl); tests install `FakeHttpTransport` (platform/testing: scripted answers) or a
 // `CurlHttpTransport` that trusts a test authority and sends the library's host names to loopback
 // servers. `HttpSession` and `readContents` are the library-facing API; they call a transport.
 // Thread-safety: every transport may be called from any thread.

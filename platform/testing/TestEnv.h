@@ -36,9 +36,9 @@
 #include "platform/foundation/LocaleSettings.h"
 #include "platform/foundation/MemoryFileSystem.h"
 #include "platform/net/DeviceInfo.h"
-#include "platform/net/FakeHttpTransport.h"
 #include "platform/net/Reachability.h"
 #include "platform/reporting/RecordingErrorReporting.h"
+#include "platform/testing/FakeHttpTransport.h"
 
 #include <cstddef>
 #include <memory>

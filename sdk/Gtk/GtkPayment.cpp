@@ -84,7 +84,7 @@ void GtkPayment::onParentDestroyed(void* data) {
 bool GtkPayment::start(GtkWindow* parent, const std::string& createPaymentAnswer, Vemo::SuccessCallback onSuccess,
                        Vemo::ErrorCallback onError, std::function<void()> delivered) {
     // A payment is open: refused without a word, before any window opens.
-    if (isPaymentInProcess()) return false;
+    if (frontEnd().isPaymentInProcess()) return false;
     if (parent && !isOpen(parent)) {
         // Destroyed before the call reached the main thread (the call held a reference on the way).
         if (onError)
@@ -128,7 +128,8 @@ bool GtkPayment::start(GtkWindow* parent, const std::string& createPaymentAnswer
         });
     };
     try {
-        self->payment_ = startPayment(self->window_->root(), createPaymentAnswer, std::move(success), std::move(error));
+        self->payment_ =
+            frontEnd().startPayment(self->window_->root(), createPaymentAnswer, std::move(success), std::move(error));
     } catch (...) {
         self->finished_ = true;
         self->window_.reset();
@@ -151,7 +152,7 @@ bool GtkPayment::start(GtkWindow* parent, const std::string& createPaymentAnswer
 
 void GtkPayment::end(const VemoError& error) {
     if (finished_) return;
-    endPayment(payment_, error);
+    frontEnd().endPayment(payment_, error);
 }
 
 void GtkPayment::finish(const std::function<void()>& callHost) {

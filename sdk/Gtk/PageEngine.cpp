@@ -8,7 +8,7 @@
 
 #include "platform/foundation/Console.h"
 #include "platform/foundation/Env.h"
-#include "sdk/Client/Core/LoopbackTestServer.h"
+#include "sdk/VemoInternal.h"
 #ifdef VEMO_GTK_WEB_ENGINE
 #include "platform/webkit/WebKitEngine.h"
 #endif
@@ -32,7 +32,7 @@ void PageEngine::prepare() {
         env.webEngine = engine;
     }
     if (!engine || env.webEngine != engine) return;  // the host's own engine trusts what it wants
-    const auto server = LoopbackTestServer::current();
+    const auto server = frontEnd().loopbackTestServer();
     if (!server) return;
     std::pair<int, std::string> wanted{server->port, server->authorityPem};
     // Checked once, off the GTK thread's way (a handshake): a failure is not tried again until the

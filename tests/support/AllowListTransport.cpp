@@ -1,9 +1,9 @@
 #include "tests/support/AllowListTransport.h"
 
 #include "platform/net/CurlHttpTransport.h"
-#include "platform/net/FakeHttpTransport.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/UrlError.h"
+#include "platform/testing/FakeHttpTransport.h"
 #include "tools/sim/PaymentServerSimulator.h"
 
 namespace vemo::test {

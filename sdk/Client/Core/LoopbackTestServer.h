@@ -5,16 +5,15 @@
 // checks transfers to 127.0.0.1 against it alone). Only a payment made with a test key whose
 // description is in test mode uses the simulator (VADConfig); no other server's certificate check
 // changes.
-// Thread-safety: any thread. Exported (VEMO_EXPORT): the GTK presentation, a library of its own, reads it.
+// Thread-safety: any thread. Not exported: the GTK presentation, a library of its own, reads the
+// setting through the library's front-end calls (sdk/VemoInternal.h).
 
 #include <optional>
 #include <string>
 
-#include <vemo/VemoExport.h>
-
 namespace vemo {
 
-class VEMO_EXPORT LoopbackTestServer {
+class LoopbackTestServer {
 public:
     struct Setting {
         int port = 0;

@@ -1,4 +1,4 @@
-#include "platform/net/FakeHttpTransport.h"
+#include "platform/testing/FakeHttpTransport.h"
 
 namespace plat {
 

@@ -15,12 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/foundation/Export.h"
 #include "platform/net/HttpTransport.h"
 
 namespace plat {
 
-class PLAT_EXPORT FakeHttpTransport : public HttpTransport {
+class FakeHttpTransport : public HttpTransport {
 public:
     struct Rule {
         // Empty matches anything; `urlPrefix` matches the start of the URL's text.
@@ -72,6 +71,6 @@ private:
 };
 
 // Builds a UrlError with `code` and a matching reason.
-PLAT_EXPORT UrlError makeUrlError(int code);
+UrlError makeUrlError(int code);
 
 }  // namespace plat
