@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
@@ -47,6 +48,33 @@ GskRoundedRect rounded(const graphene_rect_t& rect, double radius, unsigned corn
     for (int i = 0; i < 4; ++i)
         if (corners & masks[i]) graphene_size_init(&out.corner[i], r, r);
     return out;
+}
+
+// Thin bars over the right and bottom edges of a scroll view whose content is larger than it, as
+// overlay scroll bars show: the visible part's length against the whole, and where it lies.
+void paintIndicators(const ui::ScrollView& scroll, const graphene_rect_t& rect, GtkSnapshot* snapshot) {
+    constexpr double kThickness = 3, kInset = 2, kShortest = 20;
+    const ui::Size content = scroll.contentSize();
+    const ui::Point offset = scroll.contentOffset();
+    const GdkRGBA color{0, 0, 0, 0.35f};
+    for (const bool vertical : {true, false}) {
+        const double view = vertical ? rect.size.height : rect.size.width;
+        const double whole = vertical ? content.height : content.width;
+        if (!(whole > view + 0.5) || view < 2 * kShortest) continue;
+        const double track = view - 2 * kInset;
+        const double length = std::max(kShortest, track * view / whole);
+        const double at = (track - length) * std::clamp((vertical ? offset.y : offset.x) / (whole - view), 0.0, 1.0);
+        const graphene_rect_t bar =
+            vertical ? rectAt({rect.origin.x + rect.size.width - kInset - kThickness, rect.origin.y + kInset + at},
+                              {kThickness, length})
+                     : rectAt({rect.origin.x + kInset + at, rect.origin.y + rect.size.height - kInset - kThickness},
+                              {length, kThickness});
+        const GskRoundedRect shape = rounded(
+            bar, kThickness / 2, ui::kMinXMinYCorner | ui::kMaxXMinYCorner | ui::kMaxXMaxYCorner | ui::kMinXMaxYCorner);
+        gtk_snapshot_push_rounded_clip(snapshot, &shape);
+        gtk_snapshot_append_color(snapshot, &color, &bar);
+        gtk_snapshot_pop(snapshot);
+    }
 }
 
 // Everything the painter reads, folded into one number.
@@ -85,6 +113,8 @@ void hashView(ui::View& view, Digest& hash) {
         hash.value(field->isEnabled());
     } else if (auto* spinner = dynamic_cast<ui::ActivityIndicator*>(&view)) {
         hash.value(spinner->isAnimating());
+    } else if (auto* scroll = dynamic_cast<ui::ScrollView*>(&view)) {
+        hash.value(scroll->contentSize());
     } else if (auto* bar = dynamic_cast<ui::Toolbar*>(&view)) {
         for (auto& item : bar->items()) {
             hash.bytes(item->title().data(), item->title().size());
@@ -154,7 +184,8 @@ void Painter::paintView(ui::View& view, ui::Point origin, GtkSnapshot* snapshot)
     paintContent(view, rect, snapshot);
 
     if (!view.subviews().empty()) {
-        const bool clip = view.clipsToBounds();
+        // A scroll view always shows its content within its bounds.
+        const bool clip = view.clipsToBounds() || dynamic_cast<const ui::ScrollView*>(&view);
         if (clip) {
             if (layer.cornerRadius > 0)
                 gtk_snapshot_push_rounded_clip(snapshot, &outline);
@@ -163,6 +194,7 @@ void Painter::paintView(ui::View& view, ui::Point origin, GtkSnapshot* snapshot)
         }
         const ui::Point inner{at.x - view.bounds().origin.x, at.y - view.bounds().origin.y};
         for (auto& sub : std::vector<Ref<ui::View>>(view.subviews())) paintView(*sub, inner, snapshot);
+        if (auto* scroll = dynamic_cast<const ui::ScrollView*>(&view)) paintIndicators(*scroll, rect, snapshot);
         if (clip) gtk_snapshot_pop(snapshot);
     }
     if (faded) gtk_snapshot_pop(snapshot);

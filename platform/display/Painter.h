@@ -4,7 +4,8 @@
 // offsets): shadow, background and corners, border, then the kind's content (label text, image,
 // button title and image, switch, activity indicator, toolbar items, table separators; a line of
 // text taller than its frame is drawn whole unless the view clips), then the subviews (clipped
-// when the view clips), back to front. Hidden views and views with alpha below 0.01 are skipped with their subtrees; alpha below 1 is applied to the subtree. Text fields, and
+// when the view clips, as a scroll view always does), back to front; over a scroll view whose
+// content is larger than it, thin overlay bars at its right and bottom edges. Hidden views and views with alpha below 0.01 are skipped with their subtrees; alpha below 1 is applied to the subtree. Text fields, and
 // views that bring a widget of their own (a web view's page), are drawn by their toolkit widget,
 // which the painter asks the caller to snapshot in place.
 // `signature` hashes everything drawing reads, so a caller redraws only when it changed.

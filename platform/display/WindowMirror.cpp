@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "platform/dispatch/MainQueue.h"
+#include "platform/display/ContentScrolling.h"
 #include "platform/display/InputRouter.h"
+#include "platform/display/ScrollInput.h"
 #include "platform/display/TextStyle.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Button.h"
@@ -14,6 +16,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableViewCell.h"
@@ -62,10 +65,12 @@ WindowMirror::WindowMirror(ui::Window& window, MirrorOptions options)
         if (child) gtk_widget_snapshot_child(canvas_, child, snapshot);
     });
     input_ = std::make_unique<InputRouter>(*this, options_.closeRequested);
+    scrolling_ = std::make_unique<ScrollInput>(*this);
 }
 
 WindowMirror::~WindowMirror() {
     alert_.reset();
+    scrolling_.reset();
     input_.reset();
     bridges_.clear();
     natives_.reset();
@@ -138,11 +143,23 @@ void WindowMirror::sync() {
     syncing_ = true;
     std::vector<Ref<ui::View>> views;
     bool moved = solver_->update(*window, window->frame().size, views);
+    // Content sizes follow the solved frames; an offset kept within them may show other rows.
+    if (followContent(views)) {
+        moved = true;
+        solver_->update(*window, window->frame().size, views);
+        followContent(views);
+    }
     syncTextFields(views);
     natives_->sync(views);
     syncFocus();
     syncAlert(*window);
     moved = syncKeyboard() || moved;
+    if (revealEditingField()) {
+        moved = true;
+        solver_->update(*window, window->frame().size, views);
+        followContent(views);
+        syncTextFields(views);
+    }
     uint64_t signature = Painter::signature(*window);
     if (keyboard_) signature ^= Painter::signature(*keyboard_) * 31;
     if (signature != signature_ || moved) {
@@ -224,10 +241,59 @@ bool WindowMirror::syncKeyboard() {
 bool WindowMirror::solveKeyboard() {
     // The layer's own constraints (an input view's nib, its stacks and table) solved in the layer.
     std::vector<Ref<ui::View>> views;
-    return keyboardSolver_->update(*keyboard_, keyboardRect_.size, views);
+    bool moved = keyboardSolver_->update(*keyboard_, keyboardRect_.size, views);
+    if (followContent(views)) {
+        moved = true;
+        keyboardSolver_->update(*keyboard_, keyboardRect_.size, views);
+        followContent(views);
+    }
+    return moved;
+}
+
+bool WindowMirror::revealEditingField() {
+    ui::TextField* field = ui::Responder::current();
+    Ref<ui::Window> window = window_.lock();
+    if (!field || !window || field->window() != window.get()) {
+        revealedField_.reset();
+        return false;
+    }
+    if (revealedField_.lock().get() == field) return false;
+    revealedField_ = std::static_pointer_cast<ui::TextField>(field->ref());
+    return bringIntoView(*field);
+}
+
+bool WindowMirror::bringIntoView(const ui::View& view) {
+    std::optional<ui::Rect> covered;
+    if (keyboard_ && view.window()) covered = keyboardRect_;
+    if (!display::bringIntoView(view, covered)) return false;
+    if (!syncing_) sync();  // within a sync, the sync lays out what came into view
+    gtk_widget_queue_allocate(canvas_);
+    gtk_widget_queue_draw(canvas_);
+    return true;
+}
+
+bool WindowMirror::overlaidAt(ui::Window& window, const ui::View& field, ui::Point point) {
+    const ui::View* hit = window.hitTest(point, nullptr);
+    if (!hit || hit == &field) return false;
+    for (const ui::View* v = hit->superview(); v; v = v->superview())
+        if (v == &field) return dynamic_cast<const ui::Control*>(hit) != nullptr;  // its own button
+    return true;
+}
+
+ui::Rect WindowMirror::visiblePart(const ui::View& view) {
+    ui::Rect part(-1e6, -1e6, 2e6, 2e6);
+    for (const ui::View* v = view.superview(); v; v = v->superview()) {
+        if (!v->clipsToBounds() && !dynamic_cast<const ui::ScrollView*>(v)) continue;
+        const ui::Rect clip = windowRect(*v);
+        const double left = std::max(part.minX(), clip.minX()), top = std::max(part.minY(), clip.minY());
+        const double right = std::min(part.maxX(), clip.maxX()), bottom = std::min(part.maxY(), clip.maxY());
+        part = ui::Rect(left, top, std::max(0.0, right - left), std::max(0.0, bottom - top));
+    }
+    return part;
 }
 
 void WindowMirror::allocate(int width, int height) {
+    Ref<ui::Window> window = window_.lock();
     solver_->reallocate();
     keyboardSolver_->reallocate();
     for (auto& [field, bridge] : bridges_) {
@@ -238,9 +304,19 @@ void WindowMirror::allocate(int width, int height) {
         gtk_widget_set_child_visible(bridge->widget(), visible);
         if (!visible) continue;
         const ui::Rect rect = windowRect(*alive);
-        // Under the keyboard layer a field takes no pointer input (the layer does).
+        // Scrolled out of its scroll view it is not shown; partly out, or under the keyboard layer,
+        // it takes no pointer input (the window's hit-test, or the layer, does).
+        const ui::Rect part = visiblePart(*alive);
+        if (rect.maxY() <= part.minY() || rect.minY() >= part.maxY() || rect.maxX() <= part.minX() ||
+            rect.minX() >= part.maxX()) {
+            gtk_widget_set_child_visible(bridge->widget(), false);
+            continue;
+        }
+        const bool cut = rect.minY() < part.minY() || rect.maxY() > part.maxY() || rect.minX() < part.minX() ||
+                         rect.maxX() > part.maxX();
         const bool covered = keyboard_ && rect.maxY() > keyboardRect_.minY() && rect.minY() < keyboardRect_.maxY();
-        gtk_widget_set_can_target(bridge->widget(), !covered);
+        const bool overlaid = window && overlaidAt(*window, *alive, {rect.midX(), rect.midY()});
+        gtk_widget_set_can_target(bridge->widget(), !covered && !cut && !overlaid);
         const double pad = alive->borderStyle() == ui::TextBorderStyle::roundedRect ? 7 : 0;
         int minimum = 0, natural = 0;
         gtk_widget_measure(bridge->widget(), GTK_ORIENTATION_VERTICAL, -1, &minimum, &natural, nullptr, nullptr);
@@ -255,7 +331,6 @@ void WindowMirror::allocate(int width, int height) {
         bridge->editMenu().present();
     }
     natives_->allocate();
-    Ref<ui::Window> window = window_.lock();
     if (window &&
         (std::lround(window->frame().size.width) != width || std::lround(window->frame().size.height) != height)) {
         // Answered from the main queue, by this mirror only while it lives (the display may drop

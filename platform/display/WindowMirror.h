@@ -6,7 +6,12 @@
 //    (TextInputBridge), placed on the field's solved frame, and the widgets views bring to show
 //    their own content, such as a web view's page (NativeChildren);
 //  - input: pointer taps routed like the platform's (InputRouter) and the keys Tab, Shift+Tab,
-//    Enter and Escape;
+//    Enter and Escape; the wheel, touchpad, drags and scrolling keys (ScrollInput);
+//  - scrolling: every scroll view's content size follows its laid-out content and its offset
+//    stays within it (ContentScrolling); a field that starts editing is scrolled into view, clear
+//    of the keyboard layer; a text widget scrolled out of its scroll view is not shown, and one
+//    partly out, or with a view laid over it, takes no pointer input (a click there goes
+//    through the platform's hit-test);
 //  - an alert presented in the window (a platform AlertController in its presentation chain) shown
 //    as a modal dialog over it (AlertDialog), closed when the alert is no longer presented;
 //  - the keyboard layer: while a field edits, its accessory bar and input view (the expiry
@@ -39,6 +44,7 @@
 namespace plat::display {
 
 class InputRouter;
+class ScrollInput;
 
 struct MirrorOptions {
     GtkWindow* host = nullptr;  // draw into this window (the caller's) instead of a new one
@@ -76,6 +82,9 @@ public:
     ui::Rect keyboardRect() const { return keyboardRect_; }
     // The window-coordinate rectangle of `view` as last drawn.
     static ui::Rect windowRect(const ui::View& view);
+    // Scrolls the scroll views holding `view` until it shows clear of the keyboard layer, and
+    // redraws; true when anything moved.
+    bool bringIntoView(const ui::View& view);
 
 private:
     void syncTextFields(const std::vector<Ref<ui::View>>& views);
@@ -88,6 +97,13 @@ private:
     // Shows, moves or hides the keyboard layer and solves it; true when anything in it moved.
     bool syncKeyboard();
     bool solveKeyboard();
+    // Brings the field that started editing into view (once per field that starts editing).
+    bool revealEditingField();
+    // The part of the window a text widget can show in: its clipping ancestors' intersection.
+    static ui::Rect visiblePart(const ui::View& view);
+    // Whether the platform's hit-test at `point` gives a view laid over `field` (a list field's
+    // button, a dialog's dimming): the text widget then lets the click through to the canvas.
+    static bool overlaidAt(ui::Window& window, const ui::View& field, ui::Point point);
 
     Weak<ui::Window> window_;
     // Held by the mirror alone: tasks it queues hold it weakly and do nothing once it has gone.
@@ -101,6 +117,7 @@ private:
     CanvasHooks hooks_;
     std::unique_ptr<Painter> painter_;
     std::unique_ptr<InputRouter> input_;
+    std::unique_ptr<ScrollInput> scrolling_;
     std::map<const ui::TextField*, std::unique_ptr<TextInputBridge>> bridges_;
     std::unique_ptr<NativeChildren> natives_;
     std::unique_ptr<AlertDialog> alert_;
@@ -109,6 +126,7 @@ private:
     bool syncing_ = false;
     Ref<ui::View> keyboard_;
     Weak<ui::TextField> keyboardField_;
+    Weak<ui::TextField> revealedField_;
     ui::Rect keyboardRect_;
 };
 

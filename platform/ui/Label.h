@@ -24,7 +24,9 @@ enum class LineBreakMode {
 
 class PLAT_EXPORT Label : public View {
 public:
-    using View::View;
+    // Like the platform's labels, it takes no touches (they go to the view under it) until user
+    // interaction is enabled.
+    explicit Label(Rect frame = {}) : View(frame) { setUserInteractionEnabled(false); }
     static Ref<Label> make(Rect frame = {});
     std::string className() const override { return "Label"; }
 

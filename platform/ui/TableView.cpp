@@ -1,5 +1,6 @@
 #include "platform/ui/TableView.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "platform/ui/MainThread.h"
@@ -78,8 +79,9 @@ std::vector<IndexPath> TableView::visibleRows() const {
             if (visibleWindow_) {
                 visible = global >= visibleWindow_->first && global < visibleWindow_->first + visibleWindow_->second;
             } else {
+                // Any part of the row within the view.
                 double top = global * rowHeight_;
-                visible = top >= contentOffset().y && top < contentOffset().y + frame().size.height;
+                visible = top + rowHeight_ > contentOffset().y && top < contentOffset().y + frame().size.height;
             }
             if (visible) out.push_back({s, r});
         }
@@ -103,18 +105,47 @@ void TableView::reloadData() {
     visible_.clear();
     selected_.reset();
     if (!source) return;
-    for (IndexPath path : visibleRows()) {
-        Ref<TableViewCell> cell = source->cellForRow(*this, path);
-        if (!cell) continue;
-        int global = 0;
-        for (int s = 0; s < path.section; ++s) global += rowCounts_[size_t(s)];
-        global += path.row;
-        cell->setFrame(Rect(0, global * rowHeight_, frame().size.width, rowHeight_));
-        visible_[path] = cell;
-        addSubview(cell);
-        if (selected_ == path) cell->setSelected(true, false);
-        if (auto d = delegate.lock()) d->willDisplay(*this, *cell, path);
+    for (IndexPath path : visibleRows()) showRow(*source, path);
+}
+
+void TableView::showRow(TableViewDataSource& source, IndexPath path) {
+    Ref<TableViewCell> cell = source.cellForRow(*this, path);
+    if (!cell) return;
+    int global = 0;
+    for (int s = 0; s < path.section; ++s) global += rowCounts_[size_t(s)];
+    global += path.row;
+    cell->setFrame(Rect(0, global * rowHeight_, frame().size.width, rowHeight_));
+    visible_[path] = cell;
+    addSubview(cell);
+    if (selected_ == path) cell->setSelected(true, false);
+    if (auto d = delegate.lock()) d->willDisplay(*this, *cell, path);
+}
+
+void TableView::contentOffsetChanged() {
+    if (visibleWindow_) return;
+    Ref<View> keep = ref();
+    auto source = dataSource.lock();
+    if (!source) return;
+    const std::vector<IndexPath> rows = visibleRows();
+    for (auto it = visible_.begin(); it != visible_.end();) {
+        if (std::find(rows.begin(), rows.end(), it->first) != rows.end()) {
+            ++it;
+            continue;
+        }
+        Ref<TableViewCell> cell = it->second;
+        it = visible_.erase(it);
+        cell->removeFromSuperview();
+        cell->prepareForReuse();
+        pool_[cell->reuseIdentifier()].push_back(cell);
     }
+    for (IndexPath path : rows)
+        if (!visible_.count(path)) showRow(*source, path);
+}
+
+double TableView::contentHeight() const {
+    int rows = 0;
+    for (int count : rowCounts_) rows += count;
+    return rows * rowHeight_;
 }
 
 Ref<TableViewCell> TableView::cellForRow(IndexPath indexPath) const {

@@ -5,8 +5,10 @@
 //  - `reloadData` asks the counts, puts the visible cells back in the reuse pool
 //    (`prepareForReuse`, other state kept), clears the selection, then asks `cellForRow` and calls
 //    `willDisplay` for each visible row; the data source may call `selectRow` inside `cellForRow`;
-//  - visible rows are those whose top (global row index × rowHeight) lies within
-//    [contentOffset.y, contentOffset.y + frame height), or the window set by `setVisibleRows`;
+//  - visible rows are those of which a part (from global row index × rowHeight, rowHeight high)
+//    lies within [contentOffset.y, contentOffset.y + frame height), or the window set by
+//    `setVisibleRows`; a change of the content offset puts the cells of rows that left the view
+//    back in the reuse pool and asks `cellForRow` (and calls `willDisplay`) for rows that came in;
 //  - `cellForRow` returns visible cells only, else null;
 //  - `selectRow`/`deselectRow` are silent (no delegate calls) and update the visible cell;
 //  - a user pick (`userSelectRow`, used by the driver) is ignored when the row is not visible or
@@ -74,6 +76,8 @@ public:
     int numberOfRows(int section) const;
 
     double rowHeight() const { return rowHeight_; }
+    // The height of all the rows (the rows counted at the last reload).
+    double contentHeight() const;
     void setRowHeight(double height);
     std::optional<Color> separatorColor() const { return separatorColor_; }
     void setSeparatorColor(std::optional<Color> color);
@@ -87,8 +91,12 @@ public:
     // The user's tap on a row (see above); returns whether it had an effect.
     bool userSelectRow(IndexPath indexPath);
 
+protected:
+    void contentOffsetChanged() override;
+
 private:
     std::vector<IndexPath> visibleRows() const;
+    void showRow(TableViewDataSource& source, IndexPath path);
     Ref<TableViewCell> makeCell(const std::string& identifier);
 
     std::map<std::string, CellFactory> factories_;

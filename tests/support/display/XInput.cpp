@@ -36,6 +36,25 @@ void XInput::click(plat::ui::Point point, int button) {
     xdo_click_window(xdo, CURRENTWINDOW, button);
 }
 
+void XInput::wheel(plat::ui::Point point, int button, int clicks) {
+    if (!ready()) return;
+    auto* xdo = static_cast<xdo_t*>(xdo_);
+    xdo_move_mouse_relative_to_window(xdo, window_, int(point.x), int(point.y));
+    for (int i = 0; i < clicks; ++i) xdo_click_window(xdo, CURRENTWINDOW, button);
+}
+
+void XInput::drag(plat::ui::Point from, plat::ui::Point to) {
+    if (!ready()) return;
+    auto* xdo = static_cast<xdo_t*>(xdo_);
+    xdo_move_mouse_relative_to_window(xdo, window_, int(from.x), int(from.y));
+    xdo_mouse_down(xdo, CURRENTWINDOW, 1);
+    constexpr int kSteps = 8;
+    for (int i = 1; i <= kSteps; ++i)
+        xdo_move_mouse_relative_to_window(xdo, window_, int(from.x + (to.x - from.x) * i / kSteps),
+                                          int(from.y + (to.y - from.y) * i / kSteps));
+    xdo_mouse_up(xdo, CURRENTWINDOW, 1);
+}
+
 bool XInput::clickWidget(void* widget, int button) {
     auto* target = static_cast<GtkWidget*>(widget);
     if (!target || !gtk_widget_get_mapped(target)) return false;

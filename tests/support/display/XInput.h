@@ -28,6 +28,11 @@ public:
     void click(plat::ui::Point point, int button = 1);
     // Clicks the middle of the view as it is drawn.
     void click(const plat::ui::View& view);
+    // Turns the wheel `clicks` notches with the pointer at `point`: X buttons 4 (up), 5 (down),
+    // 6 (left) and 7 (right).
+    void wheel(plat::ui::Point point, int button, int clicks = 1);
+    // Presses the primary button at `from`, moves to `to` in a few steps and releases there.
+    void drag(plat::ui::Point from, plat::ui::Point to);
     // Types `text` key by key.
     void type(const std::string& text);
     // Clicks the middle of a toolkit widget (`GtkWidget*`) in the window or popup showing it (a
