@@ -21,10 +21,12 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/ViewController.h"
 #include "sdk/Engine/PaymentSelector/PaymentSelectorGenerator.h"
 #include "sdk/Engine/PaymentSelector/PaymentSelectorViewController.h"
+#include "sdk/Engine/PaymentSelector/PaymentSelectorViewDelegate.h"
 #include "sdk/Engine/TestCardForm/TestCardFormViewController.h"
 #include "sdk/Manager/DNA/DNAParserConstant.h"
 #include "sdk/Model/Brand.h"
@@ -37,6 +39,7 @@
 #include "sdk/View/LoadingView.h"
 #include "sdk/View/MessageView.h"
 #include "tests/display/ShownScreenFixture.h"
+#include "tests/support/display/XInput.h"
 
 namespace vemo::test {
 namespace {
@@ -190,6 +193,71 @@ TEST_F(ScreenGeometryTest, SelectorAreasTakeTheSizesOfTheirRows) {
         EXPECT_EQ(placed(*categoryView).minY(), placed(*tokenView).maxY() + 10) << "categories below the saved cards";
         if (c.tokens > 0) {
             EXPECT_EQ(placed(*screen->lbPaymentModes.lock()).minY() - placed(*tokenView).minY(), c.labelTop);
+        }
+        root->dismiss(false);
+    }
+}
+
+// Three category tiles a row, 155 points each, on phones 320, 375 and 414 points wide: the row
+// stays whole and wider than the window, and a person reaches each tile (by the sideways wheel, or
+// dragging the row) and taps it; a drag over a tile is no tap.
+TEST_F(ScreenGeometryTest, EachCategoryTileOfARowWiderThanThePhoneIsReachedAndTapped) {
+    ASSERT_TRUE(display_.started());
+    struct Picks : PaymentSelectorViewDelegate {
+        std::vector<std::string> names;
+        void didCategorySelectedInView(const Ref<Category>& category) override { names.push_back(category->name); }
+        void didPaymentCanceledInView() override {}
+        void didTokenSelectedInView(const Ref<Token>&) override {}
+    };
+    struct Case {
+        double width, height;
+        bool drag;  // reach the tiles by dragging the row, else by the sideways wheel
+    };
+    const std::vector<std::string> names = {"creditCards", "debitCards", "debitCreditCards"};
+    for (const Case& c : {Case{320, 568, true}, Case{375, 667, false}, Case{414, 896, true}}) {
+        SCOPED_TRACE(c.width);
+        open(c.width, c.height);
+        auto dna = std::make_shared<DNA>();
+        std::vector<Ref<Category>> categories;
+        for (const auto& name : names) categories.push_back(category(name));
+        dna->setCategoryList(std::move(categories));
+        dna->setTokenList({token(0), token(1)});
+        auto generator = std::make_shared<PaymentSelectorGenerator>(dna);
+        auto screen = std::static_pointer_cast<PaymentSelectorViewController>(generator->generate());
+        auto picks = std::make_shared<Picks>();
+        screen->delegate = picks;
+        present(screen);
+        ASSERT_TRUE(settle([&] { return Display::framesDrawn(*window) > 0; }));
+        XInput input(*window);
+        ASSERT_TRUE(input.ready());
+        const auto& arranged = screen->categoryContainerView.lock()->arrangedSubviews();
+        ASSERT_EQ(arranged.size(), 1u);
+        const auto tiles = static_cast<StackView&>(*arranged[0]).arrangedSubviews();
+        ASSERT_EQ(tiles.size(), 3u);
+        EXPECT_EQ(placed(*arranged[0]).size, Size(465, 55)) << "the row keeps three whole tiles";
+        const Rect windowRect{{0, 0}, window->frame().size};
+        for (size_t i = 0; i < tiles.size(); ++i) {
+            SCOPED_TRACE(names[i]);
+            const auto shown = [&] {
+                const Rect t = placed(*tiles[i]);
+                return t.minX() >= 0 && t.maxX() <= windowRect.maxX();
+            };
+            if (!shown()) {
+                const Point over{windowRect.maxX() - 20, placed(*tiles[0]).midY()};
+                if (c.drag)
+                    input.drag(over, {over.x - (placed(*tiles[i]).maxX() - windowRect.maxX()) - 10, over.y});
+                else
+                    settle([&] {
+                        if (!shown()) input.wheel(over, 7);
+                        return shown();
+                    });
+                ASSERT_TRUE(settle(shown)) << "the tile stays at " << show(placed(*tiles[i]));
+                EXPECT_TRUE(picks->names.size() == i) << "scrolling picked a tile";
+            }
+            const Rect t = placed(*tiles[i]);
+            input.click({t.midX(), t.midY()});
+            ASSERT_TRUE(settle([&] { return picks->names.size() == i + 1; })) << "the tap did not pick it";
+            EXPECT_EQ(picks->names.back(), names[i]);
         }
         root->dismiss(false);
     }

@@ -8,6 +8,7 @@
 #include "platform/ui/Nib.h"
 #include "platform/ui/NibBinding.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/StackView.h"
 #include "sdk/Engine/PaymentSelector/PaymentSelectorViewController.h"
 #include "sdk/View/LibraryNibs.h"
@@ -43,13 +44,28 @@ struct Section {
     Ref<StackView> rows;
 };
 
-// A section as wide as `container`, `y` points down in it and `height` tall, added to it.
+// A section as wide as `container`, `y` points down in it and `height` tall, added to it. Its rows
+// lie in a strip that scrolls sideways, as wide as the section and as tall as the rows: a row of
+// tiles wider than the screen (three categories on a phone) keeps its tiles' count and size, and
+// the person scrolls to the last ones.
 Section section(View& container, double y, double height) {
     const double width = container.frame().size.width;
     Section made{View::make({0, y, width, height}), makeNibLabel({10, 10, width - 20, 21}, 15),
-                 makeRowContainer({10, 40, width - 20, 0})};
+                 makeRowContainer({10, 0, width - 20, 0})};
+    auto strip = ScrollView::make({0, 40, width, 0});
+    strip->setTranslatesAutoresizingMaskIntoConstraints(false);
+    strip->addSubview(made.rows);
     made.view->addSubview(made.title);
-    made.view->addSubview(made.rows);
+    made.view->addSubview(strip);
+    for (auto [attribute, source, sourceAttribute, offset] :
+         {std::tuple{Attribute::top, Ref<View>(made.view), Attribute::top, 40.0},
+          std::tuple{Attribute::left, Ref<View>(made.view), Attribute::left, 0.0},
+          std::tuple{Attribute::right, Ref<View>(made.view), Attribute::right, 0.0},
+          std::tuple{Attribute::height, Ref<View>(made.rows), Attribute::height, 0.0}}) {
+        auto placed = LayoutConstraint::make(strip, attribute, Relation::equal, source, sourceAttribute, 1, offset);
+        placed->isActive = true;
+        made.view->addConstraint(placed);
+    }
     container.addSubview(made.view);
     return made;
 }
