@@ -161,7 +161,7 @@ TEST_F(FormScreenTest, BusyTextFollowsTheAmount) {
         {"0", "EUR", "A", kLangRegisterInProcesText()},
         {std::nullopt, std::nullopt, std::nullopt, kLangRegisterInProcesText()},
         {"1050", "EUR", "A-1", "Payment of 10.50 EUR for order A-1 in progress…"},
-        {"1050", "EUR", "", "Payment of 10.50 EUR for order  in progress…"},
+        {"1050", "EUR", "", "Payment of 10.50 EUR in progress…"},  // an empty order is none
         {"1050", "EUR", std::nullopt, "Payment of 10.50 EUR in progress…"},
         {"10.5", "EUR", "A", plain},
         {"1050", std::nullopt, "A", plain},

@@ -15,6 +15,10 @@ struct PaymentFormHeader {
     std::optional<std::string> amount;
     std::optional<std::string> shopName;
     bool isProductionMode = false;
+
+    // The order the payment is for: `orderId` when set and not empty (the generator stores "" for
+    // a description without one, and an empty reference is no order to show or to name).
+    std::optional<std::string> orderReference() const { return orderId && !orderId->empty() ? orderId : std::nullopt; }
 };
 
 }  // namespace vemo

@@ -49,6 +49,19 @@ std::vector<plat::Ref<plat::Object>> PaymentFormNib::build(NibContext&, PaymentF
     auto amountLabel = Label::make({20, 72, width - 40, 28});
     for (const auto& v : std::vector<Ref<View>>{quit, shop, order, amountLabel}) header->addSubview(v);
     main->addSubview(header);
+    // The header spans the screen at any width, and the close button keeps to its trailing edge.
+    Layout::make(*header, [&](Maker& make) {
+        make.top().equalTo(*main);
+        make.left().equalTo(*main);
+        make.right().equalTo(*main);
+        make.height().equalTo(kHeaderHeight);
+    });
+    Layout::make(*quit, [&](Maker& make) {
+        make.top().equalTo(*header).offset(20);
+        make.trailing().equalTo(*header);
+        make.width().equalTo(44);
+        make.height().equalTo(44);
+    });
 
     // The test banner starts in the production state: hidden, without room (its height constraint
     // at 0) and its test-card button disabled; only test mode gives it room and turns it on.

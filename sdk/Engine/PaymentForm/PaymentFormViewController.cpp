@@ -91,8 +91,8 @@ void PaymentFormViewController::viewDidLoad() {
     attachHelpers();
     configurePayButton();
     if (auto label = lbOrderId()) {
-        if (header_.orderId && !header_.orderId->empty())
-            label->setText(kLangOrder() + " " + *header_.orderId);
+        if (auto order = header_.orderReference())
+            label->setText(kLangOrder() + " " + *order);
         else
             label->setText(isRegisterMode() ? kLangRegisterHeader() : kLangPayment());
     }
@@ -305,8 +305,8 @@ void PaymentFormViewController::showLoadingView() {
     std::string text = kLangRegisterInProcesText();
     if (!isRegisterMode()) {
         if (auto formatted = formattedAmount()) {
-            if (header_.orderId)
-                text = plat::format(kLangPaymentInProcessWithOrderReference(), {*header_.orderId, *formatted});
+            if (auto order = header_.orderReference())
+                text = plat::format(kLangPaymentInProcessWithOrderReference(), {*order, *formatted});
             else
                 text = plat::format(kLangPaymentInProcessWithoutOrderRef(), {*formatted});
         } else {
@@ -473,6 +473,9 @@ void PaymentFormViewController::selectTestCardFormAction() {
     if (header_.isProductionMode) return;  // the button is off outside test mode; a forced action changes nothing
     autoFocusEnabled_ = false;
     hideKeyboard();
+    // Taking the keyboard away ended the card number's editing: an empty number is not the
+    // person's mistake, and must not greet them flagged when the list closes unused.
+    if (panRender_) panRender_->unflagWhenEmpty();
     if (auto target = delegate_.lock()) target->didTestCardFormSelected();
 }
 

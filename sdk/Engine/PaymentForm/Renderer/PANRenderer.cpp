@@ -397,6 +397,12 @@ void PANRenderer::textFieldDidEndEditing(TextField&) {
     post(NotificationName::DidNextFocusRequired, renderTagInfo(txtElement->tag()));
 }
 
+void PANRenderer::unflagWhenEmpty() {
+    if (!txtElement->textOrEmpty().empty() || showsUnsupportedBrandError()) return;
+    invalidateIdleTimer();
+    showNormalLook();
+}
+
 void PANRenderer::replaceRenderBottom(View& anchor, double offset) {
     if (renderBottomConstraint) renderBottomConstraint->deactivate();
     renderBottomConstraint = Layout::make(*renderView, [&](Maker& m) {

@@ -127,6 +127,9 @@ public:
     void configureBrandDropDow();
     void selectBrand(size_t index);
     void showHelperView();
+    // The field left empty by the person gets its normal looks back (no error), as when nothing
+    // ended its editing: the form's test-card list takes the keyboard away before anything is typed.
+    void unflagWhenEmpty();
 
     // --- scan offer -------------------------------------------------------------------------
     virtual void initScanOptionView();
