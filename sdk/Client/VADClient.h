@@ -169,6 +169,8 @@ private:
     void rememberAnswer(plat::Dict answer, std::string clientAnswerText);
     std::pair<plat::Dict, std::string> previousAnswerWithText() const;
 
+    // Guards previousAnswer_ and previousClientAnswer_: written on the networking queue that
+    // answered, read on the one that sends the next attempt.
     mutable std::mutex mutex_;
     plat::Dict previousAnswer_;
     std::string previousClientAnswer_;

@@ -137,6 +137,8 @@ private:
     plat::Ref<plat::ui::ViewController> context() const;
     static const DNAGeneratorProtocol& dnaGenerator();
 
+    // Guards every field below it, from state_ to securityView_: `process` reads and sets them on
+    // the processing queue, the completions on the networking queues, the rest on the main queue.
     mutable std::mutex mutex_;
     PaymentState state_;
     plat::Ref<VADConfig> vadConfig_;

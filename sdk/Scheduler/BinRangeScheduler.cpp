@@ -3,10 +3,12 @@
 #include "platform/dispatch/QueueFactory.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileSystem.h"
+#include "platform/foundation/Once.h"
 #include "sdk/Scheduler/BinRangeRefresh.h"
 #include "sdk/Scheduler/Domain.h"
 #include "sdk/Util/BundleUtil.h"
 
+#include <memory>
 #include <mutex>
 
 namespace vemo {
@@ -14,13 +16,14 @@ namespace vemo {
 namespace {
 
 struct AddressState {
-    std::mutex mutex;
+    std::mutex mutex;  // guards url
     std::optional<std::string> url;  // unset: the France file
 };
 
+// Made at first use; plat::resetAllStaticsForTests() puts the address back, like every class-wide state.
 AddressState& addressState() {
-    static AddressState state;
-    return state;
+    static plat::Once<std::shared_ptr<AddressState>> once([] { return std::make_shared<AddressState>(); });
+    return *once.get();
 }
 
 }  // namespace
@@ -29,12 +32,6 @@ std::string BinRangeScheduler::binRangeFileUrl() {
     auto& state = addressState();
     std::lock_guard lock(state.mutex);
     return state.url.value_or(Domain::kPlatformFranceUrl);
-}
-
-void BinRangeScheduler::resetForTests() {
-    auto& state = addressState();
-    std::lock_guard lock(state.mutex);
-    state.url.reset();
 }
 
 void BinRangeScheduler::checkAndUpdateBinRangeFile(const std::optional<std::string>& apiServerName) {

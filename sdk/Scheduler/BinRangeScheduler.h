@@ -68,9 +68,6 @@ struct BinRangeScheduler {
     static std::string getBinRangeFilePath();
     static std::optional<std::string> getDefaultBinRangeFileURL();
     static bool isBinRangeFileExist();
-
-    // Puts the download address back to its initial value (tests).
-    static void resetForTests();
 };
 
 }  // namespace vemo

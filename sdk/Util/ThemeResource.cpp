@@ -30,7 +30,7 @@ constexpr std::string_view kBackgroundColor = "BackgroundColor";
 
 // The loaded theme, replaced as a whole; readers keep the dictionary they took.
 struct ThemeState {
-    std::mutex mutex;
+    std::mutex mutex;  // guards theme
     std::shared_ptr<const plat::Dict> theme;
 };
 

@@ -25,10 +25,8 @@ public:
           fs(&env.fileSystem()),
           http(&env.http()),
           reporting(&env.errorReporting()) {
-        BinRangeScheduler::resetForTests();
         ErrorTracker::initErrorTracker(kPublicKey);
     }
-    ~BrandsTestEnv() { BinRangeScheduler::resetForTests(); }
 
     // Every event sent since the environment was made.
     std::vector<plat::ErrorEvent> events() const {

@@ -15,7 +15,7 @@ namespace vemo {
 namespace {
 
 struct State {
-    std::mutex mutex;
+    std::mutex mutex;  // guards setting
     std::optional<LoopbackTestServer::Setting> setting;
 };
 

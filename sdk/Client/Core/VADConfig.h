@@ -94,6 +94,8 @@ private:
     std::optional<plat::Url> serverUrl_;  // always set once construction has succeeded
     bool isCardScanEnabled_;
 
+    // Guards the four fields below it (deviceInfo_, instructionResult_, ecsPaymentId_,
+    // unansweredFailure_), set on the networking queues and read on the main queue.
     mutable std::mutex mutex_;
     std::optional<plat::Dict> deviceInfo_;
     std::optional<plat::Dict> instructionResult_;

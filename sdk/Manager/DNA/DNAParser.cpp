@@ -3,6 +3,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/JsonDecoder.h"
 #include "platform/foundation/JsonMembers.h"
+#include "platform/foundation/Once.h"
 #include "platform/foundation/Strings.h"
 #include "sdk/Manager/DNA/DNAParserConstant.h"
 #include "sdk/Model/Brand.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -25,21 +27,19 @@ namespace {
 const std::string kLogger = "DNAParser";
 const std::string kInvalidDNAJson = "Invalid DNA json";
 
-std::mutex& dnaMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
+// The last description handed to the decoder, kept for the error reports of the process. Made at
+// first use; plat::resetAllStaticsForTests() forgets it, like every class-wide state.
+struct DnaState {
+    std::mutex mutex;  // guards text and reported: a decoding and a report may run on two queues
+    std::string text;
+    // The reported form of text (credentials and preset values fingerprinted), made on the first
+    // report of a decoding.
+    std::optional<std::string> reported;
+};
 
-std::string& dnaText() {
-    static std::string text;
-    return text;
-}
-
-// The reported form of dnaText() (credentials and preset values fingerprinted), made on the first
-// report of a decoding.
-std::optional<std::string>& reportedDnaText() {
-    static std::optional<std::string> text;
-    return text;
+DnaState& dnaState() {
+    static plat::Once<std::shared_ptr<DnaState>> once([] { return std::make_shared<DnaState>(); });
+    return *once.get();
 }
 
 bool contains(const std::vector<std::string>& list, const std::string& name) {
@@ -66,20 +66,23 @@ VemoMobError invalidJsonError() { return VemoMobError(ErrorType::kInvalidFormTok
 // ---- state and reporting ----------------------------------------------------------------------
 
 std::string DNAParser::dna() {
-    std::lock_guard lock(dnaMutex());
-    return dnaText();
+    auto& state = dnaState();
+    std::lock_guard lock(state.mutex);
+    return state.text;
 }
 
 void DNAParser::setDna(const std::string& text) {
-    std::lock_guard lock(dnaMutex());
-    dnaText() = text;
-    reportedDnaText().reset();
+    auto& state = dnaState();
+    std::lock_guard lock(state.mutex);
+    state.text = text;
+    state.reported.reset();
 }
 
 std::string DNAParser::reportedDna() {
-    std::lock_guard lock(dnaMutex());
-    if (!reportedDnaText()) reportedDnaText() = EventRedaction::description(dnaText());
-    return *reportedDnaText();
+    auto& state = dnaState();
+    std::lock_guard lock(state.mutex);
+    if (!state.reported) state.reported = EventRedaction::description(state.text);
+    return *state.reported;
 }
 
 void DNAParser::sendMessageToErrorTracker(const std::string& errorMessage) {

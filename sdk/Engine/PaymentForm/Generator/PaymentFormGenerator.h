@@ -119,6 +119,8 @@ private:
     plat::Ref<VADClient> vadClient_;
     ScreenFactory screenFactory_;
 
+    // Guards paymentForm_: taken away by an outcome on a networking queue and by the destructor
+    // on whichever queue lets go last; formOpen_ is read without it.
     mutable std::mutex formMutex_;
     plat::Ref<PaymentFormScreen> paymentForm_;  // written on the main thread only
     std::atomic<bool> formOpen_{false};
