@@ -7,6 +7,7 @@
 
 #include "platform/display/GtkRuntime.h"
 #include "platform/display/LabelDrawing.h"
+#include "platform/display/LoopGuard.h"
 #include "platform/display/TextStyle.h"
 #include "platform/display/WindowMirror.h"
 #include "platform/ui/Application.h"
@@ -24,33 +25,30 @@ public:
     }
 
     void windowDidBecomeVisible(ui::Window& window) override {
-        try {
-            show(window);
-        } catch (...) {}
+        guarded("showing a window", [&] { show(window); });
     }
 
     void windowWillBeRemoved(ui::Window& window) override { mirrors.erase(&window); }
 
     void displayPassDidFinish() override {
-        try {
-            syncAll();
-        } catch (...) {}
+        guarded("drawing the windows again", [&] { syncAll(); });
     }
 
     // Measured as the windows' labels are drawn (the toolkit's font settings), so a size code
     // computes from a text is the size it is shown at.
     std::optional<double> lineWidth(std::string_view line, const ui::Font& font) override {
-        try {
-            if (!measurer) measurer = g_object_ref_sink(gtk_label_new(nullptr));
-            TextLayoutStyle style;
-            style.font = font;
-            PangoLayout* layout = makeLayout(GTK_WIDGET(measurer), std::string(line), style);
-            const double width = layoutSize(layout).width;
-            g_object_unref(layout);
-            return std::ceil(width);
-        } catch (...) {
-            return std::nullopt;
-        }
+        return guarded(
+            "measuring a line",
+            [&]() -> std::optional<double> {
+                if (!measurer) measurer = g_object_ref_sink(gtk_label_new(nullptr));
+                TextLayoutStyle style;
+                style.font = font;
+                PangoLayout* layout = makeLayout(GTK_WIDGET(measurer), std::string(line), style);
+                const double width = layoutSize(layout).width;
+                g_object_unref(layout);
+                return std::ceil(width);
+            },
+            std::optional<double>());
     }
 
     void show(ui::Window& window, GtkWindow* host = nullptr) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/display/LoopGuard.h"
 #include "platform/display/TextInputBridge.h"
 #include "platform/ui/TextField.h"
 
@@ -37,14 +38,12 @@ EditMenu::EditMenu(TextInputBridge& bridge) : bridge_(bridge), self_(std::make_s
     secondaryClick_ = gtk_gesture_click_new();
     gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(secondaryClick_), GDK_BUTTON_SECONDARY);
     gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(secondaryClick_), GTK_PHASE_CAPTURE);
-    g_signal_connect(secondaryClick_, "pressed",
-                     G_CALLBACK(+[](GtkGestureClick* gesture, int, double x, double y, gpointer data) {
-                         gtk_gesture_set_state(GTK_GESTURE(gesture), GTK_EVENT_SEQUENCE_CLAIMED);
-                         try {
-                             static_cast<EditMenu*>(data)->open(ui::Point{x, y});
-                         } catch (...) {}
-                     }),
-                     this);
+    g_signal_connect(
+        secondaryClick_, "pressed", G_CALLBACK(+[](GtkGestureClick* gesture, int, double x, double y, gpointer data) {
+            gtk_gesture_set_state(GTK_GESTURE(gesture), GTK_EVENT_SEQUENCE_CLAIMED);
+            guarded("opening the edit menu", [data, x, y] { static_cast<EditMenu*>(data)->open(ui::Point{x, y}); });
+        }),
+        this);
     gtk_widget_add_controller(bridge_.widget(), GTK_EVENT_CONTROLLER(secondaryClick_));
 }
 
@@ -129,10 +128,10 @@ bool EditMenu::perform(ui::EditAction action) {
                 g_free(text);
                 Ref<ui::TextField> target = paste->field.lock();
                 if (!target || !target->isFirstResponder()) return;
-                try {
+                guarded("pasting", [&] {
                     target->applyUserEdit(target->selectionRange(), pasted);
                     if (auto menu = paste->menu.lock()) (*menu)->bridge_.pull();
-                } catch (...) {}
+                });
             },
             new Paste{field, self_});
         return true;
@@ -149,9 +148,7 @@ void EditMenu::onChosen(GtkButton* item, gpointer data) {
     auto* self = static_cast<EditMenu*>(data);
     const auto action = ui::EditAction(GPOINTER_TO_INT(g_object_get_data(G_OBJECT(item), kActionKey)));
     gtk_popover_popdown(GTK_POPOVER(self->popover_));
-    try {
-        self->perform(action);
-    } catch (...) {}
+    guarded("an edit menu action", [self, action] { self->perform(action); });
 }
 
 bool EditMenu::open(std::optional<ui::Point> at) {

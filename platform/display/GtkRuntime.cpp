@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/dispatch/MainLoop.h"
+#include "platform/display/LoopGuard.h"
 #include "platform/foundation/Clock.h"
 
 #ifdef GDK_WINDOWING_X11
@@ -109,9 +110,7 @@ int onDisplayLost(::Display* display) {
         handler = std::exchange(displayLostHandler, nullptr);  // once, whatever follows
     }
     // Xlib called us: nothing may unwind into it.
-    try {
-        if (handler) handler();
-    } catch (...) {}
+    if (handler) guarded("the display-lost handler", handler);
     return toolkitIOErrorHandler ? toolkitIOErrorHandler(display) : 0;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/display/LabelDrawing.h"
 
+#include <cmath>
+
 namespace plat::display {
 
 namespace {
@@ -28,6 +30,14 @@ TextLayoutStyle LabelDrawing::drawnStyle(double width) const {
     TextLayoutStyle drawn = style;
     drawn.width = width;
     return drawn;
+}
+
+ui::Size LabelDrawing::measure(GtkWidget* host) const {
+    if (text.empty()) return {0, 0};
+    PangoLayout* layout = makeLayout(host, text, measuredStyle());
+    const ui::Size size = layoutSize(layout);
+    g_object_unref(layout);
+    return {std::ceil(size.width), std::ceil(size.height)};
 }
 
 DrawnText LabelDrawing::drawnIn(GtkWidget* widget, ui::Size size) const {

@@ -32,6 +32,8 @@ struct LabelDrawing {
     // Drawn within `width` (a line too long for it is cut as the line-break mode says).
     TextLayoutStyle drawnStyle(double width) const;
 
+    // Its intrinsic size: 0×0 without text; a wrapping label within its frame's width.
+    ui::Size measure(GtkWidget* host) const;
     // The text as drawn in a frame of `size` (in `widget`'s Pango context).
     DrawnText drawnIn(GtkWidget* widget, ui::Size size) const;
 

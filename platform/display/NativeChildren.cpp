@@ -3,19 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/display/ViewShown.h"
 #include "platform/web/WebView.h"
 
 namespace plat::display {
-
-namespace {
-
-bool showing(const ui::View& view) {
-    for (const ui::View* v = &view; v; v = v->superview())
-        if (v->isHidden() || v->alpha() < 0.01) return false;
-    return true;
-}
-
-}  // namespace
 
 NativeChildren::~NativeChildren() {
     for (auto& [view, child] : children_) release(child);
@@ -63,7 +54,7 @@ void NativeChildren::sync(const std::vector<Ref<ui::View>>& views) {
     bool changed = false;
     for (auto& [key, child] : children_) {
         Ref<ui::View> view = child.view.lock();
-        const bool visible = view && showing(*view);
+        const bool visible = view && shownInTree(*view);
         if (visible == child.shown) continue;
         changed = true;
         child.shown = visible;

@@ -7,6 +7,9 @@
 #include <functional>
 
 #include "platform/display/ContentScrolling.h"
+#include "platform/display/LoopGuard.h"
+#include "platform/display/ViewKind.h"
+#include "platform/display/ViewShown.h"
 #include "platform/display/WindowMirror.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/ScrollView.h"
@@ -22,7 +25,7 @@ constexpr double kPageOverlap = 40;
 // The innermost scroll view holding `view` (itself included) that scrolls along the axis.
 ui::ScrollView* scrollingAncestor(ui::View* view, bool horizontal) {
     for (ui::View* v = view; v; v = v->superview()) {
-        auto* scroll = dynamic_cast<ui::ScrollView*>(v);
+        auto* scroll = viewAs<ui::ScrollView>(v);
         if (!scroll || !scroll->isScrollEnabled()) continue;
         const ui::Point most = scroll->maximumContentOffset();
         if ((horizontal ? most.x : most.y) > 0) return scroll;
@@ -32,20 +35,12 @@ ui::ScrollView* scrollingAncestor(ui::View* view, bool horizontal) {
 
 // The tallest shown scroll view under `view` that scrolls vertically.
 void tallestScroller(ui::View& view, ui::ScrollView*& best) {
-    if (view.isHidden() || view.alpha() < 0.01) return;
-    if (auto* scroll = dynamic_cast<ui::ScrollView*>(&view);
+    if (!showsItself(view)) return;
+    if (auto* scroll = viewAs<ui::ScrollView>(&view);
         scroll && scroll->isScrollEnabled() && scroll->maximumContentOffset().y > 0 &&
         (!best || scroll->frame().size.height > best->frame().size.height))
         best = scroll;
     for (const auto& sub : view.subviews()) tallestScroller(*sub, best);
-}
-
-template <class F> auto guarded(F&& f, decltype(f()) fallback) {
-    try {
-        return f();
-    } catch (...) {
-        return fallback;  // the main loop must go on
-    }
 }
 
 }  // namespace
@@ -58,7 +53,8 @@ ScrollInput::ScrollInput(WindowMirror& mirror) : mirror_(mirror) {
             auto* self = static_cast<ScrollInput*>(data);
             const bool pixels = gtk_event_controller_scroll_get_unit(c) == GDK_SCROLL_UNIT_SURFACE;
             const bool shift = gtk_event_controller_get_current_event_state(GTK_EVENT_CONTROLLER(c)) & GDK_SHIFT_MASK;
-            return gboolean(guarded([&] { return self->wheel(dx, dy, pixels, shift); }, false));
+            return gboolean(guarded(
+                "scrolling by wheel", [&] { return self->wheel(dx, dy, pixels, shift); }, false));
         }),
         this);
     gtk_widget_add_controller(canvas, wheel_);
@@ -72,21 +68,11 @@ ScrollInput::ScrollInput(WindowMirror& mirror) : mirror_(mirror) {
     drag_ = gtk_gesture_drag_new();
     gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(drag_), GDK_BUTTON_PRIMARY);
     g_signal_connect(drag_, "drag-begin", G_CALLBACK(+[](GtkGestureDrag*, double x, double y, gpointer data) {
-                         guarded(
-                             [&] {
-                                 static_cast<ScrollInput*>(data)->dragBegin(x, y);
-                                 return true;
-                             },
-                             false);
+                         guarded("starting a drag", [&] { static_cast<ScrollInput*>(data)->dragBegin(x, y); });
                      }),
                      this);
     g_signal_connect(drag_, "drag-update", G_CALLBACK(+[](GtkGestureDrag*, double dx, double dy, gpointer data) {
-                         guarded(
-                             [&] {
-                                 static_cast<ScrollInput*>(data)->dragUpdate(dx, dy);
-                                 return true;
-                             },
-                             false);
+                         guarded("scrolling by drag", [&] { static_cast<ScrollInput*>(data)->dragUpdate(dx, dy); });
                      }),
                      this);
     gtk_widget_add_controller(canvas, GTK_EVENT_CONTROLLER(drag_));
@@ -95,7 +81,8 @@ ScrollInput::ScrollInput(WindowMirror& mirror) : mirror_(mirror) {
     g_signal_connect(
         keys_, "key-pressed",
         G_CALLBACK(+[](GtkEventControllerKey*, guint keyval, guint, GdkModifierType state, gpointer data) -> gboolean {
-            return guarded([&] { return static_cast<ScrollInput*>(data)->key(keyval, state); }, false);
+            return guarded(
+                "scrolling by key", [&] { return static_cast<ScrollInput*>(data)->key(keyval, state); }, false);
         }),
         this);
     gtk_widget_add_controller(GTK_WIDGET(mirror_.gtkWindow()), keys_);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "platform/display/DisplayMetrics.h"
 #include "platform/display/TextStyle.h"
 #include "platform/foundation/Utf.h"
 
@@ -116,7 +117,7 @@ void TextInputBridge::pull() {
     applying_ = false;
 
     // Looks: rebuilt only when one of them changed.
-    const ui::Font font = field->font().value_or(ui::Font::system(17));
+    const ui::Font font = field->font().value_or(metrics::systemFont());
     const ui::Color color = field->textColor().value_or(ui::Color::black());
     std::ostringstream key;
     key << font.name << '/' << font.pointSize << '/' << color.r << ',' << color.g << ',' << color.b << ',' << color.a

@@ -6,20 +6,11 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "platform/display/LabelDrawing.h"
+#include "platform/display/CellLayout.h"
 #include "platform/display/StackArrangement.h"
-#include "platform/display/TextStyle.h"
-#include "platform/ui/ActivityIndicator.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/ScrollView.h"
+#include "platform/display/ViewKind.h"
+#include "platform/display/ViewKindDescription.h"
 #include "platform/ui/StackView.h"
-#include "platform/ui/Switch.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/TableViewCell.h"
-#include "platform/ui/TextField.h"
-#include "platform/ui/Toolbar.h"
 
 namespace plat::display {
 
@@ -63,78 +54,15 @@ GtkConstraintRelation toGtk(ui::Relation relation) {
 }
 
 bool isArranged(const ui::View& view) {
-    auto* stack = dynamic_cast<const ui::StackView*>(view.superview());
+    auto* stack = viewAs<ui::StackView>(view.superview());
     if (!stack) return false;
     for (const auto& arranged : stack->arrangedSubviews())
         if (arranged.get() == &view) return true;
     return false;
 }
 
-// A cell's content view follows the cell's bounds (the platform resizes it with the cell).
-const ui::TableViewCell* cellOfContent(const ui::View& view) {
-    auto* cell = dynamic_cast<const ui::TableViewCell*>(view.superview());
-    if (!cell || &const_cast<ui::TableViewCell*>(cell)->contentView() != &view) return nullptr;
-    return cell;
-}
-
-// A cell's own text label left without a frame: the platform places it in the content view.
-const ui::TableViewCell* cellOfLabel(const ui::View& view) {
-    const ui::View* content = view.superview();
-    auto* cell = content ? dynamic_cast<const ui::TableViewCell*>(content->superview()) : nullptr;
-    if (!cell || &const_cast<ui::TableViewCell*>(cell)->textLabel() != &view) return nullptr;
-    return view.frame().size == ui::Size{0, 0} || view.frame().size == content->frame().size ? cell : nullptr;
-}
-
-// A cell's own image view holding an image and left without a frame: the platform places it at
-// the content view's leading edge, centred, at the image's size.
-const ui::TableViewCell* cellOfImage(const ui::View& view) {
-    const ui::View* content = view.superview();
-    auto* cell = content ? dynamic_cast<const ui::TableViewCell*>(content->superview()) : nullptr;
-    if (!cell || &const_cast<ui::TableViewCell*>(cell)->imageView() != &view) return nullptr;
-    const auto* image = dynamic_cast<const ui::ImageView*>(&view);
-    return image->image() && view.frame().size == ui::Size{0, 0} ? cell : nullptr;
-}
-
-// A plain cell's margin: its image and its text start this far in, its text ends this far before
-// the right edge.
-constexpr double kCellInset = 15;
-
-// Where a plain cell's text label starts in its content view: after the cell's image, when it
-// shows one.
-double cellLabelInset(const ui::TableViewCell& cell) {
-    const auto& image = const_cast<ui::TableViewCell&>(cell).imageView().image();
-    return image ? kCellInset + image->size().width + kCellInset : kCellInset;
-}
-
 bool placedByFrame(const ui::View& view) {
-    return view.translatesAutoresizingMaskIntoConstraints() && !isArranged(view) && !cellOfContent(view) &&
-           !cellOfLabel(view) && !cellOfImage(view);
-}
-
-// The view's role in the accessibility tree; views that only group others are left out of it
-// (presentation) unless they carry an identifier or a label.
-GtkAccessibleRole accessibleRole(const ui::View& view) {
-    if (dynamic_cast<const ui::TextField*>(&view)) return GTK_ACCESSIBLE_ROLE_TEXT_BOX;
-    if (dynamic_cast<const ui::Button*>(&view)) return GTK_ACCESSIBLE_ROLE_BUTTON;
-    if (dynamic_cast<const ui::Switch*>(&view)) return GTK_ACCESSIBLE_ROLE_SWITCH;
-    if (dynamic_cast<const ui::Label*>(&view)) return GTK_ACCESSIBLE_ROLE_LABEL;
-    if (dynamic_cast<const ui::ImageView*>(&view)) return GTK_ACCESSIBLE_ROLE_IMG;
-    if (dynamic_cast<const ui::ActivityIndicator*>(&view)) return GTK_ACCESSIBLE_ROLE_PROGRESS_BAR;
-    if (dynamic_cast<const ui::TableView*>(&view)) return GTK_ACCESSIBLE_ROLE_LIST;
-    if (dynamic_cast<const ui::TableViewCell*>(&view)) return GTK_ACCESSIBLE_ROLE_LIST_ITEM;
-    if (dynamic_cast<const ui::Toolbar*>(&view)) return GTK_ACCESSIBLE_ROLE_TOOLBAR;
-    if (!view.accessibilityIdentifier().empty() || view.accessibilityLabel()) return GTK_ACCESSIBLE_ROLE_GROUP;
-    return GTK_ACCESSIBLE_ROLE_PRESENTATION;
-}
-
-// What a screen reader says for the view: its accessibility label, else its text or title, else a
-// field's placeholder.
-std::string accessibleLabel(const ui::View& view) {
-    if (auto label = view.accessibilityLabel()) return *label;
-    if (auto* text = dynamic_cast<const ui::Label*>(&view)) return text->text().value_or("");
-    if (auto* button = dynamic_cast<const ui::Button*>(&view)) return button->currentTitle().value_or("");
-    if (auto* field = dynamic_cast<const ui::TextField*>(&view)) return field->placeholder().value_or("");
-    return {};
+    return view.translatesAutoresizingMaskIntoConstraints() && !isArranged(view) && !followsItsCell(view);
 }
 
 // A total order of constraint values, so that equal ones can be looked up; views enter as the
@@ -158,8 +86,8 @@ bool sameRect(const ui::Rect& a, const ui::Rect& b) {
 
 }  // namespace
 
-ViewSolver::ViewSolver(GtkWidget* host, bool rightToLeft) : host_(host), rightToLeft_(rightToLeft) {
-    container_ = newProxy(nullptr);
+ViewSolver::ViewSolver(GtkWidget* host, bool rightToLeft)
+    : host_(host), rightToLeft_(rightToLeft), container_(newProxy(nullptr)), proxies_(container_) {
     g_object_ref_sink(container_);
     layout_ = gtk_constraint_layout_new();
     gtk_widget_set_layout_manager(container_, layout_);
@@ -183,63 +111,6 @@ void ViewSolver::removeConstraint(GtkConstraint* constraint) {
     g_object_unref(constraint);
 }
 
-bool ViewSolver::inUse(const GtkWidget* proxy) const {
-    return std::none_of(spareProxies_.begin(), spareProxies_.end(),
-                        [proxy](const Spare& spare) { return spare.proxy == proxy; });
-}
-
-ViewSolver::Spare ViewSolver::takeProxy(GtkAccessibleRole role, size_t order) {
-    // The spare of this role whose view stood nearest in the tree's order, among those given back
-    // in this update first: a subtree built again takes back the proxies of the one it replaces,
-    // view by view.
-    auto best = spareProxies_.end();
-    size_t distance = SIZE_MAX;
-    for (auto spare = spareProxies_.begin(); spare != spareProxies_.end(); ++spare) {
-        if (spare->role != role) continue;
-        const size_t d = spare->order > order ? spare->order - order : order - spare->order;
-        const bool better =
-            best == spareProxies_.end() || spare->shown > best->shown || (spare->shown == best->shown && d < distance);
-        if (better) {
-            best = spare;
-            distance = d;
-        }
-    }
-    if (best != spareProxies_.end()) {
-        Spare taken = std::move(*best);
-        spareProxies_.erase(best);
-        if (!taken.shown) gtk_widget_set_visible(taken.proxy, TRUE);
-        return taken;
-    }
-    GtkWidget* proxy = newProxy(nullptr, role);
-    gtk_widget_set_parent(proxy, container_);
-    return Spare{role, proxy, order, false, {-1, -1}, {}};
-}
-
-void ViewSolver::releaseProxy(const Entry& entry) {
-    // The entry's size function goes with it; the proxy keeps the size measured last.
-    setProxyIntrinsic(entry.proxy, nullptr);
-    spareProxies_.push_back(Spare{entry.role, entry.proxy, entry.order, true, entry.intrinsic, entry.told});
-}
-
-bool ViewSolver::retireSpares() {
-    // Those no view took back: told what a new proxy tells the accessibility tree, hidden until
-    // the next view takes them.
-    bool retired = false;
-    for (Spare& spare : spareProxies_) {
-        if (!spare.shown) continue;
-        setProxyIdentifier(spare.proxy, "");
-        gtk_accessible_update_property(GTK_ACCESSIBLE(spare.proxy), GTK_ACCESSIBLE_PROPERTY_LABEL, "", -1);
-        gtk_accessible_update_state(GTK_ACCESSIBLE(spare.proxy), GTK_ACCESSIBLE_STATE_HIDDEN, FALSE,
-                                    GTK_ACCESSIBLE_STATE_DISABLED, FALSE, -1);
-        gtk_widget_set_visible(spare.proxy, FALSE);
-        spare.shown = false;
-        spare.intrinsic = {-1, -1};
-        spare.told = {};
-        retired = true;
-    }
-    return retired;
-}
-
 void ViewSolver::collect(ui::View& view, std::vector<Ref<ui::View>>& out) {
     for (const auto& sub : view.subviews()) {
         out.push_back(sub);
@@ -247,100 +118,13 @@ void ViewSolver::collect(ui::View& view, std::vector<Ref<ui::View>>& out) {
     }
 }
 
-// What a text view's intrinsic size depends on, or "" for a view measured without Pango: the size
-// is measured again only when this changes (a layout pass per label and sync cost more than the
-// rest of the sync).
-static std::string measureKey(const ui::View& view) {
-    std::string key;
-    auto addFont = [&key](const ui::Font& font) {
-        key += font.name;
-        key += '\x1f';
-        key += std::to_string(font.pointSize);
-        key += '\x1f';
-    };
-    if (auto* label = dynamic_cast<const ui::Label*>(&view)) {
-        Digest digest;
-        LabelDrawing::of(*label).digestMeasured(digest);
-        key = "L" + std::to_string(digest.h);
-    } else if (auto* button = dynamic_cast<const ui::Button*>(&view)) {
-        key = "B";
-        addFont(const_cast<ui::Button*>(button)->titleLabel().effectiveFont());
-        if (auto image = button->currentImage())
-            key += std::to_string(image->size().width) + 'x' + std::to_string(image->size().height);
-        key += '\x1f';
-        key += button->currentTitle().value_or("");
-    } else if (auto* field = dynamic_cast<const ui::TextField*>(&view)) {
-        key = "F";
-        addFont(field->font().value_or(ui::Font::system(17)));
-        key += std::to_string(int(field->borderStyle())) + '\x1f';
-        key += field->placeholder().value_or("");
-    }
-    return key;
-}
-
-ui::Size ViewSolver::measure(ui::View& view) {
-    if (auto* label = dynamic_cast<ui::Label*>(&view)) {
-        // A wrapping label measures within its current width (the solver's last answer).
-        const LabelDrawing drawing = LabelDrawing::of(*label);
-        if (drawing.text.empty()) return {0, 0};
-        PangoLayout* layout = makeLayout(host_, drawing.text, drawing.measuredStyle());
-        const ui::Size size = layoutSize(layout);
-        g_object_unref(layout);
-        return {std::ceil(size.width), std::ceil(size.height)};
-    }
-    if (auto* button = dynamic_cast<ui::Button*>(&view)) {
-        ui::Size size{0, 0};
-        if (auto title = button->currentTitle(); title && !title->empty()) {
-            PangoLayout* layout = makeLayout(host_, *title, labelStyle(button->titleLabel(), -1));
-            size = layoutSize(layout);
-            g_object_unref(layout);
-        }
-        if (auto image = button->currentImage()) {
-            size.width += image->size().width + (size.width > 0 ? 12 : 0);
-            size.height = std::max(size.height, image->size().height);
-        }
-        return {std::ceil(size.width), std::ceil(size.height)};
-    }
-    if (auto* field = dynamic_cast<ui::TextField*>(&view)) {
-        // Measured by its placeholder, not by what is typed: a key press never changes the
-        // layout (nor restarts the solver, see syncConstraints).
-        const std::string text = field->placeholder().value_or("");
-        TextLayoutStyle style;
-        style.font = field->font().value_or(ui::Font::system(17));
-        PangoLayout* layout = makeLayout(host_, text.empty() ? std::string(" ") : text, style);
-        const ui::Size size = layoutSize(layout);
-        g_object_unref(layout);
-        const double pad = field->borderStyle() == ui::TextBorderStyle::roundedRect ? 7 : 0;
-        return {std::ceil(size.width + 2 * pad), std::ceil(size.height + (pad > 0 ? 13 : 0))};
-    }
-    if (dynamic_cast<ui::Switch*>(&view)) return {51, 31};
-    if (dynamic_cast<ui::ActivityIndicator*>(&view)) return {20, 20};
-    return view.intrinsicContentSize();
-}
-
-void ViewSolver::syncAccessible(const ui::View& view, Entry& entry) {
-    if (entry.told.identifier != view.accessibilityIdentifier()) {
-        entry.told.identifier = view.accessibilityIdentifier();
-        setProxyIdentifier(entry.proxy, entry.told.identifier);
-    }
-    std::string label = accessibleLabel(view);
-    if (entry.told.label != label) {
-        entry.told.label = std::move(label);
-        gtk_accessible_update_property(GTK_ACCESSIBLE(entry.proxy), GTK_ACCESSIBLE_PROPERTY_LABEL,
-                                       entry.told.label.c_str(), -1);
-    }
-    bool hidden = false;
-    for (const ui::View* v = &view; v && !hidden; v = v->superview()) hidden = v->isHidden() || v->alpha() < 0.01;
-    if (entry.told.hidden != hidden) {
-        entry.told.hidden = hidden;
-        gtk_accessible_update_state(GTK_ACCESSIBLE(entry.proxy), GTK_ACCESSIBLE_STATE_HIDDEN, hidden, -1);
-    }
-    if (auto* control = dynamic_cast<const ui::Control*>(&view);
-        control && entry.told.disabled != !control->isEnabled()) {
-        entry.told.disabled = !control->isEnabled();
-        gtk_accessible_update_state(GTK_ACCESSIBLE(entry.proxy), GTK_ACCESSIBLE_STATE_DISABLED, entry.told.disabled,
-                                    -1);
-    }
+// What a view's intrinsic size depends on, or nothing for a view measured every time: a size is
+// measured again only when this changes (a layout pass per label and sync cost more than the rest
+// of the sync).
+static std::optional<uint64_t> measureKey(const ui::View& view, const ViewKindDescription& kind) {
+    Digest key;
+    if (!kind.measureKey(view, key)) return std::nullopt;
+    return key.h;
 }
 
 GtkWidget* ViewSolver::proxyOf(const ui::View* view) const {
@@ -361,7 +145,8 @@ ViewSolver::ProxyChange ViewSolver::syncProxies(const std::vector<Ref<ui::View>>
         auto here = present.find(it->first);
         // Gone, or a new view at the address of one that went.
         if (here == present.end() || it->second.view.lock() != views[here->second]) {
-            releaseProxy(it->second);
+            const Entry& gone = it->second;
+            proxies_.giveBack(gone.role, gone.proxy, gone.order, gone.intrinsic, gone.told);
             it = entries_.erase(it);
             continue;
         }
@@ -371,14 +156,16 @@ ViewSolver::ProxyChange ViewSolver::syncProxies(const std::vector<Ref<ui::View>>
     for (size_t i = 0; i < views.size(); ++i) {
         const Ref<ui::View>& view = views[i];
         auto found = entries_.find(view.get());
-        std::string key = measureKey(*view);
-        const bool cached = found != entries_.end() && !key.empty() && key == found->second.measureKey;
-        const ui::Size intrinsic = cached ? found->second.intrinsic : measure(*view);
+        const ViewKindDescription& kind = describe(found != entries_.end() ? found->second.kind : kindOf(*view));
+        std::optional<uint64_t> key = measureKey(*view, kind);
+        const bool cached = found != entries_.end() && key && key == found->second.measureKey;
+        const ui::Size intrinsic = cached ? found->second.intrinsic : kind.measure(*view, host_);
         if (found == entries_.end()) {
             Entry& entry = entries_[view.get()];
             entry.view = view;
+            entry.kind = kindOf(*view);
             entry.intrinsic = intrinsic;
-            entry.measureKey = std::move(key);
+            entry.measureKey = key;
             Entry* stable = &entry;  // map nodes do not move
             entry.measure = std::make_unique<IntrinsicSize>([stable] {
                 const ui::Size size = stable->intrinsic;
@@ -387,11 +174,11 @@ ViewSolver::ProxyChange ViewSolver::syncProxies(const std::vector<Ref<ui::View>>
             });
             entry.role = accessibleRole(*view);
             entry.order = i;
-            Spare taken = takeProxy(entry.role, i);
+            ProxyPool::Taken taken = proxies_.take(entry.role, i);
             entry.proxy = taken.proxy;
             entry.told = std::move(taken.told);
             setProxyIntrinsic(entry.proxy, entry.measure.get());
-            syncAccessible(*view, entry);
+            tellAccessible(*view, entry.proxy, entry.told);
             if (taken.shown && taken.intrinsic == intrinsic) {
                 retaken = true;  // the toolkit's measure of it holds
                 continue;
@@ -401,15 +188,15 @@ ViewSolver::ProxyChange ViewSolver::syncProxies(const std::vector<Ref<ui::View>>
             continue;
         }
         Entry& entry = found->second;
-        entry.measureKey = std::move(key);
-        syncAccessible(*view, entry);
+        entry.measureKey = key;
+        tellAccessible(*view, entry.proxy, entry.told);
         if (!(entry.intrinsic == intrinsic)) {
             entry.intrinsic = intrinsic;
             gtk_widget_queue_resize(entry.proxy);
             changed = true;
         }
     }
-    changed = retireSpares() || changed;
+    changed = proxies_.retire() || changed;
     return changed ? ProxyChange::changed : retaken ? ProxyChange::retaken : ProxyChange::none;
 }
 
@@ -446,29 +233,9 @@ bool ViewSolver::syncConstraints(const ui::View& root, const std::vector<Ref<ui:
     };
     addRecorded(root);
     for (const auto& view : views) {
-        if (const ui::TableViewCell* cell = cellOfLabel(*view)) {
-            // A plain cell's text label, inset in its content view as the platform lays it out.
-            using A = SolverAttribute;
-            const ui::View* content = &const_cast<ui::TableViewCell*>(cell)->contentView();
+        if (followsItsCell(*view)) {
             int i = 200;
-            for (auto [a, inset] : {std::pair{A::left, cellLabelInset(*cell)}, std::pair{A::top, 0.0},
-                                    std::pair{A::right, -kCellInset}, std::pair{A::bottom, 0.0}})
-                desired.emplace(Key{view.get(), i++},
-                                SolverConstraint{view.get(), a, ui::Relation::equal, content, a, 1, inset, 1000});
-        } else if (const ui::TableViewCell* holder = cellOfImage(*view)) {
-            // A plain cell's image, at its own size (held below) as the platform lays it out.
-            using A = SolverAttribute;
-            const ui::View* content = &const_cast<ui::TableViewCell*>(holder)->contentView();
-            int i = 200;
-            for (auto [a, inset] : {std::pair{A::left, kCellInset}, std::pair{A::centerY, 0.0}})
-                desired.emplace(Key{view.get(), i++},
-                                SolverConstraint{view.get(), a, ui::Relation::equal, content, a, 1, inset, 1000});
-        } else if (const ui::TableViewCell* owner = cellOfContent(*view)) {
-            using A = SolverAttribute;
-            int i = 200;
-            for (A a : {A::left, A::top, A::right, A::bottom})
-                desired.emplace(Key{view.get(), i++},
-                                SolverConstraint{view.get(), a, ui::Relation::equal, owner, a, 1, 0, 1000});
+            for (const auto& c : cellPlacement(*view)) desired.emplace(Key{view.get(), i++}, c);
         } else if (placedByFrame(*view)) {
             int i = 100;
             for (const auto& pin : framePins(*view, root)) desired.emplace(Key{view.get(), i++}, pin);
@@ -488,7 +255,7 @@ bool ViewSolver::syncConstraints(const ui::View& root, const std::vector<Ref<ui:
                                                                        nullptr, A::none, 1, length, priority});
             }
         }
-        if (auto* stack = dynamic_cast<const ui::StackView*>(view.get())) {
+        if (auto* stack = viewAs<ui::StackView>(view.get())) {
             int i = 300;
             for (const auto& c : stackArrangement(*stack, root)) desired.emplace(Key{view.get(), i++}, c);
         }
@@ -528,13 +295,10 @@ bool ViewSolver::syncConstraints(const ui::View& root, const std::vector<Ref<ui:
         stale.erase(match);
         want = desired.erase(want);
     }
-    // The toolkit's solver (GTK 4.8) goes wrong when a constraint below required that still acts
-    // on a view shown is taken out: later solutions collapse sizes to 0 (and one merely changed in
-    // place keeps the old solution where soft constraints tie). Such a change starts a fresh
-    // layout with every constraint instead; required ones, and those of views gone (their proxies
-    // are spare), are taken out one by one.
+    // Where taking a constraint out would collapse later solutions (see ProxyPool), the change
+    // starts a fresh layout with every constraint instead; the others are taken out one by one.
     const bool fresh = std::any_of(stale.begin(), stale.end(), [this](const auto& entry) {
-        return entry.second.value.priority < 1000 && inUse(entry.second.targetProxy);
+        return proxies_.removalCollapses(entry.second.value, entry.second.targetProxy);
     });
     if (fresh) {
         std::vector<std::pair<Key, SolverConstraint>> kept;

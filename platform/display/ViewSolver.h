@@ -3,25 +3,19 @@
 // widget per view, all direct children of one GtkConstraintLayout container standing for the
 // tree's root, so a recorded constraint between any two views of the tree maps onto one solver
 // constraint (the toolkit relates direct children only). Views laid out by their frame are pinned
-// to it (just below required); stack views add their arrangement; cells' content views and plain
-// cells' text labels and pictures (the label after the picture) follow their cells; labels, buttons, fields, images and switches hold their
-// intrinsic size (measured with Pango) as the platform's content hugging does. Scroll offsets stay
-// out of the solver (frames are in the superview's content space). Solved frames are written back
-// with setFrame to the views the constraints place, and to a view laid out by its frame when a
+// to it (just below required); stack views add their arrangement; the parts of a cell follow their
+// cell (CellLayout); every view holds its intrinsic size (measured as its kind's description says,
+// ViewKindDescription) as the platform's content hugging does. Scroll offsets stay out of the
+// solver (frames are in the superview's content space). Solved frames are written back with
+// setFrame to the views the constraints place, and to a view laid out by its frame when a
 // constraint of its own moved it by a point or more (a size computed into a constant).
-// The proxies are also the views' nodes in the accessibility tree (role by kind, label, identifier,
-// hidden and disabled states), kept up to date at every update.
-// The toolkit's solver (GTK 4.8) belongs to the window and keeps, for good, the variables of every
-// child ever taken out of a constraint layout (and of every layout replaced), so each solve grows
-// slower. So a proxy is never taken out while the solver lives: the proxy of a view that left is
-// hidden and kept for the next view of its role, the one that stands nearest to where the view
-// stood, so a subtree built again takes back the proxies of the one it replaces, and the
-// constraints that come again with the same values (in terms of proxies) stay installed. A
-// constraint below required that still acts on a shown view is never taken out either (later
-// solutions collapse): such a change starts a fresh layout. A proxy given back stays shown, in its
-// place, until the update ends: when every view that came took back a proxy given back in the
-// same update, measured at the same size, and no constraint changed, nothing is solved (the
-// toolkit's own relayout included) and the views that came take the frames their proxies hold.
+// The proxies are also the views' nodes in the accessibility tree (ViewAccessibility), kept up to
+// date at every update. A proxy is never taken out while the solver lives, nor a soft constraint
+// that still acts on a shown view (a toolkit workaround: ProxyPool says why): the proxy of a view
+// that left is kept for the next view of its role. When every view that came took back a proxy
+// given back in the same update, measured at the same size, and no constraint changed, nothing is
+// solved (the toolkit's own relayout included) and the views that came take the frames their
+// proxies hold.
 // A window mirror keeps one for the window and one for the keyboard layer. Main thread only; the
 // container is a child of the host widget given at construction, which outlives the solver.
 
@@ -30,11 +24,15 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/display/ProxyPool.h"
 #include "platform/display/SolverConstraint.h"
+#include "platform/display/ViewAccessibility.h"
+#include "platform/display/ViewKind.h"
 #include "platform/display/Widgets.h"
 #include "platform/ui/View.h"
 
@@ -60,22 +58,16 @@ public:
     static void collect(ui::View& view, std::vector<Ref<ui::View>>& out);
 
 private:
-    // What a proxy last told the accessibility tree.
-    struct Told {
-        std::string identifier;
-        std::string label;
-        bool hidden = false;
-        bool disabled = false;
-    };
     struct Entry {
         Weak<ui::View> view;
+        ViewKind kind = ViewKind::plain;
         GtkWidget* proxy = nullptr;
         GtkAccessibleRole role = GTK_ACCESSIBLE_ROLE_PRESENTATION;
         size_t order = 0;  // the view's place in the tree's pre-order, as last seen
         std::unique_ptr<IntrinsicSize> measure;
         ui::Size intrinsic{-1, -1};
-        std::string measureKey;  // what `intrinsic` was measured from ("": measured every time)
-        Told told;
+        std::optional<uint64_t> measureKey;  // what `intrinsic` was measured from (none: measured every time)
+        AccessibleState told;
     };
     using Key = std::pair<const void*, int>;
     struct Installed {
@@ -84,16 +76,6 @@ private:
         // The proxies it was made for (its views may have gone since).
         GtkWidget* targetProxy = nullptr;
         GtkWidget* sourceProxy = nullptr;
-    };
-    struct Spare {
-        GtkAccessibleRole role;
-        GtkWidget* proxy;
-        size_t order;  // where its last view stood
-        // Given back during this update: still shown, with its last view's solved place, size
-        // and accessibility, until the update ends (then hidden and told nothing).
-        bool shown = false;
-        ui::Size intrinsic{-1, -1};
-        Told told;
     };
     // What bringing the proxies up to date did to what the solver reads.
     enum class ProxyChange {
@@ -104,15 +86,9 @@ private:
 
     ProxyChange syncProxies(const std::vector<Ref<ui::View>>& views);
     bool syncConstraints(const ui::View& root, const std::vector<Ref<ui::View>>& views);
-    ui::Size measure(ui::View& view);
-    void syncAccessible(const ui::View& view, Entry& entry);
     GtkWidget* proxyOf(const ui::View* view) const;
     GtkConstraint* makeConstraint(const SolverConstraint& value) const;
     bool install(const Key& key, const SolverConstraint& value);
-    bool inUse(const GtkWidget* proxy) const;
-    Spare takeProxy(GtkAccessibleRole role, size_t order);
-    void releaseProxy(const Entry& entry);
-    bool retireSpares();
     void addConstraint(GtkConstraint* constraint);
     void removeConstraint(GtkConstraint* constraint);
     void solve(ui::Size size);
@@ -121,10 +97,10 @@ private:
     GtkWidget* host_ = nullptr;
     bool rightToLeft_ = false;
     GtkWidget* container_ = nullptr;
+    ProxyPool proxies_;
     GtkLayoutManager* layout_ = nullptr;
     std::map<const ui::View*, Entry> entries_;
     std::map<Key, Installed> installed_;
-    std::vector<Spare> spareProxies_;
     bool solveNeeded_ = true;
     uint64_t solves_ = 0;
     int solvedWidth_ = -1;

@@ -6,34 +6,30 @@
 namespace plat::display {
 namespace {
 
-struct VemoCanvas {
+// Registered with the toolkit's type macros: a final type each, the canvas a plain widget, the proxy
+// a widget implementing GtkBuildable (its id is the view's accessibility identifier).
+G_DECLARE_FINAL_TYPE(VemoCanvas, vemo_canvas, VEMO, CANVAS, GtkWidget)
+G_DECLARE_FINAL_TYPE(VemoProxy, vemo_proxy, VEMO, PROXY, GtkWidget)
+
+struct _VemoCanvas {
     GtkWidget parent;
     CanvasHooks* hooks;
 };
-struct VemoCanvasClass {
-    GtkWidgetClass parent;
-};
 
-struct VemoProxy {
+struct _VemoProxy {
     GtkWidget parent;
     IntrinsicSize* intrinsic;
     char* identifier;  // owned (g_free), or null
 };
-struct VemoProxyClass {
-    GtkWidgetClass parent;
-};
 
-GType canvasType();
-GType proxyType();
+void vemoProxyBuildableInit(GtkBuildableIface* iface);
 
-VemoCanvas* asCanvas(GtkWidget* widget) {
-    return reinterpret_cast<VemoCanvas*>(
-        g_type_check_instance_cast(reinterpret_cast<GTypeInstance*>(widget), canvasType()));
-}
-VemoProxy* asProxy(GtkWidget* widget) {
-    return reinterpret_cast<VemoProxy*>(
-        g_type_check_instance_cast(reinterpret_cast<GTypeInstance*>(widget), proxyType()));
-}
+G_DEFINE_FINAL_TYPE(VemoCanvas, vemo_canvas, GTK_TYPE_WIDGET)
+G_DEFINE_FINAL_TYPE_WITH_CODE(VemoProxy, vemo_proxy, GTK_TYPE_WIDGET,
+                              G_IMPLEMENT_INTERFACE(GTK_TYPE_BUILDABLE, vemoProxyBuildableInit))
+
+VemoCanvas* asCanvas(GtkWidget* widget) { return VEMO_CANVAS(widget); }
+VemoProxy* asProxy(GtkWidget* widget) { return VEMO_PROXY(widget); }
 
 void canvasSnapshot(GtkWidget* widget, GtkSnapshot* snapshot) {
     VemoCanvas* canvas = asCanvas(widget);
@@ -56,25 +52,28 @@ void canvasMeasure(GtkWidget*, GtkOrientation, int, int* minimum, int* natural, 
 
 // Both widget types own their children (the canvas the solvers' containers and text widgets, a
 // container its proxies): they go with their parent.
-void unparentChildrenDispose(GObject* object) {
-    GtkWidget* widget = GTK_WIDGET(object);
+void unparentChildren(GtkWidget* widget) {
     while (GtkWidget* child = gtk_widget_get_first_child(widget)) gtk_widget_unparent(child);
-    G_OBJECT_CLASS(g_type_class_peek_parent(G_OBJECT_GET_CLASS(object)))->dispose(object);
 }
 
-void canvasClassInit(gpointer klass, gpointer) {
+void canvasDispose(GObject* object) {
+    unparentChildren(GTK_WIDGET(object));
+    G_OBJECT_CLASS(vemo_canvas_parent_class)->dispose(object);
+}
+
+void vemo_canvas_class_init(VemoCanvasClass* klass) {
     auto* widgetClass = GTK_WIDGET_CLASS(klass);
     widgetClass->snapshot = canvasSnapshot;
     widgetClass->size_allocate = canvasAllocate;
     widgetClass->measure = canvasMeasure;
-    G_OBJECT_CLASS(klass)->dispose = unparentChildrenDispose;
+    G_OBJECT_CLASS(klass)->dispose = canvasDispose;
     gtk_widget_class_set_accessible_role(widgetClass, GTK_ACCESSIBLE_ROLE_GROUP);
 }
 
-void canvasInit(GTypeInstance* instance, gpointer) {
-    reinterpret_cast<VemoCanvas*>(instance)->hooks = nullptr;
-    gtk_widget_set_focusable(GTK_WIDGET(instance), TRUE);
-    gtk_widget_set_overflow(GTK_WIDGET(instance), GTK_OVERFLOW_HIDDEN);
+void vemo_canvas_init(VemoCanvas* canvas) {
+    canvas->hooks = nullptr;
+    gtk_widget_set_focusable(GTK_WIDGET(canvas), TRUE);
+    gtk_widget_set_overflow(GTK_WIDGET(canvas), GTK_OVERFLOW_HIDDEN);
 }
 
 void proxyMeasure(GtkWidget* widget, GtkOrientation orientation, int, int* minimum, int* natural, int* minimumBaseline,
@@ -95,9 +94,14 @@ void proxyMeasure(GtkWidget* widget, GtkOrientation orientation, int, int* minim
 
 void proxySnapshot(GtkWidget*, GtkSnapshot*) {}
 
+void proxyDispose(GObject* object) {
+    unparentChildren(GTK_WIDGET(object));
+    G_OBJECT_CLASS(vemo_proxy_parent_class)->dispose(object);
+}
+
 void proxyFinalize(GObject* object) {
     g_free(asProxy(GTK_WIDGET(object))->identifier);
-    G_OBJECT_CLASS(g_type_class_peek_parent(G_OBJECT_GET_CLASS(object)))->finalize(object);
+    G_OBJECT_CLASS(vemo_proxy_parent_class)->finalize(object);
 }
 
 // The proxy's buildable id is its view's accessibility identifier: the accessibility tree
@@ -108,58 +112,30 @@ void proxySetBuildableId(GtkBuildable* buildable, const char* id) {
     g_free(proxy->identifier);
     proxy->identifier = id && *id ? g_strdup(id) : nullptr;
 }
-void proxyBuildableInit(gpointer iface, gpointer) {
-    auto* buildable = static_cast<GtkBuildableIface*>(iface);
+void vemoProxyBuildableInit(GtkBuildableIface* buildable) {
     buildable->get_id = proxyBuildableId;
     buildable->set_id = proxySetBuildableId;
 }
 
-void proxyClassInit(gpointer klass, gpointer) {
+void vemo_proxy_class_init(VemoProxyClass* klass) {
     auto* widgetClass = GTK_WIDGET_CLASS(klass);
     widgetClass->measure = proxyMeasure;
     widgetClass->snapshot = proxySnapshot;
-    G_OBJECT_CLASS(klass)->dispose = unparentChildrenDispose;
+    G_OBJECT_CLASS(klass)->dispose = proxyDispose;
     G_OBJECT_CLASS(klass)->finalize = proxyFinalize;
 }
 
-void proxyInit(GTypeInstance* instance, gpointer) {
-    reinterpret_cast<VemoProxy*>(instance)->intrinsic = nullptr;
-    reinterpret_cast<VemoProxy*>(instance)->identifier = nullptr;
-    gtk_widget_set_can_target(GTK_WIDGET(instance), FALSE);
-    gtk_widget_set_can_focus(GTK_WIDGET(instance), FALSE);
-}
-
-GType registerType(const char* name, GType parent, size_t classSize, GClassInitFunc classInit, size_t instanceSize,
-                   GInstanceInitFunc instanceInit) {
-    GTypeInfo info{};
-    info.class_size = static_cast<guint16>(classSize);
-    info.class_init = classInit;
-    info.instance_size = static_cast<guint16>(instanceSize);
-    info.instance_init = instanceInit;
-    return g_type_register_static(parent, name, &info, GTypeFlags(0));
-}
-
-GType canvasType() {
-    static const GType type = registerType("VemoCanvas", GTK_TYPE_WIDGET, sizeof(VemoCanvasClass), canvasClassInit,
-                                           sizeof(VemoCanvas), canvasInit);
-    return type;
-}
-
-GType proxyType() {
-    static const GType type = [] {
-        const GType registered = registerType("VemoProxy", GTK_TYPE_WIDGET, sizeof(VemoProxyClass), proxyClassInit,
-                                              sizeof(VemoProxy), proxyInit);
-        const GInterfaceInfo buildable{proxyBuildableInit, nullptr, nullptr};
-        g_type_add_interface_static(registered, GTK_TYPE_BUILDABLE, &buildable);
-        return registered;
-    }();
-    return type;
+void vemo_proxy_init(VemoProxy* proxy) {
+    proxy->intrinsic = nullptr;
+    proxy->identifier = nullptr;
+    gtk_widget_set_can_target(GTK_WIDGET(proxy), FALSE);
+    gtk_widget_set_can_focus(GTK_WIDGET(proxy), FALSE);
 }
 
 }  // namespace
 
 GtkWidget* newCanvas(CanvasHooks* hooks) {
-    GtkWidget* widget = GTK_WIDGET(g_object_new(canvasType(), nullptr));
+    GtkWidget* widget = GTK_WIDGET(g_object_new(vemo_canvas_get_type(), nullptr));
     asCanvas(widget)->hooks = hooks;
     return widget;
 }
@@ -167,7 +143,7 @@ GtkWidget* newCanvas(CanvasHooks* hooks) {
 void setCanvasHooks(GtkWidget* canvas, CanvasHooks* hooks) { asCanvas(canvas)->hooks = hooks; }
 
 GtkWidget* newProxy(IntrinsicSize* intrinsic, GtkAccessibleRole role) {
-    GtkWidget* widget = GTK_WIDGET(g_object_new(proxyType(), "accessible-role", role, nullptr));
+    GtkWidget* widget = GTK_WIDGET(g_object_new(vemo_proxy_get_type(), "accessible-role", role, nullptr));
     asProxy(widget)->intrinsic = intrinsic;
     return widget;
 }

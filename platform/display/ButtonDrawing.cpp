@@ -1,0 +1,63 @@
+#include "platform/display/ButtonDrawing.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/display/DisplayMetrics.h"
+
+namespace plat::display {
+
+namespace {
+
+constexpr ui::Color kSystemTint{0, 0.478, 1, 1};
+
+}  // namespace
+
+ButtonDrawing ButtonDrawing::of(const ui::Button& button) {
+    auto& mutableButton = const_cast<ui::Button&>(button);
+    ButtonDrawing drawing;
+    drawing.title = button.currentTitle().value_or("");
+    drawing.style = labelStyle(mutableButton.titleLabel(), -1);
+    drawing.image = button.currentImage();
+    const auto explicitColor = button.titleColor(button.state());
+    drawing.color = explicitColor.value_or(button.buttonType() == ui::ButtonType::system
+                                               ? button.tintColor().value_or(kSystemTint)
+                                               : ui::Color::white());
+    drawing.alpha = !button.isEnabled() && !explicitColor ? 0.5 : (button.isHighlighted() ? 0.7 : 1);
+    if (drawing.image && drawing.image->renderingMode() == ui::RenderingMode::alwaysTemplate)
+        drawing.imageTint = button.tintColor();
+    drawing.clips = button.clipsToBounds();
+    return drawing;
+}
+
+ui::Size ButtonDrawing::measure(GtkWidget* host) const {
+    ui::Size size{0, 0};
+    if (!title.empty()) {
+        PangoLayout* layout = makeLayout(host, title, style);
+        size = layoutSize(layout);
+        g_object_unref(layout);
+    }
+    if (image) {
+        size.width += image->size().width + (size.width > 0 ? metrics::kButtonImageTitleGap : 0);
+        size.height = std::max(size.height, image->size().height);
+    }
+    return {std::ceil(size.width), std::ceil(size.height)};
+}
+
+void ButtonDrawing::digestMeasured(Digest& digest) const {
+    digest.text(title);
+    digestStyle(digest, style);
+    digest.value(image != nullptr);
+    if (image) digest.value(image->size());
+}
+
+void ButtonDrawing::digestDrawn(Digest& digest) const {
+    digestMeasured(digest);
+    digest.value(image.get());
+    digest.value(color);
+    digest.value(alpha);
+    digest.color(imageTint);
+    digest.value(clips);
+}
+
+}  // namespace plat::display

@@ -1,0 +1,34 @@
+#pragma once
+// Where the display is called by a loop it does not own (a GLib signal handler or idle, a toolkit
+// hook, Xlib's error handler) nothing may unwind into the caller. `guarded` runs such code: an
+// exception that escapes it is logged on the console as "<where> failed (<kind>); dropped" and what
+// the code was doing is dropped (the next event or change does it again); `fallback` is returned in
+// its place. Only the exception's kind is logged, never its message, which may carry what the payer
+// typed. Any thread (the console is thread-safe).
+
+#include <exception>
+#include <utility>
+
+namespace plat::display {
+
+// Logs that the code run `where` let an exception escape (call from a catch block only).
+void logDropped(const char* where) noexcept;
+
+template <class F> void guarded(const char* where, F&& code) noexcept {
+    try {
+        std::forward<F>(code)();
+    } catch (...) {
+        logDropped(where);
+    }
+}
+
+template <class F, class T> T guarded(const char* where, F&& code, T fallback) noexcept {
+    try {
+        return std::forward<F>(code)();
+    } catch (...) {
+        logDropped(where);
+        return fallback;
+    }
+}
+
+}  // namespace plat::display
