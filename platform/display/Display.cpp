@@ -161,6 +161,11 @@ unsigned long long Display::framesDrawn(const ui::Window& window) {
     return mirror ? mirror->framesDrawn() : 0;
 }
 
+ui::View* Display::keyboardFocus(ui::Window& window) {
+    WindowMirror* mirror = mirrorOf(window);
+    return mirror ? mirror->keyboardFocus().focused(window) : nullptr;
+}
+
 std::optional<ui::Rect> Display::drawnRect(const ui::View& view) {
     if (!active) return std::nullopt;
     const ui::View* root = &view;

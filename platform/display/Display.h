@@ -85,6 +85,9 @@ public:
     // `label`'s text as it is drawn (see DrawnText), or nothing when it is not shown. For tests and
     // tools that check what a person can read.
     static std::optional<DrawnText> drawnText(const ui::Label& label);
+    // The control of `window` that holds the keyboard's focus, drawn with a focus ring (Tab moved
+    // it there; Enter and Space act on it), or null: none, or a text field edits.
+    static ui::View* keyboardFocus(ui::Window& window);
 };
 
 }  // namespace plat::display

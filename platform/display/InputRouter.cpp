@@ -2,16 +2,10 @@
 
 #include <gdk/gdkkeysyms.h>
 
-#include <vector>
-
+#include "platform/display/KeyboardFocus.h"
 #include "platform/display/WindowMirror.h"
 #include "platform/ui/BarButtonItem.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Responder.h"
-#include "platform/ui/Switch.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/TableViewCell.h"
-#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/ViewController.h"
@@ -22,19 +16,6 @@ namespace plat::display {
 namespace {
 
 using namespace plat::ui;
-
-bool reachable(View& view) {
-    for (View* v = &view; v; v = v->superview())
-        if (v->isHidden() || !v->isUserInteractionEnabled() || v->alpha() < 0.01) return false;
-    return true;
-}
-
-void collectFields(View& view, std::vector<TextField*>& out) {
-    if (view.isHidden() || view.alpha() < 0.01) return;
-    if (auto* field = dynamic_cast<TextField*>(&view); field && field->isEnabled() && view.isUserInteractionEnabled())
-        out.push_back(field);
-    for (auto& sub : view.subviews()) collectFields(*sub, out);
-}
 
 Toolbar* accessoryBar(TextField& field) { return dynamic_cast<Toolbar*>(field.inputAccessoryView().get()); }
 
@@ -87,6 +68,8 @@ InputRouter::~InputRouter() {
 bool InputRouter::tap(Point point) {
     Ref<Window> window = mirror_.window();
     if (!window) return false;
+    // A click ends the keyboard's focus on a control (a field it focuses edits).
+    mirror_.keyboardFocus().clear();
     // The keyboard layer lies above the window's views.
     View* hit = nullptr;
     if (View* keyboard = mirror_.keyboardLayer(); keyboard && mirror_.keyboardRect().contains(point)) {
@@ -100,42 +83,19 @@ bool InputRouter::tap(Point point) {
     for (View* v = hit; v; v = v->superview())
         if (mirror_.nativeChildren().placed(*v)) return false;
     Ref<View> keep = hit->ref();
+    View* target = clickTarget(*hit);
     bool taken = false;
-    if (auto* field = dynamic_cast<TextField*>(hit)) {
-        taken = reachable(*field) && field->becomeFirstResponder();
-    } else {
-        for (View* v = hit; v && !taken; v = v->superview()) {
-            if (auto* button = dynamic_cast<Button*>(v)) {
-                if (!reachable(*button) || !button->isEnabled()) return false;
-                button->setHighlighted(true);
-                button->setHighlighted(false);
-                button->sendActions(kTouchUpInside);
-                taken = true;
-            } else if (auto* control = dynamic_cast<Switch*>(v)) {
-                if (!reachable(*control) || !control->isEnabled()) return false;
-                control->setOn(!control->isOn(), true);
-                control->sendActions(kValueChanged);
-                taken = true;
-            } else if (!v->gestureRecognizers().empty()) {
-                if (!reachable(*v)) return false;
-                auto recognizers = v->gestureRecognizers();
-                for (auto& r : recognizers) taken = r->fire() || taken;
-                taken = true;
-            } else if (auto* bar = dynamic_cast<Toolbar*>(v->superview())) {
-                for (auto& item : bar->items())
-                    if (item->view() == v) taken = item->fire();
-                taken = true;
-            } else if (auto* cell = dynamic_cast<TableViewCell*>(v)) {
-                auto* table = dynamic_cast<TableView*>(cell->superview());
-                if (!table || !reachable(*table)) return false;
-                for (IndexPath path : table->indexPathsForVisibleRows())
-                    if (table->cellForRow(path).get() == cell) {
-                        table->userSelectRow(path);
-                        break;
-                    }
-                taken = true;
-            }
+    // An item of a bar (the keyboard layer's Close and Done) takes the click before a view around it.
+    for (View* v = hit; v && v != target && !taken; v = v->superview())
+        if (auto* bar = dynamic_cast<Toolbar*>(v->superview())) {
+            for (auto& item : bar->items())
+                if (item->view() == v) item->fire();
+            taken = true;
         }
+    if (!taken && target) {
+        if (!shownAndTouchable(*target) || !target->canBecomeFocused()) return false;
+        const bool activated = target->accessibilityActivate();
+        taken = activated || !dynamic_cast<TextField*>(target);
     }
     mirror_.sync();
     return taken;
@@ -144,23 +104,16 @@ bool InputRouter::tap(Point point) {
 bool InputRouter::moveFocus(bool forward) {
     Ref<Window> window = mirror_.window();
     if (!window) return false;
-    std::vector<TextField*> fields;
-    collectFields(*window, fields);
-    if (fields.empty()) return false;
-    TextField* current = Responder::current();
-    size_t index = fields.size();
-    for (size_t i = 0; i < fields.size(); ++i)
-        if (fields[i] == current) index = i;
-    // From no field: the first (forward) or the last (backward).
-    for (size_t step = 1; step <= fields.size(); ++step) {
-        size_t next;
-        if (index == fields.size())
-            next = forward ? step - 1 : fields.size() - step;
-        else
-            next = forward ? (index + step) % fields.size() : (index + fields.size() - step) % fields.size();
-        Ref<View> keep = fields[next]->ref();
-        if (fields[next]->becomeFirstResponder()) break;
-    }
+    const bool moved = mirror_.keyboardFocus().move(*window, forward);
+    // A control taking the focus is scrolled into view as an editing field is.
+    if (View* control = mirror_.keyboardFocus().focused(*window)) mirror_.bringIntoView(*control);
+    mirror_.sync();
+    return moved;
+}
+
+bool InputRouter::activateFocused() {
+    Ref<Window> window = mirror_.window();
+    if (!window || !mirror_.keyboardFocus().activate(*window)) return false;
     mirror_.sync();
     return true;
 }
@@ -188,7 +141,7 @@ bool InputRouter::key(guint keyval, GdkModifierType state) {
     case GDK_KEY_Return:
     case GDK_KEY_KP_Enter:
     case GDK_KEY_ISO_Enter:
-        if (!field) return false;
+        if (!field) return activateFocused();
         if (Toolbar* bar = accessoryBar(*field); bar && barItem(*bar, true))
             barItem(*bar, true)->fire();
         else
@@ -219,6 +172,10 @@ bool InputRouter::key(guint keyval, GdkModifierType state) {
         if (closeRequested_) closeRequested_();
         return true;
     }
+    case GDK_KEY_space:
+    case GDK_KEY_KP_Space:
+        if (!field) return activateFocused();
+        break;
     default: break;
     }
     if (!field) return false;

@@ -2,12 +2,15 @@
 // Pointer and key input of one mirrored window, routed as the platform routes a user's touches
 // (internal to platform/display):
 //  - a click (primary button, released inside) hit-tests the platform tree from the window; a text
-//    field becomes first responder; otherwise the first of the hit view and its ancestors that is
-//    a button (enabled: highlighted, then touchUpInside), a switch (flipped, valueChanged), a view
-//    with tap recognisers (fired) or a table cell (the row picked) takes it;
-//  - Tab and Shift+Tab move the first responder to the next or previous editable, visible text
-//    field in the window's order (depth-first, back to front), wrapping round;
-//  - Enter is the accessory bar's Done (its last item), else the field's return; Escape is the
+//    field becomes first responder; otherwise a bar's item, else the first of the hit view and its
+//    ancestors that is activatable takes it (`View::accessibilityActivate`: a button highlighted,
+//    then touchUpInside; a switch flipped, valueChanged; tap recognisers fired; a table row
+//    picked), unless it is disabled; a click ends the keyboard's focus on a control;
+//  - Tab and Shift+Tab move the keyboard's focus through every control and field in the screen's
+//    order, wrapping round (KeyboardFocus); Enter and Space act on the control holding it as a
+//    click does;
+//  - while a field edits, Enter is the accessory bar's Done (its last item), else the field's
+//    return; Escape is the
 //    accessory bar's Close (its first item) while a field edits, else the platform's escape gesture
 //    from the front-most screen up, else the window's close request (as the close button);
 //  - the context-menu key and Shift+F10 open the editing field's edit menu (EditMenu), which then
@@ -47,6 +50,8 @@ public:
 
 private:
     bool moveFocus(bool forward);
+    // Enter or Space on the control that holds the keyboard's focus.
+    bool activateFocused();
     WindowMirror& mirror_;
     std::function<void()> closeRequested_;
     GtkGesture* click_ = nullptr;

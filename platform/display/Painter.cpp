@@ -200,6 +200,20 @@ void Painter::paintView(ui::View& view, ui::Point origin, GtkSnapshot* snapshot)
     if (faded) gtk_snapshot_pop(snapshot);
 }
 
+void Painter::paintFocusRing(const ui::Rect& rect, const ui::View& view, GtkSnapshot* snapshot) {
+    // Two points clear of the view, three wide, in the system's tint: seen on white, on grey and on
+    // a coloured button alike.
+    constexpr double kGap = 2, kWidth = 3;
+    const graphene_rect_t ring = rectAt({rect.minX() - kGap - kWidth, rect.minY() - kGap - kWidth},
+                                        {rect.width() + 2 * (kGap + kWidth), rect.height() + 2 * (kGap + kWidth)});
+    const double radius = view.layer().cornerRadius > 0 ? view.layer().cornerRadius + kGap + kWidth : kWidth;
+    const GskRoundedRect shape = rounded(ring, radius, ui::kAllCorners);
+    const float widths[4] = {float(kWidth), float(kWidth), float(kWidth), float(kWidth)};
+    const GdkRGBA c = toRgba(kSystemTint);
+    const GdkRGBA colors[4] = {c, c, c, c};
+    gtk_snapshot_append_border(snapshot, &shape, widths, colors);
+}
+
 void Painter::paintContent(ui::View& view, const graphene_rect_t& rect, GtkSnapshot* snapshot) {
     if (auto* label = dynamic_cast<ui::Label*>(&view)) {
         const LabelDrawing drawing = LabelDrawing::of(*label);

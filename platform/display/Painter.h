@@ -40,6 +40,8 @@ public:
     // Draws `root` whose top-left lies at `origin` (window coordinates).
     void paint(ui::View& root, ui::Point origin, GtkSnapshot* snapshot);
     static uint64_t signature(ui::View& root);
+    // The keyboard focus ring around `view` placed at `rect` (window coordinates), following its corners.
+    void paintFocusRing(const ui::Rect& rect, const ui::View& view, GtkSnapshot* snapshot);
 
     // The texture of an image (cached by file; null when it has no file or cannot be read).
     GdkTexture* texture(const ui::Image& image);

@@ -27,7 +27,9 @@
 namespace plat::display {
 
 WindowMirror::WindowMirror(ui::Window& window, MirrorOptions options)
-    : window_(std::static_pointer_cast<ui::Window>(window.ref())), options_(std::move(options)) {
+    : window_(std::static_pointer_cast<ui::Window>(window.ref())),
+      options_(std::move(options)),
+      focus_(options_.rightToLeft) {
     ownsWindow_ = options_.host == nullptr;
     gtkWindow_ = ownsWindow_ ? GTK_WINDOW(gtk_window_new()) : options_.host;
     g_object_ref(gtkWindow_);
@@ -162,6 +164,10 @@ void WindowMirror::sync() {
     }
     uint64_t signature = Painter::signature(*window);
     if (keyboard_) signature ^= Painter::signature(*keyboard_) * 31;
+    if (ui::View* ring = focus_.focused(*window)) {
+        const ui::Rect at = windowRect(*ring);
+        signature ^= (reinterpret_cast<uintptr_t>(ring) + uint64_t(at.minX() * 7 + at.minY() * 13)) * 37;
+    }
     if (signature != signature_ || moved) {
         signature_ = signature;
         gtk_widget_queue_allocate(canvas_);
@@ -373,6 +379,7 @@ void WindowMirror::paint(GtkSnapshot* snapshot) {
     try {
         painter_->paint(*window, {0, 0}, snapshot);
         if (keyboard_) painter_->paint(*keyboard_, keyboardRect_.origin, snapshot);
+        if (ui::View* ring = focus_.focused(*window)) painter_->paintFocusRing(windowRect(*ring), *ring, snapshot);
     } catch (...) {
         // Drawing must never take the loop down; the next change draws again.
     }

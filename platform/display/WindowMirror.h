@@ -6,7 +6,8 @@
 //    (TextInputBridge), placed on the field's solved frame, and the widgets views bring to show
 //    their own content, such as a web view's page (NativeChildren);
 //  - input: pointer taps routed like the platform's (InputRouter) and the keys Tab, Shift+Tab,
-//    Enter and Escape; the wheel, touchpad, drags and scrolling keys (ScrollInput);
+//    Enter, Space and Escape; the keyboard's focus on a control (KeyboardFocus), drawn as a ring;
+//    the wheel, touchpad, drags and scrolling keys (ScrollInput);
 //  - scrolling: every scroll view's content size follows its laid-out content and its offset
 //    stays within it (ContentScrolling); a field that starts editing is scrolled into view, clear
 //    of the keyboard layer; a text widget scrolled out of its scroll view is not shown, and one
@@ -34,6 +35,7 @@
 #include <vector>
 
 #include "platform/display/AlertDialog.h"
+#include "platform/display/KeyboardFocus.h"
 #include "platform/display/NativeChildren.h"
 #include "platform/display/Painter.h"
 #include "platform/display/TextInputBridge.h"
@@ -80,6 +82,7 @@ public:
     // the input view span the window's width.
     ui::View* keyboardLayer() const { return keyboard_.get(); }
     ui::Rect keyboardRect() const { return keyboardRect_; }
+    KeyboardFocus& keyboardFocus() { return focus_; }
     // The window-coordinate rectangle of `view` as last drawn.
     static ui::Rect windowRect(const ui::View& view);
     // Scrolls the scroll views holding `view` until it shows clear of the keyboard layer, and
@@ -121,6 +124,7 @@ private:
     std::map<const ui::TextField*, std::unique_ptr<TextInputBridge>> bridges_;
     std::unique_ptr<NativeChildren> natives_;
     std::unique_ptr<AlertDialog> alert_;
+    KeyboardFocus focus_;
     uint64_t signature_ = 0;
     uint64_t frames_ = 0;
     bool syncing_ = false;

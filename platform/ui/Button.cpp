@@ -69,6 +69,16 @@ void Button::setSelected(bool selected) {
     refresh();
 }
 
+bool Button::accessibilityActivate() {
+    PLAT_UI_MAIN();
+    if (!isEnabled()) return false;
+    Ref<View> keep = ref();
+    setHighlighted(true);
+    setHighlighted(false);
+    sendActions(kTouchUpInside);
+    return true;
+}
+
 void Button::refresh() {
     titleLabel_->setText(currentTitle());
     titleLabel_->setTextColor(titleColor(state()));

@@ -45,6 +45,8 @@ public:
     void setEnabled(bool enabled) override;
     void setHighlighted(bool highlighted) override;
     void setSelected(bool selected) override;
+    // A click: highlighted, then touchUpInside sent (nothing when disabled).
+    bool accessibilityActivate() override;
 
 private:
     void refresh();

@@ -40,6 +40,9 @@ public:
     virtual void setSelected(bool selected);
     // The state used to pick titles and images: disabled, else highlighted, else selected, else normal.
     unsigned state() const;
+    // A click on a control acts on it; the keyboard reaches it while it is enabled.
+    bool isActivatable() const override { return true; }
+    bool canBecomeFocused() const override { return isEnabled(); }
 
     void addTarget(Weak<Object> target, Action action, std::string selector, unsigned events);
     // Removes the registrations of `target` (any target when null) for `selector` ("" = any)

@@ -9,7 +9,24 @@ Weak<View>& slot() {
     static Weak<View> current;
     return current;
 }
+struct Move {
+    bool moving = false;
+    const TextField* target = nullptr;
+};
+Move& move() {
+    static Move state;
+    return state;
+}
 }  // namespace
+
+Responder::KeyboardMove::KeyboardMove(const TextField* target)
+    : previousTarget_(move().target), wasMoving_(move().moving) {
+    move() = {true, target};
+}
+
+Responder::KeyboardMove::~KeyboardMove() { move() = {wasMoving_, previousTarget_}; }
+
+bool Responder::mayBecomeFirst(const TextField& field) { return !move().moving || move().target == &field; }
 
 TextField* Responder::current() { return static_cast<TextField*>(slot().lock().get()); }
 

@@ -16,6 +16,24 @@ public:
     // Forgets the first responder without any callback (tests).
     static void resetForTests();
 
+    // A person's focus move with the keyboard (Tab), for as long as it lives: only `target` (null:
+    // no field) may become first responder, so the field being left cannot hand the focus on to
+    // another on its way out (a form's automatic move to its next field) against the person's
+    // choice. Moves nest; the inner one holds until it ends.
+    class PLAT_EXPORT KeyboardMove {
+    public:
+        explicit KeyboardMove(const TextField* target);
+        ~KeyboardMove();
+        KeyboardMove(const KeyboardMove&) = delete;
+        KeyboardMove& operator=(const KeyboardMove&) = delete;
+
+    private:
+        const TextField* previousTarget_;
+        bool wasMoving_;
+    };
+    // Whether `field` may become first responder now (no keyboard move, or its target).
+    static bool mayBecomeFirst(const TextField& field);
+
 private:
     friend class TextField;
     static void set(TextField* field);

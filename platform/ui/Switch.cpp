@@ -12,6 +12,15 @@ void Switch::setOn(bool on, bool animated) {
     on_ = on;
 }
 
+bool Switch::accessibilityActivate() {
+    PLAT_UI_MAIN();
+    if (!isEnabled()) return false;
+    Ref<View> keep = ref();
+    setOn(!on_, true);
+    sendActions(kValueChanged);
+    return true;
+}
+
 void Switch::setOnTintColor(std::optional<Color> color) {
     PLAT_UI_MAIN();
     notePropertySet("onTintColor");

@@ -17,6 +17,8 @@ public:
     void setOn(bool on, bool animated = false);
     std::optional<Color> onTintColor() const { return onTint_; }
     void setOnTintColor(std::optional<Color> color);
+    // A click: flipped, then valueChanged sent (nothing when disabled).
+    bool accessibilityActivate() override;
 
 private:
     bool on_ = false;

@@ -1,6 +1,7 @@
 #include "platform/ui/TableViewCell.h"
 
 #include "platform/ui/MainThread.h"
+#include "platform/ui/TableView.h"
 
 namespace plat::ui {
 
@@ -25,6 +26,18 @@ void TableViewCell::setHighlighted(bool highlighted, bool animated) {
     PLAT_UI_MAIN();
     (void)animated;
     highlighted_ = highlighted;
+}
+
+bool TableViewCell::isActivatable() const { return dynamic_cast<const TableView*>(superview()) != nullptr; }
+
+bool TableViewCell::accessibilityActivate() {
+    PLAT_UI_MAIN();
+    auto* table = dynamic_cast<TableView*>(superview());
+    if (!table) return false;
+    Ref<View> keep = ref();
+    for (IndexPath path : table->indexPathsForVisibleRows())
+        if (table->cellForRow(path).get() == this) return table->userSelectRow(path);
+    return false;
 }
 
 }  // namespace plat::ui

@@ -36,6 +36,9 @@ public:
     virtual void setSelected(bool selected, bool animated);
     virtual void setHighlighted(bool highlighted, bool animated);
     virtual void prepareForReuse() {}
+    // A row of a table: a click on it picks it (as a user's pick, `TableView::userSelectRow`).
+    bool isActivatable() const override;
+    bool accessibilityActivate() override;
 
 private:
     std::string reuseIdentifier_;

@@ -56,7 +56,7 @@ bool TextField::isEditing() const { return Responder::current() == this; }
 bool TextField::becomeFirstResponder() {
     PLAT_UI_MAIN();
     if (isEditing()) return true;
-    if (!isEnabled()) return false;
+    if (!isEnabled() || !Responder::mayBecomeFirst(*this)) return false;
     Ref<View> keep = ref();
     if (auto d = delegate.lock(); d && !d->textFieldShouldBeginEditing(*this)) return false;
     if (isEditing()) return true;  // the delegate focused this field itself

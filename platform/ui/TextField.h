@@ -7,7 +7,9 @@
 //    shouldBegin(new); then the current first responder's shouldEnd, clears it and delivers its
 //    didEnd synchronously; if a callback meanwhile made some field first responder, stops and
 //    answers whether that is this field; otherwise becomes first and delivers didBegin. Order of
-//    a move from A to B: shouldBegin(B), didEnd(A), didBegin(B). No window is needed.
+//    a move from A to B: shouldBegin(B), didEnd(A), didBegin(B). No window is needed. While a
+//    person moves the focus with the keyboard (Responder::KeyboardMove) only the field chosen
+//    becomes first responder: any other refuses (false, no callbacks);
 //  - `resignFirstResponder`: not first → true and nothing else (a nested resign inside didEnd is a
 //    no-op); else asks shouldEnd, clears the state, then delivers didEnd synchronously;
 //  - user edits (the driver's typing) go through `applyUserEdit`: the delegate's
@@ -95,6 +97,8 @@ public:
     bool resignFirstResponder();
     // `force`: ends editing even when the delegate's shouldEnd refuses (view removal, endEditing(true)).
     bool resignFirstResponder(bool force);
+    // A click or the keyboard's focus on the field: it becomes first responder.
+    bool accessibilityActivate() override { return becomeFirstResponder(); }
 
     // --- caret (UTF-16 offsets) ---------------------------------------------------------------
     TextPosition beginningOfDocument() const { return {0}; }

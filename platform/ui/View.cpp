@@ -268,6 +268,15 @@ View* View::hitTest(Point point, const Event* event) {
     return this;
 }
 
+bool View::accessibilityActivate() {
+    PLAT_UI_MAIN();
+    if (recognizers_.empty()) return false;
+    Ref<View> keep = ref();
+    auto recognizers = recognizers_;
+    for (auto& r : recognizers) r->fire();
+    return true;
+}
+
 bool View::endEditing(bool force) {
     PLAT_UI_MAIN();
     TextField* first = Responder::current();

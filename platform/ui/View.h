@@ -170,6 +170,16 @@ public:
     void setAccessibilityViewIsModal(bool modal);
     // Escape gesture; false = not handled.
     virtual bool accessibilityPerformEscape() { return false; }
+    // A click on the view acts on it (it has tap recognisers; controls and table rows say so for
+    // themselves), whether or not it is enabled now. Such a view takes the clicks that land on its
+    // subviews.
+    virtual bool isActivatable() const { return !recognizers_.empty(); }
+    // A person can move the keyboard focus to it and act on it with Enter or Space (an activatable
+    // view that is enabled).
+    virtual bool canBecomeFocused() const { return isActivatable(); }
+    // Does what a click on the view does (fires its tap recognisers); false when the view took
+    // nothing. Whether the view is shown and reachable is the caller's concern.
+    virtual bool accessibilityActivate();
 
     // --- appearance bookkeeping (used by Appearance<V>) ------------------------------------
     // Setters that an appearance proxy may replay call this with the property name; outside a

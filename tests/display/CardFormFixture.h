@@ -23,6 +23,7 @@
 #include "platform/ui/Responder.h"
 #include "platform/ui/TextField.h"
 #include "sdk/Util/AccessibilityIdentifiersConstant.h"
+#include "tests/description/DnaFixtures.h"
 #include "tests/display/DisplayTestSupport.h"
 #include "tests/flow/FlowFixture.h"
 #include "tests/support/PaymentPlayer.h"
@@ -144,6 +145,45 @@ protected:
         return true;
     }
 
+    // What holds the keyboard's focus: the control drawn with the focus ring, else the editing field.
+    View* keyboardFocus() const {
+        if (View* control = Display::keyboardFocus(*window)) return control;
+        return Responder::current();
+    }
+    // Tab (or Shift+Tab) pressed; what took the focus, or null (and a failure) when it did not move.
+    View* tab(bool forward = true) {
+        View* before = keyboardFocus();
+        input->keys(forward ? "Tab" : "shift+Tab");
+        View* after = nullptr;
+        if (settle([&] {
+                Display::syncNow();
+                after = keyboardFocus();
+                return after != nullptr && after != before;
+            }))
+            return after;
+        ADD_FAILURE() << (forward ? "Tab" : "Shift+Tab") << " did not move the focus";
+        return nullptr;
+    }
+    // Tab pressed until `view` holds the focus; false (and a failure) when a round passed without it.
+    bool tabTo(const View& view) {
+        for (int i = 0; i < 40 && keyboardFocus() != &view; ++i)
+            if (!tab()) return false;
+        if (keyboardFocus() == &view) return true;
+        ADD_FAILURE() << "Tab never reached " << view.className() << " " << view.accessibilityIdentifier();
+        return false;
+    }
+    // The stops met by Tab from the one holding the focus (first) until the focus comes back to one
+    // met already.
+    std::vector<View*> tabRound() {
+        std::vector<View*> round{keyboardFocus() ? keyboardFocus() : tab()};
+        for (int i = 0; i < 40; ++i) {
+            View* next = tab();
+            if (!next || std::find(round.begin(), round.end(), next) != round.end()) break;
+            round.push_back(next);
+        }
+        return round;
+    }
+
     // The window resized by the window manager to `size`, and the form synchronised with it; a
     // failure says the size the window has instead.
     bool resizeWindow(const Size& size) {
@@ -162,6 +202,20 @@ protected:
     TextField* cardNumber = nullptr;
     PaymentPlayer player{driver};
     std::filesystem::path themeDir;
+};
+
+// A form with a list, the identity-document types (shown once a card number is accepted), and the
+// save-card switch.
+class ListCardFormTest : public CardFormTest {
+protected:
+    std::string dnaJson() const override {
+        return testing::editedDna("five-cards.json", [](plat::Dict& dna) {
+            dna.erase("tokens");
+            dna.erase("categories");
+            auto& fields = testing::dictAt(testing::dictAt(testing::dictAt(dna, "cards"), "DEFAULT"), "fields");
+            testing::dictAt(fields, "identityDocumentType")["hidden"] = plat::Any(false);
+        });
+    }
 };
 
 }  // namespace cardform

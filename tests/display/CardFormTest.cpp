@@ -243,11 +243,14 @@ TEST_F(CardFormTest, TheCameraRefusedAlertIsAModalDialogWhoseButtonsAct) {
         const char* how;
         std::string button;  // clicked; none: the dialog is closed as the window manager closes it
         size_t settingsOpened;
+        const char* key = nullptr;  // the button reached by Tab and pressed with this key instead
     };
     const std::vector<Case> cases = {
         {"Cancel clicked", kLangCancelActionText(), 0},
         {"Settings clicked", kLangSettingsText(), 1},
         {"closed by the window manager", "", 0},
+        {"Settings chosen with Tab and Space", kLangSettingsText(), 1, "space"},
+        {"Cancel chosen with Tab and Enter", kLangCancelActionText(), 0, "Return"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
@@ -266,7 +269,17 @@ TEST_F(CardFormTest, TheCameraRefusedAlertIsAModalDialogWhoseButtonsAct) {
             GtkWidget* button = nullptr;
             for (GtkWidget* w : widgetsUnder(GTK_WIDGET(dialog), [](GtkWidget* w) { return GTK_IS_BUTTON(w); }))
                 if (c.button == gtk_button_get_label(GTK_BUTTON(w))) button = w;
-            ASSERT_TRUE(XInput::clickWidget(button));
+            if (c.key) {
+                for (int i = 0; i < 4 && gtk_root_get_focus(GTK_ROOT(dialog)) != button; ++i) {
+                    GtkWidget* before = gtk_root_get_focus(GTK_ROOT(dialog));
+                    input->keys("Tab");
+                    ASSERT_TRUE(settle([&] { return gtk_root_get_focus(GTK_ROOT(dialog)) != before; }));
+                }
+                ASSERT_EQ(gtk_root_get_focus(GTK_ROOT(dialog)), button) << "Tab reaches the button";
+                input->keys(c.key);
+            } else {
+                ASSERT_TRUE(XInput::clickWidget(button));
+            }
         }
         ASSERT_TRUE(settle([&] { return form->presentedViewController() == nullptr && !dialogOver(); }));
         EXPECT_TRUE(otherToplevels(payment).empty()) << "the dialog is gone, not only hidden";
@@ -278,23 +291,23 @@ TEST_F(CardFormTest, TheCameraRefusedAlertIsAModalDialogWhoseButtonsAct) {
     EXPECT_EQ(callbacks.total(), 0u) << "the payment goes on";
 }
 
-TEST_F(CardFormTest, TabAndShiftTabMoveThroughTheFieldsAndWrap) {
+// Tab goes through the fields in the form's order and through the controls between them (the
+// window's ✕, the security code's help), round to the card number; Shift+Tab goes back.
+TEST_F(CardFormTest, TabAndShiftTabMoveThroughTheFieldsAndControlsAndWrap) {
     ASSERT_TRUE(acceptCardNumber());  // the card's other fields show
     ASSERT_TRUE(focusCardNumber());
-    std::vector<std::string> order{Responder::current()->accessibilityIdentifier()};
-    for (int i = 0; i < 6; ++i) {
-        TextField* before = Responder::current();
-        input->keys("Tab");
-        ASSERT_TRUE(settle([&] { return Responder::current() && Responder::current() != before; }));
-        order.push_back(Responder::current()->accessibilityIdentifier());
-        if (Responder::current() == cardNumber) break;
-    }
-    ASSERT_GE(order.size(), 3u) << "the form has at least the card number, expiry and security code";
-    EXPECT_EQ(order.back(), order.front()) << "Tab wraps round to the card number";
-    EXPECT_EQ(order[1], "expiryDate");
-    input->keys("shift+Tab");
-    ASSERT_TRUE(settle([&] { return Responder::current() && Responder::current() != cardNumber; }));
-    EXPECT_EQ(Responder::current()->accessibilityIdentifier(), order[order.size() - 2]);
+    const std::vector<View*> round = tabRound();
+    ASSERT_EQ(keyboardFocus(), cardNumber) << "Tab wraps round to the card number";
+    std::vector<std::string> fields;
+    for (View* stop : round)
+        if (dynamic_cast<TextField*>(stop)) fields.push_back(stop->accessibilityIdentifier());
+    ASSERT_GE(fields.size(), 3u) << "the form has at least the card number, expiry and security code";
+    EXPECT_EQ(fields[1], "expiryDate");
+    auto* quit = driver.findAs<Button>(AccessibilityIdentifiersConstant::btnQuitPaymentId);
+    ASSERT_NE(quit, nullptr);
+    EXPECT_NE(std::find(round.begin(), round.end(), quit), round.end()) << "the window's ✕ is a stop";
+    EXPECT_GT(round.size(), fields.size()) << "controls are stops besides the fields";
+    EXPECT_EQ(tab(false), round.back()) << "Shift+Tab goes back to the stop before the card number";
 }
 
 TEST_F(CardFormTest, TheExpiryIsChosenByClicksOnItsKeyboard) {
@@ -347,19 +360,6 @@ TEST_F(CardFormTest, TheExpiryIsChosenByClicksOnItsKeyboard) {
     EXPECT_TRUE(settle([&] { return expiry->textOrEmpty() == "05/" + year; }))
         << "the field shows \"" << expiry->textOrEmpty() << "\"";
 }
-
-// A form with a list: the identity-document types (shown once a card number is accepted).
-class ListCardFormTest : public CardFormTest {
-protected:
-    std::string dnaJson() const override {
-        return testing::editedDna("five-cards.json", [](plat::Dict& dna) {
-            dna.erase("tokens");
-            dna.erase("categories");
-            auto& fields = testing::dictAt(testing::dictAt(testing::dictAt(dna, "cards"), "DEFAULT"), "fields");
-            testing::dictAt(fields, "identityDocumentType")["hidden"] = plat::Any(false);
-        });
-    }
-};
 
 // A list's field edits while its list is open, but brings no keyboard: after a field with a
 // keyboard bar edited, opening the list takes the keyboard layer away, and the window's lower part

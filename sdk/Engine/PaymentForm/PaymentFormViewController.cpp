@@ -376,7 +376,9 @@ void PaymentFormViewController::setFocusInRender(int tag) {
 }
 
 void PaymentFormViewController::focusAndOpenList(ui::View& target) {
-    if (auto* field = dynamic_cast<ui::TextField*>(&target)) field->becomeFirstResponder();
+    // A field that does not take the focus (a person moving it elsewhere with the keyboard) keeps
+    // its list closed.
+    if (auto* field = dynamic_cast<ui::TextField*>(&target); field && !field->becomeFirstResponder()) return;
     if (auto* button = dynamic_cast<ui::Button*>(target.viewWithTag(DropDownRenderer::kDropDownTag)))
         button->sendActions(ui::kTouchUpInside);
 }
