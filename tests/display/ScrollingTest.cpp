@@ -143,6 +143,17 @@ protected:
         return {r.midX(), r.midY()};
     }
     // Runs the toolkit until the scroll view's offset is `y` (within half a point).
+    // Tab until `field` edits: the buttons and the list's rows between the fields are stops of their own.
+    bool tabTo(const TextField& field) {
+        for (int press = 0; press < kRows + 6 && Responder::current() != &field; ++press) {
+            const auto* focus = Display::keyboardFocus(*window);
+            const auto* editing = Responder::current();
+            input->keys("Tab");
+            settle([&] { return Display::keyboardFocus(*window) != focus || Responder::current() != editing; });
+        }
+        return Responder::current() == &field;
+    }
+
     bool offsetBecomes(double y) {
         return settle([&] { return std::fabs(scroll->contentOffset().y - y) < 0.5; });
     }
@@ -238,15 +249,13 @@ TEST_F(ScrollingTest, TabBringsTheFieldIntoViewAndAListShowsTheRowsScrolledTo) {
     input->click(middle(*fields[0]));
     ASSERT_TRUE(settle([&] { return Responder::current() == fields[0].get(); }));
     for (int i = 1; i < kFields; ++i) {
-        input->keys("Tab");
-        ASSERT_TRUE(settle([&] { return Responder::current() == fields[size_t(i)].get(); })) << "field " << i;
+        ASSERT_TRUE(tabTo(*fields[size_t(i)])) << "field " << i;
         EXPECT_TRUE(settle([&] { return within(placed(*fields[size_t(i)]), viewport()); }))
             << "field " << i << " edits at " << show(placed(*fields[size_t(i)])) << ", offset "
             << scroll->contentOffset().y;
     }
     // Back to the first: scrolled back to it.
-    input->keys("Tab");
-    ASSERT_TRUE(settle([&] { return Responder::current() == fields[0].get(); }));
+    ASSERT_TRUE(tabTo(*fields[0]));
     EXPECT_TRUE(settle([&] { return within(placed(*fields[0]), viewport()); }));
     // Clicks land where fields are drawn: the field under the pointer edits.
     input->click(middle(*fields[3]));
