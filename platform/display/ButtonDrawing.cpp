@@ -20,9 +20,8 @@ ButtonDrawing ButtonDrawing::of(const ui::Button& button) {
     drawing.style = labelStyle(mutableButton.titleLabel(), -1);
     drawing.image = button.currentImage();
     const auto explicitColor = button.titleColor(button.state());
-    drawing.color = explicitColor.value_or(button.buttonType() == ui::ButtonType::system
-                                               ? button.tintColor().value_or(kSystemTint)
-                                               : ui::Color::white());
+    drawing.color = explicitColor.value_or(
+        button.buttonType() == ui::ButtonType::system ? button.tintColor().value_or(kSystemTint) : ui::Color::white());
     drawing.alpha = !button.isEnabled() && !explicitColor ? 0.5 : (button.isHighlighted() ? 0.7 : 1);
     if (drawing.image && drawing.image->renderingMode() == ui::RenderingMode::alwaysTemplate)
         drawing.imageTint = button.tintColor();

@@ -46,22 +46,42 @@ bool isControl(ViewKind kind);
 
 // The kind each class the display knows stands for.
 template <class T> struct KindOf;
-template <> struct KindOf<ui::Label> { static bool of(ViewKind k) { return k == ViewKind::label; } };
-template <> struct KindOf<ui::Button> { static bool of(ViewKind k) { return k == ViewKind::button; } };
-template <> struct KindOf<ui::TextField> { static bool of(ViewKind k) { return k == ViewKind::textField; } };
-template <> struct KindOf<ui::Switch> { static bool of(ViewKind k) { return k == ViewKind::switchControl; } };
-template <> struct KindOf<ui::ImageView> { static bool of(ViewKind k) { return k == ViewKind::image; } };
+template <> struct KindOf<ui::Label> {
+    static bool of(ViewKind k) { return k == ViewKind::label; }
+};
+template <> struct KindOf<ui::Button> {
+    static bool of(ViewKind k) { return k == ViewKind::button; }
+};
+template <> struct KindOf<ui::TextField> {
+    static bool of(ViewKind k) { return k == ViewKind::textField; }
+};
+template <> struct KindOf<ui::Switch> {
+    static bool of(ViewKind k) { return k == ViewKind::switchControl; }
+};
+template <> struct KindOf<ui::ImageView> {
+    static bool of(ViewKind k) { return k == ViewKind::image; }
+};
 template <> struct KindOf<ui::ActivityIndicator> {
     static bool of(ViewKind k) { return k == ViewKind::activityIndicator; }
 };
 template <> struct KindOf<ui::ScrollView> {
     static bool of(ViewKind k) { return k == ViewKind::scroll || k == ViewKind::table; }
 };
-template <> struct KindOf<ui::TableView> { static bool of(ViewKind k) { return k == ViewKind::table; } };
-template <> struct KindOf<ui::TableViewCell> { static bool of(ViewKind k) { return k == ViewKind::cell; } };
-template <> struct KindOf<ui::Toolbar> { static bool of(ViewKind k) { return k == ViewKind::toolbar; } };
-template <> struct KindOf<ui::StackView> { static bool of(ViewKind k) { return k == ViewKind::stack; } };
-template <> struct KindOf<ui::Control> { static bool of(ViewKind k) { return isControl(k); } };
+template <> struct KindOf<ui::TableView> {
+    static bool of(ViewKind k) { return k == ViewKind::table; }
+};
+template <> struct KindOf<ui::TableViewCell> {
+    static bool of(ViewKind k) { return k == ViewKind::cell; }
+};
+template <> struct KindOf<ui::Toolbar> {
+    static bool of(ViewKind k) { return k == ViewKind::toolbar; }
+};
+template <> struct KindOf<ui::StackView> {
+    static bool of(ViewKind k) { return k == ViewKind::stack; }
+};
+template <> struct KindOf<ui::Control> {
+    static bool of(ViewKind k) { return isControl(k); }
+};
 
 // `view` as a `T` when it is of T's kind, else null (null for a null view).
 template <class T> T* viewAs(ui::View* view) {
