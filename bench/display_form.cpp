@@ -48,6 +48,7 @@
 #include "platform/ui/Window.h"
 #include "sdk/Util/AccessibilityIdentifiersConstant.h"
 #include "sdk/View/LibraryNibs.h"
+#include "sdk/ViewController.h"
 #include "tests/support/FormTokenBuilder.h"
 
 // X11's headers define names (None, Bool) the platform's headers use: last.
@@ -133,7 +134,7 @@ struct Stage {
         const auto frames = Display::framesDrawn(*window);
         const long before = residentKb();
         vemo::Vemo::process(
-            app, answer, [](const vemo::VemoResponse&) {},
+            vemo::presenting(app), answer, [](const vemo::VemoResponse&) {},
             [this](const vemo::VemoError&, const std::optional<vemo::VemoResponse>&) { ++ended; });
         const bool opened =
             GtkRuntime::runUntil([&] { return field() != nullptr && Display::framesDrawn(*window) > frames; }, 10);

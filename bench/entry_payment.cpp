@@ -29,6 +29,7 @@
 #include "platform/ui/Window.h"
 #include "sdk/Engine/PaymentForm/PaymentFormViewController.h"
 #include "sdk/View/LibraryNibs.h"
+#include "sdk/ViewController.h"
 #include "tests/support/AllowListTransport.h"
 #include "tests/support/FormTokenBuilder.h"
 #include "tests/support/PaymentPlayer.h"
@@ -64,7 +65,7 @@ public:
 
     void process(const std::string& answer) {
         vemo::Vemo::process(
-            app_, answer,
+            vemo::presenting(app_), answer,
             [this](const vemo::VemoResponse&) {
                 std::lock_guard lock(mutex_);
                 ++outcomes_;

@@ -1,7 +1,9 @@
 # Installs the build into a scratch prefix, then checks what a host meets there:
-#  - every installed public header compiles alone (and twice) against the prefix only, with
-#    -Wall -Wextra (and -Werror when WERROR is on, as in the project's own check): it includes
-#    only installed headers and the standard library; the C headers (vemo*.h) also compile as C11;
+#  - every installed public header compiles alone (and twice), and all of them together, against the
+#    prefix only, with -Wall -Wextra (and -Werror when WERROR is on, as in the project's own check):
+#    they include only installed headers and the standard library, and open no namespace but the
+#    library's own (a type of the library's insides named there is one a host cannot reach); the C
+#    headers (vemo*.h) also compile as C11;
 #  - the libraries carry versioned names (soname with the major version), and each finds the
 #    libraries it needs without LD_LIBRARY_PATH (ldd), as does every host built here;
 #  - each installed shared object exports only the names its explicit list allows
@@ -46,6 +48,22 @@ foreach(header ${headers})
   run(${CXX} -std=c++20 ${warnings} -fsyntax-only ${cxx_flags}
       -I${prefix}/include ${WORK_DIR}/headers/${name}.cpp)
 endforeach()
+
+# All of them in one translation unit, as a host that includes every one does; and none names a type
+# of the library's insides (the platform's namespace, whose headers are not installed): the only
+# namespace an installed header opens is the library's own.
+set(all "")
+foreach(header ${headers})
+  string(APPEND all "#include <${header}>\n")
+  file(STRINGS ${prefix}/include/${header} opened REGEX "^[ \t]*namespace[ \t]+[A-Za-z_]")
+  foreach(line ${opened})
+    if(NOT line MATCHES "^[ \t]*namespace[ \t]+vemo([ \t:{]|$)")
+      message(FATAL_ERROR "${header} opens a namespace that is not the library's (a name a host cannot reach):\n${line}")
+    endif()
+  endforeach()
+endforeach()
+file(WRITE ${WORK_DIR}/headers/all.cpp "${all}")
+run(${CXX} -std=c++20 ${warnings} -fsyntax-only ${cxx_flags} -I${prefix}/include ${WORK_DIR}/headers/all.cpp)
 
 # The C headers also compile as C.
 if(CC)

@@ -22,6 +22,7 @@
 #include "sdk/Util/SDKLogger.h"
 #include "sdk/Util/ThemeResource.h"
 #include "sdk/VemoInternal.h"
+#include "sdk/ViewController.h"
 
 namespace vemo {
 
@@ -130,9 +131,10 @@ void endPayment(std::uint64_t payment, const VemoError& error) {
     if (handler) handler->endPayment(payment, error);
 }
 
-void Vemo::process(std::shared_ptr<plat::ui::ViewController> viewController, const std::string& createPaymentAnswer,
+void Vemo::process(std::shared_ptr<ViewController> viewController, const std::string& createPaymentAnswer,
                    SuccessCallback onSuccess, ErrorCallback onError) {
-    startPayment(std::move(viewController), createPaymentAnswer, std::move(onSuccess), std::move(onError));
+    startPayment(viewController ? viewController->screen() : nullptr, createPaymentAnswer, std::move(onSuccess),
+                 std::move(onError));
 }
 
 void Vemo::useLoopbackTestServer(int port, const std::string& authorityPem) {

@@ -1,6 +1,7 @@
 // Smallest host application, built against an installed copy of the library through its public
-// headers only: builds one of the library's errors and checks its code, and reads the library's
-// version, which comes from the SDK bundle installed next to the library.
+// headers only: builds one of the library's errors and checks its code, reads the library's
+// version, which comes from the SDK bundle installed next to the library, and calls `process`
+// before `initialize`, which the library refuses with "MOB_002".
 #include <vemo/Vemo.h>
 #include <vemo/VemoMobError.h>
 #include <vemo/VemoResponse.h>
@@ -11,5 +12,17 @@ int main() {
     vemo::VemoMobError error(vemo::ErrorType::kUnexpectedError);
     const std::string version = vemo::Vemo::getSDKVersion();
     std::cout << error.errorCode() << " " << error.errorMessage() << ", library " << version << std::endl;
-    return error.errorCode() == "MOB_999" && !version.empty() && vemo::VemoResponse().getResponseData().empty() ? 0 : 1;
+    std::string refused;
+    try {
+        vemo::Vemo::process(
+            nullptr, "{}", [](const vemo::VemoResponse&) {},
+            [](const vemo::VemoError&, const std::optional<vemo::VemoResponse>&) {});
+    } catch (const vemo::VemoError& thrown) {
+        refused = thrown.errorCode();
+    }
+    std::cout << "process before initialize: " << refused << std::endl;
+    return error.errorCode() == "MOB_999" && !version.empty() && vemo::VemoResponse().getResponseData().empty() &&
+                   refused == "MOB_002"
+               ? 0
+               : 1;
 }

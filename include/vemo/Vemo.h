@@ -21,9 +21,10 @@
 //                             errors that close the form), with the server's answer when there
 //                             was one.
 // process may be called from any thread; calls are serialised on the library's processing queue.
-// The view controller is the app's screen the library presents its own screens from (null: the key
-// window's root view controller when the payment starts); the library keeps it (and the callbacks)
-// until the next process call.
+// The view controller is the app's screen the library presents its own screens from: a handle the
+// library's own front ends make for a screen of the platform it runs on, opaque to a host, which
+// passes null (the key window's root view controller when the payment starts). The library keeps it
+// (and the callbacks) until the next process call.
 // A payment that cannot be shown never waits silently: it ends with one onError call, "MOB_999"
 // "Unexpected error" with a detail code of vemo/PresentationDetail.h, and the next process works:
 //   - no main loop runs the library's main queue: onError at once, on the calling thread, before
@@ -47,11 +48,11 @@
 #include <vemo/VemoExport.h>
 #include <vemo/VemoResponse.h>
 
-namespace plat::ui {
-class ViewController;
-}
-
 namespace vemo {
+
+// The app's screen to present from, as `process` takes it: opaque here, so this header needs no
+// header of the platform the library runs on. A host passes null.
+class ViewController;
 
 class VEMO_EXPORT Vemo {
 public:
@@ -66,8 +67,8 @@ public:
     using ErrorCallback = std::function<void(const VemoError& error, const std::optional<VemoResponse>& response)>;
 
     static void initialize(const std::string& publicKey, const Options& options = {});
-    static void process(std::shared_ptr<plat::ui::ViewController> viewController,
-                        const std::string& createPaymentAnswer, SuccessCallback onSuccess, ErrorCallback onError);
+    static void process(std::shared_ptr<ViewController> viewController, const std::string& createPaymentAnswer,
+                        SuccessCallback onSuccess, ErrorCallback onError);
 
     // Test mode only, for trying a host against the payment-server simulator on this machine: from
     // now on a payment made with a test public key whose description is in test mode is sent to

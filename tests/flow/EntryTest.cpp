@@ -93,11 +93,11 @@ TEST_F(EntryTest, DecodingFailuresReachTheErrorCallbackOnMainAndShowNothing) {
 TEST_F(EntryTest, APaymentThatCannotBeShownEndsOnceWithItsReasonAndTheNextOneOpens) {
     Vemo::initialize(kFlowPublicKey);
     const std::string answer = answerFor(readDnaFixture("minimal.json"));
-    auto blocker = std::make_shared<ViewController>();
+    auto blocker = std::make_shared<plat::ui::ViewController>();
     struct Case {
         const char* detail;
         // Breaks the presentation and returns the screen handed to process; `repair` undoes it.
-        std::function<plat::Ref<ViewController>()> arrange;
+        std::function<plat::Ref<plat::ui::ViewController>()> arrange;
         std::function<void()> repair;
         bool beforeProcessReturns;  // the callback runs inside the process call
     } cases[] = {
@@ -110,7 +110,7 @@ TEST_F(EntryTest, APaymentThatCannotBeShownEndsOnceWithItsReasonAndTheNextOneOpe
         {"NO_WINDOW",
          [&] {
              window->setRootViewController(nullptr);
-             return plat::Ref<ViewController>();
+             return plat::Ref<plat::ui::ViewController>();
          },
          [&] { window->setRootViewController(app); }, false},
         {"SCREEN_NOT_PRESENTED",
@@ -123,7 +123,7 @@ TEST_F(EntryTest, APaymentThatCannotBeShownEndsOnceWithItsReasonAndTheNextOneOpe
     PaymentPlayer player(driver);
     for (const auto& c : cases) {
         const size_t before = callbacks.errors.size();
-        Vemo::process(c.arrange(), answer, callbacks.onSuccess(), callbacks.onError());
+        Vemo::process(presenting(c.arrange()), answer, callbacks.onSuccess(), callbacks.onError());
         EXPECT_EQ(callbacks.errors.size(), before + (c.beforeProcessReturns ? 1 : 0)) << c.detail;
         drain();
         c.repair();
@@ -257,7 +257,7 @@ TEST_F(EntryTest, TheSelectorRefusesASecondPaymentCoversTheWindowAndEndsWithCanc
 
     // A second payment while this one is open is dropped without a word.
     AppCallbacks other;
-    Vemo::process(app, answerFor(readDnaFixture("minimal.json")), other.onSuccess(), other.onError());
+    Vemo::process(presenting(app), answerFor(readDnaFixture("minimal.json")), other.onSuccess(), other.onError());
     drain();
     EXPECT_EQ(presented(), selector);
 

@@ -19,6 +19,7 @@
 #include "platform/dispatch/MainQueue.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "sdk/ViewController.h"
 #include "tests/description/DnaFixtures.h"
 #include "tests/support/FormTokenBuilder.h"
 #include "tests/support/ScreenFixture.h"
@@ -90,7 +91,7 @@ protected:
 
     // Starts a payment from the app's screen and runs the main queue.
     void process(const std::string& answer) {
-        Vemo::process(app, answer, callbacks.onSuccess(), callbacks.onError());
+        Vemo::process(presenting(app), answer, callbacks.onSuccess(), callbacks.onError());
         drain();
     }
     plat::ui::ViewController* presented() const { return app->presentedViewController(); }

@@ -83,7 +83,7 @@ protected:
     }
     // What Vemo::process does when the app asks for the next payment from another thread.
     void askForTheNextPaymentFromAnotherThread() {
-        std::thread([&] { Vemo::process(app, nextAnswer_, next_.onSuccess(), next_.onError()); }).join();
+        std::thread([&] { Vemo::process(presenting(app), nextAnswer_, next_.onSuccess(), next_.onError()); }).join();
     }
     // Once the first outcome is handed over, the next payment opens and its end is its own.
     void expectTheNextPaymentToBeItsOwn() {

@@ -234,7 +234,8 @@ TEST_F(PaymentTest, WhileTheFormIsOpenAnotherPaymentIsDroppedAndTheWindowIsCover
     startOnCardForm(readDnaFixture("minimal.json"));
     auto* form = player.form();
     AppCallbacks other;
-    Vemo::process(app, sim_->createPayment(readDnaFixture("cobadged.json")), other.onSuccess(), other.onError());
+    Vemo::process(presenting(app), sim_->createPayment(readDnaFixture("cobadged.json")), other.onSuccess(),
+                  other.onError());
     drain();
     EXPECT_EQ(player.form(), form);
 
@@ -263,8 +264,9 @@ TEST_F(PaymentTest, ASecondCallBeforeTheFirstPaymentStartedIsDroppedAndTheFirstR
     // presents a second, orphaned form).
     const std::string first = sim_->createPayment(readDnaFixture("minimal.json"));
     AppCallbacks other;
-    Vemo::process(app, first, callbacks.onSuccess(), callbacks.onError());
-    Vemo::process(app, sim_->createPayment(readDnaFixture("cobadged.json")), other.onSuccess(), other.onError());
+    Vemo::process(presenting(app), first, callbacks.onSuccess(), callbacks.onError());
+    Vemo::process(presenting(app), sim_->createPayment(readDnaFixture("cobadged.json")), other.onSuccess(),
+                  other.onError());
     ASSERT_TRUE(waitFor([&] { return player.form() != nullptr; }));
     EXPECT_TRUE(driver.presentationWarnings().empty());
     EXPECT_EQ(driver.presentationChain().size(), 2u);  // the app's screen and one form
@@ -285,10 +287,10 @@ TEST_F(PaymentTest, CallsFromOtherThreadsAreDroppedWhileOpenAndTheSuccessCallbac
     const std::string next = sim_->createPayment(readDnaFixture("cobadged.json"));
     std::atomic<int> firstPaid{0};
     Vemo::process(
-        app, sim_->createPayment(readDnaFixture("minimal.json")),
+        presenting(app), sim_->createPayment(readDnaFixture("minimal.json")),
         [&](const VemoResponse&) {
             ++firstPaid;
-            Vemo::process(app, next, callbacks.onSuccess(), callbacks.onError());
+            Vemo::process(presenting(app), next, callbacks.onSuccess(), callbacks.onError());
         },
         callbacks.onError());
     ASSERT_TRUE(waitFor([&] { return player.form() != nullptr; }));
@@ -301,7 +303,7 @@ TEST_F(PaymentTest, CallsFromOtherThreadsAreDroppedWhileOpenAndTheSuccessCallbac
     const std::string another = sim_->createPayment(readDnaFixture("minimal.json"));
     for (int t = 0; t < 3; ++t)
         threads.emplace_back([&] {
-            while (typing) Vemo::process(app, another, other.onSuccess(), other.onError());
+            while (typing) Vemo::process(presenting(app), another, other.onSuccess(), other.onError());
         });
     fill("4970100000000014");
     typing = false;

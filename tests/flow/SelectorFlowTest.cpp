@@ -57,11 +57,11 @@ TEST_F(SelectorFlowTest, TheAppMayStartItsNextPaymentFromTheCancellationCallback
     // payment's state is already dropped, so the new payment is accepted and its form shows.
     const std::string next = sim_->createPayment(readDnaFixture("minimal.json"));
     int cancelled = 0;
-    Vemo::process(app, sim_->createPayment(fullDna([](plat::Dict&) {})), callbacks.onSuccess(),
+    Vemo::process(presenting(app), sim_->createPayment(fullDna([](plat::Dict&) {})), callbacks.onSuccess(),
                   [&](const VemoError& error, const std::optional<VemoResponse>&) {
                       EXPECT_EQ(error.errorCode(), "MOB_009");
                       ++cancelled;
-                      Vemo::process(app, next, callbacks.onSuccess(), callbacks.onError());
+                      Vemo::process(presenting(app), next, callbacks.onSuccess(), callbacks.onError());
                   });
     ASSERT_TRUE(waitForSelector());
     ASSERT_TRUE(player.quitSelector());
@@ -95,7 +95,8 @@ TEST_F(SelectorFlowTest, AForcedSavedCardOpensItsFormCountsAsInProcessAndIsPaid)
 
     // Open saved-card form: another payment is dropped, the window is covered when inactive.
     AppCallbacks other;
-    Vemo::process(app, sim_->createPayment(readDnaFixture("minimal.json")), other.onSuccess(), other.onError());
+    Vemo::process(presenting(app), sim_->createPayment(readDnaFixture("minimal.json")), other.onSuccess(),
+                  other.onError());
     drain();
     EXPECT_EQ(presented(), player.form());
     const size_t views = window->subviews().size();

@@ -44,6 +44,7 @@
 #include "sdk/Engine/PaymentForm/PaymentFormViewController.h"
 #include "sdk/Util/CardNumberMasking.h"
 #include "sdk/Util/CurrencyUtil.h"
+#include "sdk/ViewController.h"
 #include "tests/support/AllowListTransport.h"
 #include "tests/support/MainLoopWait.h"
 #include "tests/support/PaymentPlayer.h"
@@ -447,7 +448,7 @@ int runDemo(const Arguments& args) {
         auto app = std::make_shared<plat::ui::ViewController>();
         window->setRootViewController(app);
         window->makeKeyAndVisible();
-        vemo::Vemo::process(app, answer, onSuccess, onError);
+        vemo::Vemo::process(vemo::presenting(app), answer, onSuccess, onError);
         playForm(args, sim, player, headlessSteps(args, sim, player), outcome);
         return report(sim, created, outcome);
     }

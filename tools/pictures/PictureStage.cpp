@@ -21,6 +21,7 @@
 #include "sdk/View/DropDown/src/DropDownZQ.h"
 #include "sdk/View/HelperView.h"
 #include "sdk/View/LibraryNibs.h"
+#include "sdk/ViewController.h"
 #include "tests/support/AllowListTransport.h"
 #include "tools/sim/AccessControlServer.h"
 
@@ -109,7 +110,7 @@ bool PictureStage::start(const std::string& dnaJson, std::vector<sim::SimOutcome
     studio_.simulator().script(*formToken->asString(), std::move(outcomes));
     auto count = outcomes_;
     Vemo::process(
-        app_, answer, [count](const VemoResponse&) { ++*count; },
+        presenting(app_), answer, [count](const VemoResponse&) { ++*count; },
         [count](const VemoError&, const std::optional<VemoResponse>&) { ++*count; });
     const bool shown = waitFor([&] { return player_.form() || player_.selector() || ended(); });
     if (!shown || ended()) {
