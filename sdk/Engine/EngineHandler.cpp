@@ -210,7 +210,7 @@ Ref<ViewController> EngineHandler::getPaymentSelectorViewController() {
         dna = state_.dna;
     }
     auto generator = std::make_shared<PaymentSelectorGenerator>(dna);
-    generator->delegate = std::static_pointer_cast<EngineHandler>(shared_from_this());
+    generator->setDelegate(std::static_pointer_cast<EngineHandler>(shared_from_this()));
     auto screen = generator->generate();
     screen->setModalPresentationStyle(ModalPresentationStyle::overCurrentContext);
     std::lock_guard lock(mutex_);

@@ -39,6 +39,7 @@
 #include "sdk/View/LoadingView.h"
 #include "sdk/View/MessageView.h"
 #include "tests/display/ShownScreenFixture.h"
+#include "tests/support/PaymentSelectorTestAccess.h"
 #include "tests/support/display/XInput.h"
 
 namespace vemo::test {
@@ -178,21 +179,21 @@ TEST_F(ScreenGeometryTest, SelectorAreasTakeTheSizesOfTheirRows) {
                 EXPECT_EQ(placed(area).height(), areaHeight);
             }
         };
-        auto categoryView = screen->categoryView.lock();
-        auto tokenView = screen->tokenView.lock();
+        auto categoryView = parts(*screen).categoryView();
+        auto tokenView = parts(*screen).tokenView();
         ASSERT_TRUE(categoryView && tokenView);
-        check(*screen->categoryContainerView.lock(), *categoryView, c.categoryRows, 55, c.categoryContainer,
+        check(*parts(*screen).categoryContainerView(), *categoryView, c.categoryRows, 55, c.categoryContainer,
               c.categoryArea);
-        check(*screen->tokenContainerView.lock(), *tokenView, c.tokenRows, 52, c.tokenContainer, c.tokenArea);
-        EXPECT_EQ(placed(*screen->lbOthersPaymentModes.lock()).minY() - placed(*categoryView).minY(), c.labelTop);
+        check(*parts(*screen).tokenContainerView(), *tokenView, c.tokenRows, 52, c.tokenContainer, c.tokenArea);
+        EXPECT_EQ(placed(*parts(*screen).lbOthersPaymentModes()).minY() - placed(*categoryView).minY(), c.labelTop);
         // The saved-card area stays where the screen puts it, 70 points down, however tall it grows
         // (or empty), and the category area follows it; never the other way round (the saved cards
         // and their title pushed up off the screen).
-        EXPECT_EQ(placed(*tokenView).minY() - placed(*screen->containerView.lock()).minY(), 70)
+        EXPECT_EQ(placed(*tokenView).minY() - placed(*parts(*screen).containerView()).minY(), 70)
             << show(placed(*tokenView));
         EXPECT_EQ(placed(*categoryView).minY(), placed(*tokenView).maxY() + 10) << "categories below the saved cards";
         if (c.tokens > 0) {
-            EXPECT_EQ(placed(*screen->lbPaymentModes.lock()).minY() - placed(*tokenView).minY(), c.labelTop);
+            EXPECT_EQ(placed(*parts(*screen).lbPaymentModes()).minY() - placed(*tokenView).minY(), c.labelTop);
         }
         root->dismiss(false);
     }
@@ -225,12 +226,12 @@ TEST_F(ScreenGeometryTest, EachCategoryTileOfARowWiderThanThePhoneIsReachedAndTa
         auto generator = std::make_shared<PaymentSelectorGenerator>(dna);
         auto screen = std::static_pointer_cast<PaymentSelectorViewController>(generator->generate());
         auto picks = std::make_shared<Picks>();
-        screen->delegate = picks;
+        screen->setDelegate(picks);
         present(screen);
         ASSERT_TRUE(settle([&] { return Display::framesDrawn(*window) > 0; }));
         XInput input(*window);
         ASSERT_TRUE(input.ready());
-        const auto& arranged = screen->categoryContainerView.lock()->arrangedSubviews();
+        const auto& arranged = parts(*screen).categoryContainerView()->arrangedSubviews();
         ASSERT_EQ(arranged.size(), 1u);
         const auto tiles = static_cast<StackView&>(*arranged[0]).arrangedSubviews();
         ASSERT_EQ(tiles.size(), 3u);

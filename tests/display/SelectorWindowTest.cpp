@@ -10,6 +10,7 @@
 #include "sdk/Engine/PaymentForm/PaymentFormViewController.h"
 #include "sdk/Engine/PaymentSelector/PaymentSelectorViewController.h"
 #include "tests/display/CardFormFixture.h"
+#include "tests/support/PaymentSelectorTestAccess.h"
 
 namespace vemo::test {
 namespace {
@@ -27,8 +28,9 @@ protected:
     Button* tile(const std::string& name) {
         auto* screen = player.selector();
         if (!screen) return nullptr;
-        for (size_t index = 0; index < screen->categoryList.size(); ++index)
-            if (screen->categoryList[index]->name == name)
+        const auto& categories = parts(*screen).categoryList();
+        for (size_t index = 0; index < categories.size(); ++index)
+            if (categories[index]->name == name)
                 return dynamic_cast<Button*>(screen->view()->viewWithTag(screen->kCategoryButtonTag + int(index)));
         return nullptr;
     }
@@ -39,8 +41,8 @@ protected:
             Display::syncNow();
             auto* screen = player.selector();
             if (!screen || player.form() || !tile(name)) return false;
-            auto heading = screen->lbOthersPaymentModes.lock();
-            auto cancel = screen->btnCancelPaymentSelector.lock();
+            auto heading = parts(*screen).lbOthersPaymentModes();
+            auto cancel = parts(*screen).btnCancelPaymentSelector();
             return heading && cancel && Display::drawnRect(*heading) && Display::drawnRect(*cancel) &&
                    Display::drawnRect(*tile(name));
         });
@@ -71,8 +73,8 @@ TEST_F(SelectorWindowTest, GoingBackFromACategorysFormShowsAWorkingSelector) {
             const Rect drawn = Display::drawnRect(view).value_or(Rect{});
             return inkIn(shot, drawn, 0.2);
         };
-        EXPECT_GT(inked(*screen->lbOthersPaymentModes.lock()), 30) << "the heading's text is drawn";
-        EXPECT_GT(inked(*screen->btnCancelPaymentSelector.lock()), 10) << "the ✕ is drawn";
+        EXPECT_GT(inked(*parts(*screen).lbOthersPaymentModes()), 30) << "the heading's text is drawn";
+        EXPECT_GT(inked(*parts(*screen).btnCancelPaymentSelector()), 10) << "the ✕ is drawn";
         EXPECT_GT(inked(*tile("creditCards")), 100) << "the tile's picture and text are drawn";
         EXPECT_EQ(callbacks.total(), 0u) << "the payment goes on";
     }

@@ -17,6 +17,7 @@
 #include "sdk/Engine/PaymentSelector/PaymentSelectorViewController.h"
 #include "tests/flow/FlowFixture.h"
 #include "tests/support/PaymentPlayer.h"
+#include "tests/support/PaymentSelectorTestAccess.h"
 
 namespace vemo::test {
 namespace {
@@ -194,7 +195,7 @@ TEST_F(EntryTest, TheFirstScreenFollowsTheSavedCardsAndCategories) {
             auto* selector = dynamic_cast<PaymentSelectorViewController*>(presented());
             ASSERT_NE(selector, nullptr);
             EXPECT_EQ(selector->modalPresentationStyle(), ModalPresentationStyle::overCurrentContext);
-            ASSERT_TRUE(driver.tap(*selector->btnCancelPaymentSelector.lock()));
+            ASSERT_TRUE(driver.tap(*parts(*selector).btnCancelPaymentSelector()));
             ASSERT_TRUE(driver.tapAlertAction("Yes"));
         } else {
             auto* form = dynamic_cast<PaymentFormViewController*>(presented());
@@ -276,7 +277,7 @@ TEST_F(EntryTest, TheSelectorRefusesASecondPaymentCoversTheWindowAndEndsWithCanc
     EXPECT_EQ(cover->superview(), nullptr);
 
     // Quitting the selector ends the payment with MOB_009 on the main queue.
-    ASSERT_TRUE(driver.tap(*selector->btnCancelPaymentSelector.lock()));
+    ASSERT_TRUE(driver.tap(*parts(*selector).btnCancelPaymentSelector()));
     ASSERT_TRUE(driver.tapAlertAction("Yes"));
     drain();
     ASSERT_EQ(callbacks.errors.size(), 1u);

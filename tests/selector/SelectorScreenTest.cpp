@@ -12,6 +12,7 @@
 #include "sdk/Model/DNA/DNA.h"
 #include "sdk/Model/DNA/Field.h"
 #include "sdk/Resources/Internationalization/Localizable.h"
+#include "tests/support/PaymentSelectorTestAccess.h"
 
 namespace vemo::test {
 namespace {
@@ -64,7 +65,7 @@ protected:
         dna->setCategoryList(std::move(cats));
         dna->setTokenList(std::move(toks));
         generator = std::make_shared<PaymentSelectorGenerator>(dna);
-        generator->delegate = receiver;
+        generator->setDelegate(receiver);
         auto screen = std::static_pointer_cast<PaymentSelectorViewController>(generator->generate());
         present(screen, ModalPresentationStyle::overCurrentContext);
         return screen;
@@ -93,18 +94,18 @@ TEST_F(SelectorScreenTest, CategoriesAreOfferedByNameAndATapReportsTheSameObject
 
 TEST_F(SelectorScreenTest, TextsAndTheSavedCardAreaFollowTheSavedCards) {
     auto without = show(categories(3), {});
-    EXPECT_TRUE(without->tokenView.lock()->isHidden());
-    EXPECT_EQ(without->lbPaymentModes.lock(), nullptr);  // taken out of the hierarchy
-    EXPECT_EQ(without->nslcTokenViewHeigth.lock()->constant, 0);
-    EXPECT_EQ(*without->lbOthersPaymentModes.lock()->text(), kLangPaymentMethodsText());
+    EXPECT_TRUE(parts(*without).tokenView()->isHidden());
+    EXPECT_EQ(parts(*without).lbPaymentModes(), nullptr);  // taken out of the hierarchy
+    EXPECT_EQ(parts(*without).nslcTokenViewHeigth()->constant, 0);
+    EXPECT_EQ(*parts(*without).lbOthersPaymentModes()->text(), kLangPaymentMethodsText());
     root->dismiss(false);
     env->drain();
 
     auto first = token("first", "4970100000000003");
     auto with = show(categories(3), {first, token("second", "5100000000000008", "MASTERCARD")});
-    EXPECT_FALSE(with->tokenView.lock()->isHidden());
-    EXPECT_EQ(*with->lbOthersPaymentModes.lock()->text(), kLangPaymentOtherMethodsText());
-    EXPECT_EQ(*with->lbPaymentModes.lock()->text(), kLangPaymentMethodsText());
+    EXPECT_FALSE(parts(*with).tokenView()->isHidden());
+    EXPECT_EQ(*parts(*with).lbOthersPaymentModes()->text(), kLangPaymentOtherMethodsText());
+    EXPECT_EQ(*parts(*with).lbPaymentModes()->text(), kLangPaymentMethodsText());
     EXPECT_TRUE(driver.tap(*button(*with, 600)));
     ASSERT_EQ(receiver->chosenTokens.size(), 1u);
     EXPECT_EQ(receiver->chosenTokens[0], first);
@@ -112,7 +113,7 @@ TEST_F(SelectorScreenTest, TextsAndTheSavedCardAreaFollowTheSavedCards) {
 
 TEST_F(SelectorScreenTest, CancelAsksFirstAndTellsTheDelegateBeforeDismissing) {
     auto screen = show(categories(2), {});
-    auto cancel = screen->btnCancelPaymentSelector.lock();
+    auto cancel = parts(*screen).btnCancelPaymentSelector();
     ASSERT_NE(cancel, nullptr);
 
     EXPECT_TRUE(driver.tap(*cancel));
@@ -139,7 +140,7 @@ TEST_F(SelectorScreenTest, LateTapsAndGoneReceiversAreDropped) {
     Ref<Button> categoryButton = std::static_pointer_cast<Button>(button(*screen, 502)->ref());
     Ref<Button> tokenButton = std::static_pointer_cast<Button>(button(*screen, 601)->ref());
     screen->viewWillDisappear(false);  // the lists are emptied as the screen starts to go
-    EXPECT_TRUE(screen->categoryList.empty());
+    EXPECT_TRUE(parts(*screen).categoryList().empty());
     categoryButton->sendActions(kTouchUpInside);
     tokenButton->sendActions(kTouchUpInside);
     screen->selectCategory(screen.get());  // not a button
@@ -158,12 +159,12 @@ TEST_F(SelectorScreenTest, EachGenerateBuildsANewScreenReportingToTheSameGenerat
     auto dna = std::make_shared<DNA>();
     dna->setCategoryList(categories(2));
     auto gen = std::make_shared<PaymentSelectorGenerator>(dna);
-    gen->delegate = receiver;
+    gen->setDelegate(receiver);
     auto first = gen->generate();
     auto second = gen->generate();
     EXPECT_NE(first, second);
-    EXPECT_EQ(gen->paymentSelectorView, second);
-    EXPECT_EQ(std::static_pointer_cast<PaymentSelectorViewController>(first)->delegate.lock(), gen);
+    EXPECT_EQ(gen->paymentSelectorView(), second);
+    EXPECT_EQ(std::static_pointer_cast<PaymentSelectorViewController>(first)->delegate(), gen);
     EXPECT_FALSE(second->isViewLoaded());
 }
 
@@ -196,16 +197,16 @@ TEST_P(SelectorRowsTest, AreasAreSizedFromTheirRows) {
     Device::current().setUserInterfaceIdiom(c.idiom);
     Device::current().setOrientation(c.orientation);
     auto screen = show(categories(c.categoryCount), tokens(c.tokenCount));
-    EXPECT_EQ(screen->nslcCategoryContainerWidth.lock()->constant, c.categoryWidth);
-    EXPECT_EQ(screen->nslcCategoryContainerHeigth.lock()->constant, c.categoryHeight);
-    EXPECT_EQ(screen->nslcCategoryViewHeigth.lock()->constant, c.categoryArea);
-    EXPECT_EQ(screen->nslcLabelPosition.lock()->constant, c.labelPosition);
-    EXPECT_EQ(screen->categoryContainerView.lock()->arrangedSubviews().size(), size_t(c.rowsOfCategories));
+    EXPECT_EQ(parts(*screen).nslcCategoryContainerWidth()->constant, c.categoryWidth);
+    EXPECT_EQ(parts(*screen).nslcCategoryContainerHeigth()->constant, c.categoryHeight);
+    EXPECT_EQ(parts(*screen).nslcCategoryViewHeigth()->constant, c.categoryArea);
+    EXPECT_EQ(parts(*screen).nslcLabelPosition()->constant, c.labelPosition);
+    EXPECT_EQ(parts(*screen).categoryContainerView()->arrangedSubviews().size(), size_t(c.rowsOfCategories));
     if (c.tokenCount > 0) {
-        EXPECT_EQ(screen->nslcTokenContainerWidth.lock()->constant, c.tokenWidth);
-        EXPECT_EQ(screen->nslcTokenContainerHeigth.lock()->constant, c.tokenHeight);
-        EXPECT_EQ(screen->nslcTokenViewHeigth.lock()->constant, c.tokenArea);
-        EXPECT_EQ(screen->tokenContainerView.lock()->arrangedSubviews().size(), size_t(c.rowsOfTokens));
+        EXPECT_EQ(parts(*screen).nslcTokenContainerWidth()->constant, c.tokenWidth);
+        EXPECT_EQ(parts(*screen).nslcTokenContainerHeigth()->constant, c.tokenHeight);
+        EXPECT_EQ(parts(*screen).nslcTokenViewHeigth()->constant, c.tokenArea);
+        EXPECT_EQ(parts(*screen).tokenContainerView()->arrangedSubviews().size(), size_t(c.rowsOfTokens));
     }
     // Tags run over all rows in list order.
     for (size_t i = 0; i < c.categoryCount; ++i) EXPECT_NE(button(*screen, 500 + int(i)), nullptr) << i;
@@ -235,26 +236,26 @@ TEST_F(SelectorScreenTest, RotationRebuildsTheRowsAndFaceUpKeepsTheLastOrientati
     setScreenWidth(812);
     Device::current().setOrientation(DeviceOrientation::landscapeLeft);
     auto screen = show(categories(2), {});
-    EXPECT_EQ(screen->nslcCategoryContainerWidth.lock()->constant, 775);
+    EXPECT_EQ(parts(*screen).nslcCategoryContainerWidth()->constant, 775);
 
     // Face up: rebuilt as in landscape-left.
     driver.rotate(DeviceOrientation::faceUp);
-    EXPECT_EQ(screen->lastDeviceOrientation, DeviceOrientation::landscapeLeft);
-    EXPECT_EQ(screen->nslcLabelPosition.lock()->constant, 40);
+    EXPECT_EQ(parts(*screen).lastDeviceOrientation(), DeviceOrientation::landscapeLeft);
+    EXPECT_EQ(parts(*screen).nslcLabelPosition()->constant, 40);
 
     // Upright again: three per row, and the wider container is kept.
     setScreenWidth(375);
     driver.rotate(DeviceOrientation::portrait);
-    EXPECT_EQ(screen->nslcLabelPosition.lock()->constant, 10);
-    EXPECT_EQ(screen->nslcCategoryContainerWidth.lock()->constant, 775);
-    EXPECT_EQ(screen->categoryContainerView.lock()->arrangedSubviews().size(), 1u);
+    EXPECT_EQ(parts(*screen).nslcLabelPosition()->constant, 10);
+    EXPECT_EQ(parts(*screen).nslcCategoryContainerWidth()->constant, 775);
+    EXPECT_EQ(parts(*screen).categoryContainerView()->arrangedSubviews().size(), 1u);
     EXPECT_NE(button(*screen, 501), nullptr);
     EXPECT_EQ(button(*screen, 502), nullptr);
 
     // After the screen starts to disappear, rotations no longer rebuild.
     screen->viewWillDisappear(false);
     driver.rotate(DeviceOrientation::landscapeLeft);
-    EXPECT_EQ(screen->nslcLabelPosition.lock()->constant, 10);
+    EXPECT_EQ(parts(*screen).nslcLabelPosition()->constant, 10);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "sdk/View/DropDown/src/DropDownZQ.h"
 #include "sdk/View/ExpiryDateKeyboard.h"
 #include "sdk/View/MessageView.h"
+#include "tests/support/PaymentSelectorTestAccess.h"
 #include "tests/support/TextParts.h"
 
 namespace vemo::test {
@@ -195,8 +196,9 @@ PaymentSelectorViewController* PaymentPlayer::selector() const { return onChain<
 bool PaymentPlayer::chooseCategory(const std::string& name) {
     auto* screen = selector();
     if (!screen) return false;
-    for (size_t index = 0; index < screen->categoryList.size(); ++index) {
-        if (!screen->categoryList[index] || screen->categoryList[index]->name != name) continue;
+    const auto& categories = parts(*screen).categoryList();
+    for (size_t index = 0; index < categories.size(); ++index) {
+        if (!categories[index] || categories[index]->name != name) continue;
         auto* tile = dynamic_cast<Button*>(screen->view()->viewWithTag(screen->kCategoryButtonTag + int(index)));
         if (!tile || !driver_.tap(*tile)) return false;
         driver_.drain();
@@ -208,7 +210,7 @@ bool PaymentPlayer::chooseCategory(const std::string& name) {
 
 bool PaymentPlayer::chooseSavedCard(size_t index) {
     auto* screen = selector();
-    if (!screen || index >= screen->tokenList.size()) return false;
+    if (!screen || index >= parts(*screen).tokenList().size()) return false;
     auto* tile = dynamic_cast<Button*>(screen->view()->viewWithTag(screen->kTokenButtonTag + int(index)));
     if (!tile || !driver_.tap(*tile)) return false;
     driver_.drain();
@@ -218,7 +220,7 @@ bool PaymentPlayer::chooseSavedCard(size_t index) {
 
 bool PaymentPlayer::quitSelector() {
     auto* screen = selector();
-    auto cancel = screen ? screen->btnCancelPaymentSelector.lock() : nullptr;
+    auto cancel = screen ? parts(*screen).btnCancelPaymentSelector() : nullptr;
     if (!cancel || !driver_.tap(*cancel)) return false;
     driver_.drain();
     if (!driver_.tapAlertAction(kLangAcceptActionText())) return false;

@@ -22,7 +22,7 @@ public:
     std::string className() const override { return "PaymentSelectorGenerator"; }
 
     // A new selector screen for the description's categories and saved cards, kept in
-    // `paymentSelectorView` (replacing the one kept before), with this generator as its delegate.
+    // `paymentSelectorView()` (replacing the one kept before), with this generator as its delegate.
     // Not loaded, not presented, presentation style left as it is.
     plat::Ref<plat::ui::ViewController> generate() override;
 
@@ -30,9 +30,14 @@ public:
     void didPaymentCanceledInView() override;
     void didTokenSelectedInView(const plat::Ref<Token>& token) override;
 
-    plat::Ref<PaymentSelectorViewController> paymentSelectorView;
-    plat::Weak<PaymentSelectorDelegate> delegate;
-    plat::Ref<DNAProtocol> dna;
+    void setDelegate(plat::Weak<PaymentSelectorDelegate> delegate) { delegate_ = std::move(delegate); }
+    // The screen built last, null before the first `generate()`.
+    const plat::Ref<PaymentSelectorViewController>& paymentSelectorView() const { return paymentSelectorView_; }
+
+private:
+    plat::Ref<PaymentSelectorViewController> paymentSelectorView_;
+    plat::Weak<PaymentSelectorDelegate> delegate_;
+    plat::Ref<DNAProtocol> dna_;
 };
 
 }  // namespace vemo

@@ -86,24 +86,24 @@ std::vector<Ref<plat::Object>> PaymentSelectorNib::build(NibContext&, PaymentSel
     const Section categories = section(*container, 130, 90);
 
     selector.setNibView(root);
-    selector.containerView = container;
-    selector.btnCancelPaymentSelector = cancel;
+    selector.containerView_ = container;
+    selector.btnCancelPaymentSelector_ = cancel;
     bindAction(*cancel, kTouchUpInside, selector, &PaymentSelectorViewController::exitFromCategoryView,
                "exitFromCategoryView:");
-    selector.tokenView = tokens.view;
-    selector.lbPaymentModes = tokens.title;
-    selector.tokenContainerView = tokens.rows;
-    selector.categoryView = categories.view;
-    selector.lbOthersPaymentModes = categories.title;
-    selector.categoryContainerView = categories.rows;
-    selector.nslcTokenLabelPosition = constant(*tokens.view, tokens.title, Attribute::top, 10);
-    selector.nslcTokenViewHeigth = constant(*tokens.view, tokens.view, Attribute::height, 50);
-    selector.nslcTokenContainerWidth = constant(*tokens.rows, tokens.rows, Attribute::width, 100);
-    selector.nslcTokenContainerHeigth = constant(*tokens.rows, tokens.rows, Attribute::height, 0);
-    selector.nslcLabelPosition = constant(*categories.view, categories.title, Attribute::top, 10);
-    selector.nslcCategoryViewHeigth = constant(*categories.view, categories.view, Attribute::height, 90);
-    selector.nslcCategoryContainerWidth = constant(*categories.rows, categories.rows, Attribute::width, 155);
-    selector.nslcCategoryContainerHeigth = constant(*categories.rows, categories.rows, Attribute::height, 0);
+    selector.tokenView_ = tokens.view;
+    selector.lbPaymentModes_ = tokens.title;
+    selector.tokenContainerView_ = tokens.rows;
+    selector.categoryView_ = categories.view;
+    selector.lbOthersPaymentModes_ = categories.title;
+    selector.categoryContainerView_ = categories.rows;
+    selector.nslcTokenLabelPosition_ = constant(*tokens.view, tokens.title, Attribute::top, 10);
+    selector.nslcTokenViewHeigth_ = constant(*tokens.view, tokens.view, Attribute::height, 50);
+    selector.nslcTokenContainerWidth_ = constant(*tokens.rows, tokens.rows, Attribute::width, 100);
+    selector.nslcTokenContainerHeigth_ = constant(*tokens.rows, tokens.rows, Attribute::height, 0);
+    selector.nslcLabelPosition_ = constant(*categories.view, categories.title, Attribute::top, 10);
+    selector.nslcCategoryViewHeigth_ = constant(*categories.view, categories.view, Attribute::height, 90);
+    selector.nslcCategoryContainerWidth_ = constant(*categories.rows, categories.rows, Attribute::width, 155);
+    selector.nslcCategoryContainerHeigth_ = constant(*categories.rows, categories.rows, Attribute::height, 0);
     // The category area follows the saved-card area, which grows by a row of tiles per row. It is
     // placed by these constraints alone: a frame of its own would be a second wish for its top, as
     // strong as the saved-card area's, and the layout could keep that one and push the saved cards

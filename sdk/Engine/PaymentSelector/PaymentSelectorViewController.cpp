@@ -47,11 +47,11 @@ struct PaymentSelectorViewController::Area {
 PaymentSelectorViewController::PaymentSelectorViewController(std::vector<Ref<Category>> categories,
                                                              std::vector<Ref<Token>> tokens)
     : ViewController(std::string(kPaymentMethodsViewXibName), BundleUtil::getBundle()),
-      categoryList(std::move(categories)),
-      tokenList(std::move(tokens)),
-      lastDeviceOrientation(Device::current().orientation()) {
+      categoryList_(std::move(categories)),
+      tokenList_(std::move(tokens)),
+      lastDeviceOrientation_(Device::current().orientation()) {
     registerLibraryNibs();  // the view loads its nib through the platform
-    std::stable_sort(categoryList.begin(), categoryList.end(),
+    std::stable_sort(categoryList_.begin(), categoryList_.end(),
                      [](const Ref<Category>& a, const Ref<Category>& b) { return *a < *b; });
 }
 
@@ -70,11 +70,11 @@ void PaymentSelectorViewController::applyPreferredFont(Label& label) {
 void PaymentSelectorViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     view()->setAccessibilityIdentifier(AccessibilityIdentifiersConstant::paymentSelectorViewId);
-    auto others = lbOthersPaymentModes.lock();
-    auto saved = lbPaymentModes.lock();
+    auto others = lbOthersPaymentModes_.lock();
+    auto saved = lbPaymentModes_.lock();
     if (others) {
         others->setTextColor(ThemeResource::getColorForDisableComponents());
-        others->setText(tokenList.empty() ? kLangPaymentMethodsText() : kLangPaymentOtherMethodsText());
+        others->setText(tokenList_.empty() ? kLangPaymentMethodsText() : kLangPaymentOtherMethodsText());
     }
     if (saved) {
         saved->setTextColor(ThemeResource::getColorForDisableComponents());
@@ -82,9 +82,9 @@ void PaymentSelectorViewController::viewDidLoad() {
         applyPreferredFont(*saved);
     }
     if (others) applyPreferredFont(*others);
-    if (auto area = tokenView.lock()) area->setHidden(tokenList.empty());
-    if (saved && tokenList.empty()) saved->removeFromSuperview();
-    if (auto height = nslcTokenViewHeigth.lock()) height->constant = tokenList.empty() ? 0 : kInitialTokenViewHeight;
+    if (auto area = tokenView_.lock()) area->setHidden(tokenList_.empty());
+    if (saved && tokenList_.empty()) saved->removeFromSuperview();
+    if (auto height = nslcTokenViewHeigth_.lock()) height->constant = tokenList_.empty() ? 0 : kInitialTokenViewHeight;
     loadPaymentSelectorView();
 }
 
@@ -101,22 +101,22 @@ void PaymentSelectorViewController::viewWillAppear(bool animated) {
 
 void PaymentSelectorViewController::viewWillDisappear(bool animated) {
     plat::NotificationCenter::defaultCenter().removeObserver(this, kDeviceOrientationDidChangeNotification);
-    categoryList = {};
-    tokenList = {};
+    categoryList_ = {};
+    tokenList_ = {};
     ViewController::viewWillDisappear(animated);
 }
 
 void PaymentSelectorViewController::loadPaymentSelectorView() {
     loadCategoriesView();
-    if (!tokenList.empty()) loadTokensView();
+    if (!tokenList_.empty()) loadTokensView();
 }
 
 // --- tile rows --------------------------------------------------------------------------------
 
 PaymentSelectorViewController::Area PaymentSelectorViewController::categoryArea() {
-    return Area{categoryList.size(),
+    return Area{categoryList_.size(),
                 [this](size_t index) -> Ref<View> {
-                    const auto& category = categoryList[index];
+                    const auto& category = categoryList_[index];
                     auto tile = CategoryContentView::make(
                         {0, 0, double(kCategoryContentViewWidth), kCategoryContentViewHeight});
                     tile->configure(category->name);
@@ -126,22 +126,22 @@ PaymentSelectorViewController::Area PaymentSelectorViewController::categoryArea(
                 kCategoryContentViewWidth,
                 kCategoryContentViewHeight,
                 kCategoryButtonTag,
-                &categoryButtonTagReference,
+                &categoryButtonTagReference_,
                 &PaymentSelectorViewController::selectCategory,
                 "selectCategory:",
-                categoryContainerView.lock(),
-                nslcCategoryContainerWidth.lock(),
-                nslcCategoryContainerHeigth.lock(),
-                nslcCategoryViewHeigth.lock(),
-                nslcLabelPosition.lock(),
+                categoryContainerView_.lock(),
+                nslcCategoryContainerWidth_.lock(),
+                nslcCategoryContainerHeigth_.lock(),
+                nslcCategoryViewHeigth_.lock(),
+                nslcLabelPosition_.lock(),
                 kInitialBottomViewHeigth,
                 true};
 }
 
 PaymentSelectorViewController::Area PaymentSelectorViewController::tokenArea() {
-    return Area{tokenList.size(),
+    return Area{tokenList_.size(),
                 [this](size_t index) -> Ref<View> {
-                    const auto& token = tokenList[index];
+                    const auto& token = tokenList_[index];
                     auto tile = TokenContentView::make({0, 0, double(kTokenContentViewWidth), kTokenContentViewHeight});
                     std::string number;
                     std::string brandName;
@@ -156,14 +156,14 @@ PaymentSelectorViewController::Area PaymentSelectorViewController::tokenArea() {
                 kTokenContentViewWidth,
                 kTokenContentViewHeight,
                 kTokenButtonTag,
-                &tokenButtonTagReference,
+                &tokenButtonTagReference_,
                 &PaymentSelectorViewController::selectToken,
                 "selectToken:",
-                tokenContainerView.lock(),
-                nslcTokenContainerWidth.lock(),
-                nslcTokenContainerHeigth.lock(),
-                nslcTokenViewHeigth.lock(),
-                nslcTokenLabelPosition.lock(),
+                tokenContainerView_.lock(),
+                nslcTokenContainerWidth_.lock(),
+                nslcTokenContainerHeigth_.lock(),
+                nslcTokenViewHeigth_.lock(),
+                nslcTokenLabelPosition_.lock(),
                 kInitialTokenViewHeight,
                 false};
 }
@@ -171,14 +171,15 @@ PaymentSelectorViewController::Area PaymentSelectorViewController::tokenArea() {
 void PaymentSelectorViewController::updateLastDeviceOrientation() {
     auto orientation = Device::current().orientation();
     if (orientation == DeviceOrientation::faceUp || orientation == DeviceOrientation::faceDown) return;
-    lastDeviceOrientation = Device::current().orientation();
+    lastDeviceOrientation_ = Device::current().orientation();
 }
 
 void PaymentSelectorViewController::loadCategoriesView() {
     Area area = categoryArea();
     prepareArea(area);
     int perRow = kMaxHorizontalItemsCount;
-    if (Device::current().userInterfaceIdiom() == UserInterfaceIdiom::pad || Device::isLandscape(lastDeviceOrientation))
+    if (Device::current().userInterfaceIdiom() == UserInterfaceIdiom::pad ||
+        Device::isLandscape(lastDeviceOrientation_))
         perRow = int(Screen::main().bounds().size.width / double(kCategoryContentViewWidth));
     loadRows(area, perRow);
 }
@@ -201,7 +202,7 @@ void PaymentSelectorViewController::prepareArea(const Area& area) {
     }
     updateLastDeviceOrientation();
     if (area.labelPosition)
-        area.labelPosition->constant = lastDeviceOrientation == DeviceOrientation::landscapeLeft ? 40 : 10;
+        area.labelPosition->constant = lastDeviceOrientation_ == DeviceOrientation::landscapeLeft ? 40 : 10;
 }
 
 void PaymentSelectorViewController::loadRows(const Area& area, int perRow) {
@@ -288,22 +289,22 @@ template <class T> Ref<T> entryFor(plat::Object* sender, int base, const std::ve
 }  // namespace
 
 void PaymentSelectorViewController::selectCategory(plat::Object* sender) {
-    auto category = entryFor(sender, kCategoryButtonTag, categoryList);
+    auto category = entryFor(sender, kCategoryButtonTag, categoryList_);
     if (!category) return;
-    if (auto receiver = delegate.lock()) receiver->didCategorySelectedInView(category);
+    if (auto receiver = delegate_.lock()) receiver->didCategorySelectedInView(category);
 }
 
 void PaymentSelectorViewController::selectToken(plat::Object* sender) {
-    auto token = entryFor(sender, kTokenButtonTag, tokenList);
+    auto token = entryFor(sender, kTokenButtonTag, tokenList_);
     if (!token) return;
-    if (auto receiver = delegate.lock()) receiver->didTokenSelectedInView(token);
+    if (auto receiver = delegate_.lock()) receiver->didTokenSelectedInView(token);
 }
 
 void PaymentSelectorViewController::exitFromCategoryView(plat::Object*) {
     auto alert = AlertController::make(std::string(), kLangCancelPaymentSelectorText(), AlertStyle::alert);
     auto self = std::static_pointer_cast<PaymentSelectorViewController>(shared_from_this());
     alert->addAction(AlertAction::make(kLangAcceptActionText(), AlertActionStyle::default_, [self](AlertAction&) {
-        if (auto receiver = self->delegate.lock()) receiver->didPaymentCanceledInView();
+        if (auto receiver = self->delegate_.lock()) receiver->didPaymentCanceledInView();
         self->dismiss(true);
     }));
     alert->addAction(AlertAction::make(kLangCancelActionText(), AlertActionStyle::cancel));

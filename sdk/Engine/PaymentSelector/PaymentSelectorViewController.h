@@ -14,6 +14,8 @@
 // Ownership: the view hierarchy owns views, rows and tiles; outlets are weak; the delegate (the
 // selector generator) is weak. Create with std::make_shared. Main thread only; nothing throws out
 // of the actions or the notification handler.
+// State: private. The nib (PaymentSelectorNib) assigns the outlets; the generator sets the
+// delegate; tests read the lists and outlets through tests/support/PaymentSelectorTestAccess.h.
 
 #include <string>
 #include <vector>
@@ -51,44 +53,26 @@ public:
     void selectCategory(plat::Object* sender);
     void selectToken(plat::Object* sender);
 
+    // The screen's delegate (the selector generator), held weakly.
+    void setDelegate(plat::Weak<PaymentSelectorViewDelegate> delegate) { delegate_ = std::move(delegate); }
+    plat::Ref<PaymentSelectorViewDelegate> delegate() const { return delegate_.lock(); }
+
     static constexpr const char* kPaymentMethodsViewXibName = "PaymentSelectorView";
-    const double kCategoryContentViewHeight = 55;
-    const int kCategoryContentViewWidth = 155;
-    const double kTokenContentViewHeight = 52;
-    const int kTokenContentViewWidth = 100;
-    const int kMaxHorizontalItemsCount = 3;
-    const double kInitialBottomViewHeigth = 90;
-    const int kCategoryButtonTag = 500;
-    const int kTokenButtonTag = 600;
+    static constexpr double kCategoryContentViewHeight = 55;
+    static constexpr int kCategoryContentViewWidth = 155;
+    static constexpr double kTokenContentViewHeight = 52;
+    static constexpr int kTokenContentViewWidth = 100;
+    static constexpr int kMaxHorizontalItemsCount = 3;
+    static constexpr double kInitialBottomViewHeigth = 90;
+    static constexpr int kCategoryButtonTag = 500;
+    static constexpr int kTokenButtonTag = 600;
     // Height of the saved-card area before its rows are added.
     static constexpr double kInitialTokenViewHeight = 50;
 
-    plat::Weak<PaymentSelectorViewDelegate> delegate;
-    std::vector<plat::Ref<Category>> categoryList;
-    std::vector<plat::Ref<Token>> tokenList;
-    plat::ui::DeviceOrientation lastDeviceOrientation;
-    int categoryButtonTagReference = -1;
-    int tokenButtonTagReference = -1;
-
-    // Outlets (weak, assigned by the nib: PaymentSelectorNib).
-    plat::Weak<plat::ui::View> containerView;
-    plat::Weak<plat::ui::Button> btnCancelPaymentSelector;
-    plat::Weak<plat::ui::View> categoryView;
-    plat::Weak<plat::ui::Label> lbOthersPaymentModes;
-    plat::Weak<plat::ui::LayoutConstraint> nslcLabelPosition;
-    plat::Weak<plat::ui::LayoutConstraint> nslcCategoryViewHeigth;
-    plat::Weak<plat::ui::StackView> categoryContainerView;
-    plat::Weak<plat::ui::LayoutConstraint> nslcCategoryContainerWidth;
-    plat::Weak<plat::ui::LayoutConstraint> nslcCategoryContainerHeigth;
-    plat::Weak<plat::ui::View> tokenView;
-    plat::Weak<plat::ui::Label> lbPaymentModes;
-    plat::Weak<plat::ui::LayoutConstraint> nslcTokenLabelPosition;
-    plat::Weak<plat::ui::LayoutConstraint> nslcTokenViewHeigth;
-    plat::Weak<plat::ui::StackView> tokenContainerView;
-    plat::Weak<plat::ui::LayoutConstraint> nslcTokenContainerWidth;
-    plat::Weak<plat::ui::LayoutConstraint> nslcTokenContainerHeigth;
-
 private:
+    friend struct PaymentSelectorNib;  // assigns the outlets and binds the cancel button
+    friend class PaymentSelectorTestAccess;  // tests/support: the lists and outlets, read-only
+
     // What differs between the category area and the saved-card area.
     struct Area;
     Area categoryArea();
@@ -102,6 +86,31 @@ private:
     void addTileButton(plat::ui::View& tile, const Area& area);
     void updateLastDeviceOrientation();
     void applyPreferredFont(plat::ui::Label& label);
+
+    plat::Weak<PaymentSelectorViewDelegate> delegate_;
+    std::vector<plat::Ref<Category>> categoryList_;
+    std::vector<plat::Ref<Token>> tokenList_;
+    plat::ui::DeviceOrientation lastDeviceOrientation_;
+    int categoryButtonTagReference_ = -1;
+    int tokenButtonTagReference_ = -1;
+
+    // Outlets (weak, assigned by the nib).
+    plat::Weak<plat::ui::View> containerView_;
+    plat::Weak<plat::ui::Button> btnCancelPaymentSelector_;
+    plat::Weak<plat::ui::View> categoryView_;
+    plat::Weak<plat::ui::Label> lbOthersPaymentModes_;
+    plat::Weak<plat::ui::LayoutConstraint> nslcLabelPosition_;
+    plat::Weak<plat::ui::LayoutConstraint> nslcCategoryViewHeigth_;
+    plat::Weak<plat::ui::StackView> categoryContainerView_;
+    plat::Weak<plat::ui::LayoutConstraint> nslcCategoryContainerWidth_;
+    plat::Weak<plat::ui::LayoutConstraint> nslcCategoryContainerHeigth_;
+    plat::Weak<plat::ui::View> tokenView_;
+    plat::Weak<plat::ui::Label> lbPaymentModes_;
+    plat::Weak<plat::ui::LayoutConstraint> nslcTokenLabelPosition_;
+    plat::Weak<plat::ui::LayoutConstraint> nslcTokenViewHeigth_;
+    plat::Weak<plat::ui::StackView> tokenContainerView_;
+    plat::Weak<plat::ui::LayoutConstraint> nslcTokenContainerWidth_;
+    plat::Weak<plat::ui::LayoutConstraint> nslcTokenContainerHeigth_;
 };
 
 }  // namespace vemo
