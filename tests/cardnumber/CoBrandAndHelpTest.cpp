@@ -11,6 +11,7 @@
 #include "sdk/View/DropDown/src/DropDownImageCell.h"
 #include "sdk/View/DropDown/src/DropDownZQ.h"
 #include "sdk/View/HelperView.h"
+#include "tests/support/DropDownZQTestAccess.h"
 
 namespace vemo::test {
 namespace {
@@ -57,17 +58,17 @@ TEST_F(CoBrandAndHelp, TheListOffersTheDetectedBrandsWithTheirLogos) {
     ASSERT_TRUE(list);
     EXPECT_EQ(list, renderer_->dropDownBrand);
     EXPECT_EQ(list->dataSource(), (Names{"VISA", "CB"}));
-    EXPECT_EQ(list->direction, DropDownZQ::Direction::bottom);
+    EXPECT_EQ(list->direction(), DropDownZQ::Direction::bottom);
     EXPECT_EQ(list->cellHeight(), 45);
     EXPECT_EQ(list->width(), std::optional<double>(renderer_->activeCardLogo->frame().width() + 20));
     EXPECT_EQ(notes().count(NotificationName::DidHideKeyboardRequired), 1u);
-    auto cell = list->tableView().cellForRow({0, 1});
+    auto cell = parts(*list).tableView().cellForRow({0, 1});
     auto* imageCell = dynamic_cast<DropDownImageCell*>(cell.get());
     ASSERT_TRUE(imageCell);
     ASSERT_TRUE(imageCell->logoImageView.lock());
     EXPECT_EQ(imageCell->logoImageView.lock()->image()->name(), Brand::getImageForCard("CB")->name());
 
-    EXPECT_TRUE(driver.selectRow(list->tableView(), {0, 1}));
+    EXPECT_TRUE(driver.selectRow(parts(*list).tableView(), {0, 1}));
     drain();
     EXPECT_EQ(renderer_->activeCard.brandName, "CB");
     EXPECT_EQ(bound("brand"), "CB");
@@ -93,8 +94,8 @@ TEST_F(CoBrandAndHelp, ListCallbacksDoNothingOnceTheFieldIsGone) {
     view_->removeFromSuperview();
     view_.reset();
     ASSERT_TRUE(weak.expired());
-    list->selectionAction(1, "CB");
-    list->willShowAction();
+    list->selectionAction()(1, "CB");
+    list->willShowAction()();
     EXPECT_EQ(bound("brand"), "VISA");
 }
 

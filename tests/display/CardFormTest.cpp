@@ -52,6 +52,7 @@
 #include "tests/display/DisplayTestSupport.h"
 #include "tests/display/PresentationSupport.h"
 #include "tests/flow/FlowFixture.h"
+#include "tests/support/DropDownZQTestAccess.h"
 #include "tests/support/PaymentPlayer.h"
 #include "tests/support/display/XInput.h"
 
@@ -391,7 +392,7 @@ TEST_F(ListCardFormTest, OpeningAListAfterTypingShowsNoKeyboard) {
     }
     // The list lies whole in the window, and the window's lowest 200 points show no keyboard grey.
     const Rect windowRect{{0, 0}, window->frame().size};
-    const Rect rows = Display::drawnRect(DropDownZQ::visibleDropDown()->tableViewContainer()).value_or(Rect{});
+    const Rect rows = Display::drawnRect(parts(*DropDownZQ::visibleDropDown()).tableViewContainer()).value_or(Rect{});
     EXPECT_TRUE(rows.height() > 0 && inside(rows, windowRect)) << show(rows);
     const Color keyboardGrey = Color::white(0.82);
     int grey = 0, all = 0;

@@ -31,6 +31,7 @@
 #include "tests/description/DnaFixtures.h"
 #include "tests/display/DisplayTestSupport.h"
 #include "tests/flow/PaymentFixture.h"
+#include "tests/support/DropDownZQTestAccess.h"
 #include "tests/support/TextParts.h"
 #include "tests/support/display/XInput.h"
 
@@ -174,7 +175,7 @@ protected:
         Ref<TableViewCell> row;
         if (!settle([&] {
                 Display::syncNow();
-                row = list->tableView().cellForRow({0, 1});
+                row = parts(*list).tableView().cellForRow({0, 1});
                 return row && Display::drawnRect(*row).has_value();
             }))
             return fails("the " + id + " list shows no second row");

@@ -39,6 +39,7 @@
 #include "sdk/View/LoadingView.h"
 #include "sdk/View/MessageView.h"
 #include "tests/display/ShownScreenFixture.h"
+#include "tests/support/DropDownZQTestAccess.h"
 #include "tests/support/PaymentSelectorTestAccess.h"
 #include "tests/support/display/XInput.h"
 
@@ -374,14 +375,15 @@ TEST_F(ScreenGeometryTest, DropDownContainerLiesWhereTheListsLayoutPutsIt) {
         std::vector<std::string> rows;
         for (int i = 0; i < c.rows; ++i) rows.push_back(std::string(3, char('a' + i)));
         list->setDataSource(rows);
-        list->direction = c.direction;
+        list->setDirection(c.direction);
         list->setOffsetFromWindowBottom(c.offsetFromWindowBottom);
         list->setWidth(c.width);
         ASSERT_TRUE(list->show().canBeDisplayed);
         solve();
         EXPECT_EQ(placed(*list), Rect({0, 0}, window->frame().size)) << "the list covers the window";
-        EXPECT_EQ(placed(list->tableViewContainer()), c.expected) << show(placed(list->tableViewContainer()));
-        EXPECT_EQ(placed(list->tableView()), c.expected) << "the table fills its container";
+        EXPECT_EQ(placed(parts(*list).tableViewContainer()), c.expected)
+            << show(placed(parts(*list).tableViewContainer()));
+        EXPECT_EQ(placed(parts(*list).tableView()), c.expected) << "the table fills its container";
         list->hide();
         Keyboard::resetForTests();
     }
@@ -405,7 +407,7 @@ TEST_F(ScreenGeometryTest, AnOpenListLeavesTheScreenAroundItVisible) {
     solve();
     const plat::display::Pixels shot = nextFrame(*window);
     ASSERT_FALSE(HasFailure());
-    const Rect rows = placed(list->tableViewContainer());
+    const Rect rows = placed(parts(*list).tableViewContainer());
     struct Case {
         const char* where;
         Point at;

@@ -23,6 +23,7 @@
 #include "sdk/View/DropDown/src/DropDownZQ.h"
 #include "sdk/View/TokenContentView.h"
 #include "tests/display/ShownScreenFixture.h"
+#include "tests/support/DropDownZQTestAccess.h"
 
 namespace vemo::test {
 namespace {
@@ -62,11 +63,12 @@ TEST_F(ScreenTextTest, ADropDownRowShowsItsEntryWhole) {
     solve();
     advance(1);  // the entrance animation
     solve();
-    const Rect rows = placed(list->tableViewContainer());
+    const Rect rows = placed(parts(*list).tableViewContainer());
     ASSERT_GT(rows.width(), 275) << "the list takes its widest entry's width: " << show(rows);
     for (int row = 0; row < int(entries.size()); ++row) {
         SCOPED_TRACE(entries[size_t(row)]);
-        auto cell = std::dynamic_pointer_cast<DropDownCell>(list->tableView().cellForRow(IndexPath::make(row, 0)));
+        auto cell =
+            std::dynamic_pointer_cast<DropDownCell>(parts(*list).tableView().cellForRow(IndexPath::make(row, 0)));
         ASSERT_TRUE(cell && cell->optionLabel);
         const Label& label = *cell->optionLabel;
         ASSERT_EQ(label.text().value_or(""), entries[size_t(row)]);

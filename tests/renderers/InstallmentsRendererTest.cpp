@@ -2,6 +2,7 @@
 #include "sdk/Engine/PaymentForm/Rule/VemoNonEmptyRule.h"
 #include "tests/core/TempBundle.h"
 #include "tests/renderers/RendererFixture.h"
+#include "tests/support/DropDownZQTestAccess.h"
 
 #include <nlohmann/json.hpp>
 
@@ -34,7 +35,7 @@ protected:
         ASSERT_TRUE(driver.tap(*renderer->overlayButton()));
         drain();
         recorder->clear();
-        ASSERT_TRUE(driver.selectRow(renderer->dropDown->tableView(), {0, row}));
+        ASSERT_TRUE(driver.selectRow(parts(*renderer->dropDown).tableView(), {0, row}));
         drain();
     }
     std::vector<std::string> rows() const { return renderer->dropDown->dataSource(); }

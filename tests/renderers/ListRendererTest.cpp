@@ -2,6 +2,7 @@
 #include "sdk/Engine/PaymentForm/Rule/VemoNonEmptyRule.h"
 #include "sdk/Util/ThemeResource.h"
 #include "tests/renderers/RendererFixture.h"
+#include "tests/support/DropDownZQTestAccess.h"
 
 namespace vemo::rendertest {
 namespace {
@@ -32,7 +33,7 @@ protected:
     }
     void choose(ListRenderer& renderer, int row) {
         ASSERT_TRUE(open(renderer));
-        ASSERT_TRUE(driver.selectRow(renderer.dropDown->tableView(), {0, row}));
+        ASSERT_TRUE(driver.selectRow(parts(*renderer.dropDown).tableView(), {0, row}));
         drain();
     }
 
@@ -80,7 +81,7 @@ TEST_F(ListRendererTest, ChoosingARowBindsItsCode) {
     EXPECT_EQ(posts().front(), "hideKeyboard");
     EXPECT_EQ(posts()[1], "focus(false)");  // no active field from a drop-down
     recorder->clear();
-    ASSERT_TRUE(driver.selectRow(renderer->dropDown->tableView(), {0, 2}));
+    ASSERT_TRUE(driver.selectRow(parts(*renderer->dropDown).tableView(), {0, 2}));
     drain();
     EXPECT_EQ(renderer->txtElement->textOrEmpty(), "Passport");
     EXPECT_EQ(bound("identityDocumentType"), "PASSPORT");

@@ -22,6 +22,7 @@
 #include "sdk/View/DropDown/src/DropDownZQ.h"
 #include "sdk/View/ExpiryDateKeyboard.h"
 #include "sdk/View/MessageView.h"
+#include "tests/support/DropDownZQTestAccess.h"
 #include "tests/support/PaymentSelectorTestAccess.h"
 #include "tests/support/TextParts.h"
 
@@ -148,7 +149,7 @@ bool PaymentPlayer::chooseBrand(const std::string& brand) {
     const auto& rows = list->dataSource();
     for (size_t row = 0; row < rows.size(); ++row) {
         if (rows[row] != brand) continue;
-        if (!driver_.selectRow(list->tableView(), IndexPath::make(int(row), 0))) return false;
+        if (!driver_.selectRow(parts(*list).tableView(), IndexPath::make(int(row), 0))) return false;
         driver_.drain();
         say("brand chosen: " + detectedBrand());
         return detectedBrand() == brand;

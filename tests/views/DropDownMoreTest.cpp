@@ -4,6 +4,7 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Toolbar.h"
+#include "tests/support/DropDownZQTestAccess.h"
 #include "tests/views/ViewsFixture.h"
 
 #include <thread>
@@ -48,7 +49,7 @@ TEST_F(DropDownMoreTest, BarButtonAnchor) {
     EXPECT_EQ(list->bottomOffset().y, 0);
 
     list->show();
-    ASSERT_TRUE(driver.selectRow(list->tableView(), IndexPath{0, 1}));
+    ASSERT_TRUE(driver.selectRow(parts(*list).tableView(), IndexPath{0, 1}));
     EXPECT_TRUE(list->selectedRowIndices().empty()) << "not remembered";
     EXPECT_EQ(list->indexForSelectedRow(), std::nullopt);
 
@@ -71,12 +72,12 @@ TEST_F(DropDownMoreTest, LongInitialiserAndReloadFromAnotherThread) {
     EXPECT_EQ(list->topOffset(), plat::ui::Point{});
     EXPECT_EQ(list->bottomOffset(), (plat::ui::Point{1, 2}));
     EXPECT_EQ(list->dataSource().size(), 3u);
-    EXPECT_EQ(list->tableView().numberOfRows(0), 0) << "not reloaded";
+    EXPECT_EQ(parts(*list).tableView().numberOfRows(0), 0) << "not reloaded";
 
     std::thread([&] { list->reloadAllComponents(); }).join();
-    EXPECT_EQ(list->tableView().numberOfRows(0), 0) << "queued for the main thread";
+    EXPECT_EQ(parts(*list).tableView().numberOfRows(0), 0) << "queued for the main thread";
     drain();
-    EXPECT_EQ(list->tableView().numberOfRows(0), 3);
+    EXPECT_EQ(parts(*list).tableView().numberOfRows(0), 3);
 
     list->reloadAllComponents();  // on the main thread: at once
     list->cancel();

@@ -11,6 +11,7 @@
 #include "sdk/View/DropDown/helpers/KeyboardListener.h"
 #include "sdk/View/DropDown/src/DropDownCell.h"
 #include "sdk/View/LibraryNibs.h"
+#include "tests/support/DropDownZQTestAccess.h"
 #include "tests/views/ViewsFixture.h"
 
 namespace vemo::viewstest {
@@ -52,52 +53,52 @@ TEST_F(DropDownTest, NewListDefaultsAndDeferredStyling) {
     EXPECT_TRUE(list->isHidden());
     EXPECT_EQ(list->alpha(), 0);
     EXPECT_EQ(list->accessibilityIdentifier(), "drop_down");
-    EXPECT_EQ(list->dismissableView().gestureRecognizers().size(), 1u);
-    EXPECT_EQ(list->tableView().rowHeight(), 44);
+    EXPECT_EQ(parts(*list).dismissableView().gestureRecognizers().size(), 1u);
+    EXPECT_EQ(parts(*list).tableView().rowHeight(), 44);
     EXPECT_EQ(list->cornerRadius(), 2);
     EXPECT_FLOAT_EQ(list->shadowOpacity(), 0.4f);
     EXPECT_EQ(list->textFont(), plat::ui::Font::system(15)) << "no theme font";
-    EXPECT_EQ(list->animationEntranceOptions, 2u | (2u << 16));
-    EXPECT_EQ(list->animationExitOptions, 2u | (1u << 16));
+    EXPECT_EQ(list->animationEntranceOptions(), 2u | (2u << 16));
+    EXPECT_EQ(list->animationExitOptions(), 2u | (1u << 16));
     EXPECT_EQ(list->downScaleTransform(), plat::ui::AffineTransform::scale(0.9, 0.9));
 
     list->setShadowOpacity(0.1f);
     list->setSeparatorColor(Color::white());
     drain();  // the styling block
-    EXPECT_FLOAT_EQ(list->tableViewContainer().layer().shadowOpacity, 0.1f);
-    EXPECT_EQ(list->tableView().separatorColor(), Color::white());
+    EXPECT_FLOAT_EQ(parts(*list).tableViewContainer().layer().shadowOpacity, 0.1f);
+    EXPECT_EQ(parts(*list).tableView().separatorColor(), Color::white());
     EXPECT_EQ(list->View::backgroundColor(), Color::clear()) << "the window-wide area";
     EXPECT_EQ(list->backgroundColor(), DPDConstant::UI::BackgroundColor) << "forwards to the table";
-    EXPECT_EQ(list->tableView().backgroundColor(), DPDConstant::UI::BackgroundColor);
-    EXPECT_NE(list->xConstraint(), nullptr) << "the first constraint pass built the hierarchy";
+    EXPECT_EQ(parts(*list).tableView().backgroundColor(), DPDConstant::UI::BackgroundColor);
+    EXPECT_NE(parts(*list).xConstraint(), nullptr) << "the first constraint pass built the hierarchy";
 
     list->setBackgroundColor(Color::white());
-    EXPECT_EQ(list->tableView().backgroundColor(), Color::white());
+    EXPECT_EQ(parts(*list).tableView().backgroundColor(), Color::white());
     EXPECT_EQ(list->View::backgroundColor(), Color::clear());
     list->setDimmedBackgroundColor(Color::black().withAlpha(0.5));
-    EXPECT_EQ(list->tableView().backgroundColor(), Color::white());
+    EXPECT_EQ(parts(*list).tableView().backgroundColor(), Color::white());
 
     list->setCellHeight(45);
-    EXPECT_EQ(list->tableView().rowHeight(), 45);
+    EXPECT_EQ(parts(*list).tableView().rowHeight(), 45);
     list->setupCornerRadius(9);
-    EXPECT_EQ(list->tableViewContainer().layer().cornerRadius, 9);
+    EXPECT_EQ(parts(*list).tableViewContainer().layer().cornerRadius, 9);
     EXPECT_EQ(list->cornerRadius(), 2) << "the stored radius stays";
 }
 
 TEST_F(DropDownTest, ArrowComesGoesAndTakesTheTableColour) {
     auto list = DropDownZQ::make();
     list->setTableViewBackgroundColor(Color::white());
-    EXPECT_EQ(list->arrowIndication(), nullptr) << "no arrow made without a position";
+    EXPECT_EQ(parts(*list).arrowIndication(), nullptr) << "no arrow made without a position";
     list->setArrowIndicationX(30);
-    auto* arrow = list->arrowIndication();
+    auto* arrow = parts(*list).arrowIndication();
     ASSERT_NE(arrow, nullptr);
     EXPECT_EQ(arrow->frame(), Rect(30, -10, 15, 10));
-    EXPECT_EQ(arrow->superview(), &list->tableViewContainer());
+    EXPECT_EQ(arrow->superview(), &parts(*list).tableViewContainer());
     EXPECT_EQ(arrow->tintColor(), Color::white());
     list->setArrowIndicationX(std::nullopt);
     EXPECT_EQ(arrow->superview(), nullptr);
     list->setArrowIndicationX(12);
-    EXPECT_EQ(list->arrowIndication(), arrow) << "the same view again";
+    EXPECT_EQ(parts(*list).arrowIndication(), arrow) << "the same view again";
 }
 
 // Window 375 × 667, rows 44 high, padding 20. Each case: an anchor frame, the rows, the list's
@@ -202,7 +203,7 @@ TEST_F(DropDownTest, LayoutTable) {
         else
             driver.keyboardWillHide(Rect(0, 667, 375, 260));
         auto list = listAt(c.anchor, rows(c.rowCount, c.rowLength));
-        list->direction = c.direction;
+        list->setDirection(c.direction);
         list->setOffsetFromWindowBottom(c.offsetFromWindowBottom);
         list->setWidth(c.width);
         const auto layout = list->computeLayout();
@@ -228,18 +229,18 @@ TEST_F(DropDownTest, RowsOfAnyContent) {
     EXPECT_EQ(layout.x, 0);
     EXPECT_EQ(layout.width, 375) << "cut at the window's right edge";
     EXPECT_TRUE(list->show().canBeDisplayed);
-    auto cell = std::dynamic_pointer_cast<DropDownCell>(list->tableView().cellForRow({0, 0}));
+    auto cell = std::dynamic_pointer_cast<DropDownCell>(parts(*list).tableView().cellForRow({0, 0}));
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->normalTextColor, Color::white()) << "the empty row matches the empty label text";
     list->setupMaskedCorners(plat::ui::kMinXMinYCorner | plat::ui::kMaxXMinYCorner);
-    EXPECT_EQ(list->tableViewContainer().layer().maskedCorners, 3u);
-    EXPECT_EQ(list->tableView().layer().maskedCorners, 3u);
+    EXPECT_EQ(parts(*list).tableViewContainer().layer().maskedCorners, 3u);
+    EXPECT_EQ(parts(*list).tableView().layer().maskedCorners, 3u);
 }
 
 TEST_F(DropDownTest, LayoutWithoutAnchorCentresAndWithoutWindowHides) {
     auto list = DropDownZQ::make();
     list->setDataSource({std::string(20, 'x'), "y"});  // fitting width 180
-    list->direction = Direction::top;
+    list->setDirection(Direction::top);
     auto layout = list->computeLayout();
     EXPECT_DOUBLE_EQ(layout.width, 180);
     EXPECT_DOUBLE_EQ(layout.x, 187.5 - 90);
@@ -256,7 +257,7 @@ TEST_F(DropDownTest, LayoutWithoutAnchorCentresAndWithoutWindowHides) {
 // Showing applies the layout to the container (no solver: the frames follow the constants).
 TEST_F(DropDownTest, ShowPlacesTheContainerAndGrowsItIn) {
     auto list = listAt({20, 560, 200, 40}, rows(3));
-    list->direction = Direction::bottom;
+    list->setDirection(Direction::bottom);
     const auto result = list->show();
     EXPECT_TRUE(result.canBeDisplayed);
     EXPECT_DOUBLE_EQ(*result.offscreenHeight, 45);
@@ -264,18 +265,18 @@ TEST_F(DropDownTest, ShowPlacesTheContainerAndGrowsItIn) {
     EXPECT_EQ(list->frame(), window->bounds());
     EXPECT_FALSE(list->isHidden());
     EXPECT_EQ(list->alpha(), 1);
-    EXPECT_EQ(list->xConstraint()->constant, 20);
-    EXPECT_EQ(list->heightConstraint()->constant, 87);
-    EXPECT_EQ(list->tableViewContainer().frame(), Rect(20, 560, 200, 87));
-    EXPECT_TRUE(list->tableView().isScrollEnabled()) << "the list overflows";
+    EXPECT_EQ(parts(*list).xConstraint()->constant, 20);
+    EXPECT_EQ(parts(*list).heightConstraint()->constant, 87);
+    EXPECT_EQ(parts(*list).tableViewContainer().frame(), Rect(20, 560, 200, 87));
+    EXPECT_TRUE(parts(*list).tableView().isScrollEnabled()) << "the list overflows";
     EXPECT_TRUE(list->accessibilityViewIsModal());
     EXPECT_EQ(DropDownZQ::visibleDropDown(), list);
     const auto& entrance = driver.animations().back();
     EXPECT_DOUBLE_EQ(entrance.duration, 0.15);
     EXPECT_EQ(entrance.options, DPDConstant::Animation::EntranceOptions);
-    auto answer = list->objc_show();
-    EXPECT_EQ(answer["canBeDisplayed"], plat::Any(true));
-    EXPECT_EQ(answer["offScreenHeight"], plat::Any(0.0));
+    const auto again = list->show();
+    EXPECT_TRUE(again.canBeDisplayed);
+    EXPECT_EQ(again.offscreenHeight, 0.0);
 }
 
 TEST_F(DropDownTest, CallbackOrder) {
@@ -284,9 +285,9 @@ TEST_F(DropDownTest, CallbackOrder) {
     auto b = listAt({20, 300, 200, 40}, rows(3));
     for (auto& [list, name] : {std::pair{a, std::string("A")}, std::pair{b, std::string("B")}}) {
         std::string n = name;
-        list->willShowAction = [&log, n] { log.push_back(n + ".willShow"); };
-        list->cancelAction = [&log, n] { log.push_back(n + ".cancel"); };
-        list->selectionAction = [&log, n](int, const std::string&) { log.push_back(n + ".select"); };
+        list->setWillShowAction([&log, n] { log.push_back(n + ".willShow"); });
+        list->setCancelAction([&log, n] { log.push_back(n + ".cancel"); });
+        list->setSelectionAction([&log, n](int, const std::string&) { log.push_back(n + ".select"); });
     }
     a->show();
     b->show();
@@ -307,7 +308,7 @@ TEST_F(DropDownTest, CallbackOrder) {
     EXPECT_EQ(DropDownZQ::visibleDropDown(), b) << "hiding A does not clear B";
 
     log.clear();
-    EXPECT_TRUE(driver.tapView(b->dismissableView()));
+    EXPECT_TRUE(driver.tapView(parts(*b).dismissableView()));
     EXPECT_EQ(log, std::vector<std::string>{"B.cancel"});
     EXPECT_EQ(DropDownZQ::visibleDropDown(), nullptr);
 }
@@ -315,16 +316,16 @@ TEST_F(DropDownTest, CallbackOrder) {
 TEST_F(DropDownTest, TapRecogniserIsReplacedNotAdded) {
     int cancels = 0;
     auto list = listAt({20, 100, 200, 40}, rows(3));
-    list->cancelAction = [&] { ++cancels; };
+    list->setCancelAction([&] { ++cancels; });
     list->setDismissMode(DropDownZQ::DismissMode::onTap);
     list->setDismissMode(DropDownZQ::DismissMode::onTap);
-    EXPECT_EQ(list->dismissableView().gestureRecognizers().size(), 1u);
+    EXPECT_EQ(parts(*list).dismissableView().gestureRecognizers().size(), 1u);
     list->show();
-    driver.tapView(list->dismissableView());
+    driver.tapView(parts(*list).dismissableView());
     EXPECT_EQ(cancels, 1) << "one tap cancels once";
 
     list->setDismissMode(DropDownZQ::DismissMode::manual);
-    EXPECT_TRUE(list->dismissableView().gestureRecognizers().empty());
+    EXPECT_TRUE(parts(*list).dismissableView().gestureRecognizers().empty());
     list->show();
     EXPECT_FALSE(driver.performEscape(*list)) << "manual refuses the escape gesture";
     EXPECT_EQ(DropDownZQ::visibleDropDown(), list);
@@ -336,7 +337,7 @@ TEST_F(DropDownTest, TapRecogniserIsReplacedNotAdded) {
 TEST_F(DropDownTest, AutomaticModeLetsTheTouchThrough) {
     int cancels = 0;
     auto list = listAt({20, 100, 200, 40}, rows(3));
-    list->cancelAction = [&] { ++cancels; };
+    list->setCancelAction([&] { ++cancels; });
     list->setDismissMode(DropDownZQ::DismissMode::automatic);
     list->show();
     list->layoutIfNeeded();
@@ -351,8 +352,8 @@ TEST_F(DropDownTest, SingleSelection) {
     auto list = listAt({20, 100, 200, 40}, {"zero", "one", "two", "three", "four", "five"});
     std::vector<std::pair<int, std::string>> chosen;
     int cancels = 0;
-    list->selectionAction = [&](int index, const std::string& item) { chosen.emplace_back(index, item); };
-    list->cancelAction = [&] { ++cancels; };
+    list->setSelectionAction([&](int index, const std::string& item) { chosen.emplace_back(index, item); });
+    list->setCancelAction([&] { ++cancels; });
     list->selectRow(0);
     list->selectRow(5);
     list->selectRow(9);  // not a row of the data source: ignored
@@ -360,7 +361,7 @@ TEST_F(DropDownTest, SingleSelection) {
     EXPECT_EQ(list->selectedRowIndices(), (std::set<int>{0, 5}));
 
     list->show();
-    ASSERT_TRUE(driver.selectRow(list->tableView(), IndexPath{0, 2}));
+    ASSERT_TRUE(driver.selectRow(parts(*list).tableView(), IndexPath{0, 2}));
     EXPECT_EQ(list->selectedRowIndices(), std::set<int>{2});
     EXPECT_EQ(chosen, (std::vector<std::pair<int, std::string>>{{2, "two"}}));
     EXPECT_EQ(DropDownZQ::visibleDropDown(), nullptr) << "hidden after the choice";
@@ -370,7 +371,7 @@ TEST_F(DropDownTest, SingleSelection) {
     list->show();
     EXPECT_EQ(list->indexForSelectedRow(), 2) << "selected again at the next opening";
     EXPECT_EQ(list->selectedItem(), "two");
-    auto cell = std::dynamic_pointer_cast<DropDownCell>(list->tableView().cellForRow({0, 2}));
+    auto cell = std::dynamic_pointer_cast<DropDownCell>(parts(*list).tableView().cellForRow({0, 2}));
     ASSERT_TRUE(cell);
     EXPECT_TRUE(cell->isSelected());
 
@@ -391,16 +392,16 @@ TEST_F(DropDownTest, SingleSelection) {
 TEST_F(DropDownTest, MultipleSelection) {
     auto list = listAt({20, 100, 200, 40}, {"a", "b", "c"});
     std::vector<std::string> log;
-    list->selectionAction = [&](int index, const std::string&) { log.push_back("select " + std::to_string(index)); };
-    list->multiSelectionAction = [&](const std::vector<int>& indices, const std::vector<std::string>& items) {
+    list->setSelectionAction([&](int index, const std::string&) { log.push_back("select " + std::to_string(index)); });
+    list->setMultiSelectionAction([&](const std::vector<int>& indices, const std::vector<std::string>& items) {
         std::string entry = "multi";
         for (size_t i = 0; i < indices.size(); ++i) entry += " " + std::to_string(indices[i]) + items[i];
         log.push_back(entry);
-    };
+    });
     list->show();
-    driver.selectRow(list->tableView(), {0, 0});
-    driver.selectRow(list->tableView(), {0, 2});
-    driver.selectRow(list->tableView(), {0, 0});
+    driver.selectRow(parts(*list).tableView(), {0, 0});
+    driver.selectRow(parts(*list).tableView(), {0, 2});
+    driver.selectRow(parts(*list).tableView(), {0, 0});
     EXPECT_EQ(log, (std::vector<std::string>{"select 0", "multi 0a", "select 2", "multi 0a 2c", "multi 2c"}));
     EXPECT_EQ(DropDownZQ::visibleDropDown(), list) << "stays open";
 }
@@ -416,9 +417,9 @@ TEST_F(DropDownTest, RowsConfigurationAndPlaceholder) {
     std::vector<int> hooked;
     list->setCustomCellConfiguration([&](int index, const std::string&, DropDownCell&) { hooked.push_back(index); });
     list->show();
-    EXPECT_EQ(list->numberOfRows(list->tableView(), 7), 3);
-    auto cell0 = std::dynamic_pointer_cast<DropDownCell>(list->tableView().cellForRow({0, 0}));
-    auto cell2 = std::dynamic_pointer_cast<DropDownCell>(list->tableView().cellForRow({0, 2}));
+    EXPECT_EQ(list->numberOfRows(parts(*list).tableView(), 7), 3);
+    auto cell0 = std::dynamic_pointer_cast<DropDownCell>(parts(*list).tableView().cellForRow({0, 0}));
+    auto cell2 = std::dynamic_pointer_cast<DropDownCell>(parts(*list).tableView().cellForRow({0, 2}));
     ASSERT_TRUE(cell0 && cell2);
     EXPECT_EQ(cell0->normalTextColor, Color::rgb(0.3, 0.3, 0.3)) << "the placeholder row";
     EXPECT_EQ(cell2->normalTextColor, Color::black());
@@ -428,7 +429,7 @@ TEST_F(DropDownTest, RowsConfigurationAndPlaceholder) {
     EXPECT_FALSE(hooked.empty());
 
     list->setCellConfiguration([](int, const std::string& item) { return item == "VISA" ? "Choose" : item; });
-    auto cell1 = std::dynamic_pointer_cast<DropDownCell>(list->tableView().cellForRow({0, 1}));
+    auto cell1 = std::dynamic_pointer_cast<DropDownCell>(parts(*list).tableView().cellForRow({0, 1}));
     ASSERT_TRUE(cell1);
     EXPECT_EQ(cell1->normalTextColor, Color::rgb(0.3, 0.3, 0.3)) << "compared with the displayed text";
 }
@@ -442,8 +443,8 @@ TEST_F(DropDownTest, AppearanceValuesReplayedOnEnteringAWindow) {
     EXPECT_EQ(list->cellHeight(), 44);
     list->show();
     EXPECT_EQ(list->cellHeight(), 45);
-    EXPECT_EQ(list->tableView().rowHeight(), 45);
-    EXPECT_EQ(list->tableView().backgroundColor(), Color::white());
+    EXPECT_EQ(parts(*list).tableView().rowHeight(), 45);
+    EXPECT_EQ(parts(*list).tableView().backgroundColor(), Color::white());
     EXPECT_FLOAT_EQ(list->shadowOpacity(), 0.1f);
 }
 

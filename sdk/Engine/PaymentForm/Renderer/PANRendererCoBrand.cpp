@@ -53,7 +53,7 @@ void PANRenderer::configureBrandDropDow() {
     if (dropDownBrand) return;
     dropDownBrand = DropDownZQ::make();
     appearance<DropDownZQ>().set("backgroundColor", &DropDownZQ::setBackgroundColor, Color::white());
-    dropDownBrand->direction = DropDownZQ::Direction::bottom;
+    dropDownBrand->setDirection(DropDownZQ::Direction::bottom);
     dropDownBrand->setShadowOpacity(0.1f);
     dropDownBrand->setAnchorView(AnchorView(plat::Ref<View>(activeCardLogo)));
     dropDownBrand->setCellHeight(45);
@@ -72,14 +72,14 @@ void PANRenderer::configureBrandDropDow() {
         logo->setContentMode(ContentMode::scaleAspectFit);
         logo->setImage(Brand::getImageForCard(rows[static_cast<size_t>(index)]));
     });
-    dropDownBrand->selectionAction = [weak](int index, const std::string&) {
+    dropDownBrand->setSelectionAction([weak](int index, const std::string&) {
         if (auto self = std::static_pointer_cast<PANRenderer>(weak.lock()); self && index >= 0)
             self->selectBrand(static_cast<size_t>(index));
-    };
-    dropDownBrand->willShowAction = [weak] {
+    });
+    dropDownBrand->setWillShowAction([weak] {
         if (auto self = weak.lock())
             plat::NotificationCenter::defaultCenter().post(NotificationName::DidHideKeyboardRequired, self);
-    };
+    });
 }
 
 void PANRenderer::showBrandSelectionView() {

@@ -2,35 +2,24 @@
 
 #include "platform/dispatch/MainQueue.h"
 #include "platform/dispatch/NotificationCenter.h"
-#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Once.h"
 #include "platform/ui/Accessibility.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Keyboard.h"
-#include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Nib.h"
-#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Window.h"
 #include "sdk/Util/AccessibilityIdentifiersConstant.h"
-#include "sdk/Util/BundleUtil.h"
 #include "sdk/View/DropDown/helpers/DPDConstant.h"
 #include "sdk/View/DropDown/helpers/DPDUIViewExtension.h"
 #include "sdk/View/DropDown/helpers/KeyboardListener.h"
-#include "sdk/View/DropDown/src/DropDownCell.h"
 #include "sdk/View/LibraryNibs.h"
-
-#include <algorithm>
 
 namespace vemo {
 
-using plat::ui::Attribute;
 using plat::ui::Color;
 using plat::ui::IndexPath;
-using plat::ui::LayoutConstraint;
 using plat::ui::Point;
 using plat::ui::Rect;
-using plat::ui::Relation;
 
 namespace {
 
@@ -49,33 +38,14 @@ plat::Once<unsigned>& exitOnce() {
     return options;
 }
 
-IndexPath row(int index) { return IndexPath{0, index}; }
-
 }  // namespace
 
 // --- creation ------------------------------------------------------------------------------------
 
 DropDownZQ::DropDownZQ(Rect frame)
     : View(frame),
-      animationEntranceOptions(animationEntranceOptionsDefault()),
-      animationExitOptions(animationExitOptionsDefault()),
-      dismissableView_(plat::ui::View::make()),
-      tableViewContainer_(plat::ui::View::make()),
-      tableView_(plat::ui::TableView::make()),
-      cellHeight_(DPDConstant::UI::RowHeight),
-      tableViewBackgroundColor_(DPDConstant::UI::BackgroundColor),
-      dimmedBackgroundColor_(Color::clear()),
-      selectionBackgroundColor_(DPDConstant::UI::SelectionBackgroundColor),
-      separatorColor_(DPDConstant::UI::SeparatorColor),
-      cornerRadius_(DPDConstant::UI::CornerRadius),
-      shadowOffset_(DPDConstant::UI::Shadow::Offset),
-      shadowOpacity_(DPDConstant::UI::Shadow::Opacity),
-      shadowRadius_(DPDConstant::UI::Shadow::Radius),
-      animationduration_(DPDConstant::Animation::Duration),
-      downScaleTransform_(DPDConstant::Animation::DownScaleTransform),
-      textColor_(DPDConstant::UI::TextColor),
-      selectedTextColor_(DPDConstant::UI::SelectedTextColor),
-      textFont_(DPDConstant::UI::TextFont()),
+      animationEntranceOptions_(animationEntranceOptionsDefault()),
+      animationExitOptions_(animationExitOptionsDefault()),
       cellNib_(libraryNib(DPDConstant::ReusableIdentifier::DropDownCell)) {}
 
 DropDownZQ::~DropDownZQ() { stopListeningToNotifications(); }
@@ -94,12 +64,12 @@ plat::Ref<DropDownZQ> DropDownZQ::make(AnchorView anchorView, SelectionAction se
                                        Callback cancelAction) {
     auto list = make(Rect{});
     list->anchorView_ = std::move(anchorView);
-    list->selectionAction = std::move(selectionAction);
-    list->dataSource_ = std::move(dataSource);
-    list->topOffset_ = topOffset.value_or(Point{});
-    list->bottomOffset_ = bottomOffset.value_or(Point{});
-    list->cellConfiguration_ = std::move(cellConfiguration);
-    list->cancelAction = std::move(cancelAction);
+    list->selectionAction_ = std::move(selectionAction);
+    list->rows_.setItems(std::move(dataSource));
+    list->placement_.topOffset = topOffset.value_or(Point{});
+    list->placement_.bottomOffset = bottomOffset.value_or(Point{});
+    list->rows_.setCellConfiguration(std::move(cellConfiguration));
+    list->cancelAction_ = std::move(cancelAction);
     return list;
 }
 
@@ -107,13 +77,15 @@ plat::Ref<DropDownZQ> DropDownZQ::self() { return std::static_pointer_cast<DropD
 
 plat::Ref<DropDownZQ> DropDownZQ::visibleDropDown() { return visibleSlot().lock(); }
 
-unsigned& DropDownZQ::animationEntranceOptionsDefault() { return entranceOnce().get(); }
-unsigned& DropDownZQ::animationExitOptionsDefault() { return exitOnce().get(); }
+unsigned DropDownZQ::animationEntranceOptionsDefault() { return entranceOnce().get(); }
+unsigned DropDownZQ::animationExitOptionsDefault() { return exitOnce().get(); }
+void DropDownZQ::setAnimationEntranceOptionsDefault(unsigned options) { entranceOnce().get() = options; }
+void DropDownZQ::setAnimationExitOptionsDefault(unsigned options) { exitOnce().get() = options; }
 
 void DropDownZQ::startListeningToKeyboard() { KeyboardListener::sharedInstance().startListeningToKeyboard(); }
 
 void DropDownZQ::setup() {
-    if (cellNib_) tableView_->registerNib(cellNib_, DPDConstant::ReusableIdentifier::DropDownCell);
+    if (cellNib_) views_.table().registerNib(cellNib_, DPDConstant::ReusableIdentifier::DropDownCell);
     // A new view's constraints need their first pass; the styling waits for the creator's settings.
     setNeedsUpdateConstraints();
     auto strong = self();
@@ -121,35 +93,26 @@ void DropDownZQ::setup() {
         strong->updateConstraintsIfNeeded();
         strong->setupUI();
     });
-    tableView_->setRowHeight(cellHeight_);
+    views_.table().setRowHeight(look_.cellHeight);
     setHiddentState();
     setHidden(true);
     setDismissMode(DismissMode::onTap);
-    tableView_->delegate = strong;
-    tableView_->dataSource = strong;
+    views_.table().delegate = strong;
+    views_.table().dataSource = strong;
     listenToKeyboard();
     setAccessibilityIdentifier(AccessibilityIdentifiersConstant::dropDownId);
 }
 
 void DropDownZQ::setupUI() {
     View::setBackgroundColor(dimmedBackgroundColor());
-    auto& layer = tableViewContainer_->layer();
-    layer.masksToBounds = false;
-    layer.cornerRadius = cornerRadius();
-    layer.shadowOffset = shadowOffset();
-    layer.shadowOpacity = shadowOpacity();
-    layer.shadowRadius = shadowRadius();
-    tableView_->setBackgroundColor(tableViewBackgroundColor());
-    tableView_->setSeparatorColor(separatorColor());
-    tableView_->layer().cornerRadius = cornerRadius();
-    tableView_->setClipsToBounds(true);
+    views_.style(look_);
 }
 
 void DropDownZQ::setHiddentState() { setAlpha(0); }
 
 void DropDownZQ::setShowedState() {
     setAlpha(1);
-    tableViewContainer_->setTransform(plat::ui::AffineTransform{});
+    views_.container().setTransform(plat::ui::AffineTransform{});
 }
 
 void DropDownZQ::listenToKeyboard() {
@@ -167,71 +130,22 @@ void DropDownZQ::stopListeningToNotifications() { plat::NotificationCenter::defa
 
 // --- properties ----------------------------------------------------------------------------------
 
-void DropDownZQ::setAnchorView(AnchorView anchor) {
-    anchorView_ = std::move(anchor);
-    setNeedsUpdateConstraints();
-}
-
-void DropDownZQ::setTopOffset(Point offset) {
-    topOffset_ = offset;
-    setNeedsUpdateConstraints();
-}
-
-void DropDownZQ::setBottomOffset(Point offset) {
-    bottomOffset_ = offset;
-    setNeedsUpdateConstraints();
-}
-
-void DropDownZQ::setOffsetFromWindowBottom(CGFloat offset) {
-    offsetFromWindowBottom_ = offset;
-    setNeedsUpdateConstraints();
-}
-
-void DropDownZQ::setWidth(std::optional<CGFloat> width) {
-    width_ = width;
-    setNeedsUpdateConstraints();
-}
-
-void DropDownZQ::setArrowIndicationX(std::optional<CGFloat> x) {
-    arrowIndicationX_ = x;
-    placeArrow();
-}
-
-plat::ui::ImageView& DropDownZQ::arrow() {
-    if (!arrow_) {
-        // An upward triangle (20 × 10, tip at the top centre) drawn as a template image.
-        auto image = plat::ui::Image::make({20, 10}, plat::ui::RenderingMode::alwaysTemplate);
-        arrow_ = plat::ui::ImageView::make({0, -10, 15, 10});
-        arrow_->setImage(image);
-    }
-    return *arrow_;
-}
-
-void DropDownZQ::placeArrow() {
-    if (!arrowIndicationX_) {
-        if (arrow_) arrow_->removeFromSuperview();
-        return;
-    }
-    auto& view = arrow();
-    tableViewContainer_->addSubview(view.ref());
-    view.setTintColor(tableViewBackgroundColor());
-    Rect frame = view.frame();
-    frame.origin.x = *arrowIndicationX_;
-    view.setFrame(frame);
+template <class T> void DropDownZQ::setLook(const char* property, T DropDownLook::*field, T value, bool redrawRows) {
+    notePropertySet(property);
+    look_.*field = std::move(value);
+    if (redrawRows) reloadAllComponents();
 }
 
 void DropDownZQ::setCellHeight(CGFloat height) {
-    notePropertySet("cellHeight");
-    tableView_->setRowHeight(height);
-    cellHeight_ = height;
-    reloadAllComponents();
+    views_.table().setRowHeight(height);
+    setLook("cellHeight", &DropDownLook::cellHeight, height);
 }
 
 void DropDownZQ::setTableViewBackgroundColor(Color color) {
-    notePropertySet("tableViewBackgroundColor");
-    tableView_->setBackgroundColor(color);
-    if (arrowIndicationX_) arrow().setTintColor(color);
-    tableViewBackgroundColor_ = color;
+    views_.table().setBackgroundColor(color);
+    // The arrow, made when its place was set, takes the table's colour.
+    if (arrowIndicationX_ && views_.arrow()) views_.arrow()->setTintColor(color);
+    setLook("tableViewBackgroundColor", &DropDownLook::tableViewBackgroundColor, color, false);
 }
 
 void DropDownZQ::setBackgroundColor(std::optional<Color> color) {
@@ -241,140 +155,106 @@ void DropDownZQ::setBackgroundColor(std::optional<Color> color) {
 
 void DropDownZQ::setDimmedBackgroundColor(Color color) {
     View::setBackgroundColor(color);
-    dimmedBackgroundColor_ = color;
+    look_.dimmedBackgroundColor = color;
 }
 
 void DropDownZQ::setSelectionBackgroundColor(Color color) {
-    notePropertySet("selectionBackgroundColor");
-    selectionBackgroundColor_ = color;
+    setLook("selectionBackgroundColor", &DropDownLook::selectionBackgroundColor, color, false);
 }
 
 void DropDownZQ::setSeparatorColor(Color color) {
-    notePropertySet("separatorColor");
-    tableView_->setSeparatorColor(color);
-    separatorColor_ = color;
-    reloadAllComponents();
+    views_.table().setSeparatorColor(color);
+    setLook("separatorColor", &DropDownLook::separatorColor, color);
 }
 
 void DropDownZQ::setCornerRadius(CGFloat radius) {
-    notePropertySet("cornerRadius");
-    tableViewContainer_->layer().cornerRadius = radius;
-    tableView_->layer().cornerRadius = radius;
-    cornerRadius_ = radius;
-    reloadAllComponents();
+    views_.setCornerRadius(radius);
+    setLook("cornerRadius", &DropDownLook::cornerRadius, radius);
 }
 
 void DropDownZQ::setShadowOffset(plat::ui::Size offset) {
-    notePropertySet("shadowOffset");
-    tableViewContainer_->layer().shadowOffset = offset;
-    shadowOffset_ = offset;
-    reloadAllComponents();
+    views_.container().layer().shadowOffset = offset;
+    setLook("shadowOffset", &DropDownLook::shadowOffset, offset);
 }
 
 void DropDownZQ::setShadowOpacity(float opacity) {
-    notePropertySet("shadowOpacity");
-    tableViewContainer_->layer().shadowOpacity = opacity;
-    shadowOpacity_ = opacity;
-    reloadAllComponents();
+    views_.container().layer().shadowOpacity = opacity;
+    setLook("shadowOpacity", &DropDownLook::shadowOpacity, opacity);
 }
 
 void DropDownZQ::setShadowRadius(CGFloat radius) {
-    notePropertySet("shadowRadius");
-    tableViewContainer_->layer().shadowRadius = radius;
-    shadowRadius_ = radius;
-    reloadAllComponents();
+    views_.container().layer().shadowRadius = radius;
+    setLook("shadowRadius", &DropDownLook::shadowRadius, radius);
 }
 
 void DropDownZQ::setAnimationduration(double duration) {
-    notePropertySet("animationduration");
-    animationduration_ = duration;
+    setLook("animationduration", &DropDownLook::animationduration, duration, false);
 }
 
-void DropDownZQ::setTextColor(Color color) {
-    notePropertySet("textColor");
-    textColor_ = color;
-    reloadAllComponents();
-}
+void DropDownZQ::setTextColor(Color color) { setLook("textColor", &DropDownLook::textColor, color); }
 
 void DropDownZQ::setSelectedTextColor(Color color) {
-    notePropertySet("selectedTextColor");
-    selectedTextColor_ = color;
-    reloadAllComponents();
+    setLook("selectedTextColor", &DropDownLook::selectedTextColor, color);
 }
 
 void DropDownZQ::setTextFont(std::optional<plat::ui::Font> font) {
-    notePropertySet("textFont");
-    textFont_ = std::move(font);
-    reloadAllComponents();
+    setLook("textFont", &DropDownLook::textFont, std::move(font));
 }
 
 void DropDownZQ::setDownScaleTransform(plat::ui::AffineTransform transform) {
-    tableViewContainer_->setTransform(transform);
-    downScaleTransform_ = transform;
+    views_.container().setTransform(transform);
+    look_.downScaleTransform = transform;
 }
 
 void DropDownZQ::setCellNib(plat::Ref<plat::ui::Nib> nib) {
     cellNib_ = std::move(nib);
-    if (cellNib_) tableView_->registerNib(cellNib_, DPDConstant::ReusableIdentifier::DropDownCell);
-    templateCell_.reset();
+    if (cellNib_) views_.table().registerNib(cellNib_, DPDConstant::ReusableIdentifier::DropDownCell);
+    rows_.forgetMeasuringCell();
     reloadAllComponents();
 }
 
 void DropDownZQ::setupCornerRadius(CGFloat radius) {
-    tableViewContainer_->layer().cornerRadius = radius;
-    tableView_->layer().cornerRadius = radius;
+    views_.setCornerRadius(radius);
     reloadAllComponents();
 }
 
 void DropDownZQ::setupMaskedCorners(unsigned corners) {
-    tableViewContainer_->layer().maskedCorners = corners;
-    tableView_->layer().maskedCorners = corners;
+    views_.setMaskedCorners(corners);
     reloadAllComponents();
 }
 
 void DropDownZQ::setDataSource(std::vector<std::string> items) {
-    dataSource_ = std::move(items);
-    deselectRows(selectedRowIndices_);
+    rows_.setItems(std::move(items));
+    selection_.deselect(selection_.rows());
     reloadAllComponents();
 }
 
 void DropDownZQ::setLocalizationKeysDataSource(std::vector<std::string> keys) {
-    localizationKeysDataSource_ = std::move(keys);
-    auto main = BundleUtil::getApplicationBundle();
-    std::vector<std::string> texts;
-    texts.reserve(localizationKeysDataSource_.size());
-    for (const auto& key : localizationKeysDataSource_) texts.push_back(main ? main->localizedString(key) : key);
-    setDataSource(std::move(texts));
+    rows_.setLocalizationKeys(std::move(keys));
+    setDataSource(rows_.items());
 }
 
 void DropDownZQ::setCellConfiguration(CellConfiguration configuration) {
-    cellConfiguration_ = std::move(configuration);
+    rows_.setCellConfiguration(std::move(configuration));
     reloadAllComponents();
 }
 
 void DropDownZQ::setCustomCellConfiguration(CustomCellConfiguration configuration) {
-    customCellConfiguration_ = std::move(configuration);
+    rows_.setCustomCellConfiguration(std::move(configuration));
     reloadAllComponents();
 }
 
 void DropDownZQ::setDismissMode(DismissMode mode) {
-    // onTap: exactly one recogniser (a second assignment replaces it, so a tap cancels once);
-    // otherwise none.
-    while (!dismissableView_->gestureRecognizers().empty())
-        dismissableView_->removeGestureRecognizer(*dismissableView_->gestureRecognizers().front());
-    if (mode == DismissMode::onTap) {
-        plat::Weak<DropDownZQ> weak = self();
-        dismissableView_->addGestureRecognizer(plat::ui::TapGestureRecognizer::make(weak, [weak](plat::Object*) {
-            if (auto list = weak.lock()) list->dismissableViewTapped();
-        }));
-    }
-    dismissMode_ = mode;
+    plat::Weak<DropDownZQ> weak = self();
+    dismissal_.setMode(mode, views_.background(), weak, [weak] {
+        if (auto list = weak.lock()) list->cancel();
+    });
 }
 
 void DropDownZQ::reloadAllComponents() {
     plat::Weak<DropDownZQ> weak = std::static_pointer_cast<DropDownZQ>(weak_from_this().lock());
     plat::MainQueue::executeOnMainThread([weak] {
-        if (auto list = weak.lock()) list->tableView_->reloadData();
+        if (auto list = weak.lock()) list->views_.table().reloadData();
         if (auto list = weak.lock()) list->setNeedsUpdateConstraints();
     });
 }
@@ -383,118 +263,65 @@ void DropDownZQ::reloadAllComponents() {
 
 void DropDownZQ::selectRow(std::optional<int> index, plat::ui::ScrollPosition position) {
     if (!index) {
-        deselectRows(selectedRowIndices_);
-        selectedRowIndices_.clear();
+        selection_.deselect(selection_.rows());
+        selection_.forgetAll();
         return;
     }
-    if (!isValidRow(*index)) return;
-    tableView_->selectRow(row(*index), true, position);
-    selectedRowIndices_.insert(*index);
+    if (rows_.isValid(*index)) selection_.select(*index, position);
 }
 
 void DropDownZQ::selectRows(const std::optional<std::set<int>>& indices) {
     if (indices)
         for (int index : std::set<int>(*indices)) selectRow(index, plat::ui::ScrollPosition::none);
-    if (multiSelectionAction) tableView_->reloadData();
+    if (multiSelectionAction_) views_.table().reloadData();
 }
-
-void DropDownZQ::deselectRow(std::optional<int> index) {
-    if (!index || *index < 0) return;
-    selectedRowIndices_.erase(*index);
-    tableView_->deselectRow(row(*index), true);
-}
-
-void DropDownZQ::deselectRows(const std::optional<std::set<int>>& indices) {
-    if (!indices) return;
-    // A copy: the set given is often the remembered set itself, which deselecting changes.
-    const std::set<int> rows = *indices;
-    for (int index : rows) deselectRow(index);
-}
-
-void DropDownZQ::clearSelection() { selectRow(std::nullopt); }
-
-void DropDownZQ::deselectRowInTableOnly(int index) { tableView_->deselectRow(row(index), true); }
 
 std::optional<int> DropDownZQ::indexForSelectedRow() const {
-    auto path = tableView_->indexPathForSelectedRow();
+    auto path = selection_.tablePath();
     return path ? std::optional<int>(path->row) : std::nullopt;
 }
 
 std::optional<std::string> DropDownZQ::selectedItem() const {
     auto index = indexForSelectedRow();
-    if (!index || !isValidRow(*index)) return std::nullopt;
-    return dataSource_[size_t(*index)];
+    if (!index || !rows_.isValid(*index)) return std::nullopt;
+    return rows_.items()[size_t(*index)];
 }
-
-std::optional<IndexPath> DropDownZQ::indexPathForSelectedRow() const { return tableView_->indexPathForSelectedRow(); }
 
 // --- rows ----------------------------------------------------------------------------------------
 
-void DropDownZQ::configureCell(DropDownCell& cell, int index) {
-    if (index >= 0 && index < int(localizationKeysDataSource_.size()))
-        cell.setAccessibilityIdentifier(localizationKeysDataSource_[size_t(index)]);
-    const std::string item = isValidRow(index) ? dataSource_[size_t(index)] : std::string();
-    if (cell.optionLabel) {
-        cell.optionLabel->setTextColor(textColor());
-        cell.optionLabel->setFont(textFont());
-    }
-    cell.selectedBackgroundColor = selectionBackgroundColor();
-    cell.highlightTextColor = selectedTextColor();
-    cell.normalTextColor = textColor();
-    if (cell.optionLabel) cell.optionLabel->setText(cellConfiguration_ ? cellConfiguration_(index, item) : item);
-    if (customCellConfiguration_) customCellConfiguration_(index, item, cell);
-}
-
-int DropDownZQ::numberOfRows(plat::ui::TableView&, int) { return int(dataSource_.size()); }
+int DropDownZQ::numberOfRows(plat::ui::TableView&, int) { return int(rows_.items().size()); }
 
 plat::Ref<plat::ui::TableViewCell> DropDownZQ::cellForRow(plat::ui::TableView& table, IndexPath indexPath) {
-    auto cell = table.dequeueReusableCell(DPDConstant::ReusableIdentifier::DropDownCell, indexPath);
-    auto* rowCell = plat::kindOf<DropDownCell>(cell.get());
-    if (!rowCell) return cell;
-    configureCell(*rowCell, indexPath.row);
-    if (colorForLabelText_ && rowCell->optionLabel && rowCell->optionLabel->text() &&
-        *rowCell->optionLabel->text() == labelText_)
-        rowCell->normalTextColor = colorForLabelText_;
-    return cell;
+    return rows_.cell(table, indexPath, look_);
 }
 
 void DropDownZQ::willDisplay(plat::ui::TableView&, plat::ui::TableViewCell& cell, IndexPath indexPath) {
-    cell.setIsSelected(selectedRowIndices_.count(indexPath.row) != 0);
+    cell.setIsSelected(selection_.contains(indexPath.row));
 }
 
 void DropDownZQ::didSelectRow(plat::ui::TableView&, IndexPath indexPath) {
     const int index = indexPath.row;
-    if (!isValidRow(index)) return;
+    if (!rows_.isValid(index)) return;
     auto keep = self();
-    auto selection = [this] {
-        std::vector<int> indices;
-        std::vector<std::string> items;
-        for (int i : selectedRowIndices_)
-            if (isValidRow(i)) {
-                indices.push_back(i);
-                items.push_back(dataSource_[size_t(i)]);
-            }
-        return std::make_pair(indices, items);
-    };
-    const std::string item = dataSource_[size_t(index)];
-    if (multiSelectionAction) {
-        if (selectedRowIndices_.count(index)) {
-            deselectRow(index);
-            auto [indices, items] = selection();
-            if (auto action = multiSelectionAction) action(indices, items);
+    const std::string item = rows_.items()[size_t(index)];
+    if (multiSelectionAction_) {
+        if (selection_.contains(index)) {
+            selection_.deselect(index);
+            auto [indices, items] = rows_.chosen(selection_.rows());
+            if (auto action = multiSelectionAction_) action(indices, items);
             return;
         }
-        selectedRowIndices_.insert(index);
-        auto [indices, items] = selection();
-        if (auto action = selectionAction) action(index, item);
-        if (auto action = multiSelectionAction) action(indices, items);
-        tableView_->reloadData();
+        selection_.remember(index);
+        auto [indices, items] = rows_.chosen(selection_.rows());
+        if (auto action = selectionAction_) action(index, item);
+        if (auto action = multiSelectionAction_) action(indices, items);
+        views_.table().reloadData();
         return;
     }
-    selectedRowIndices_.clear();
-    selectedRowIndices_.insert(index);
-    if (auto action = selectionAction) action(index, item);
-    if (anchorView_.isBarButtonItem()) deselectRow(index);
+    selection_.forgetAll();
+    selection_.remember(index);
+    if (auto action = selectionAction_) action(index, item);
+    if (anchorView_.isBarButtonItem()) selection_.deselect(index);
     hide();
 }
 
@@ -506,7 +333,7 @@ DropDownZQ::ShowResult DropDownZQ::show(plat::ui::Window* onTopOf,
     auto keep = self();
     if (visibleDropDown() == keep && !isHidden()) return {true, 0};
     if (auto other = visibleDropDown()) other->cancel();
-    if (auto action = willShowAction) action();
+    if (auto action = willShowAction_) action();
     visibleSlot() = keep;
     setNeedsUpdateConstraints();
 
@@ -525,28 +352,21 @@ DropDownZQ::ShowResult DropDownZQ::show(plat::ui::Window* onTopOf,
         return {false, layout.offscreenHeight};
     }
     setHidden(false);
-    if (anchorPoint) tableViewContainer_->layer().anchorPoint = *anchorPoint;
-    tableViewContainer_->setTransform(beforeTransform.value_or(downScaleTransform_));
+    if (anchorPoint) views_.container().layer().anchorPoint = *anchorPoint;
+    views_.container().setTransform(beforeTransform.value_or(look_.downScaleTransform));
     updateConstraintsIfNeeded();
     layoutIfNeeded();
 
     plat::Weak<DropDownZQ> weak = keep;
-    plat::ui::View::animate(animationduration(), 0, animationEntranceOptions,
+    plat::ui::View::animate(animationduration(), 0, animationEntranceOptions_,
                             [weak] {
                                 if (auto list = weak.lock()) list->setShowedState();
                             },
                             {});
     setAccessibilityViewIsModal(true);
     plat::ui::Accessibility::post(plat::ui::AccessibilityNotification::screenChanged, keep);
-    selectRows(selectedRowIndices_);
+    selectRows(selection_.rows());
     return {true, layout.offscreenHeight};
-}
-
-plat::Dict DropDownZQ::objc_show() {
-    const ShowResult result = show();
-    plat::Dict answer{{"canBeDisplayed", result.canBeDisplayed}};
-    if (result.offscreenHeight) answer["offScreenHeight"] = *result.offscreenHeight;
-    return answer;
 }
 
 void DropDownZQ::hide() {
@@ -555,7 +375,7 @@ void DropDownZQ::hide() {
     if (isHidden()) return;
     plat::Weak<DropDownZQ> weak = keep;
     plat::ui::View::animate(
-        animationduration(), 0, animationExitOptions,
+        animationduration(), 0, animationExitOptions_,
         [weak] {
             if (auto list = weak.lock()) list->setHiddentState();
         },
@@ -572,50 +392,29 @@ void DropDownZQ::hide() {
 void DropDownZQ::cancel() {
     auto keep = self();
     hide();
-    if (auto action = cancelAction) action();
+    if (auto action = cancelAction_) action();
 }
-
-void DropDownZQ::dismissableViewTapped() { cancel(); }
 
 plat::ui::View* DropDownZQ::hitTest(Point point, const plat::ui::Event* event) {
     plat::ui::View* view = View::hitTest(point, event);
-    if (dismissMode_ == DismissMode::automatic && view == dismissableView_.get()) {
-        cancel();
-        return nullptr;
-    }
-    return view;
+    if (!dismissal_.dismissesTouchOn(view, views_.background())) return view;
+    cancel();
+    return nullptr;
 }
 
 bool DropDownZQ::accessibilityPerformEscape() {
-    switch (dismissMode_) {
-    case DismissMode::onTap:
-    case DismissMode::automatic: cancel(); return true;
-    case DismissMode::manual: return false;
-    }
-    return false;
+    if (!dismissal_.dismissesOnEscape()) return false;
+    cancel();
+    return true;
 }
 
 // --- layout --------------------------------------------------------------------------------------
 
-DropDownZQ::CGFloat DropDownZQ::tableHeight() const { return tableView_->rowHeight() * double(dataSource_.size()); }
-
-DropDownZQ::CGFloat DropDownZQ::fittingWidth() {
-    if (!templateCell_ && cellNib_) {
-        auto objects = cellNib_->instantiate(nullptr);
-        if (!objects.empty()) templateCell_ = plat::kindOf<DropDownCell>(objects.front());
-    }
-    if (!templateCell_) return 0;
-    CGFloat widest = 0;
-    for (int index = 0; index < int(dataSource_.size()); ++index) {
-        configureCell(*templateCell_, index);
-        Rect bounds = templateCell_->bounds();
-        bounds.size.height = cellHeight();
-        templateCell_->setBounds(bounds);
-        const CGFloat width = templateCell_->systemLayoutSizeFitting({0, 0}).width;
-        if (width > widest) widest = width;
-    }
-    return widest;
+DropDownZQ::CGFloat DropDownZQ::tableHeight() const {
+    return views_.table().rowHeight() * double(rows_.items().size());
 }
+
+DropDownZQ::CGFloat DropDownZQ::fittingWidth() { return rows_.fittingWidth(cellNib_, look_); }
 
 DropDownZQ::Layout DropDownZQ::computeLayout() {
     plat::ui::Window* window = visibleWindow();
@@ -624,24 +423,19 @@ DropDownZQ::Layout DropDownZQ::computeLayout() {
     if (anchorView_.isBarButtonItem())
         if (auto* itemView = anchorView_.plainView())
             if (itemView->frame().minX() > window->frame().midX()) {
-                const CGFloat listWidth = width_ ? *width_ : fittingWidth();
+                const CGFloat listWidth = placement_.width ? *placement_.width : fittingWidth();
                 setBottomOffset({itemView->frame().width() - listWidth, 0});
             }
 
-    DropDownPlacement placement;
-    placement.direction = direction;
+    DropDownPlacement placement = placement_;  // the owner's direction, offsets and width
     placement.anchored = anchorView_.isSet();
     if (plat::ui::View* anchor = anchorView_.plainView()) {
         placement.anchorFrame = windowFrame(*anchor);
         placement.anchorWidth = anchor->bounds().width();
     }
-    placement.width = width_;
-    placement.fittingWidth = width_ ? 0 : fittingWidth();
-    placement.topOffset = topOffset_;
-    placement.bottomOffset = bottomOffset_;
-    placement.offsetFromWindowBottom = offsetFromWindowBottom_;
+    placement.fittingWidth = placement_.width ? 0 : fittingWidth();
     placement.tableHeight = tableHeight();
-    placement.rowHeight = tableView_->rowHeight();
+    placement.rowHeight = views_.table().rowHeight();
     const KeyboardListener& keyboard = KeyboardListener::sharedInstance();
     if (keyboard.isVisible()) placement.keyboardTop = keyboard.keyboardFrame().minY();
     placement.windowBounds = window->bounds();
@@ -650,57 +444,18 @@ DropDownZQ::Layout DropDownZQ::computeLayout() {
     return placeDropDown(placement);
 }
 
-void DropDownZQ::setupConstraints() {
-    setTranslatesAutoresizingMaskIntoConstraints(false);
-    addSubview(dismissableView_);
-    dismissableView_->setTranslatesAutoresizingMaskIntoConstraints(false);
-    addUniversalConstraints(*this, "|[dismissableView]|", {{"dismissableView", dismissableView_}});
-    addSubview(tableViewContainer_);
-    tableViewContainer_->setTranslatesAutoresizingMaskIntoConstraints(false);
-    auto me = weak_from_this();
-    xConstraint_ =
-        LayoutConstraint::make(tableViewContainer_, Attribute::leading, Relation::equal, me, Attribute::leading, 1, 0);
-    yConstraint_ =
-        LayoutConstraint::make(tableViewContainer_, Attribute::top, Relation::equal, me, Attribute::top, 1, 0);
-    addConstraints({xConstraint_, yConstraint_});
-    widthConstraint_ = LayoutConstraint::make(tableViewContainer_, Attribute::width, Relation::equal, {},
-                                              Attribute::notAnAttribute, 1, 0);
-    heightConstraint_ = LayoutConstraint::make(tableViewContainer_, Attribute::height, Relation::equal, {},
-                                               Attribute::notAnAttribute, 1, 0);
-    tableViewContainer_->addConstraints({widthConstraint_, heightConstraint_});
-    tableViewContainer_->addSubview(tableView_);
-    tableView_->setTranslatesAutoresizingMaskIntoConstraints(false);
-    addUniversalConstraints(*tableViewContainer_, "|[tableView]|", {{"tableView", tableView_}});
-}
-
 void DropDownZQ::updateConstraints() {
-    if (!didSetupConstraints_) setupConstraints();
-    didSetupConstraints_ = true;
+    if (!views_.isInstalled()) views_.install(*this);
     const Layout layout = computeLayout();
     if (!layout.canBeDisplayed) {
         View::updateConstraints();
         hide();
         return;
     }
-    xConstraint_->constant = layout.x;
-    yConstraint_->constant = layout.y;
-    widthConstraint_->constant = layout.width;
-    heightConstraint_->constant = layout.visibleHeight;
-    tableView_->setScrollEnabled(layout.offscreenHeight > 0);
-    // No solver: the frames follow the constants here. The container keeps its transform.
-    dismissableView_->setFrame(bounds());
-    const plat::ui::AffineTransform transform = tableViewContainer_->transform();
-    tableViewContainer_->setTransform({});
-    tableViewContainer_->setFrame({layout.x, layout.y, layout.width, layout.visibleHeight});
-    tableViewContainer_->setTransform(transform);
-    const Rect tableFrame{0, 0, layout.width, layout.visibleHeight};
-    if (tableView_->frame() != tableFrame) {
-        tableView_->setFrame(tableFrame);
-        tableView_->reloadData();
-    }
+    views_.place(layout, bounds());
     plat::Weak<DropDownZQ> weak = self();
     plat::MainQueue::async([weak] {
-        if (auto list = weak.lock()) list->tableView_->flashScrollIndicators();
+        if (auto list = weak.lock()) list->views_.table().flashScrollIndicators();
     });
     View::updateConstraints();
 }
@@ -708,7 +463,7 @@ void DropDownZQ::updateConstraints() {
 void DropDownZQ::layoutSubviews() {
     View::layoutSubviews();
     setNeedsUpdateConstraints();
-    tableViewContainer_->layer().shadowPath = plat::ui::RoundedRect{tableViewContainer_->bounds(), cornerRadius()};
+    views_.updateShadowPath(cornerRadius());
 }
 
 }  // namespace vemo

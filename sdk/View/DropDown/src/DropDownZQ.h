@@ -29,17 +29,29 @@
 // use (an index out of range is ignored); the background has exactly one tap recogniser in onTap
 // mode, whatever the number of assignments, so one tap cancels once; a list shown again while its
 // exit animation runs is not taken off the screen by that animation's end.
+// Queries that change state, kept as the list has always behaved: `computeLayout()` with a
+// bar-button anchor in the window's right half sets `bottomOffset` so the list ends at the item's
+// right edge; `hitTest` in automatic mode cancels the list when the touch is outside the table.
+//
+// Parts: the list's views are DropDownViews, its look DropDownLook, its rows DropDownRows, its
+// remembered choice DropDownSelection, its dismissal DropDownDismissal, its placement arithmetic
+// DropDownPlacement. All state is private; tests reach the views through
+// tests/support/DropDownZQTestAccess.h.
 // Main thread only; `reloadAllComponents()` may be called from any thread (the reload then runs on
 // the main queue, holding the list weakly).
 
-#include "platform/foundation/Any.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
 #include "sdk/View/DropDown/src/AnchorView.h"
+#include "sdk/View/DropDown/src/DropDownDismissal.h"
+#include "sdk/View/DropDown/src/DropDownLook.h"
 #include "sdk/View/DropDown/src/DropDownPlacement.h"
+#include "sdk/View/DropDown/src/DropDownRows.h"
+#include "sdk/View/DropDown/src/DropDownSelection.h"
+#include "sdk/View/DropDown/src/DropDownViews.h"
 
 #include <functional>
 #include <optional>
@@ -48,10 +60,7 @@
 #include <vector>
 
 namespace plat::ui {
-class ImageView;
-class LayoutConstraint;
 class Nib;
-class TapGestureRecognizer;
 class Window;
 }  // namespace plat::ui
 
@@ -63,10 +72,10 @@ class DropDownZQ : public plat::ui::View, public plat::ui::TableViewDataSource, 
 public:
     using CGFloat = plat::ui::CGFloat;
     using Direction = DropDownPlacement::Direction;
-    enum class DismissMode { onTap, automatic, manual };
+    using DismissMode = DropDownDismissal::Mode;
 
-    using CellConfiguration = std::function<std::string(int index, const std::string& item)>;
-    using CustomCellConfiguration = std::function<void(int index, const std::string& item, DropDownCell& cell)>;
+    using CellConfiguration = DropDownRows::CellConfiguration;
+    using CustomCellConfiguration = DropDownRows::CustomCellConfiguration;
     using SelectionAction = std::function<void(int index, const std::string& item)>;
     using MultiSelectionAction =
         std::function<void(const std::vector<int>& indices, const std::vector<std::string>& items)>;
@@ -95,122 +104,147 @@ public:
     // The shown list, if any.
     static plat::Ref<DropDownZQ> visibleDropDown();
     // Class-wide animation options copied by lists created afterwards.
-    static unsigned& animationEntranceOptionsDefault();
-    static unsigned& animationExitOptionsDefault();
+    static unsigned animationEntranceOptionsDefault();
+    static void setAnimationEntranceOptionsDefault(unsigned options);
+    static unsigned animationExitOptionsDefault();
+    static void setAnimationExitOptionsDefault(unsigned options);
     // Starts the shared keyboard listener (lists do it themselves).
     static void startListeningToKeyboard();
 
     // --- layout properties ------------------------------------------------------------------
     const AnchorView& anchorView() const { return anchorView_; }
-    void setAnchorView(AnchorView anchor);
-    Direction direction = Direction::any;
-    plat::ui::Point topOffset() const { return topOffset_; }
-    void setTopOffset(plat::ui::Point offset);
-    plat::ui::Point bottomOffset() const { return bottomOffset_; }
-    void setBottomOffset(plat::ui::Point offset);
-    CGFloat offsetFromWindowBottom() const { return offsetFromWindowBottom_; }
-    void setOffsetFromWindowBottom(CGFloat offset);
-    std::optional<CGFloat> width() const { return width_; }
-    void setWidth(std::optional<CGFloat> width);
+    void setAnchorView(AnchorView anchor) {
+        anchorView_ = std::move(anchor);
+        setNeedsUpdateConstraints();
+    }
+    Direction direction() const { return placement_.direction; }
+    void setDirection(Direction direction) {
+        placement_.direction = direction;
+        setNeedsUpdateConstraints();
+    }
+    plat::ui::Point topOffset() const { return placement_.topOffset; }
+    void setTopOffset(plat::ui::Point offset) {
+        placement_.topOffset = offset;
+        setNeedsUpdateConstraints();
+    }
+    plat::ui::Point bottomOffset() const { return placement_.bottomOffset; }
+    void setBottomOffset(plat::ui::Point offset) {
+        placement_.bottomOffset = offset;
+        setNeedsUpdateConstraints();
+    }
+    CGFloat offsetFromWindowBottom() const { return placement_.offsetFromWindowBottom; }
+    void setOffsetFromWindowBottom(CGFloat offset) {
+        placement_.offsetFromWindowBottom = offset;
+        setNeedsUpdateConstraints();
+    }
+    std::optional<CGFloat> width() const { return placement_.width; }
+    void setWidth(std::optional<CGFloat> width) {
+        placement_.width = width;
+        setNeedsUpdateConstraints();
+    }
     std::optional<CGFloat> arrowIndicationX() const { return arrowIndicationX_; }
-    void setArrowIndicationX(std::optional<CGFloat> x);
+    void setArrowIndicationX(std::optional<CGFloat> x) {
+        arrowIndicationX_ = x;
+        views_.placeArrow(arrowIndicationX_, tableViewBackgroundColor());
+    }
 
     // --- look (appearance) --------------------------------------------------------------------
-    CGFloat cellHeight() const { return cellHeight_; }
+    CGFloat cellHeight() const { return look_.cellHeight; }
     void setCellHeight(CGFloat height);
-    plat::ui::Color tableViewBackgroundColor() const { return tableViewBackgroundColor_; }
+    plat::ui::Color tableViewBackgroundColor() const { return look_.tableViewBackgroundColor; }
     void setTableViewBackgroundColor(plat::ui::Color color);
     // Forwards to the table colour; assigning none restores the default table colour.
     std::optional<plat::ui::Color> backgroundColor() const override { return tableViewBackgroundColor(); }
     void setBackgroundColor(std::optional<plat::ui::Color> color) override;
-    plat::ui::Color selectionBackgroundColor() const { return selectionBackgroundColor_; }
+    plat::ui::Color selectionBackgroundColor() const { return look_.selectionBackgroundColor; }
     void setSelectionBackgroundColor(plat::ui::Color color);
-    plat::ui::Color separatorColor() const { return separatorColor_; }
+    plat::ui::Color separatorColor() const { return look_.separatorColor; }
     void setSeparatorColor(plat::ui::Color color);
-    CGFloat cornerRadius() const { return cornerRadius_; }
+    CGFloat cornerRadius() const { return look_.cornerRadius; }
     void setCornerRadius(CGFloat radius);
-    plat::ui::Size shadowOffset() const { return shadowOffset_; }
+    plat::ui::Size shadowOffset() const { return look_.shadowOffset; }
     void setShadowOffset(plat::ui::Size offset);
-    float shadowOpacity() const { return shadowOpacity_; }
+    float shadowOpacity() const { return look_.shadowOpacity; }
     void setShadowOpacity(float opacity);
-    CGFloat shadowRadius() const { return shadowRadius_; }
+    CGFloat shadowRadius() const { return look_.shadowRadius; }
     void setShadowRadius(CGFloat radius);
-    double animationduration() const { return animationduration_; }
+    double animationduration() const { return look_.animationduration; }
     void setAnimationduration(double duration);
-    plat::ui::Color textColor() const { return textColor_; }
+    plat::ui::Color textColor() const { return look_.textColor; }
     void setTextColor(plat::ui::Color color);
-    plat::ui::Color selectedTextColor() const { return selectedTextColor_; }
+    plat::ui::Color selectedTextColor() const { return look_.selectedTextColor; }
     void setSelectedTextColor(plat::ui::Color color);
-    const std::optional<plat::ui::Font>& textFont() const { return textFont_; }
+    const std::optional<plat::ui::Font>& textFont() const { return look_.textFont; }
     void setTextFont(std::optional<plat::ui::Font> font);
 
     // --- look (per list) ------------------------------------------------------------------------
-    plat::ui::Color dimmedBackgroundColor() const { return dimmedBackgroundColor_; }
+    plat::ui::Color dimmedBackgroundColor() const { return look_.dimmedBackgroundColor; }
     void setDimmedBackgroundColor(plat::ui::Color color);
-    unsigned animationEntranceOptions;
-    unsigned animationExitOptions;
-    plat::ui::AffineTransform downScaleTransform() const { return downScaleTransform_; }
+    unsigned animationEntranceOptions() const { return animationEntranceOptions_; }
+    void setAnimationEntranceOptions(unsigned options) { animationEntranceOptions_ = options; }
+    unsigned animationExitOptions() const { return animationExitOptions_; }
+    void setAnimationExitOptions(unsigned options) { animationExitOptions_ = options; }
+    plat::ui::AffineTransform downScaleTransform() const { return look_.downScaleTransform; }
     void setDownScaleTransform(plat::ui::AffineTransform transform);
     const plat::Ref<plat::ui::Nib>& cellNib() const { return cellNib_; }
     void setCellNib(plat::Ref<plat::ui::Nib> nib);
     void setupCornerRadius(CGFloat radius);
     void setupMaskedCorners(unsigned corners);
-    void setLabelText(std::string text) { labelText_ = std::move(text); }
-    void setColorForLabelText(plat::ui::Color color) { colorForLabelText_ = color; }
+    // A row showing exactly the label text takes this colour as its normal text colour.
+    void setLabelText(std::string text) { rows_.setLabelText(std::move(text)); }
+    void setColorForLabelText(plat::ui::Color color) { rows_.setColorForLabelText(color); }
 
     // --- rows ---------------------------------------------------------------------------------
-    const std::vector<std::string>& dataSource() const { return dataSource_; }
+    const std::vector<std::string>& dataSource() const { return rows_.items(); }
     void setDataSource(std::vector<std::string> items);
-    const std::vector<std::string>& localizationKeysDataSource() const { return localizationKeysDataSource_; }
+    const std::vector<std::string>& localizationKeysDataSource() const { return rows_.localizationKeys(); }
     // Also sets `dataSource` to the keys' texts in the host application's main string table.
     void setLocalizationKeysDataSource(std::vector<std::string> keys);
     void setCellConfiguration(CellConfiguration configuration);
     void setCustomCellConfiguration(CustomCellConfiguration configuration);
-    SelectionAction selectionAction;
-    MultiSelectionAction multiSelectionAction;
-    Callback willShowAction;
-    Callback cancelAction;
-    DismissMode dismissMode() const { return dismissMode_; }
+    const SelectionAction& selectionAction() const { return selectionAction_; }
+    void setSelectionAction(SelectionAction action) { selectionAction_ = std::move(action); }
+    // Setting one switches the list to multiple selection.
+    const MultiSelectionAction& multiSelectionAction() const { return multiSelectionAction_; }
+    void setMultiSelectionAction(MultiSelectionAction action) { multiSelectionAction_ = std::move(action); }
+    const Callback& willShowAction() const { return willShowAction_; }
+    void setWillShowAction(Callback action) { willShowAction_ = std::move(action); }
+    const Callback& cancelAction() const { return cancelAction_; }
+    void setCancelAction(Callback action) { cancelAction_ = std::move(action); }
+    DismissMode dismissMode() const { return dismissal_.mode(); }
     void setDismissMode(DismissMode mode);
 
     // --- selection ----------------------------------------------------------------------------
-    const std::set<int>& selectedRowIndices() const { return selectedRowIndices_; }
+    // The remembered rows, selected again at each opening.
+    const std::set<int>& selectedRowIndices() const { return selection_.rows(); }
+    // No index forgets every row; an index outside the rows is ignored.
     void selectRow(std::optional<int> index, plat::ui::ScrollPosition position = plat::ui::ScrollPosition::none);
     void selectRows(const std::optional<std::set<int>>& indices);
-    void deselectRow(std::optional<int> index);
-    void deselectRows(const std::optional<std::set<int>>& indices);
-    void clearSelection();
+    void deselectRow(std::optional<int> index) { selection_.deselect(index); }
+    void deselectRows(const std::optional<std::set<int>>& indices) {
+        if (indices) selection_.deselect(*indices);
+    }
+    void clearSelection() { selectRow(std::nullopt); }
     // Deselects in the table only: the row stays remembered and is selected at the next opening.
-    void deselectRowInTableOnly(int index);
+    void deselectRowInTableOnly(int index) { selection_.deselectInTableOnly(index); }
     // The table's own selection (not the remembered rows).
     std::optional<int> indexForSelectedRow() const;
     std::optional<std::string> selectedItem() const;
-    std::optional<plat::ui::IndexPath> indexPathForSelectedRow() const;
+    std::optional<plat::ui::IndexPath> indexPathForSelectedRow() const { return selection_.tablePath(); }
 
     // --- showing ------------------------------------------------------------------------------
     ShowResult show(plat::ui::Window* onTopOf = nullptr, std::optional<plat::ui::AffineTransform> beforeTransform = {},
                     std::optional<plat::ui::Point> anchorPoint = {});
-    // The answer to the "show" selector: {"canBeDisplayed": Bool, "offScreenHeight": number}.
-    plat::Dict objc_show();
     void hide();
     void cancel();
     void reloadAllComponents();
 
     // --- layout -------------------------------------------------------------------------------
+    // Where the list goes in the visible window now (nothing without one); see the side effect above.
     Layout computeLayout();
     CGFloat tableHeight() const;
+    // The widest row's width.
     CGFloat fittingWidth();
-
-    // --- parts (for the owner's tests) --------------------------------------------------------
-    plat::ui::TableView& tableView() const { return *tableView_; }
-    plat::ui::View& tableViewContainer() const { return *tableViewContainer_; }
-    plat::ui::View& dismissableView() const { return *dismissableView_; }
-    // The arrow indicator, null until first needed.
-    plat::ui::ImageView* arrowIndication() const { return arrow_.get(); }
-    plat::ui::LayoutConstraint* xConstraint() const { return xConstraint_.get(); }
-    plat::ui::LayoutConstraint* yConstraint() const { return yConstraint_.get(); }
-    plat::ui::LayoutConstraint* widthConstraint() const { return widthConstraint_.get(); }
-    plat::ui::LayoutConstraint* heightConstraint() const { return heightConstraint_.get(); }
 
     // --- platform overrides -------------------------------------------------------------------
     void updateConstraints() override;
@@ -225,56 +259,35 @@ public:
     void didSelectRow(plat::ui::TableView& table, plat::ui::IndexPath indexPath) override;
 
 private:
+    friend class DropDownZQTestAccess;  // tests/support: the views, read-only
+
     void setup();
     void setupUI();
-    void setupConstraints();
     void setHiddentState();
     void setShowedState();
     void listenToKeyboard();
     void stopListeningToNotifications();
-    void dismissableViewTapped();
-    void configureCell(DropDownCell& cell, int index);
-    bool isValidRow(int index) const { return index >= 0 && index < int(dataSource_.size()); }
-    plat::ui::ImageView& arrow();
-    void placeArrow();
+    // Records a look property the owner set (a class-wide appearance then leaves it), stores it and
+    // redraws the rows when they show it.
+    template <class T> void setLook(const char* property, T DropDownLook::*field, T value, bool redrawRows = true);
     plat::Ref<DropDownZQ> self();
 
-    std::string labelText_;
-    std::optional<plat::ui::Color> colorForLabelText_;
-    plat::Ref<plat::ui::View> dismissableView_;
-    plat::Ref<plat::ui::View> tableViewContainer_;
-    plat::Ref<plat::ui::TableView> tableView_;
-    plat::Ref<DropDownCell> templateCell_;
-    plat::Ref<plat::ui::ImageView> arrow_;
+    DropDownViews views_;
+    DropDownLook look_;
+    DropDownRows rows_;
+    DropDownSelection selection_{views_.sharedTable()};
     AnchorView anchorView_;
-    plat::ui::Point topOffset_;
-    plat::ui::Point bottomOffset_;
-    CGFloat offsetFromWindowBottom_ = 0;
-    std::optional<CGFloat> width_;
+    // The owner's direction, offsets and width; the rest is gathered at each layout.
+    DropDownPlacement placement_;
     std::optional<CGFloat> arrowIndicationX_;
-    plat::Ref<plat::ui::LayoutConstraint> heightConstraint_, widthConstraint_, xConstraint_, yConstraint_;
-    CGFloat cellHeight_;
-    plat::ui::Color tableViewBackgroundColor_;
-    plat::ui::Color dimmedBackgroundColor_;
-    plat::ui::Color selectionBackgroundColor_;
-    plat::ui::Color separatorColor_;
-    CGFloat cornerRadius_;
-    plat::ui::Size shadowOffset_;
-    float shadowOpacity_;
-    CGFloat shadowRadius_;
-    double animationduration_;
-    plat::ui::AffineTransform downScaleTransform_;
-    plat::ui::Color textColor_;
-    plat::ui::Color selectedTextColor_;
-    std::optional<plat::ui::Font> textFont_;
+    unsigned animationEntranceOptions_;
+    unsigned animationExitOptions_;
     plat::Ref<plat::ui::Nib> cellNib_;
-    std::vector<std::string> dataSource_;
-    std::vector<std::string> localizationKeysDataSource_;
-    std::set<int> selectedRowIndices_;
-    CellConfiguration cellConfiguration_;
-    CustomCellConfiguration customCellConfiguration_;
-    DismissMode dismissMode_ = DismissMode::onTap;
-    bool didSetupConstraints_ = false;
+    SelectionAction selectionAction_;
+    MultiSelectionAction multiSelectionAction_;
+    Callback willShowAction_;
+    Callback cancelAction_;
+    DropDownDismissal dismissal_;
 };
 
 }  // namespace vemo

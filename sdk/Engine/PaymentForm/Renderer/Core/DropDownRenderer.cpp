@@ -26,7 +26,7 @@ DropDownRenderer::DropDownRenderer(plat::Ref<Field> fieldIn, plat::Ref<Binder> b
     appearance<DropDownZQ>().set("backgroundColor", &DropDownZQ::setBackgroundColor,
                                  std::optional<Color>(Color::white()));
     appearance<DropDownZQ>().set("cellHeight", &DropDownZQ::setCellHeight, DropDownZQ::CGFloat(45));
-    dropDown->direction = DropDownZQ::Direction::any;
+    dropDown->setDirection(DropDownZQ::Direction::any);
     dropDown->setShadowOpacity(0.1f);
     dropDown->setLabelText(getLabel());
     dropDown->setColorForLabelText(ThemeResource::getColorForDisableComponents());
@@ -126,13 +126,13 @@ plat::Ref<View> DropDownRenderer::getView() {
 
 void DropDownRenderer::installListCallbacks() {
     const plat::Weak<plat::Object> weakSelf = weak_from_this();
-    dropDown->selectionAction = [weakSelf](int index, const std::string&) {
+    dropDown->setSelectionAction([weakSelf](int index, const std::string&) {
         auto self = lockAs<DropDownRenderer>(weakSelf);
         if (!self || index < 0) return;
         self->isCancelAction = false;
         self->selectRow(static_cast<size_t>(index));
-    };
-    dropDown->cancelAction = [weakSelf] {
+    });
+    dropDown->setCancelAction([weakSelf] {
         auto self = lockAs<DropDownRenderer>(weakSelf);
         if (!self) return;
         self->isCancelAction = true;
@@ -144,15 +144,15 @@ void DropDownRenderer::installListCallbacks() {
         } else {
             self->selectValue(text.empty() ? self->getLabel() : text);
         }
-    };
-    dropDown->willShowAction = [weakSelf] {
+    });
+    dropDown->setWillShowAction([weakSelf] {
         auto self = lockAs<DropDownRenderer>(weakSelf);
         if (!self) return;
         self->isCancelAction = true;
         self->post(NotificationName::DidHideKeyboardRequired);
         self->textFieldShouldBeginEditing(*self->txtElement);
         self->txtElement->becomeFirstResponder();
-    };
+    });
 }
 
 void DropDownRenderer::buttonAction() {
