@@ -4,14 +4,9 @@
 #include <cmath>
 
 #include "platform/display/DisplayMetrics.h"
+#include "platform/display/Pen.h"
 
 namespace plat::display {
-
-namespace {
-
-constexpr ui::Color kSystemTint{0, 0.478, 1, 1};
-
-}  // namespace
 
 ButtonDrawing ButtonDrawing::of(const ui::Button& button) {
     auto& mutableButton = const_cast<ui::Button&>(button);
@@ -20,8 +15,9 @@ ButtonDrawing ButtonDrawing::of(const ui::Button& button) {
     drawing.style = labelStyle(mutableButton.titleLabel(), -1);
     drawing.image = button.currentImage();
     const auto explicitColor = button.titleColor(button.state());
-    drawing.color = explicitColor.value_or(
-        button.buttonType() == ui::ButtonType::system ? button.tintColor().value_or(kSystemTint) : ui::Color::white());
+    drawing.color = explicitColor.value_or(button.buttonType() == ui::ButtonType::system
+                                               ? button.tintColor().value_or(metrics::kSystemTint)
+                                               : ui::Color::white());
     drawing.alpha = !button.isEnabled() && !explicitColor ? 0.5 : (button.isHighlighted() ? 0.7 : 1);
     if (drawing.image && drawing.image->renderingMode() == ui::RenderingMode::alwaysTemplate)
         drawing.imageTint = button.tintColor();
@@ -57,6 +53,29 @@ void ButtonDrawing::digestDrawn(Digest& digest) const {
     digest.value(alpha);
     digest.color(imageTint);
     digest.value(clips);
+}
+
+void ButtonDrawing::paint(Pen& pen, const graphene_rect_t& rect, GtkSnapshot* snapshot) const {
+    graphene_rect_t textRect = rect;
+    if (image && pen.texture(*image)) {
+        const ui::Size size = image->size();
+        const double w = std::min<double>(size.width, rect.size.width),
+                     h = std::min<double>(size.height, rect.size.height);
+        const bool alone = title.empty();
+        const double x = alone ? rect.origin.x + (rect.size.width - w) / 2 : rect.origin.x + metrics::kButtonImageInset;
+        const graphene_rect_t imageRect = rectAt({x, rect.origin.y + (rect.size.height - h) / 2}, {w, h});
+        pen.image(*image, imageRect, ui::ContentMode::scaleAspectFit, imageTint, snapshot);
+        if (!alone) {
+            const auto taken = static_cast<float>(w + metrics::kButtonImageTitleGap);
+            textRect.origin.x += taken;
+            textRect.size.width = std::max(0.0f, textRect.size.width - taken);
+        }
+    }
+    if (title.empty()) return;
+    TextLayoutStyle drawn = style;
+    drawn.width = textRect.size.width;
+    if (drawn.alignment == ui::TextAlignment::natural) drawn.alignment = ui::TextAlignment::center;
+    pen.text(title, textRect, drawn, toRgba(color, alpha), clips, snapshot);
 }
 
 }  // namespace plat::display

@@ -18,6 +18,8 @@
 
 namespace plat::display {
 
+class Pen;
+
 struct ButtonDrawing {
     // What the measured size depends on.
     std::string title;  // empty: no title is drawn
@@ -37,6 +39,8 @@ struct ButtonDrawing {
     void digestMeasured(Digest& digest) const;
     // Everything drawing reads, but the frame (the signature folds in every view's frame).
     void digestDrawn(Digest& digest) const;
+    // The image (at the leading edge beside a title, else centred) and the title after it.
+    void paint(Pen& pen, const graphene_rect_t& rect, GtkSnapshot* snapshot) const;
 };
 
 }  // namespace plat::display

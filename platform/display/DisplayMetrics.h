@@ -2,6 +2,7 @@
 // The platform's standard sizes the display draws, measures and places views by, named once
 // (internal to platform/display). In points (one pixel at scale 1). Any thread (constants).
 
+#include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Geometry.h"
 
@@ -38,5 +39,10 @@ constexpr double kCellInset = 15;
 
 // A toolbar is at least this tall.
 constexpr double kToolbarHeight = 44;
+
+// The system's tint (a system button's title, a template image, a toolbar item, the focus ring) and
+// its separator grey (a table's separators, a toolbar's top line, a field's outline).
+constexpr ui::Color kSystemTint{0, 0.478, 1, 1};
+constexpr ui::Color kSeparatorColor{0.78, 0.78, 0.8, 1};
 
 }  // namespace plat::display::metrics

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/display/Pen.h"
+
 namespace plat::display {
 
 namespace {
@@ -76,6 +78,10 @@ void LabelDrawing::digestDrawn(Digest& digest) const {
     digestStyle(digest, style);
     digest.value(color);
     digest.value(clips);
+}
+
+void LabelDrawing::paint(Pen& pen, const graphene_rect_t& rect, GtkSnapshot* snapshot) const {
+    if (!text.empty()) pen.text(text, rect, drawnStyle(rect.size.width), toRgba(color), clips, snapshot);
 }
 
 }  // namespace plat::display

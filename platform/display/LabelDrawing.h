@@ -16,6 +16,8 @@
 
 namespace plat::display {
 
+class Pen;
+
 struct LabelDrawing {
     std::string text;  // empty: nothing is drawn and the label measures 0×0
     TextLayoutStyle style;  // its width unset: see measuredStyle and drawnStyle
@@ -41,6 +43,8 @@ struct LabelDrawing {
     void digestMeasured(Digest& digest) const;
     // Everything drawing reads, but the frame (the signature folds in every view's frame).
     void digestDrawn(Digest& digest) const;
+    // The text in `rect` (nothing without text).
+    void paint(Pen& pen, const graphene_rect_t& rect, GtkSnapshot* snapshot) const;
 };
 
 }  // namespace plat::display

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/display/DisplayMetrics.h"
+#include "platform/display/Pen.h"
 #include "platform/display/TextStyle.h"
 
 namespace plat::display {
@@ -11,13 +12,13 @@ TextFieldDrawing TextFieldDrawing::of(const ui::TextField& field) {
     TextFieldDrawing drawing;
     drawing.placeholder = field.placeholder().value_or("");
     drawing.font = field.font().value_or(metrics::systemFont());
-    drawing.rounded = field.borderStyle() == ui::TextBorderStyle::roundedRect;
-    drawing.outlined = drawing.rounded && !field.layer().borderColor;
+    drawing.roundedBorder = field.borderStyle() == ui::TextBorderStyle::roundedRect;
+    drawing.outlined = drawing.roundedBorder && !field.layer().borderColor;
     drawing.enabled = field.isEnabled();
     return drawing;
 }
 
-double TextFieldDrawing::inset() const { return rounded ? metrics::kTextFieldInset : 0; }
+double TextFieldDrawing::inset() const { return roundedBorder ? metrics::kTextFieldInset : 0; }
 
 ui::Size TextFieldDrawing::measure(GtkWidget* host) const {
     TextLayoutStyle style;
@@ -26,20 +27,29 @@ ui::Size TextFieldDrawing::measure(GtkWidget* host) const {
     const ui::Size size = layoutSize(layout);
     g_object_unref(layout);
     return {std::ceil(size.width + 2 * inset()),
-            std::ceil(size.height + (rounded ? metrics::kTextFieldExtraHeight : 0))};
+            std::ceil(size.height + (roundedBorder ? metrics::kTextFieldExtraHeight : 0))};
 }
 
 void TextFieldDrawing::digestMeasured(Digest& digest) const {
     digest.text(placeholder);
     digest.text(font.name);
     digest.value(font.pointSize);
-    digest.value(rounded);
+    digest.value(roundedBorder);
 }
 
 void TextFieldDrawing::digestDrawn(Digest& digest) const {
     digestMeasured(digest);
     digest.value(outlined);
     digest.value(enabled);
+}
+
+void TextFieldDrawing::paint(const graphene_rect_t& rect, GtkSnapshot* snapshot) const {
+    if (!outlined) return;
+    const GskRoundedRect shape = rounded(rect, metrics::kTextFieldCornerRadius, ui::kAllCorners);
+    const float widths[4] = {1, 1, 1, 1};
+    const GdkRGBA c = toRgba(metrics::kSeparatorColor);
+    const GdkRGBA colors[4] = {c, c, c, c};
+    gtk_snapshot_append_border(snapshot, &shape, widths, colors);
 }
 
 }  // namespace plat::display

@@ -20,9 +20,9 @@ struct TextFieldDrawing {
     // What the measured size depends on.
     std::string placeholder;
     ui::Font font;
-    bool rounded = false;  // a rounded-rect border style
+    bool roundedBorder = false;  // a rounded-rect border style
     // What drawing reads besides.
-    bool outlined = false;  // rounded, and no border colour of its own
+    bool outlined = false;  // a rounded border, and no border colour of its own
     bool enabled = true;  // the toolkit widget draws a disabled field dimmed
 
     static TextFieldDrawing of(const ui::TextField& field);
@@ -32,6 +32,8 @@ struct TextFieldDrawing {
     ui::Size measure(GtkWidget* host) const;
     void digestMeasured(Digest& digest) const;
     void digestDrawn(Digest& digest) const;
+    // The outline, when it has one (its text is the toolkit widget's, drawn after it).
+    void paint(const graphene_rect_t& rect, GtkSnapshot* snapshot) const;
 };
 
 }  // namespace plat::display

@@ -5,9 +5,14 @@
 
 #include "platform/dispatch/MainQueue.h"
 #include "platform/display/ContentScrolling.h"
+#include "platform/display/DisplayMetrics.h"
 #include "platform/display/InputRouter.h"
 #include "platform/display/ScrollInput.h"
+#include "platform/display/TextFieldDrawing.h"
 #include "platform/display/TextStyle.h"
+#include "platform/display/ViewKind.h"
+#include "platform/display/ViewKindDescription.h"
+#include "platform/display/ViewShown.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Device.h"
@@ -59,7 +64,7 @@ WindowMirror::WindowMirror(ui::Window& window, MirrorOptions options)
     natives_ = std::make_unique<NativeChildren>(canvas_);
     painter_ = std::make_unique<Painter>(canvas_, [this](ui::View& view, GtkSnapshot* snapshot) {
         GtkWidget* child = nullptr;
-        if (auto* field = dynamic_cast<ui::TextField*>(&view)) {
+        if (auto* field = viewAs<ui::TextField>(&view)) {
             if (TextInputBridge* bridge = bridgeFor(*field)) child = bridge->widget();
         } else {
             child = natives_->placed(view);
@@ -102,7 +107,7 @@ TextInputBridge* WindowMirror::bridgeFor(const ui::TextField& field) const {
 void WindowMirror::syncTextFields(const std::vector<Ref<ui::View>>& views) {
     std::map<const ui::TextField*, bool> present;
     for (const auto& view : views) {
-        auto* field = dynamic_cast<ui::TextField*>(view.get());
+        auto* field = viewAs<ui::TextField>(view.get());
         if (!field) continue;
         present[field] = true;
         auto found = bridges_.find(field);
@@ -194,7 +199,7 @@ bool WindowMirror::syncKeyboard() {
     // place of the keyboard, as a field that opens a list gives, takes no room, and with nothing
     // else to show no layer covers the window.
     double barHeight = accessory ? std::max(accessory->frame().size.height, 0.0) : 0;
-    if (dynamic_cast<const ui::Toolbar*>(accessory.get())) barHeight = std::max(barHeight, 44.0);
+    if (viewAs<ui::Toolbar>(accessory.get())) barHeight = std::max(barHeight, metrics::kToolbarHeight);
     const double inputHeight = input ? std::max(input->frame().size.height, 0.0) : 0;
     const bool wanted = field && barHeight + inputHeight > 0;
     if (!wanted) {
@@ -226,8 +231,7 @@ bool WindowMirror::syncKeyboard() {
     keyboard_->setFrame({0, 0, rect.width(), rect.height()});
     if (accessory) {
         accessory->setFrame({0, 0, rect.width(), barHeight});
-        if (auto* bar = dynamic_cast<ui::Toolbar*>(accessory.get()))
-            bar->setItems(bar->items());  // slots follow the width
+        if (auto* bar = viewAs<ui::Toolbar>(accessory.get())) bar->setItems(bar->items());  // slots follow the width
         keyboard_->addSubview(accessory);
     }
     if (input) {
@@ -282,14 +286,14 @@ bool WindowMirror::overlaidAt(ui::Window& window, const ui::View& field, ui::Poi
     const ui::View* hit = window.hitTest(point, nullptr);
     if (!hit || hit == &field) return false;
     for (const ui::View* v = hit->superview(); v; v = v->superview())
-        if (v == &field) return dynamic_cast<const ui::Control*>(hit) != nullptr;  // its own button
+        if (v == &field) return viewAs<ui::Control>(hit) != nullptr;  // its own button
     return true;
 }
 
 ui::Rect WindowMirror::visiblePart(const ui::View& view) {
     ui::Rect part(-1e6, -1e6, 2e6, 2e6);
     for (const ui::View* v = view.superview(); v; v = v->superview()) {
-        if (!v->clipsToBounds() && !dynamic_cast<const ui::ScrollView*>(v)) continue;
+        if (!v->clipsToBounds() && !describe(kindOf(*v)).clipsSubviews) continue;
         const ui::Rect clip = windowRect(*v);
         const double left = std::max(part.minX(), clip.minX()), top = std::max(part.minY(), clip.minY());
         const double right = std::min(part.maxX(), clip.maxX()), bottom = std::min(part.maxY(), clip.maxY());
@@ -304,9 +308,7 @@ void WindowMirror::allocate(int width, int height) {
     keyboardSolver_->reallocate();
     for (auto& [field, bridge] : bridges_) {
         Ref<ui::TextField> alive = bridge->field();
-        bool visible = alive != nullptr;
-        for (ui::View* v = alive.get(); v && visible; v = v->superview())
-            visible = !v->isHidden() && v->alpha() >= 0.01;
+        const bool visible = alive && shownInTree(*alive);
         gtk_widget_set_child_visible(bridge->widget(), visible);
         if (!visible) continue;
         const ui::Rect rect = windowRect(*alive);
@@ -323,7 +325,7 @@ void WindowMirror::allocate(int width, int height) {
         const bool covered = keyboard_ && rect.maxY() > keyboardRect_.minY() && rect.minY() < keyboardRect_.maxY();
         const bool overlaid = window && overlaidAt(*window, *alive, {rect.midX(), rect.midY()});
         gtk_widget_set_can_target(bridge->widget(), !covered && !cut && !overlaid);
-        const double pad = alive->borderStyle() == ui::TextBorderStyle::roundedRect ? 7 : 0;
+        const double pad = TextFieldDrawing::of(*alive).inset();
         int minimum = 0, natural = 0;
         gtk_widget_measure(bridge->widget(), GTK_ORIENTATION_VERTICAL, -1, &minimum, &natural, nullptr, nullptr);
         const double h = std::min<double>(natural, rect.height());
