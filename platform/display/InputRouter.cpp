@@ -3,6 +3,9 @@
 #include <gdk/gdkkeysyms.h>
 
 #include "platform/display/KeyboardFocus.h"
+#include "platform/display/LoopGuard.h"
+#include "platform/display/ViewKind.h"
+#include "platform/display/ViewShown.h"
 #include "platform/display/WindowMirror.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Responder.h"
@@ -17,7 +20,7 @@ namespace {
 
 using namespace plat::ui;
 
-Toolbar* accessoryBar(TextField& field) { return dynamic_cast<Toolbar*>(field.inputAccessoryView().get()); }
+Toolbar* accessoryBar(TextField& field) { return viewAs<Toolbar>(field.inputAccessoryView().get()); }
 
 BarButtonItem* barItem(Toolbar& bar, bool last) {
     const auto& items = bar.items();
@@ -39,9 +42,7 @@ InputRouter::InputRouter(WindowMirror& mirror, std::function<void()> closeReques
     click_ = gtk_gesture_click_new();
     gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(click_), GDK_BUTTON_PRIMARY);
     g_signal_connect(click_, "released", G_CALLBACK(+[](GtkGestureClick*, int, double x, double y, gpointer data) {
-                         try {
-                             static_cast<InputRouter*>(data)->tap({x, y});
-                         } catch (...) {}
+                         guarded("a click", [data, x, y] { static_cast<InputRouter*>(data)->tap({x, y}); });
                      }),
                      this);
     gtk_widget_add_controller(mirror_.canvas(), GTK_EVENT_CONTROLLER(click_));
@@ -50,11 +51,9 @@ InputRouter::InputRouter(WindowMirror& mirror, std::function<void()> closeReques
     g_signal_connect(
         keys_, "key-pressed",
         G_CALLBACK(+[](GtkEventControllerKey*, guint keyval, guint, GdkModifierType state, gpointer data) -> gboolean {
-            try {
-                return static_cast<InputRouter*>(data)->key(keyval, state);
-            } catch (...) {
-                return TRUE;
-            }
+            // A key whose handling failed is taken (not passed on to the widget under it).
+            return guarded(
+                "a key press", [&] { return gboolean(static_cast<InputRouter*>(data)->key(keyval, state)); }, TRUE);
         }),
         this);
     gtk_widget_add_controller(GTK_WIDGET(mirror_.gtkWindow()), keys_);
@@ -87,15 +86,15 @@ bool InputRouter::tap(Point point) {
     bool taken = false;
     // An item of a bar (the keyboard layer's Close and Done) takes the click before a view around it.
     for (View* v = hit; v && v != target && !taken; v = v->superview())
-        if (auto* bar = dynamic_cast<Toolbar*>(v->superview())) {
+        if (auto* bar = viewAs<Toolbar>(v->superview())) {
             for (auto& item : bar->items())
                 if (item->view() == v) item->fire();
             taken = true;
         }
     if (!taken && target) {
-        if (!shownAndTouchable(*target) || !target->canBecomeFocused()) return false;
+        if (!reachableInTree(*target) || !target->canBecomeFocused()) return false;
         const bool activated = target->accessibilityActivate();
-        taken = activated || !dynamic_cast<TextField*>(target);
+        taken = activated || !viewAs<TextField>(target);
     }
     mirror_.sync();
     return taken;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "platform/display/ViewKind.h"
+#include "platform/display/ViewShown.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/ScrollView.h"
@@ -23,7 +25,7 @@ bool overlap(const Rect& a, const Rect& b) {
 
 ScrollView* scrollingAncestor(View& view) {
     for (View* v = view.superview(); v; v = v->superview())
-        if (auto* scroll = dynamic_cast<ScrollView*>(v)) return scroll;
+        if (auto* scroll = viewAs<ScrollView>(v)) return scroll;
     return nullptr;
 }
 
@@ -43,9 +45,9 @@ View* pointerHit(Window& window, View& stop, Point point) {
 // Buttons that send the same action and overlap: one control (a touch area around a small
 // button, a list's overlay and its arrow).
 bool sameControl(View& a, View& b) {
-    auto* first = dynamic_cast<Control*>(&a);
-    auto* second = dynamic_cast<Control*>(&b);
-    if (!first || !second || dynamic_cast<TextField*>(&a) || dynamic_cast<TextField*>(&b)) return false;
+    auto* first = viewAs<Control>(&a);
+    auto* second = viewAs<Control>(&b);
+    if (!first || !second || viewAs<TextField>(&a) || viewAs<TextField>(&b)) return false;
     const auto actions = first->actions(kTouchUpInside);
     return !actions.empty() && second->actions(kTouchUpInside) == actions && overlap(windowRect(a), windowRect(b));
 }
@@ -54,7 +56,7 @@ bool sameControl(View& a, View& b) {
 bool reachesAt(Window& window, View& stop, Point point) {
     View* hit = pointerHit(window, stop, point);
     if (!hit) return false;
-    if (dynamic_cast<TextField*>(&stop)) {
+    if (viewAs<TextField>(&stop)) {
         // A field's own toolkit widget takes the clicks on it and on its labels, unless a control
         // lies over it (a list's overlay).
         for (View* v = hit; v; v = v->superview()) {
@@ -81,28 +83,22 @@ bool reaches(Window& window, View& stop) {
 
 // A button showing a title or an image (not a bare touch area or overlay).
 bool showsSomething(View& view) {
-    auto* button = dynamic_cast<Button*>(&view);
+    auto* button = viewAs<Button>(&view);
     return !button || button->currentTitle().value_or("") != "" || button->currentImage() != nullptr;
 }
 
 void collect(View& view, std::vector<View*>& out) {
-    if (view.isHidden() || view.alpha() < 0.01 || !view.isUserInteractionEnabled()) return;
+    if (!showsItself(view) || !view.isUserInteractionEnabled()) return;
     if (view.canBecomeFocused()) out.push_back(&view);
     for (auto& sub : view.subviews()) collect(*sub, out);
 }
 
 }  // namespace
 
-bool shownAndTouchable(const View& view) {
-    for (const View* v = &view; v; v = v->superview())
-        if (v->isHidden() || !v->isUserInteractionEnabled() || v->alpha() < 0.01) return false;
-    return true;
-}
-
 View* clickTarget(View& hit) {
-    if (dynamic_cast<TextField*>(&hit)) return &hit;
+    if (viewAs<TextField>(&hit)) return &hit;
     for (View* v = &hit; v; v = v->superview())
-        if (v->isActivatable() && !dynamic_cast<TextField*>(v)) return v;
+        if (v->isActivatable() && !viewAs<TextField>(v)) return v;
     return nullptr;
 }
 
@@ -175,7 +171,7 @@ bool KeyboardFocus::move(Window& window, bool forward) {
 }
 
 bool KeyboardFocus::focusOn(Window& window, View& stop) {
-    if (auto* field = dynamic_cast<TextField*>(&stop)) {
+    if (auto* field = viewAs<TextField>(&stop)) {
         focused_.reset();
         Responder::KeyboardMove move(field);
         return field->becomeFirstResponder();
@@ -193,7 +189,7 @@ View* KeyboardFocus::focused(Window& window) {
     Ref<View> view = focused_.lock();
     if (!view) return nullptr;
     TextField* field = Responder::current();
-    if ((field && field->window() == &window) || view->window() != &window || !shownAndTouchable(*view) ||
+    if ((field && field->window() == &window) || view->window() != &window || !reachableInTree(*view) ||
         !view->canBecomeFocused() || !reaches(window, *view)) {
         focused_.reset();
         return nullptr;

@@ -27,8 +27,6 @@ class Window;
 
 namespace plat::display {
 
-// Shown (neither it nor an ancestor hidden or transparent) and taking input up its chain.
-bool shownAndTouchable(const ui::View& view);
 // The view a click landing on `hit` acts on: `hit` itself when a text field, else the first of it
 // and its ancestors that is activatable (enabled or not); null when none.
 ui::View* clickTarget(ui::View& hit);

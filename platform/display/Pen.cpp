@@ -5,7 +5,6 @@
 
 namespace plat::display {
 
-
 graphene_rect_t rectAt(ui::Point origin, ui::Size size) {
     auto safe = [](double v) { return static_cast<float>(std::isfinite(v) ? std::clamp(v, -1e6, 1e6) : 0.0); };
     graphene_rect_t r;

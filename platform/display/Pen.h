@@ -34,8 +34,8 @@ public:
 
     // `text` in `rect`'s vertical middle, as a label is drawn. A line taller than a rect that does
     // not clip spills above and below it whole; sideways the rect always bounds it.
-    void text(const std::string& text, const graphene_rect_t& rect, const TextLayoutStyle& style,
-              const GdkRGBA& color, bool clipToRect, GtkSnapshot* snapshot);
+    void text(const std::string& text, const graphene_rect_t& rect, const TextLayoutStyle& style, const GdkRGBA& color,
+              bool clipToRect, GtkSnapshot* snapshot);
     // `image` fitted into `rect` as `mode` says; a template image in `tint`.
     void image(const ui::Image& image, const graphene_rect_t& rect, ui::ContentMode mode,
                const std::optional<ui::Color>& tint, GtkSnapshot* snapshot);

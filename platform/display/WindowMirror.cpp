@@ -7,6 +7,7 @@
 #include "platform/display/ContentScrolling.h"
 #include "platform/display/DisplayMetrics.h"
 #include "platform/display/InputRouter.h"
+#include "platform/display/LoopGuard.h"
 #include "platform/display/ScrollInput.h"
 #include "platform/display/TextFieldDrawing.h"
 #include "platform/display/TextStyle.h"
@@ -378,13 +379,12 @@ void WindowMirror::paint(GtkSnapshot* snapshot) {
     const GdkRGBA white{1, 1, 1, 1};
     gtk_snapshot_append_color(snapshot, &white, &all);
     if (!window) return;
-    try {
+    // Drawing must never take the loop down; the next change draws again.
+    guarded("drawing a frame", [&] {
         painter_->paint(*window, {0, 0}, snapshot);
         if (keyboard_) painter_->paint(*keyboard_, keyboardRect_.origin, snapshot);
         if (ui::View* ring = focus_.focused(*window)) painter_->paintFocusRing(windowRect(*ring), *ring, snapshot);
-    } catch (...) {
-        // Drawing must never take the loop down; the next change draws again.
-    }
+    });
 }
 
 }  // namespace plat::display
