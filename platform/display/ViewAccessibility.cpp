@@ -15,13 +15,13 @@ GtkAccessibleRole accessibleRole(const ui::View& view) {
     return GTK_ACCESSIBLE_ROLE_PRESENTATION;
 }
 
-void tellAccessible(const ui::View& view, GtkWidget* proxy, AccessibleState& told) {
+void tellAccessible(const ui::View& view, ViewKind kind, GtkWidget* proxy, AccessibleState& told) {
     if (told.identifier != view.accessibilityIdentifier()) {
         told.identifier = view.accessibilityIdentifier();
         setProxyIdentifier(proxy, told.identifier);
     }
     const auto given = view.accessibilityLabel();
-    std::string label = given ? *given : describe(kindOf(view)).spokenText(view);
+    std::string label = given ? *given : describe(kind).spokenText(view);
     if (told.label != label) {
         told.label = std::move(label);
         gtk_accessible_update_property(GTK_ACCESSIBLE(proxy), GTK_ACCESSIBLE_PROPERTY_LABEL, told.label.c_str(), -1);
@@ -31,7 +31,8 @@ void tellAccessible(const ui::View& view, GtkWidget* proxy, AccessibleState& tol
         told.hidden = hidden;
         gtk_accessible_update_state(GTK_ACCESSIBLE(proxy), GTK_ACCESSIBLE_STATE_HIDDEN, hidden, -1);
     }
-    if (auto* control = viewAs<ui::Control>(&view); control && told.disabled != !control->isEnabled()) {
+    if (auto* control = isControl(kind) ? static_cast<const ui::Control*>(&view) : nullptr;
+        control && told.disabled != !control->isEnabled()) {
         told.disabled = !control->isEnabled();
         gtk_accessible_update_state(GTK_ACCESSIBLE(proxy), GTK_ACCESSIBLE_STATE_DISABLED, told.disabled, -1);
     }

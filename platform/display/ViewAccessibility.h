@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "platform/display/ViewKind.h"
 #include "platform/ui/View.h"
 
 namespace plat::display {
@@ -23,8 +24,8 @@ struct AccessibleState {
 };
 
 GtkAccessibleRole accessibleRole(const ui::View& view);
-// Tells `proxy`'s node what changed of `view` since `told`, and records it there.
-void tellAccessible(const ui::View& view, GtkWidget* proxy, AccessibleState& told);
+// Tells `proxy`'s node what changed of `view` (of `kind`) since `told`, and records it there.
+void tellAccessible(const ui::View& view, ViewKind kind, GtkWidget* proxy, AccessibleState& told);
 // Tells `proxy`'s node what a new one says (nothing: no identifier, no label, shown, enabled).
 void tellNothing(GtkWidget* proxy);
 

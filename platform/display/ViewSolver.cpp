@@ -178,7 +178,7 @@ ViewSolver::ProxyChange ViewSolver::syncProxies(const std::vector<Ref<ui::View>>
             entry.proxy = taken.proxy;
             entry.told = std::move(taken.told);
             setProxyIntrinsic(entry.proxy, entry.measure.get());
-            tellAccessible(*view, entry.proxy, entry.told);
+            tellAccessible(*view, entry.kind, entry.proxy, entry.told);
             if (taken.shown && taken.intrinsic == intrinsic) {
                 retaken = true;  // the toolkit's measure of it holds
                 continue;
@@ -189,7 +189,7 @@ ViewSolver::ProxyChange ViewSolver::syncProxies(const std::vector<Ref<ui::View>>
         }
         Entry& entry = found->second;
         entry.measureKey = key;
-        tellAccessible(*view, entry.proxy, entry.told);
+        tellAccessible(*view, entry.kind, entry.proxy, entry.told);
         if (!(entry.intrinsic == intrinsic)) {
             entry.intrinsic = intrinsic;
             gtk_widget_queue_resize(entry.proxy);
