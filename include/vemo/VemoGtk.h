@@ -19,7 +19,8 @@
 // the payment as a page that reports an error does ("MOB_999", detail code "Unexpected error in
 // 3DS auth", a detail message that says why, for the host to tell the person): its web process
 // ends, it fails to load, or the bank's server leaves a navigation of the page (its first load, a
-// Submit) without an answer for 30 s.
+// Submit) without an answer for 30 s. So does a page the web engine cannot show at all (the engine
+// cannot start, or the library was built without it), at once.
 //
 // Main loop: the library's main thread is the thread that owns GLib's default main context: the
 // one running it (g_application_run, g_main_loop_run), or, while no loop runs, the program's first

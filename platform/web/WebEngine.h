@@ -47,6 +47,8 @@ public:
 class PLAT_EXPORT WebEngineFactory {
 public:
     virtual ~WebEngineFactory() = default;
+    // The engine for `webView`'s pages. An engine that cannot start throws (std::exception, its
+    // message naming the cause) or returns null: the view then fails every page it loads.
     virtual std::unique_ptr<WebEngine> makeEngine(WebView& webView, const Ref<UserContentController>& controller) = 0;
 };
 

@@ -4,6 +4,8 @@
 #include "platform/foundation/Env.h"
 #include "platform/ui/MainThread.h"
 
+#include <exception>
+
 namespace plat::web {
 
 const std::string WebView::kDefaultUserAgent =
@@ -30,8 +32,18 @@ WebView::WebView(ui::Rect frame, WebViewConfiguration configuration)
       scrollView_(ui::ScrollView::make(ui::Rect({0, 0}, frame.size))) {
     if (!configuration_.userContentController) configuration_.userContentController = UserContentController::make();
     addSubview(scrollView_);
-    if (auto factory = Env::current().webEngine)
+    auto factory = Env::current().webEngine;
+    if (!factory) return;
+    // An engine that cannot make the page leaves this view without one, and the pages it is asked
+    // to load fail at once with the engine's reason instead of waiting on nothing.
+    try {
         engine_ = factory->makeEngine(*this, configuration_.userContentController);
+    } catch (const std::exception& error) {
+        engineFailure_ = error.what();
+    } catch (...) {
+        engineFailure_.emplace();
+    }
+    if (!engine_ && (!engineFailure_ || engineFailure_->empty())) engineFailure_ = "the web engine cannot start";
 }
 
 WebView::~WebView() = default;
@@ -46,6 +58,12 @@ void WebView::loadHTMLString(std::string html, std::optional<Url> baseUrl) {
     baseUrl_ = std::move(baseUrl);
     ++loads_;
     if (engine_) engine_->loadHTMLString(*html_, baseUrl_);
+    if (engineFailure_) {
+        Weak<WebView> weak = std::static_pointer_cast<WebView>(ref());
+        MainQueue::async([weak, reason = *engineFailure_] {
+            if (auto view = weak.lock()) view->deliverPageFailure(reason);
+        });
+    }
 }
 
 void WebView::evaluateJavaScript(std::string script, ScriptCompletion completion) {
@@ -56,7 +74,9 @@ void WebView::evaluateJavaScript(std::string script, ScriptCompletion completion
         return;
     }
     Answer answer;
-    if (script == "navigator.userAgent") {
+    if (engineFailure_) {
+        answer.error = ScriptError{"WKErrorDomain", 1, *engineFailure_};
+    } else if (script == "navigator.userAgent") {
         answer.result = Any(state().userAgent);
     } else if (auto it = state().answers.find(script); it != state().answers.end()) {
         answer = it->second;

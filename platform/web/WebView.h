@@ -7,7 +7,10 @@
 // when it is made, loads and scripts go to that engine, which answers and delivers the page's
 // script messages on the main queue, and reports a page that can no longer answer (its process
 // ended, it failed to load, or a server it navigates to does not answer) to the page-failure
-// handler. No navigation or UI delegate. Main thread only.
+// handler. When that engine cannot make this view's page (`makeEngine` throws or returns null) the
+// view has no engine: every page it is asked to load is reported to the page-failure handler from
+// the main queue, with the engine's reason, and scripts answer with that reason as their error.
+// No navigation or UI delegate. Main thread only.
 
 #include <functional>
 #include <map>
@@ -86,6 +89,7 @@ private:
     std::vector<std::string> scripts_;
     PageFailureHandler pageFailure_;
     std::unique_ptr<WebEngine> engine_;
+    std::optional<std::string> engineFailure_;  // why the installed engine could not make the page
 };
 
 }  // namespace plat::web

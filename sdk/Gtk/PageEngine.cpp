@@ -3,11 +3,13 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
 #include "platform/foundation/Console.h"
 #include "platform/foundation/Env.h"
+#include "platform/web/WebEngine.h"
 #include "sdk/VemoInternal.h"
 #ifdef VEMO_GTK_WEB_ENGINE
 #include "platform/webkit/WebKitEngine.h"
@@ -15,17 +17,38 @@
 
 namespace vemo::gtk {
 
+namespace {
+
+// Stands where the engine cannot start (or none is built in): every web view it is asked for gets
+// no page, so the page it loads ends the payment at once with `reason`, as a page that cannot answer.
+class NoEngine final : public plat::web::WebEngineFactory {
+public:
+    explicit NoEngine(std::string reason) : reason_(std::move(reason)) {}
+    std::unique_ptr<plat::web::WebEngine> makeEngine(plat::web::WebView&,
+                                                     const plat::Ref<plat::web::UserContentController>&) override {
+        throw std::runtime_error(reason_);
+    }
+
+private:
+    const std::string reason_;
+};
+
+}  // namespace
+
 #ifdef VEMO_GTK_WEB_ENGINE
 void PageEngine::prepare() {
     static std::shared_ptr<plat::web::WebKitEngineFactory> engine;
+    static std::shared_ptr<NoEngine> none;  // stands in while the engine cannot start
     static std::optional<std::pair<int, std::string>> checked;  // the simulator checked last
     plat::Env& env = plat::Env::current();
-    if (!env.webEngine) {
+    if (!env.webEngine || env.webEngine == none) {
         if (!engine) {
             try {
                 engine = plat::web::WebKitEngineFactory::start();
             } catch (const std::exception& error) {
                 plat::Console::print({"VemoGtk: the 3-D Secure page has no web engine:", error.what()});
+                none = std::make_shared<NoEngine>(error.what());
+                env.webEngine = none;
                 return;
             }
         }
@@ -44,7 +67,10 @@ void PageEngine::prepare() {
     });
 }
 #else
-void PageEngine::prepare() {}
+void PageEngine::prepare() {
+    plat::Env& env = plat::Env::current();
+    if (!env.webEngine) env.webEngine = std::make_shared<NoEngine>(kNoEngineBuilt);
+}
 #endif
 
 }  // namespace vemo::gtk

@@ -1,11 +1,13 @@
 // 3-D Secure through Vemo::process with the form's web view stand-in: the simulator asks for a
 // challenge, the page's result (issued by the simulator's access control server) comes back as the
 // page's script message, and the payment is repeated with it; a result used twice is refused by
-// the server and ends the payment.
+// the server and ends the payment; a web engine that cannot show the page ends it at once.
 
+#include <memory>
 #include <string>
 
 #include "tests/flow/PaymentFixture.h"
+#include "tests/support/EngineThatCannotStart.h"
 
 namespace vemo::test {
 namespace {
@@ -55,6 +57,43 @@ TEST_F(AuthenticationFlowTest, AResultUsedTwiceIsRefusedByTheServerAndEndsThePay
     EXPECT_TRUE(callbacks.errors[0].onMain);
     EXPECT_TRUE(callbacks.errors[0].response);  // the server's answer goes with it
     EXPECT_TRUE(waitFor([&] { return presented() == nullptr; }));
+}
+
+// The server asks for 3-D Secure while the web engine cannot make the page (it throws its reason,
+// or makes nothing): the payment ends at once with the 3-D Secure failure and the reason, through
+// one callback, the form closed, and nothing more is sent; the next payment opens.
+TEST_F(AuthenticationFlowTest, APageTheWebEngineCannotShowEndsThePaymentAtOnce) {
+    struct Case {
+        const char* reason;  // what the engine throws; empty: it makes no engine
+        const char* expected;  // the error's detail message
+    } cases[] = {
+        {"the WebKitGTK web engine cannot start: no display", "the WebKitGTK web engine cannot start: no display"},
+        {"", "the web engine cannot start"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        auto engine = std::make_shared<EngineThatCannotStart>(c.reason);
+        env->env().webEngine = engine;
+        const size_t before = callbacks.errors.size();
+        sim_->clearRequests();
+        const auto formToken = start(readDnaFixture("minimal.json"));
+        ASSERT_TRUE(waitFor([&] { return player.form() != nullptr; }));
+        EXPECT_EQ(engine->made, 1);
+        fill("4970100000000014");
+        sim_->script(formToken, {SimOutcome::authentication(), SimOutcome::paid()});
+        ASSERT_TRUE(player.tapPay());
+        ASSERT_TRUE(waitFor([&] { return callbacks.total() > before; }));
+        drain();
+        ASSERT_EQ(callbacks.errors.size(), before + 1);
+        EXPECT_TRUE(callbacks.successes.empty());
+        const VemoError& error = callbacks.errors.back().error;
+        EXPECT_EQ(error.errorCode(), "MOB_999");
+        EXPECT_EQ(error.detailErrorCode(), "Unexpected error in 3DS auth");
+        EXPECT_EQ(error.detailErrorMessage(), c.expected);
+        EXPECT_TRUE(callbacks.errors.back().onMain);
+        EXPECT_TRUE(waitFor([&] { return presented() == nullptr; }));
+        EXPECT_EQ(sim_->processPaymentRequests().size(), 1u);
+    }
 }
 
 }  // namespace
