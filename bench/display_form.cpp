@@ -41,6 +41,7 @@
 #include "platform/display/Display.h"
 #include "platform/display/GtkRuntime.h"
 #include "platform/testing/Driver.h"
+#include "platform/testing/ProcessState.h"
 #include "platform/testing/TestEnv.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/TextField.h"
@@ -110,7 +111,7 @@ struct Stage {
         setenv("GSK_RENDERER", "cairo", 0);
         setenv("GTK_A11Y", "none", 0);
         env.emplace();
-        plat::Driver::resetAll();
+        plat::testing::resetProcessState();
         vemo::registerLibraryNibs();
         std::string error;
         if (!Display::start(&error)) throw std::runtime_error(error);
@@ -125,7 +126,7 @@ struct Stage {
     }
     ~Stage() {
         Display::stop();
-        plat::Driver::resetAll();
+        plat::testing::resetProcessState();
         plat::NotificationCenter::defaultCenter().removeAll();
         env.reset();
     }

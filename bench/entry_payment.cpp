@@ -23,6 +23,7 @@
 #include "platform/dispatch/NotificationCenter.h"
 #include "platform/dispatch/ThreadQueueFactory.h"
 #include "platform/testing/Driver.h"
+#include "platform/testing/ProcessState.h"
 #include "platform/testing/TestEnv.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ViewController.h"
@@ -48,7 +49,7 @@ std::string dnaFixture(const std::string& name) {
 class Host {
 public:
     explicit Host(plat::TestEnv& env) : env_(env) {
-        plat::Driver().resetAll();
+        plat::testing::resetProcessState();
         plat::NotificationCenter::defaultCenter().removeAll();
         vemo::registerLibraryNibs();
         window_ = plat::ui::Window::make();
@@ -59,7 +60,7 @@ public:
     }
     ~Host() {
         env_.drain();
-        plat::Driver().resetAll();
+        plat::testing::resetProcessState();
         plat::NotificationCenter::defaultCenter().removeAll();
     }
 

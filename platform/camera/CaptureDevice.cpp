@@ -3,6 +3,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/foundation/StaticResets.h"
+
 namespace plat::camera {
 
 namespace {
@@ -13,6 +15,17 @@ struct State {
 };
 State& state() {
     static State s;
+    // Back to "not determined"; the pending completions (and what they hold) are dropped unrun.
+    static const plat::detail::RegisteredReset reset(
+        [] {
+            std::vector<std::function<void(bool)>> dropped;
+            {
+                std::lock_guard lock(s.mutex);
+                s.status = AuthorizationStatus::notDetermined;
+                dropped.swap(s.pending);
+            }
+        },
+        plat::detail::ResetStage::owners);
     return s;
 }
 }  // namespace
@@ -46,12 +59,6 @@ void CaptureDevice::answer(bool granted, const std::function<void(std::function<
     }
     for (auto& completion : pending)
         if (completion) run([completion, granted] { completion(granted); });
-}
-
-void CaptureDevice::resetForTests() {
-    std::lock_guard lock(state().mutex);
-    state().status = AuthorizationStatus::notDetermined;
-    state().pending.clear();
 }
 
 }  // namespace plat::camera

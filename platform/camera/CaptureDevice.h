@@ -31,7 +31,6 @@ public:
     // Sets the status from `granted` and runs every pending completion through `run` (which
     // should hand the block to a queue: the driver passes a serial or manual queue).
     static void answer(bool granted, const std::function<void(std::function<void()>)>& run);
-    static void resetForTests();
 };
 
 }  // namespace plat::camera

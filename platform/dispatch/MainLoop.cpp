@@ -3,6 +3,7 @@
 #include "platform/dispatch/MainLoopState.h"
 #include "platform/dispatch/MainQueue.h"
 #include "platform/foundation/Console.h"
+#include "platform/foundation/StaticResets.h"
 
 #include <algorithm>
 #include <atomic>
@@ -40,9 +41,29 @@ struct State {
     std::atomic<int> runDepth{0};
 };
 
+void dropQueued();
+
 State& state() {
-    static State* instance = new State;  // never destroyed: worker threads may post at exit
+    static State* instance = [] {
+        auto* made = new State;  // never destroyed: worker threads may post at exit
+        detail::registerStaticReset(dropQueued, detail::ResetStage::queue);
+        return made;
+    }();
     return *instance;
+}
+
+// Drops every queued block and due callback without running them; the display-pass hook stays.
+void dropQueued() {
+    // Destroy the dropped blocks outside the lock: their captures may post again.
+    std::deque<std::function<void()>> blocks;
+    std::map<std::pair<Date, MainLoop::ScheduleId>, std::function<void()>> due;
+    {
+        std::lock_guard lock(state().mutex);
+        blocks.swap(state().blocks);
+        due.swap(state().due);
+        state().dueById.clear();
+        state().stopRequested = false;
+    }
 }
 
 // Marks the loop as running for the scope; a nested entry is a fault.
@@ -165,19 +186,6 @@ void MainLoop::attachToCurrentThread() { state().mainThread.store(std::this_thre
 void MainLoop::detach() { state().mainThread.store(std::thread::id()); }
 
 bool MainLoop::isAttached() { return state().mainThread.load() != std::thread::id(); }
-
-void MainLoop::resetForTests() {
-    // Destroy the dropped blocks outside the lock: their captures may post again.
-    std::deque<std::function<void()>> blocks;
-    std::map<std::pair<Date, ScheduleId>, std::function<void()>> due;
-    {
-        std::lock_guard lock(state().mutex);
-        blocks.swap(state().blocks);
-        due.swap(state().due);
-        state().dueById.clear();
-        state().stopRequested = false;
-    }
-}
 
 size_t MainLoop::drain() {
     requireMainThread("MainLoop::drain");

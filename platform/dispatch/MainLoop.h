@@ -40,9 +40,6 @@ public:
     static void detach();
     // Whether a thread is attached: without one, nothing ever runs the main queue. Any thread.
     static bool isAttached();
-    // Drops every queued block and due callback without running them (test set-up/tear-down).
-    // The display-pass hook stays.
-    static void resetForTests();
 
     // Runs queued blocks and due callbacks as described above; returns how many ran.
     static size_t drain();

@@ -1,6 +1,6 @@
 #include "platform/dispatch/NotificationCenter.h"
 
-#include "platform/foundation/Once.h"
+#include "platform/foundation/StaticResets.h"
 
 #include <algorithm>
 #include <atomic>
@@ -33,7 +33,7 @@ bool isEmptyWeak(const Weak<Object>& weak) {
 NotificationCenter& NotificationCenter::defaultCenter() {
     static NotificationCenter* center = [] {
         auto* made = new NotificationCenter;  // never destroyed: handlers may post during exit
-        detail::registerStaticReset([made] { made->removeAll(); });
+        detail::registerStaticReset([made] { made->removeAll(); }, detail::ResetStage::frozen);
         return made;
     }();
     return *center;

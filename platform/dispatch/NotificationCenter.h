@@ -36,7 +36,8 @@ public:
     NotificationCenter(const NotificationCenter&) = delete;
     NotificationCenter& operator=(const NotificationCenter&) = delete;
 
-    // The process-wide centre; `resetAllStaticsForTests()` removes all its registrations.
+    // The process-wide centre; the tests' process reset (plat::testing::resetProcessState) removes
+    // all its registrations.
     static NotificationCenter& defaultCenter();
 
     // `observer` is only an identity for removal; `sender` null means any sender.

@@ -9,9 +9,10 @@
 //  - the window manager's close button, and Escape when no screen handles it, call the closed
 //    handler once per request with the platform window (the window stays open: the handler ends
 //    the payment, after which the host drops or hides the platform window);
-//  - a platform window the application drops (Application::resetForTests) or hides closes its
-//    GtkWindow; a GtkWindow resized by the user resizes the platform window, the main screen's
-//    bounds and the root view, and sets the device orientation (landscape when wider than tall).
+//  - a platform window the application drops (Application::removeWindow, the tests' process
+//    reset) or hides closes its GtkWindow; a GtkWindow resized by the user resizes the platform
+//    window, the main screen's bounds and the root view, and sets the device orientation
+//    (landscape when wider than tall).
 // Handles are opaque so the rest of the platform stays free of toolkit types: `GtkWindow*` passed as
 // `void*`. Threads: main thread only (the thread MainLoop is attached to).
 //

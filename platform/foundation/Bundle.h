@@ -5,8 +5,8 @@
 // else the directory named `sdkBundleName()` (ModuleNames.h) next to the shared object that holds
 // this code (found with dladdr). `Bundle::main()` is the host application's resource directory:
 // `Env::current().mainBundleDir` when set, else the directory of the running executable. Both are
-// made once and then the same object on every call; `resetAllStaticsForTests()` forgets them so the
-// next call reads the Env again.
+// made once and then the same object on every call (plat::Once values: the tests forget them with
+// `plat::testing::forgetFrozenValues()` so that the next call reads the Env again).
 //
 // Layout of a bundle directory:
 //   Info.plist              optional information dictionary (XML or binary property list)

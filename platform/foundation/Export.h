@@ -10,8 +10,13 @@
 // (The standard library's template instantiations, which libstdc++ marks visible, are kept inside by
 // each object's linker version script: cmake/ExportedNames.cmake.)
 
+// PLAT_HIDDEN keeps one member of an exported class inside (a seam only test support reaches, as
+// its friend, from the static library the test programs link).
+
 #if defined(__GNUC__)
 #define PLAT_EXPORT __attribute__((visibility("default")))
+#define PLAT_HIDDEN __attribute__((visibility("hidden")))
 #else
 #define PLAT_EXPORT
+#define PLAT_HIDDEN
 #endif

@@ -3,13 +3,16 @@
 #include "platform/foundation/StaticResets.h"
 
 #include <map>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 namespace plat {
 
 namespace {
 struct ResetList {
     std::mutex mutex;
-    std::map<int, std::function<void()>> resets;
+    std::map<int, std::pair<detail::ResetStage, std::function<void()>>> resets;  // by id: registration order
     int nextId = 1;
 };
 ResetList& resetList() {
@@ -18,11 +21,11 @@ ResetList& resetList() {
 }
 }  // namespace
 
-int detail::registerStaticReset(std::function<void()> reset) {
+int detail::registerStaticReset(std::function<void()> reset, ResetStage stage) {
     auto& list = resetList();
     std::lock_guard lock(list.mutex);
     int id = list.nextId++;
-    list.resets.emplace(id, std::move(reset));
+    list.resets.emplace(id, std::make_pair(stage, std::move(reset)));
     return id;
 }
 
@@ -32,11 +35,13 @@ void detail::unregisterStaticReset(int id) {
     list.resets.erase(id);
 }
 
-std::vector<std::function<void()>> detail::staticResets() {
+std::vector<std::function<void()>> detail::staticResets(std::initializer_list<ResetStage> stages) {
     std::vector<std::function<void()>> resets;
     auto& list = resetList();
     std::lock_guard lock(list.mutex);
-    for (auto& [id, reset] : list.resets) resets.push_back(reset);
+    for (auto stage : stages)
+        for (auto& [id, entry] : list.resets)
+            if (entry.first == stage) resets.push_back(entry.second);
     return resets;
 }
 

@@ -1,31 +1,25 @@
 #pragma once
 // Thread-safe lazy static: the first `get()` computes the value, a second thread waits for the same
-// value. The library freezes texts, table names, configuration and shared instances at first use;
-// tests start each case afresh with `resetAllStaticsForTests()`, which resets every Once ever used.
-// Thread-safety: `get()` from any thread; `resetForTests()` only while no other thread uses it.
+// value. The library freezes texts, table names, configuration and shared instances at first use.
+// Each Once registers with the registry of process-wide state (StaticResets.h), which forgets the
+// value so that the next `get()` computes it afresh: tests start each case that way
+// (`plat::testing::resetProcessState()`), and forget the values alone after changing the Env
+// (`plat::testing::forgetFrozenValues()`).
+// Thread-safety: `get()` from any thread; the reset only while no other thread uses it.
 
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 
-#include "platform/foundation/Export.h"
+#include "platform/foundation/StaticResets.h"
 
 namespace plat {
-
-namespace detail {
-// Keeps the reset function of every live Once; a Once removes its own when destroyed.
-PLAT_EXPORT int registerStaticReset(std::function<void()> reset);
-PLAT_EXPORT void unregisterStaticReset(int id);
-}
-
-// Resets every Once (test support, defined by the testing layer: platform/testing/StaticsReset.cpp).
-PLAT_EXPORT void resetAllStaticsForTests();
 
 template <class T> class Once {
 public:
     explicit Once(std::function<T()> make) : make_(std::move(make)) {
-        resetId_ = detail::registerStaticReset([this] { resetForTests(); });
+        resetId_ = detail::registerStaticReset([this] { forget(); }, detail::ResetStage::frozen);
     }
     ~Once() { detail::unregisterStaticReset(resetId_); }
     Once(const Once&) = delete;
@@ -37,12 +31,12 @@ public:
         return *value_;
     }
 
-    void resetForTests() {
+private:
+    void forget() {
         std::lock_guard lock(mutex_);
         value_.reset();
     }
 
-private:
     std::function<T()> make_;
     std::recursive_mutex mutex_;  // recursive: a value's maker may read another Once
     std::optional<T> value_;

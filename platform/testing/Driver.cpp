@@ -16,7 +16,6 @@
 #include "platform/ui/MainThread.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/TapGestureRecognizer.h"
-#include "platform/ui/UiTesting.h"
 #include "platform/ui/Window.h"
 
 namespace plat {
@@ -299,11 +298,5 @@ const std::vector<AccessibilityPost>& Driver::accessibilityPosts() const { retur
 const std::vector<std::string>& Driver::openedUrls() const { return Application::shared().openedUrls(); }
 const std::vector<std::string>& Driver::presentationWarnings() const { return ViewController::presentationWarnings(); }
 int Driver::statusBarUpdates() const { return ViewController::statusBarUpdates(); }
-
-void Driver::resetAll() {
-    resetUiForTests();
-    web::WebView::resetForTests();
-    camera::CaptureDevice::resetForTests();
-}
 
 }  // namespace plat

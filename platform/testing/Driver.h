@@ -12,7 +12,7 @@
 //  Time       drain (main queue, due callbacks, one display pass), advance (virtual clock),
 //             runDisplayPass, cutShortAnimations
 //  Records    animations, accessibilityPosts, openedUrls, presentationWarnings, statusBarUpdates
-//  resetAll   every class-wide UI, web and camera state (pairs with resetAllStaticsForTests).
+// Between cases, plat::testing::resetProcessState() (ProcessState.h) puts every class-wide state back.
 
 #include <optional>
 #include <string>
@@ -101,8 +101,6 @@ public:
     const std::vector<std::string>& openedUrls() const;
     const std::vector<std::string>& presentationWarnings() const;
     int statusBarUpdates() const;
-
-    static void resetAll();
 
 private:
     bool reachable(ui::View& view) const;

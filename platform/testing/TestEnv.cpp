@@ -1,7 +1,7 @@
 #include "platform/testing/TestEnv.h"
 
 #include "platform/dispatch/MainLoop.h"
-#include "platform/foundation/Once.h"
+#include "platform/testing/ProcessState.h"
 
 namespace plat {
 
@@ -33,8 +33,7 @@ TestEnv::TestEnv(Options options)
 
     previous_ = Env::install(env_);
     // After the install: statics recomputed on first use read the new Env.
-    resetAllStaticsForTests();
-    MainLoop::resetForTests();
+    testing::resetProcessState();
     MainLoop::attachToCurrentThread();
     // An exception escaping code run by the loop fails the test: it leaves through drain/advance.
     previousEscapedHandler_ =
@@ -43,7 +42,7 @@ TestEnv::TestEnv(Options options)
 
 TestEnv::~TestEnv() {
     MainLoop::setEscapedExceptionHandler(std::move(previousEscapedHandler_));
-    MainLoop::resetForTests();
+    testing::resetProcessState();
     MainLoop::detach();
     Env::install(previous_);
 }

@@ -1,6 +1,5 @@
 #pragma once
-// A fresh, fully fake environment for one test. Construction resets every once-only static and
-// installs a new plat::Env holding:
+// A fresh, fully fake environment for one test. Construction installs a new plat::Env holding:
 //   clock          VirtualClock (starts at `Options::start`)
 //   queues         ManualQueueFactory (serial queues run when the test says)
 //   fileSystem     MemoryFileSystem, Library folder "/Library", reads of the SDK bundle fall through
@@ -13,10 +12,12 @@
 //   locale         LocaleSettings: languages {"en-US"}, locale "en_US", time zone "UTC", gregorian
 //   frameworks     an empty FrameworkRegistry (register fake frameworks on it)
 //   sdkBundleDir   the source tree's SDK bundle (test programs define VEMO_BUNDLE_SOURCE_DIR)
-// It empties the main queue, makes the calling thread the main thread and makes the loop rethrow
-// what escapes its blocks (so it leaves through drain/advance/settle and fails the test).
-// Destruction empties the main queue again, detaches the loop and puts back the Env and the
-// escaped-exception handler that were installed before.
+// It then puts every process-wide state back (plat::testing::resetProcessState(): the main queue
+// emptied, every class-wide state and once-only static fresh, so they are made again from the new
+// Env), makes the calling thread the main thread and makes the loop rethrow what escapes its blocks
+// (so it leaves through drain/advance/settle and fails the test). Destruction puts the process-wide
+// state back again, detaches the loop and puts back the Env and the escaped-exception handler that
+// were installed before.
 // Every fake can be replaced (or a field emptied) through `env()` before the code under test runs.
 // Use it as a member of a test fixture (or a local at the top of a test), on the test thread.
 //

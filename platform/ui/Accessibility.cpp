@@ -1,5 +1,6 @@
 #include "platform/ui/Accessibility.h"
 
+#include "platform/foundation/StaticResets.h"
 #include "platform/ui/MainThread.h"
 
 namespace plat::ui {
@@ -7,6 +8,7 @@ namespace plat::ui {
 namespace {
 std::vector<AccessibilityPost>& records() {
     static std::vector<AccessibilityPost> r;
+    static const plat::detail::RegisteredReset reset([] { r.clear(); });
     return r;
 }
 }  // namespace
@@ -16,6 +18,5 @@ void Accessibility::post(AccessibilityNotification notification, Ref<Object> arg
     records().push_back({notification, std::move(argument)});
 }
 const std::vector<AccessibilityPost>& Accessibility::posts() { return records(); }
-void Accessibility::resetForTests() { records().clear(); }
 
 }  // namespace plat::ui

@@ -20,7 +20,6 @@ class PLAT_EXPORT Accessibility {
 public:
     static void post(AccessibilityNotification notification, Ref<Object> argument = nullptr);
     static const std::vector<AccessibilityPost>& posts();
-    static void resetForTests();
 };
 
 }  // namespace plat::ui

@@ -7,6 +7,7 @@
 #include "platform/dispatch/MainLoop.h"
 #include "platform/dispatch/MainQueue.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/StaticResets.h"
 #include "platform/ui/MainThread.h"
 #include "platform/ui/View.h"
 
@@ -31,8 +32,20 @@ struct State {
     uint64_t generation = 0;  // bumped by reset, so stale queued blocks do nothing
 };
 
+// Drops records, pending completions and the mode (back to immediate).
+void reset(State& s) {
+    for (auto& [id, p] : s.pending)
+        if (p.scheduleId) MainLoop::cancel(p.scheduleId);
+    s.pending.clear();
+    s.records.clear();
+    s.open.clear();
+    s.mode = Animator::Mode::immediate;
+    ++s.generation;
+}
+
 State& state() {
     static State s;
+    static const plat::detail::RegisteredReset registered([] { reset(s); });
     return s;
 }
 
@@ -63,17 +76,6 @@ void Animator::setMode(Mode mode) {
 Animator::Mode Animator::mode() { return state().mode; }
 size_t Animator::pendingCount() { return state().pending.size(); }
 const std::vector<AnimationRecord>& Animator::records() { return state().records; }
-
-void Animator::resetForTests() {
-    State& s = state();
-    for (auto& [id, p] : s.pending)
-        if (p.scheduleId) MainLoop::cancel(p.scheduleId);
-    s.pending.clear();
-    s.records.clear();
-    s.open.clear();
-    s.mode = Mode::immediate;
-    ++s.generation;
-}
 
 void Animator::noteChange(View& view) {
     State& s = state();

@@ -31,8 +31,6 @@ public:
     // Animations whose completion has not run yet.
     static size_t pendingCount();
     static const std::vector<AnimationRecord>& records();
-    // Drops records, pending completions and the mode (back to immediate).
-    static void resetForTests();
 
     // Internal: runs one animation (the View::animate family).
     static void run(AnimationRecord record, const std::function<void()>& animations,

@@ -1,5 +1,6 @@
 #include "platform/ui/Appearance.h"
 
+#include "platform/foundation/StaticResets.h"
 #include "platform/ui/MainThread.h"
 
 namespace plat::ui {
@@ -7,6 +8,10 @@ namespace plat::ui {
 namespace {
 std::vector<AppearanceRegistry::Proxy*>& proxies() {
     static std::vector<AppearanceRegistry::Proxy*> list;
+    // Every proxy forgets its recorded calls (the proxies themselves live on).
+    static const plat::detail::RegisteredReset reset([] {
+        for (auto* proxy : list) proxy->reset();
+    });
     return list;
 }
 }  // namespace
@@ -16,10 +21,6 @@ void AppearanceRegistry::add(Proxy* proxy) { proxies().push_back(proxy); }
 void AppearanceRegistry::replay(View& view) {
     PLAT_UI_MAIN();
     for (auto* proxy : proxies()) proxy->apply(view);
-}
-
-void AppearanceRegistry::resetAllForTests() {
-    for (auto* proxy : proxies()) proxy->reset();
 }
 
 void AppearanceRegistry::applyOne(View& view, const std::string& property, const std::function<void()>& call) {

@@ -4,7 +4,8 @@
 // calls are replayed through the instance's own setters (so its observers run), in recording
 // order per class, last value wins per property, skipping the properties the instance set
 // explicitly. Setters that may be replayed call `View::notePropertySet(name)`.
-// Main thread only; `resetAllForTests` clears every proxy.
+// The recorded calls are process-wide state: the tests' process reset clears every proxy.
+// Main thread only.
 
 #include <functional>
 #include <string>
@@ -22,12 +23,12 @@ public:
     public:
         virtual ~Proxy() = default;
         virtual void apply(View& view) = 0;
+        // Forgets every recorded call.
         virtual void reset() = 0;
     };
     static void add(Proxy* proxy);
     // Replays every proxy whose class the view belongs to (called on entering a window).
     static void replay(View& view);
-    static void resetAllForTests();
     // Runs `call` (one recorded setter) unless the view set `property` explicitly.
     static void applyOne(View& view, const std::string& property, const std::function<void()>& call);
 };
@@ -60,8 +61,6 @@ public:
             if (entry.first == property) return true;
         return false;
     }
-    void resetForTests() { entries_.clear(); }
-
     void apply(View& view) override {
         auto* v = dynamic_cast<V*>(&view);
         if (!v) return;
@@ -71,7 +70,7 @@ public:
             AppearanceRegistry::applyOne(view, entry.first, [&] { call(*v); });
         }
     }
-    void reset() override { resetForTests(); }
+    void reset() override { entries_.clear(); }
 
 private:
     Appearance() = default;

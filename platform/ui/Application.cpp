@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/dispatch/MainLoop.h"
+#include "platform/foundation/StaticResets.h"
 #include "platform/ui/DisplayObserver.h"
 #include "platform/ui/MainThread.h"
 #include "platform/ui/View.h"
@@ -14,6 +15,20 @@ const std::string Application::openSettingsURLString = "app-settings:";
 
 Application& Application::shared() {
     static Application app;
+    // Drops windows (and with them their view trees), key window, delegate, records, settings.
+    static const plat::detail::RegisteredReset reset(
+        [] {
+            if (auto* observer = DisplayObserver::current())
+                for (auto& window : app.windows_) observer->windowWillBeRemoved(*window);
+            auto windows = std::move(app.windows_);
+            app.windows_.clear();
+            app.key_ = nullptr;
+            app.delegate.reset();
+            app.supportedOrientations_ = kOrientationAllButUpsideDown;
+            app.opened_.clear();
+            windows.clear();  // view trees (and their controllers) go now
+        },
+        plat::detail::ResetStage::owners);
     return app;
 }
 
@@ -66,18 +81,6 @@ void Application::removeWindow(const Window* window) {
     if (auto* observer = DisplayObserver::current()) observer->windowWillBeRemoved(**found);
     Ref<Window> removed = std::move(*found);  // released after the list no longer holds it
     windows_.erase(found);
-}
-
-void Application::resetForTests() {
-    if (auto* observer = DisplayObserver::current())
-        for (auto& window : windows_) observer->windowWillBeRemoved(*window);
-    auto windows = std::move(windows_);
-    windows_.clear();
-    key_ = nullptr;
-    delegate.reset();
-    supportedOrientations_ = kOrientationAllButUpsideDown;
-    opened_.clear();
-    windows.clear();  // view trees (and their controllers) go now
 }
 
 }  // namespace plat::ui

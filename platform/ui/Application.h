@@ -55,9 +55,6 @@ public:
     const std::vector<std::string>& openedUrls() const { return opened_; }
     static const std::string openSettingsURLString;
 
-    // Drops windows (and with them their view trees), key window, delegate, records, settings.
-    void resetForTests();
-
     // Internal (Window): registration and key status.
     void addWindow(Ref<Window> window);
     void makeKey(Window* window);

@@ -1,12 +1,14 @@
 #include "platform/ui/Device.h"
 
 #include "platform/dispatch/NotificationCenter.h"
+#include "platform/foundation/StaticResets.h"
 #include "platform/ui/MainThread.h"
 
 namespace plat::ui {
 
 Device& Device::current() {
     static Device device;
+    static const plat::detail::RegisteredReset reset([] { device = Device(); });
     return device;
 }
 
@@ -16,7 +18,5 @@ void Device::setOrientation(DeviceOrientation orientation) {
     orientation_ = orientation;
     NotificationCenter::defaultCenter().post(kDeviceOrientationDidChangeNotification);
 }
-
-void Device::resetForTests() { *this = Device(); }
 
 }  // namespace plat::ui

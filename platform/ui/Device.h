@@ -46,7 +46,6 @@ public:
     static bool isLandscape(DeviceOrientation orientation) {
         return orientation == DeviceOrientation::landscapeLeft || orientation == DeviceOrientation::landscapeRight;
     }
-    void resetForTests();
 
 private:
     DeviceOrientation orientation_ = DeviceOrientation::portrait;

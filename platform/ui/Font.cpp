@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/foundation/StaticResets.h"
+
 namespace plat::ui {
 
 namespace {
 std::vector<std::string>& registry() {
     static std::vector<std::string> names;
+    static const plat::detail::RegisteredReset reset([] { names.clear(); });
     return names;
 }
 }  // namespace
@@ -26,6 +29,5 @@ void Font::install(const std::string& name) {
     if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
 }
 std::vector<std::string> Font::installed() { return registry(); }
-void Font::resetForTests() { registry().clear(); }
 
 }  // namespace plat::ui

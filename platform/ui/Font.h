@@ -28,7 +28,6 @@ struct PLAT_EXPORT Font {
     // Installed-face registry for tests and the demo.
     static void install(const std::string& name);
     static std::vector<std::string> installed();
-    static void resetForTests();
 };
 
 }  // namespace plat::ui

@@ -2,6 +2,7 @@
 
 #include "platform/dispatch/MainQueue.h"
 #include "platform/dispatch/NotificationCenter.h"
+#include "platform/foundation/StaticResets.h"
 #include "platform/ui/MainThread.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
@@ -16,6 +17,7 @@ struct State {
 };
 State& state() {
     static State s;
+    static const plat::detail::RegisteredReset reset([] { s = State(); });
     return s;
 }
 }  // namespace
@@ -64,8 +66,6 @@ Rect Keyboard::frameFor(const TextField& field) {
 
 void Keyboard::setAutomatic(bool automatic) { state().automatic = automatic; }
 bool Keyboard::isAutomatic() { return state().automatic; }
-void Keyboard::resetForTests() { state() = State(); }
-
 void Keyboard::fieldDidBegin(TextField& field) {
     if (!state().automatic || state().visible) return;
     Rect f = frameFor(field);

@@ -43,7 +43,6 @@ public:
 
     static void setAutomatic(bool automatic);
     static bool isAutomatic();
-    static void resetForTests();
 
     // Internal (TextField): focus changes.
     static void fieldDidBegin(TextField& field);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 
+#include "platform/foundation/StaticResets.h"
 #include "platform/ui/MainThread.h"
 #include "platform/ui/View.h"
 
@@ -16,6 +17,8 @@ struct RegistryState {
 };
 RegistryState& registry() {
     static RegistryState s;
+    // Forgets the errors only; registrations stay (they are made once by the library).
+    static const plat::detail::RegisteredReset reset([] { s.errors.clear(); });
     return s;
 }
 
@@ -37,8 +40,7 @@ NibBuilder NibRegistry::builder(const std::string& name) {
     return it == registry().builders.end() ? NibBuilder{} : it->second;
 }
 const std::vector<std::string>& NibRegistry::missingNibErrors() { return registry().errors; }
-void NibRegistry::resetErrorsForTests() { registry().errors.clear(); }
-void NibRegistry::unregisterForTests(const std::string& name) { registry().builders.erase(name); }
+void NibRegistry::unregister(const std::string& name) { registry().builders.erase(name); }
 
 // --- context -------------------------------------------------------------------------------------
 

@@ -62,9 +62,12 @@ public:
     static NibBuilder builder(const std::string& name);
     // Names asked for but not registered, in order.
     static const std::vector<std::string>& missingNibErrors();
-    // Forgets the errors only; registrations stay (they are made once by the library).
-    static void resetErrorsForTests();
-    static void unregisterForTests(const std::string& name);
+    // The errors are process-wide state, forgotten by the tests' process reset; registrations stay
+    // (they are made once by the library).
+
+private:
+    friend class NibRegistryTestAccess;  // test support (platform/testing): forgets a registration
+    PLAT_HIDDEN static void unregister(const std::string& name);
 };
 
 }  // namespace plat::ui

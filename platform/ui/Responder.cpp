@@ -1,5 +1,6 @@
 #include "platform/ui/Responder.h"
 
+#include "platform/foundation/StaticResets.h"
 #include "platform/ui/TextField.h"
 
 namespace plat::ui {
@@ -7,6 +8,8 @@ namespace plat::ui {
 namespace {
 Weak<View>& slot() {
     static Weak<View> current;
+    // Forgotten without any callback.
+    static const plat::detail::RegisteredReset reset([] { current.reset(); }, plat::detail::ResetStage::owners);
     return current;
 }
 struct Move {
@@ -29,8 +32,6 @@ Responder::KeyboardMove::~KeyboardMove() { move() = {wasMoving_, previousTarget_
 bool Responder::mayBecomeFirst(const TextField& field) { return !move().moving || move().target == &field; }
 
 TextField* Responder::current() { return static_cast<TextField*>(slot().lock().get()); }
-
-void Responder::resetForTests() { slot().reset(); }
 
 void Responder::set(TextField* field) {
     if (!field) {

@@ -13,8 +13,6 @@ class PLAT_EXPORT Responder {
 public:
     // The field that is first responder now, or null.
     static TextField* current();
-    // Forgets the first responder without any callback (tests).
-    static void resetForTests();
 
     // A person's focus move with the keyboard (Tab), for as long as it lives: only `target` (null:
     // no field) may become first responder, so the field being left cannot hand the focus on to

@@ -1,12 +1,13 @@
 #include "platform/ui/Screen.h"
 
+#include "platform/foundation/StaticResets.h"
+
 namespace plat::ui {
 
 Screen& Screen::main() {
     static Screen screen;
+    static const plat::detail::RegisteredReset reset([] { screen = Screen(); });
     return screen;
 }
-
-void Screen::resetForTests() { *this = Screen(); }
 
 }  // namespace plat::ui

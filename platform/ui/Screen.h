@@ -14,7 +14,6 @@ public:
     double scale() const { return scale_; }
     void setBounds(Rect bounds) { bounds_ = bounds; }
     void setScale(double scale) { scale_ = scale; }
-    void resetForTests();
 
 private:
     Rect bounds_{0, 0, 375, 667};

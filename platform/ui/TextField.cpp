@@ -1,5 +1,6 @@
 #include "platform/ui/TextField.h"
 
+#include "platform/foundation/StaticResets.h"
 #include "platform/foundation/Utf.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/MainThread.h"
@@ -11,6 +12,7 @@ namespace plat::ui {
 namespace {
 TextField::CanPerformActionHook& hook() {
     static TextField::CanPerformActionHook h;
+    static const plat::detail::RegisteredReset reset([] { h = {}; });
     return h;
 }
 }  // namespace

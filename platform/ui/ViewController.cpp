@@ -1,6 +1,7 @@
 #include "platform/ui/ViewController.h"
 
 #include "platform/dispatch/MainQueue.h"
+#include "platform/foundation/StaticResets.h"
 #include "platform/ui/MainThread.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
@@ -16,6 +17,7 @@ struct Records {
 };
 Records& records() {
     static Records r;
+    static const plat::detail::RegisteredReset reset([] { r = Records(); });
     return r;
 }
 
@@ -59,8 +61,6 @@ void ViewController::setNeedsStatusBarAppearanceUpdate() {
 
 const std::vector<std::string>& ViewController::presentationWarnings() { return records().warnings; }
 int ViewController::statusBarUpdates() { return records().statusBarUpdates; }
-void ViewController::resetRecordsForTests() { records() = Records(); }
-
 void ViewController::present(Ref<ViewController> controller, bool animated, std::function<void()> completion) {
     PLAT_UI_MAIN();
     if (!controller) return;

@@ -85,10 +85,9 @@ public:
     // The root view a typed nib builder gives while the nib loads (before `viewDidLoad`).
     void setNibView(Ref<View> view) { view_ = std::move(view); }
 
-    // Records kept for the driver; cleared by resetRecordsForTests.
+    // Records kept for the driver (process-wide state: put back by the tests' process reset).
     static const std::vector<std::string>& presentationWarnings();
     static int statusBarUpdates();
-    static void resetRecordsForTests();
 
 private:
     bool isFullScreen() const { return style_ == ModalPresentationStyle::fullScreen; }

@@ -1,8 +1,8 @@
 #pragma once
 // A top-level view. `Window::make` registers the window with the Application (which keeps it
-// until `Application::resetForTests`); a root view controller's view fills the window. Presented
-// controllers' views are added to the presenter's window (front), so `window()`, `convert` and tag
-// lookups see them. Main thread only.
+// until `Application::removeWindow`, or the tests' process reset); a root view controller's view
+// fills the window. Presented controllers' views are added to the presenter's window (front), so
+// `window()`, `convert` and tag lookups see them. Main thread only.
 
 #include "platform/foundation/Export.h"
 #include "platform/ui/View.h"

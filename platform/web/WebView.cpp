@@ -2,6 +2,7 @@
 
 #include "platform/dispatch/MainQueue.h"
 #include "platform/foundation/Env.h"
+#include "platform/foundation/StaticResets.h"
 #include "platform/ui/MainThread.h"
 
 #include <exception>
@@ -22,6 +23,7 @@ struct State {
 };
 State& state() {
     static State s;
+    static const plat::detail::RegisteredReset reset([] { s = State(); });
     return s;
 }
 }  // namespace
@@ -105,7 +107,5 @@ const std::string& WebView::userAgent() { return state().userAgent; }
 void WebView::setScriptResult(const std::string& script, std::optional<Any> result, std::optional<ScriptError> error) {
     state().answers[script] = Answer{std::move(result), std::move(error)};
 }
-
-void WebView::resetForTests() { state() = State(); }
 
 }  // namespace plat::web

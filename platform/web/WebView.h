@@ -77,7 +77,6 @@ public:
     // Answer for a script on every web view (matched by the exact script text).
     static void setScriptResult(const std::string& script, std::optional<Any> result,
                                 std::optional<ScriptError> error = {});
-    static void resetForTests();
 
 private:
     WebViewConfiguration configuration_;

@@ -9,8 +9,8 @@
 //   "PlatformMapping"    base64 of the platform table {"items":[{"prefix":…,"endpoint":{"api":…}}]}
 // A missing or wrong value never fails: the setting takes its default.
 //
-// The settings are computed at first use and kept for the process (plat::resetAllStaticsForTests()
-// resets them). Thread-safety: any thread.
+// The settings are computed at first use and kept for the process (a plat::Once, forgotten by the
+// tests' process reset). Thread-safety: any thread.
 
 #include <string>
 #include <string_view>

@@ -20,7 +20,8 @@ struct AddressState {
     std::optional<std::string> url;  // unset: the France file
 };
 
-// Made at first use; plat::resetAllStaticsForTests() puts the address back, like every class-wide state.
+// Made at first use (a plat::Once: the tests' process reset puts the address back, like every
+// class-wide state).
 AddressState& addressState() {
     static plat::Once<std::shared_ptr<AddressState>> once([] { return std::make_shared<AddressState>(); });
     return *once.get();

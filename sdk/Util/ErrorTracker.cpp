@@ -152,10 +152,4 @@ ErrorTracker::Extras ErrorTracker::checkAndMaskMessageInDictionary(const Extras&
     return masked;
 }
 
-bool ErrorTracker::hasClientForTests() {
-    TrackerState& state = shared();
-    std::lock_guard lock(state.mutex);
-    return state.client != nullptr;
-}
-
 }  // namespace vemo

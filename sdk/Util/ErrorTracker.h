@@ -17,7 +17,7 @@
 // Credentials never travel in the clear: callers hand over fingerprints.
 // Before a successful `initErrorTracker` events only reach the console (when logging is on).
 //
-// Owns one shared state (created on first use, reset by plat::resetAllStaticsForTests()).
+// Owns one shared state (a plat::Once: created on first use, put back by the tests' process reset).
 // Thread-safety: every operation may be called from any thread.
 
 #include "platform/reporting/ErrorEvent.h"
@@ -82,9 +82,6 @@ public:
     // messages as extras (a server error's messages redacted).
     static plat::ErrorEvent maskedEvent(const std::string& logger, const std::string& message, int eventLevel,
                                         const Extras& extras, const std::optional<VemoError>& error);
-
-    // Test support: whether a client exists.
-    static bool hasClientForTests();
 
 private:
     static void sendThrough(plat::ErrorReportingClient& client, const std::string& logger, const std::string& message,

@@ -34,7 +34,7 @@ struct ThemeState {
     std::shared_ptr<const plat::Dict> theme;
 };
 
-// Reset by plat::resetAllStaticsForTests(), like every class-wide state.
+// A plat::Once, forgotten by the tests' process reset like every class-wide state.
 ThemeState& state() {
     static plat::Once<std::shared_ptr<ThemeState>> shared([] { return std::make_shared<ThemeState>(); });
     return *shared.get();

@@ -6,8 +6,8 @@
 #include "platform/foundation/Console.h"
 #include "platform/foundation/Env.h"
 #include "platform/foundation/LocaleSettings.h"
-#include "platform/foundation/Once.h"
 #include "platform/reporting/RecordingErrorReporting.h"
+#include "platform/testing/ProcessState.h"
 #include "platform/testing/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +26,7 @@ protected:
         env.env().locale = locale;
         env.env().console = console;
         env.env().errorReporting = reporting;
-        plat::resetAllStaticsForTests();
+        plat::testing::forgetFrozenValues();
     }
 
     void setLanguages(std::vector<std::string> languages) { locale->setPreferredLanguages(std::move(languages)); }

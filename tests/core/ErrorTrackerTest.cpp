@@ -140,7 +140,7 @@ TEST_F(ErrorTrackerTest, AbsentKeyLeavesReportingOffSilently) {
     ErrorTracker::initErrorTracker("12345678:testpublickey_k");
     ErrorTracker::send("L", "dropped");
     EXPECT_TRUE(reporting->createCalls().empty());
-    EXPECT_FALSE(ErrorTracker::hasClientForTests());
+    EXPECT_EQ(ErrorTracker::client(), nullptr);
     EXPECT_EQ(console->take(), "dropped\n");
 }
 

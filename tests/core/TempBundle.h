@@ -5,7 +5,7 @@
 // the next configuration, text or version read sees this bundle.
 
 #include "platform/foundation/Env.h"
-#include "platform/foundation/Once.h"
+#include "platform/testing/ProcessState.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -78,12 +78,12 @@ public:
     // Makes this the SDK bundle of the installed Env.
     void install() const {
         plat::Env::current().sdkBundleDir = dir_;
-        plat::resetAllStaticsForTests();
+        plat::testing::forgetFrozenValues();
     }
     // Makes this the app's main bundle of the installed Env.
     void installAsMain() const {
         plat::Env::current().mainBundleDir = dir_;
-        plat::resetAllStaticsForTests();
+        plat::testing::forgetFrozenValues();
     }
 
 private:

@@ -7,6 +7,7 @@
 #include "platform/foundation/Env.h"
 #include "platform/foundation/LocaleSettings.h"
 #include "platform/foundation/Once.h"
+#include "platform/testing/ProcessState.h"
 
 #include <memory>
 #include <string>
@@ -17,7 +18,7 @@ namespace vemo::testing {
 class DescriptionTestEnv {
 public:
     explicit DescriptionTestEnv(plat::Date start = plat::VirtualClock::kDefaultStart) {
-        plat::resetAllStaticsForTests();
+        plat::testing::forgetFrozenValues();
         env_ = std::make_shared<plat::Env>();
         clock_ = std::make_shared<plat::VirtualClock>(start);
         env_->clock = clock_;
@@ -28,7 +29,7 @@ public:
     }
     ~DescriptionTestEnv() {
         plat::Env::install(previous_);
-        plat::resetAllStaticsForTests();
+        plat::testing::forgetFrozenValues();
     }
     DescriptionTestEnv(const DescriptionTestEnv&) = delete;
     DescriptionTestEnv& operator=(const DescriptionTestEnv&) = delete;

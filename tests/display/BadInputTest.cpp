@@ -13,13 +13,13 @@
 #include "platform/display/Display.h"
 #include "platform/display/Screenshot.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/testing/ProcessState.h"
 #include "platform/testing/TestEnv.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/TextField.h"
-#include "platform/ui/UiTesting.h"
 #include "platform/ui/Window.h"
 #include "tests/display/DisplayTestSupport.h"
 
@@ -32,10 +32,10 @@ using plat::display::Display;
 
 class BadInputTest : public ::testing::Test {
 protected:
-    void SetUp() override { resetUiForTests(); }
+    void SetUp() override { plat::testing::resetProcessState(); }
     void TearDown() override {
         window_.reset();
-        resetUiForTests();
+        plat::testing::resetProcessState();
     }
     Ref<View> open(double width, double height) {
         window_ = Window::make({0, 0, width, height});

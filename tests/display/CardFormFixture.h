@@ -19,6 +19,7 @@
 #include "platform/display/Display.h"
 #include "platform/display/Screenshot.h"
 #include "platform/foundation/Once.h"
+#include "platform/testing/ProcessState.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/TextField.h"
@@ -119,7 +120,7 @@ protected:
         std::ofstream(themeDir / "PaymentSdkTheme.plist") << xml;
         env->fileSystem().addFile((themeDir / "PaymentSdkTheme.plist").string(), xml);
         env->env().mainBundleDir = themeDir.string();
-        plat::resetAllStaticsForTests();
+        plat::testing::forgetFrozenValues();
     }
     bool focusCardNumber() {
         input->click(*cardNumber);

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "platform/display/Display.h"
+#include "platform/testing/ProcessState.h"
 #include "platform/testing/TestEnv.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/TextField.h"
-#include "platform/ui/UiTesting.h"
 #include "platform/ui/Window.h"
 #include "tests/display/DisplayTestSupport.h"
 #include "tests/support/display/XInput.h"
@@ -30,7 +30,7 @@ using Names = std::vector<std::string>;
 class EditMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetUiForTests();
+        plat::testing::resetProcessState();
         ASSERT_TRUE(display_.started());
         window_ = Window::make({0, 0, 375, 300});
         auto root = View::make({0, 0, 375, 300});
@@ -55,7 +55,7 @@ protected:
     void TearDown() override {
         input_.reset();
         window_.reset();
-        resetUiForTests();
+        plat::testing::resetProcessState();
     }
     // The menu opened by a secondary click on `field`; its items' names.
     Names openMenu(const TextField& field) {

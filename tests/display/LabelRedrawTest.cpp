@@ -11,9 +11,9 @@
 
 #include "platform/display/Display.h"
 #include "platform/display/Screenshot.h"
+#include "platform/testing/ProcessState.h"
 #include "platform/testing/TestEnv.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/UiTesting.h"
 #include "platform/ui/Window.h"
 #include "tests/display/DisplayTestSupport.h"
 
@@ -36,7 +36,7 @@ int changedPixels(const Pixels& before, const Pixels& after, const Rect& rect) {
 }
 
 TEST(LabelRedrawTest, ALabelsLineBreakModeOrLineCountChangedDrawsANewFrameWithTheChange) {
-    resetUiForTests();
+    plat::testing::resetProcessState();
     plat::TestEnv env;
     DisplayScope display;
     ASSERT_TRUE(display.started());
@@ -80,7 +80,7 @@ TEST(LabelRedrawTest, ALabelsLineBreakModeOrLineCountChangedDrawsANewFrameWithTh
         EXPECT_GT(changedPixels(shown, *now, before), 20) << "the label's pixels still show the text as before";
         shown = std::move(*now);
     }
-    resetUiForTests();
+    plat::testing::resetProcessState();
 }
 
 }  // namespace

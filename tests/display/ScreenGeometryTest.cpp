@@ -17,7 +17,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/ErrorTextField.h"
-#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Screen.h"
@@ -363,7 +362,6 @@ TEST_F(ScreenGeometryTest, DropDownContainerLiesWhereTheListsLayoutPutsIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         open(375, 667);
-        Keyboard::resetForTests();
         if (c.keyboard)
             driver.keyboardWillShow(*c.keyboard);
         else
@@ -385,7 +383,6 @@ TEST_F(ScreenGeometryTest, DropDownContainerLiesWhereTheListsLayoutPutsIt) {
             << show(placed(parts(*list).tableViewContainer()));
         EXPECT_EQ(placed(parts(*list).tableView()), c.expected) << "the table fills its container";
         list->hide();
-        Keyboard::resetForTests();
     }
 }
 

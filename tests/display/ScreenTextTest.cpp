@@ -12,7 +12,6 @@
 #include "platform/display/TextStyle.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
@@ -51,7 +50,6 @@ protected:
 TEST_F(ScreenTextTest, ADropDownRowShowsItsEntryWhole) {
     ASSERT_TRUE(display_.started());
     open(375, 667);
-    Keyboard::resetForTests();
     auto anchor = View::make({50, 100, 275, 40});
     window->addSubview(anchor);
     auto list = DropDownZQ::make();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/display/Display.h"
+#include "platform/testing/ProcessState.h"
 #include "platform/testing/TestEnv.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Layout.h"
@@ -21,7 +22,6 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
-#include "platform/ui/UiTesting.h"
 #include "platform/ui/Window.h"
 #include "tests/display/DisplayTestSupport.h"
 #include "tests/support/display/XInput.h"
@@ -65,7 +65,7 @@ struct Rows : TableViewDataSource, TableViewDelegate {
 class ScrollingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetUiForTests();
+        plat::testing::resetProcessState();
         ASSERT_TRUE(display_.started());
         window = Window::make({0, 0, 320, 400});
         auto root = View::make({0, 0, 320, 400});
@@ -116,7 +116,7 @@ protected:
     }
     void TearDown() override {
         input.reset();
-        resetUiForTests();
+        plat::testing::resetProcessState();
     }
     // A button 50 high across the content, 16 below the view above (the content's top for the
     // first), that counts its taps.

@@ -9,6 +9,7 @@
 
 #include "platform/display/Display.h"
 #include "platform/testing/Driver.h"
+#include "platform/testing/ProcessState.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
@@ -32,7 +33,7 @@ protected:
               plat::ui::UserInterfaceIdiom idiom = plat::ui::UserInterfaceIdiom::phone) {
         window.reset();
         root.reset();
-        plat::Driver().resetAll();
+        plat::testing::resetProcessState();
         plat::ui::Screen::main().setBounds({0, 0, width, height});
         plat::ui::Device::current().setOrientation(orientation);
         plat::ui::Device::current().setUserInterfaceIdiom(idiom);

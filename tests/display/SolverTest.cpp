@@ -14,12 +14,12 @@
 #include <gtk/gtk.h>
 
 #include "platform/display/Display.h"
+#include "platform/testing/ProcessState.h"
 #include "platform/testing/TestEnv.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/StackView.h"
-#include "platform/ui/UiTesting.h"
 #include "platform/ui/Window.h"
 #include "tests/display/DisplayTestSupport.h"
 
@@ -31,8 +31,8 @@ using plat::Ref;
 
 class SolverTest : public ::testing::Test {
 protected:
-    void SetUp() override { resetUiForTests(); }
-    void TearDown() override { resetUiForTests(); }
+    void SetUp() override { plat::testing::resetProcessState(); }
+    void TearDown() override { plat::testing::resetProcessState(); }
     // A 400×300 window shown on the display, with a root view filling it.
     Ref<View> root() {
         window_ = Window::make({0, 0, 400, 300});
@@ -207,7 +207,7 @@ TEST_F(SolverTest, RecordedConstraintsBecomeFrames) {
         Ref<View> checked = c.build(*parent);
         solve();
         EXPECT_EQ(show(checked->frame()), show(c.expected)) << c.name;
-        resetUiForTests();
+        plat::testing::resetProcessState();
         env_.drain();
     }
 }

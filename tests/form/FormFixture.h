@@ -14,7 +14,6 @@
 #include "platform/testing/Driver.h"
 #include "platform/testing/TestEnv.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/UiTesting.h"
 #include "platform/web/WebView.h"
 #include "sdk/Engine/PaymentForm/AuthenticationPanel.h"
 #include "sdk/Engine/PaymentForm/CardScanFlow.h"

@@ -57,7 +57,6 @@ TEST(BrowserData, CurrentFollowsDaylightSavingAndFallsBackToTheMainScreen) {
     EXPECT_EQ(summer.at("timeZoneOffset"), plat::Any(120));
     EXPECT_EQ(summer.at("screenWidth"), plat::Any(300.0));
     EXPECT_EQ(summer.at("userAgent"), plat::Any("UA"));
-    plat::ui::Screen::main().resetForTests();
 }
 
 }  // namespace

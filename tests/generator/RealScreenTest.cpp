@@ -3,8 +3,8 @@
 #include "platform/dispatch/NotificationCenter.h"
 #include "platform/dispatch/NotificationRecorder.h"
 #include "platform/testing/Driver.h"
+#include "platform/testing/ProcessState.h"
 #include "platform/ui/ErrorTextField.h"
-#include "platform/ui/UiTesting.h"
 #include "platform/ui/Window.h"
 #include "platform/web/WebView.h"
 #include "sdk/Engine/PaymentForm/AuthenticationPanel.h"
@@ -27,8 +27,7 @@ class RealScreen : public GeneratorFixture {
 protected:
     void SetUp() override {
         GeneratorFixture::SetUp();
-        plat::Driver().resetAll();
-        plat::web::WebView::resetForTests();
+        plat::testing::resetProcessState();
         plat::NotificationCenter::defaultCenter().removeAll();
         registerLibraryNibs();
     }
@@ -37,8 +36,7 @@ protected:
         window_.reset();
         generator_.reset();
         env_->drain();
-        plat::Driver().resetAll();
-        plat::web::WebView::resetForTests();
+        plat::testing::resetProcessState();
         plat::NotificationCenter::defaultCenter().removeAll();
         GeneratorFixture::TearDown();
     }

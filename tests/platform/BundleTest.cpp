@@ -4,6 +4,7 @@
 #include "platform/foundation/FrameworkRegistry.h"
 #include "platform/foundation/Once.h"
 #include "platform/foundation/Url.h"
+#include "platform/testing/ProcessState.h"
 
 #include <gtest/gtest.h>
 
@@ -38,11 +39,11 @@ protected:
         writeFile(root_ / "outside.json", "{}");
         bundle_ = std::make_shared<plat::Bundle>(dir_.string());
         previous_ = plat::Env::install(std::make_shared<plat::Env>());
-        plat::resetAllStaticsForTests();
+        plat::testing::forgetFrozenValues();
     }
     void TearDown() override {
         plat::Env::install(previous_);
-        plat::resetAllStaticsForTests();
+        plat::testing::forgetFrozenValues();
         fs::remove_all(root_);
     }
 
@@ -120,7 +121,7 @@ TEST_F(BundleTest, SdkAndMainBundlesComeFromTheEnvironmentOnce) {
     env->sdkBundleDir = dir_.string();
     env->mainBundleDir = root_.string();
     plat::Env::install(env);
-    plat::resetAllStaticsForTests();
+    plat::testing::forgetFrozenValues();
 
     auto sdk = plat::Bundle::sdk();
     EXPECT_EQ(sdk->bundlePath(), dir_.string());
@@ -130,7 +131,7 @@ TEST_F(BundleTest, SdkAndMainBundlesComeFromTheEnvironmentOnce) {
 
     env->sdkBundleDir = root_.string();
     EXPECT_EQ(plat::Bundle::sdk(), sdk);  // frozen until reset
-    plat::resetAllStaticsForTests();
+    plat::testing::forgetFrozenValues();
     EXPECT_EQ(plat::Bundle::sdk()->bundlePath(), root_.string());
 }
 
@@ -141,7 +142,7 @@ TEST_F(BundleTest, SdkBundlePathAndUrlHaveNoDotSegments) {
     env->sdkBundleDir = (root_ / "Images" / ".." / "." / "Sample.bundle" / "").string();
     fs::create_directories(root_ / "Images");
     plat::Env::install(env);
-    plat::resetAllStaticsForTests();
+    plat::testing::forgetFrozenValues();
 
     auto sdk = plat::Bundle::sdk();
     EXPECT_EQ(sdk->bundlePath(), dir_.string());

@@ -1,6 +1,7 @@
 #include "platform/dispatch/NotificationCenter.h"
 #include "platform/dispatch/NotificationRecorder.h"
 #include "platform/foundation/Once.h"
+#include "platform/testing/ProcessState.h"
 
 #include <gtest/gtest.h>
 
@@ -208,13 +209,13 @@ TEST(NotificationRecorder, RecordsEveryPostInOrder) {
     EXPECT_TRUE(recorder.posts().empty());
 }
 
-TEST(NotificationCenterDefault, ResetForTestsDropsEveryRegistration) {
+TEST(NotificationCenterDefault, ProcessResetDropsEveryRegistration) {
     auto& center = NotificationCenter::defaultCenter();
     EXPECT_EQ(&center, &NotificationCenter::defaultCenter());
     int observer = 0;
     center.addObserver(&observer, {}, "X", nullptr, [](const Notification&) {});
     EXPECT_GE(center.observerCount(), 1u);
-    plat::resetAllStaticsForTests();
+    plat::testing::resetProcessState();
     EXPECT_EQ(center.observerCount(), 0u);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Once.h"
+#include "platform/testing/ProcessState.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ TEST(Once, ComputesOnceAndResets) {
     plat::Once<int> once([&] { return ++made; });
     EXPECT_EQ(once.get(), 1);
     EXPECT_EQ(once.get(), 1);
-    plat::resetAllStaticsForTests();
+    plat::testing::resetProcessState();
     EXPECT_EQ(once.get(), 2);
 }
 

@@ -13,9 +13,9 @@
 
 #include "platform/dispatch/NotificationCenter.h"
 #include "platform/testing/Driver.h"
+#include "platform/testing/ProcessState.h"
 #include "platform/testing/TestEnv.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/UiTesting.h"
 #include "platform/ui/Window.h"
 #include "sdk/View/LibraryNibs.h"
 
@@ -25,12 +25,12 @@ class ScreenFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         env.emplace();
-        plat::Driver().resetAll();
+        plat::testing::resetProcessState();
         plat::NotificationCenter::defaultCenter().removeAll();
         registerLibraryNibs();
     }
     void TearDown() override {
-        plat::Driver().resetAll();
+        plat::testing::resetProcessState();
         plat::NotificationCenter::defaultCenter().removeAll();
         env.reset();
     }

@@ -1,6 +1,7 @@
 #include "UiFixture.h"
 
 #include "platform/testing/Driver.h"
+#include "platform/testing/NibRegistryTestAccess.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -240,7 +241,7 @@ TEST_F(ControllerTest, NibConnectsOutletsAndActionsThenAwakesAndTheOwnerLoadsIt)
     EXPECT_EQ(owner->close.lock()->actions(kTouchUpInside), std::vector<std::string>{"closePanel:"});
     EXPECT_TRUE(driver.tap(*owner->close.lock()));
     EXPECT_EQ(owner->closes, 1);
-    NibRegistry::unregisterForTests("TestPanel");
+    NibRegistryTestAccess::unregister("TestPanel");
 }
 
 TEST_F(ControllerTest, BoundActionsGetTheirControlAndRunOnlyWhileTheTargetLives) {

@@ -6,6 +6,7 @@
 #include "platform/dispatch/MainQueue.h"
 #include "platform/dispatch/ManualQueue.h"
 #include "platform/testing/Driver.h"
+#include "platform/testing/ProcessState.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -346,7 +347,7 @@ TEST_F(Controls, CameraRequestIsAnsweredOnTheChosenQueueNotTheMainOne) {
     worker.join();
     EXPECT_EQ(answer, false);
     EXPECT_FALSE(onMain);
-    plat::Driver::resetAll();
+    plat::testing::resetProcessState();
     EXPECT_EQ(CaptureDevice::authorizationStatus(MediaType::video), AuthorizationStatus::notDetermined);
 }
 

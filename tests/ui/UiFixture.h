@@ -8,17 +8,17 @@
 
 #include "platform/dispatch/MainLoop.h"
 #include "platform/dispatch/NotificationCenter.h"
+#include "platform/testing/ProcessState.h"
 #include "platform/testing/TestEnv.h"
-#include "platform/ui/UiTesting.h"
 
 class UiTest : public ::testing::Test {
 protected:
     void SetUp() override {
         env.emplace();
-        plat::ui::resetUiForTests();
+        plat::testing::resetProcessState();
     }
     void TearDown() override {
-        plat::ui::resetUiForTests();
+        plat::testing::resetProcessState();
         plat::NotificationCenter::defaultCenter().removeAll();
         env.reset();
     }

@@ -1,6 +1,7 @@
 #include "UiFixture.h"
 
 #include "platform/dispatch/MainLoop.h"
+#include "platform/testing/ProcessState.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollView.h"
@@ -199,7 +200,7 @@ TEST_F(ViewTree, AppearanceIsReplayedOnEnteringAWindowExceptExplicitValues) {
     EXPECT_EQ(plain->rowHeight(), 50);
     EXPECT_EQ(plain->windowMoves, (std::vector<bool>{true, false, true}));
 
-    Appearance<Tile>::shared().resetForTests();
+    plat::testing::resetProcessState();
     EXPECT_FALSE(appearance<Tile>().has("rowHeight"));
 }
 

@@ -1,7 +1,7 @@
 #include "sdk/View/DropDown/src/DropDownZQ.h"
 
+#include "platform/testing/ProcessState.h"
 #include "platform/ui/Appearance.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
@@ -197,7 +197,6 @@ TEST_F(DropDownTest, LayoutTable) {
          {275, 100, 100, 0, 88, true}},
     };
     for (const Case& c : cases) {
-        plat::ui::Keyboard::resetForTests();
         if (c.keyboard)
             driver.keyboardWillShow(*c.keyboard);
         else
@@ -246,7 +245,7 @@ TEST_F(DropDownTest, LayoutWithoutAnchorCentresAndWithoutWindowHides) {
     EXPECT_DOUBLE_EQ(layout.x, 187.5 - 90);
     EXPECT_DOUBLE_EQ(layout.y, 333.5 - 44);
 
-    plat::ui::Application::shared().resetForTests();
+    plat::testing::resetProcessState();
     layout = list->computeLayout();
     EXPECT_FALSE(layout.canBeDisplayed);
     EXPECT_EQ(layout.width, 0);
@@ -507,7 +506,7 @@ TEST_F(DropDownTest, WindowHelpers) {
     addUniversalConstraints(*container, "|[tableView]|", {{"tableView", table}});
     EXPECT_EQ(container->constraints().size(), 4u);
 
-    plat::ui::Application::shared().resetForTests();
+    plat::testing::resetProcessState();
     auto back = plat::ui::Window::make();
     auto front = plat::ui::Window::make();
     auto alert = plat::ui::Window::make();

@@ -2,6 +2,7 @@
 #include "sdk/View/LoadingView.h"
 #include "sdk/View/MessageView.h"
 
+#include "platform/testing/NibRegistryTestAccess.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Application.h"
@@ -293,7 +294,7 @@ TEST_F(SharedViewsTest, BannerHeightAndPlace) {
 
 TEST_F(SharedViewsTest, MissingNibsLeaveEmptyViewsWithoutCrashing) {
     for (const char* name : {"HelperView", "LoadingView", "MessageView"})
-        plat::ui::NibRegistry::unregisterForTests(name);
+        plat::ui::NibRegistryTestAccess::unregister(name);
     // Registered again by the next load unless a test has its own: keep them away for this test.
     plat::ui::NibRegistry::registerNib("HelperView",
                                        [](plat::ui::NibContext&) { return std::vector<plat::Ref<plat::Object>>{}; });
@@ -312,7 +313,7 @@ TEST_F(SharedViewsTest, MissingNibsLeaveEmptyViewsWithoutCrashing) {
     EXPECT_EQ(banner->getMessage(), std::nullopt);
     EXPECT_EQ(banner->configureConstrainsForMsgView(*View::make(), *View::make()), 0);
     for (const char* name : {"HelperView", "LoadingView", "MessageView"})
-        plat::ui::NibRegistry::unregisterForTests(name);
+        plat::ui::NibRegistryTestAccess::unregister(name);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "platform/foundation/Env.h"
 #include "platform/foundation/Once.h"
+#include "platform/testing/ProcessState.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
@@ -33,7 +34,7 @@ protected:
         std::ofstream(dir / "PaymentSdkTheme.plist") << xml;
         env->fileSystem().addFile((dir / "PaymentSdkTheme.plist").string(), xml);
         env->env().mainBundleDir = dir.string();
-        plat::resetAllStaticsForTests();
+        plat::testing::forgetFrozenValues();
         ThemeResource::loadThemeDict();
     }
     void TearDown() override {

@@ -22,8 +22,8 @@
 #include "platform/dispatch/NotificationCenter.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
+#include "platform/testing/ProcessState.h"
 #include "platform/testing/TestEnv.h"
-#include "platform/ui/UiTesting.h"
 #include "platform/web/WebView.h"
 #include "platform/webkit/WebKitEngine.h"
 #include "sdk/Engine/PaymentForm/AuthenticationPanel.h"
@@ -85,8 +85,7 @@ protected:
     void SetUp() override {
         env.emplace();
         env->env().clock = std::make_shared<plat::SystemClock>();
-        plat::ui::resetUiForTests();
-        plat::web::WebView::resetForTests();
+        plat::testing::resetProcessState();
         std::string failure;
         engine = sharedWebEngine(failure);
         ASSERT_TRUE(engine) << failure;

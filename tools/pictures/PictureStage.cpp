@@ -14,6 +14,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/LocaleSettings.h"
+#include "platform/testing/ProcessState.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Device.h"
@@ -45,7 +46,7 @@ bool uniform(const plat::display::Pixels& pixels) {
 PictureStage::PictureStage(PictureStudio& studio, const PictureFormat& format, bool realTime)
     : studio_(studio), format_(format), realTime_(realTime) {
     env_.emplace();
-    plat::Driver::resetAll();
+    plat::testing::resetProcessState();
     plat::NotificationCenter::defaultCenter().removeAll();
     registerLibraryNibs();
     plat::Env& env = env_->env();
@@ -87,7 +88,7 @@ PictureStage::~PictureStage() {
     window_.reset();
     app_.reset();
     if (displayStarted_) Display::stop();
-    plat::Driver::resetAll();
+    plat::testing::resetProcessState();
     plat::NotificationCenter::defaultCenter().removeAll();
     env_.reset();
 }

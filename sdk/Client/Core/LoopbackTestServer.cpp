@@ -19,7 +19,7 @@ struct State {
     std::optional<LoopbackTestServer::Setting> setting;
 };
 
-// Reset by plat::resetAllStaticsForTests(), like every class-wide state.
+// A plat::Once, forgotten by the tests' process reset like every class-wide state.
 State& state() {
     static plat::Once<std::shared_ptr<State>> shared([] { return std::make_shared<State>(); });
     return *shared.get();

@@ -28,7 +28,7 @@ const std::string kLogger = "DNAParser";
 const std::string kInvalidDNAJson = "Invalid DNA json";
 
 // The last description handed to the decoder, kept for the error reports of the process. Made at
-// first use; plat::resetAllStaticsForTests() forgets it, like every class-wide state.
+// first use (a plat::Once, forgotten by the tests' process reset like every class-wide state).
 struct DnaState {
     std::mutex mutex;  // guards text and reported: a decoding and a report may run on two queues
     std::string text;

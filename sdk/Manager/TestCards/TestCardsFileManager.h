@@ -19,7 +19,7 @@ namespace vemo {
 
 class TestCardsFileManager : public plat::Object {
 public:
-    // The shared manager (made on first use; tests start afresh with plat::resetAllStaticsForTests()).
+    // The shared manager (a plat::Once: made on first use, forgotten by the tests' process reset).
     static plat::Ref<TestCardsFileManager> instance();
 
     // A manager over the file at `path` (tests, tools); no path gives an empty list silently.

@@ -2,7 +2,7 @@
 // Names of the string tables and the library's fixed texts. Each is computed at its first use and
 // kept for the process: the language of the texts is fixed by the first text used (the tables of
 // LanguageUtil::getLanguage() at that moment). A text missing from the table is its key.
-// plat::resetAllStaticsForTests() forgets them. Thread-safety: any thread.
+// They are plat::Once values, forgotten by the tests' process reset. Thread-safety: any thread.
 
 #include <span>
 #include <string>
