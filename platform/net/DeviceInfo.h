@@ -5,10 +5,7 @@
 // Thread-safety: every implementation may be called from any thread.
 
 #include <array>
-#include <memory>
-#include <mutex>
 #include <string>
-#include <string_view>
 
 #include "platform/foundation/Export.h"
 
@@ -30,27 +27,6 @@ public:
     std::string systemName() override;
     std::string systemVersion() override;
     Machine unameMachine() override;
-};
-
-// Settable values; defaults "Linux", "6.1.0-13-amd64", "x86_64".
-class PLAT_EXPORT FakeDeviceInfo : public DeviceInfo {
-public:
-    std::string systemName() override;
-    std::string systemVersion() override;
-    Machine unameMachine() override;
-
-    void setSystemName(std::string name);
-    void setSystemVersion(std::string version);
-    // Copies up to 256 bytes of `machine`; the rest is zero.
-    void setMachine(std::string_view machine);
-    // Sets the raw field as it is (for readers that must skip zero bytes in the middle).
-    void setMachineBytes(const Machine& machine);
-
-private:
-    std::mutex mutex_;
-    std::string systemName_ = "Linux";
-    std::string systemVersion_ = "6.1.0-13-amd64";
-    Machine machine_{'x', '8', '6', '_', '6', '4'};
 };
 
 // The installed device info: `Env::current().device`, or a shared UnameDeviceInfo.

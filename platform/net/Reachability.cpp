@@ -26,17 +26,6 @@ std::optional<uint32_t> InterfaceReachability::flagsForZeroAddress() {
     return flags;
 }
 
-std::optional<uint32_t> FakeReachability::flagsForZeroAddress() {
-    ++calls_;
-    std::lock_guard lock(mutex_);
-    return flags_;
-}
-
-void FakeReachability::setFlags(std::optional<uint32_t> flags) {
-    std::lock_guard lock(mutex_);
-    flags_ = flags;
-}
-
 Reachability& reachability() {
     if (auto installed = Env::current().reachability) return *installed;
     static InterfaceReachability shared;

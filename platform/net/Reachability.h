@@ -4,10 +4,7 @@
 // present, kReachable is set and kConnectionRequired is clear.
 // Thread-safety: every implementation may be called from any thread.
 
-#include <atomic>
 #include <cstdint>
-#include <memory>
-#include <mutex>
 #include <optional>
 
 #include "platform/foundation/Export.h"
@@ -29,19 +26,6 @@ public:
 class PLAT_EXPORT InterfaceReachability : public Reachability {
 public:
     std::optional<uint32_t> flagsForZeroAddress() override;
-};
-
-// Settable flags (kReachable by default) or a failed read, and a count of the reads.
-class PLAT_EXPORT FakeReachability : public Reachability {
-public:
-    std::optional<uint32_t> flagsForZeroAddress() override;
-    void setFlags(std::optional<uint32_t> flags);
-    int callCount() const { return calls_.load(); }
-
-private:
-    std::mutex mutex_;
-    std::optional<uint32_t> flags_ = kReachable;
-    std::atomic<int> calls_{0};
 };
 
 // The installed reachability: `Env::current().reachability`, or a shared InterfaceReachability.

@@ -36,10 +36,10 @@
 #include "platform/foundation/FrameworkRegistry.h"
 #include "platform/foundation/LocaleSettings.h"
 #include "platform/foundation/MemoryFileSystem.h"
-#include "platform/net/DeviceInfo.h"
-#include "platform/net/Reachability.h"
 #include "platform/reporting/RecordingErrorReporting.h"
+#include "platform/testing/FakeDeviceInfo.h"
 #include "platform/testing/FakeHttpTransport.h"
+#include "platform/testing/FakeReachability.h"
 
 #include <cstddef>
 #include <memory>

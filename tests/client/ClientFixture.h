@@ -9,6 +9,8 @@
 #include "platform/net/DeviceInfo.h"
 #include "platform/net/Reachability.h"
 #include "platform/reporting/RecordingErrorReporting.h"
+#include "platform/testing/FakeDeviceInfo.h"
+#include "platform/testing/FakeReachability.h"
 #include "platform/testing/TestEnv.h"
 #include "sdk/Client/Core/VADConfig.h"
 #include "sdk/Client/VADClient.h"

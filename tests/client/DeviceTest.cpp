@@ -1,6 +1,8 @@
 #include "platform/foundation/Json.h"
 #include "platform/net/DeviceInfo.h"
 #include "platform/net/Reachability.h"
+#include "platform/testing/FakeDeviceInfo.h"
+#include "platform/testing/FakeReachability.h"
 #include "platform/testing/TestEnv.h"
 #include "sdk/Client/Core/Reachability.h"
 #include "sdk/Client/Core/UIDeviceModelName.h"

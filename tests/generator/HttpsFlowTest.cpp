@@ -6,6 +6,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/net/CurlHttpTransport.h"
 #include "platform/net/Reachability.h"
+#include "platform/testing/FakeReachability.h"
 #include "tests/generator/GeneratorFixture.h"
 #include "tests/support/MainLoopWait.h"
 #include "tools/sim/AccessControlServer.h"

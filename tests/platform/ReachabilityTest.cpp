@@ -4,6 +4,8 @@
 
 #include "platform/net/DeviceInfo.h"
 #include "platform/net/Reachability.h"
+#include "platform/testing/FakeDeviceInfo.h"
+#include "platform/testing/FakeReachability.h"
 #include "platform/testing/TestEnv.h"
 
 namespace {
