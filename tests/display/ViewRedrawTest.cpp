@@ -12,13 +12,13 @@
 
 #include "platform/display/Display.h"
 #include "platform/display/Screenshot.h"
+#include "platform/testing/ProcessState.h"
 #include "platform/testing/TestEnv.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Toolbar.h"
-#include "platform/ui/UiTesting.h"
 #include "platform/ui/Window.h"
 #include "tests/display/DisplayTestSupport.h"
 
@@ -41,7 +41,7 @@ int changedPixels(const Pixels& before, const Pixels& after, const Rect& rect) {
 }
 
 TEST(ViewRedrawTest, AChangeToWhatAViewKindDrawsDrawsANewFrameWithTheChange) {
-    resetUiForTests();
+    plat::testing::resetProcessState();
     plat::TestEnv env;
     DisplayScope display;
     ASSERT_TRUE(display.started());
@@ -104,7 +104,7 @@ TEST(ViewRedrawTest, AChangeToWhatAViewKindDrawsDrawsANewFrameWithTheChange) {
         EXPECT_GT(changedPixels(shown, *now, frame), 20) << "the view's pixels still show it as before";
         view->removeFromSuperview();
     }
-    resetUiForTests();
+    plat::testing::resetProcessState();
 }
 
 }  // namespace
