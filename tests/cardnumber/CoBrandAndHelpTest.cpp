@@ -65,8 +65,8 @@ TEST_F(CoBrandAndHelp, TheListOffersTheDetectedBrandsWithTheirLogos) {
     auto cell = parts(*list).tableView().cellForRow({0, 1});
     auto* imageCell = dynamic_cast<DropDownImageCell*>(cell.get());
     ASSERT_TRUE(imageCell);
-    ASSERT_TRUE(imageCell->logoImageView.lock());
-    EXPECT_EQ(imageCell->logoImageView.lock()->image()->name(), Brand::getImageForCard("CB")->name());
+    ASSERT_TRUE(imageCell->logoImageView());
+    EXPECT_EQ(imageCell->logoImageView()->image()->name(), Brand::getImageForCard("CB")->name());
 
     EXPECT_TRUE(driver.selectRow(parts(*list).tableView(), {0, 1}));
     drain();

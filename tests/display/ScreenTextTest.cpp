@@ -67,8 +67,8 @@ TEST_F(ScreenTextTest, ADropDownRowShowsItsEntryWhole) {
         SCOPED_TRACE(entries[size_t(row)]);
         auto cell =
             std::dynamic_pointer_cast<DropDownCell>(parts(*list).tableView().cellForRow(IndexPath::make(row, 0)));
-        ASSERT_TRUE(cell && cell->optionLabel);
-        const Label& label = *cell->optionLabel;
+        ASSERT_TRUE(cell && cell->optionLabel());
+        const Label& label = *cell->optionLabel();
         ASSERT_EQ(label.text().value_or(""), entries[size_t(row)]);
         const Rect frame = placed(label);
         EXPECT_NEAR(frame.minX(), rows.minX() + 15, 1) << show(frame) << " in its row " << show(rows);

@@ -230,7 +230,7 @@ TEST_F(DropDownTest, RowsOfAnyContent) {
     EXPECT_TRUE(list->show().canBeDisplayed);
     auto cell = std::dynamic_pointer_cast<DropDownCell>(parts(*list).tableView().cellForRow({0, 0}));
     ASSERT_TRUE(cell);
-    EXPECT_EQ(cell->normalTextColor, Color::white()) << "the empty row matches the empty label text";
+    EXPECT_EQ(cell->normalTextColor(), Color::white()) << "the empty row matches the empty label text";
     list->setupMaskedCorners(plat::ui::kMinXMinYCorner | plat::ui::kMaxXMinYCorner);
     EXPECT_EQ(parts(*list).tableViewContainer().layer().maskedCorners, 3u);
     EXPECT_EQ(parts(*list).tableView().layer().maskedCorners, 3u);
@@ -420,17 +420,17 @@ TEST_F(DropDownTest, RowsConfigurationAndPlaceholder) {
     auto cell0 = std::dynamic_pointer_cast<DropDownCell>(parts(*list).tableView().cellForRow({0, 0}));
     auto cell2 = std::dynamic_pointer_cast<DropDownCell>(parts(*list).tableView().cellForRow({0, 2}));
     ASSERT_TRUE(cell0 && cell2);
-    EXPECT_EQ(cell0->normalTextColor, Color::rgb(0.3, 0.3, 0.3)) << "the placeholder row";
-    EXPECT_EQ(cell2->normalTextColor, Color::black());
+    EXPECT_EQ(cell0->normalTextColor(), Color::rgb(0.3, 0.3, 0.3)) << "the placeholder row";
+    EXPECT_EQ(cell2->normalTextColor(), Color::black());
     EXPECT_EQ(cell0->accessibilityIdentifier(), "k0");
     EXPECT_EQ(cell2->accessibilityIdentifier(), "") << "beyond the keys: no identifier";
-    EXPECT_EQ(cell2->optionLabel->text(), "AMEX");
+    EXPECT_EQ(cell2->optionLabel()->text(), "AMEX");
     EXPECT_FALSE(hooked.empty());
 
     list->setCellConfiguration([](int, const std::string& item) { return item == "VISA" ? "Choose" : item; });
     auto cell1 = std::dynamic_pointer_cast<DropDownCell>(parts(*list).tableView().cellForRow({0, 1}));
     ASSERT_TRUE(cell1);
-    EXPECT_EQ(cell1->normalTextColor, Color::rgb(0.3, 0.3, 0.3)) << "compared with the displayed text";
+    EXPECT_EQ(cell1->normalTextColor(), Color::rgb(0.3, 0.3, 0.3)) << "compared with the displayed text";
 }
 
 TEST_F(DropDownTest, AppearanceValuesReplayedOnEnteringAWindow) {
@@ -469,19 +469,19 @@ TEST_F(DropDownTest, KeyboardListener) {
 TEST_F(DropDownTest, CellLooks) {
     auto objects = libraryNib("DropDownCell")->instantiate(nullptr);
     auto cell = std::dynamic_pointer_cast<DropDownCell>(objects.front());
-    ASSERT_TRUE(cell && cell->optionLabel);
+    ASSERT_TRUE(cell && cell->optionLabel());
     EXPECT_EQ(cell->View::backgroundColor(), Color::clear()) << "a fresh cell is clear";
 
     cell->setSelected(true, false);
     EXPECT_EQ(cell->accessibilityTraits(), uint64_t(plat::ui::kTraitSelected));
     EXPECT_EQ(cell->View::backgroundColor(), Color::clear()) << "without a selection colour nothing changes";
 
-    cell->selectedBackgroundColor = Color::white(0.89);
-    cell->highlightTextColor = Color::white();
-    cell->normalTextColor = Color::black();
+    cell->setSelectedBackgroundColor(Color::white(0.89));
+    cell->setHighlightTextColor(Color::white());
+    cell->setNormalTextColor(Color::black());
     cell->setHighlighted(true, false);
     EXPECT_EQ(cell->View::backgroundColor(), Color::white(0.89));
-    EXPECT_EQ(cell->optionLabel->textColor(), Color::white());
+    EXPECT_EQ(cell->optionLabel()->textColor(), Color::white());
     cell->setHighlighted(false, false);
     EXPECT_EQ(cell->View::backgroundColor(), Color::clear()) << "un-highlighting shows the unselected look";
     EXPECT_EQ(cell->accessibilityTraits(), uint64_t(plat::ui::kTraitNone));

@@ -67,7 +67,7 @@ void PANRenderer::configureBrandDropDow() {
         auto* imageCell = dynamic_cast<DropDownImageCell*>(&cell);
         if (!self || !imageCell || !self->dropDownBrand) return;
         const auto& rows = self->dropDownBrand->dataSource();
-        auto logo = imageCell->logoImageView.lock();
+        auto logo = imageCell->logoImageView();
         if (!logo || index < 0 || index >= static_cast<int>(rows.size())) return;
         logo->setContentMode(ContentMode::scaleAspectFit);
         logo->setImage(Brand::getImageForCard(rows[static_cast<size_t>(index)]));

@@ -30,13 +30,13 @@ void DropDownCell::drawSelection(bool selected, bool animated) {
     plat::Weak<plat::Object> weak = weak_from_this();
     auto update = [weak, selected] {
         auto self = std::dynamic_pointer_cast<DropDownCell>(weak.lock());
-        if (!self || !self->selectedBackgroundColor) return;
+        if (!self || !self->selectedBackgroundColor_) return;
         if (selected) {
-            self->setBackgroundColor(self->selectedBackgroundColor);
-            if (self->optionLabel) self->optionLabel->setTextColor(self->highlightTextColor);
+            self->setBackgroundColor(self->selectedBackgroundColor_);
+            if (self->optionLabel_) self->optionLabel_->setTextColor(self->highlightTextColor_);
         } else {
             self->setBackgroundColor(plat::ui::Color::clear());
-            if (self->optionLabel) self->optionLabel->setTextColor(self->normalTextColor);
+            if (self->optionLabel_) self->optionLabel_->setTextColor(self->normalTextColor_);
         }
     };
     if (animated)

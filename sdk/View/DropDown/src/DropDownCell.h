@@ -25,10 +25,15 @@ public:
     using TableViewCell::TableViewCell;
     std::string className() const override { return "DropDownCell"; }
 
-    plat::Ref<plat::ui::Label> optionLabel;
-    std::optional<plat::ui::Color> selectedBackgroundColor;
-    std::optional<plat::ui::Color> highlightTextColor;
-    std::optional<plat::ui::Color> normalTextColor;
+    // The row's label; null on a cell without it.
+    plat::ui::Label* optionLabel() const { return optionLabel_.get(); }
+    // The colours the selection is drawn in, taken at the next drawing.
+    const std::optional<plat::ui::Color>& selectedBackgroundColor() const { return selectedBackgroundColor_; }
+    void setSelectedBackgroundColor(std::optional<plat::ui::Color> color) { selectedBackgroundColor_ = color; }
+    const std::optional<plat::ui::Color>& highlightTextColor() const { return highlightTextColor_; }
+    void setHighlightTextColor(std::optional<plat::ui::Color> color) { highlightTextColor_ = color; }
+    const std::optional<plat::ui::Color>& normalTextColor() const { return normalTextColor_; }
+    void setNormalTextColor(std::optional<plat::ui::Color> color) { normalTextColor_ = color; }
 
     void awakeFromNib() override;
     void setIsSelected(bool selected) override;
@@ -37,7 +42,14 @@ public:
     void setHighlighted(bool highlighted, bool animated) override;
 
 private:
+    friend struct DropDownNibs;  // assigns the outlets
+
     void drawSelection(bool selected, bool animated);
+
+    plat::Ref<plat::ui::Label> optionLabel_;
+    std::optional<plat::ui::Color> selectedBackgroundColor_;
+    std::optional<plat::ui::Color> highlightTextColor_;
+    std::optional<plat::ui::Color> normalTextColor_;
 };
 
 }  // namespace vemo

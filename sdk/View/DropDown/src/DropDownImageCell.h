@@ -17,7 +17,12 @@ public:
     using DropDownCell::DropDownCell;
     std::string className() const override { return "DropDownImageCell"; }
 
-    plat::Weak<plat::ui::ImageView> logoImageView;
+    plat::Ref<plat::ui::ImageView> logoImageView() const { return logoImageView_.lock(); }
+
+private:
+    friend struct DropDownNibs;  // assigns the outlets
+
+    plat::Weak<plat::ui::ImageView> logoImageView_;
 };
 
 }  // namespace vemo

@@ -31,23 +31,31 @@ void spanRow(Label& label, double leading) {
 void fitToLabel(DropDownCell& cell, double leading) {
     cell.setFittingRule([leading](const View& view, Size) {
         const auto& self = static_cast<const DropDownCell&>(view);
-        const double text = self.optionLabel ? self.optionLabel->intrinsicContentSize().width : 0;
+        const double text = self.optionLabel() ? self.optionLabel()->intrinsicContentSize().width : 0;
         return Size{leading + std::max(0.0, text) + kInset, self.bounds().height()};
     });
 }
 
-std::vector<Ref<plat::Object>> buildCell(NibContext&) {
+}  // namespace
+
+// The row nibs' builders, friends of the cells whose outlets they assign.
+struct DropDownNibs {
+    static std::vector<Ref<plat::Object>> buildCell(NibContext&);
+    static std::vector<Ref<plat::Object>> buildImageCell(NibContext&);
+};
+
+std::vector<Ref<plat::Object>> DropDownNibs::buildCell(NibContext&) {
     auto cell = std::make_shared<DropDownCell>(CellStyle::default_, DPDConstant::ReusableIdentifier::DropDownCell);
     cell->setFrame({0, 0, 200, DPDConstant::UI::RowHeight});
     auto label = Label::make({kInset, 0, 200 - 2 * kInset, DPDConstant::UI::RowHeight});
     cell->contentView().addSubview(label);
-    cell->optionLabel = label;
+    cell->optionLabel_ = label;
     spanRow(*label, kInset);
     fitToLabel(*cell, kInset);
     return {cell};
 }
 
-std::vector<Ref<plat::Object>> buildImageCell(NibContext&) {
+std::vector<Ref<plat::Object>> DropDownNibs::buildImageCell(NibContext&) {
     auto cell = std::make_shared<DropDownImageCell>(CellStyle::default_, DPDConstant::ReusableIdentifier::DropDownCell);
     cell->setFrame({0, 0, 200, DPDConstant::UI::RowHeight});
     auto logo = ImageView::make({kInset, 7, kLogoWidth, 30});
@@ -55,18 +63,16 @@ std::vector<Ref<plat::Object>> buildImageCell(NibContext&) {
     auto label = Label::make({2 * kInset + kLogoWidth, 0, 200 - 3 * kInset - kLogoWidth, DPDConstant::UI::RowHeight});
     cell->contentView().addSubview(logo);
     cell->contentView().addSubview(label);
-    cell->optionLabel = label;
-    cell->logoImageView = logo;
+    cell->optionLabel_ = label;
+    cell->logoImageView_ = logo;
     spanRow(*label, 2 * kInset + kLogoWidth);
     fitToLabel(*cell, 2 * kInset + kLogoWidth);
     return {cell};
 }
 
-}  // namespace
-
 void registerDropDownNibs() {
-    registerNibIfMissing("DropDownCell", buildCell);
-    registerNibIfMissing("DropDownImageCell", buildImageCell);
+    registerNibIfMissing("DropDownCell", DropDownNibs::buildCell);
+    registerNibIfMissing("DropDownImageCell", DropDownNibs::buildImageCell);
 }
 
 }  // namespace vemo

@@ -32,14 +32,14 @@ void DropDownRows::configure(DropDownCell& cell, int index, const DropDownLook& 
     if (index >= 0 && index < int(localizationKeys_.size()))
         cell.setAccessibilityIdentifier(localizationKeys_[size_t(index)]);
     const std::string item = isValid(index) ? items_[size_t(index)] : std::string();
-    if (cell.optionLabel) {
-        cell.optionLabel->setTextColor(look.textColor);
-        cell.optionLabel->setFont(look.textFont);
+    if (auto* label = cell.optionLabel()) {
+        label->setTextColor(look.textColor);
+        label->setFont(look.textFont);
     }
-    cell.selectedBackgroundColor = look.selectionBackgroundColor;
-    cell.highlightTextColor = look.selectedTextColor;
-    cell.normalTextColor = look.textColor;
-    if (cell.optionLabel) cell.optionLabel->setText(cellConfiguration_ ? cellConfiguration_(index, item) : item);
+    cell.setSelectedBackgroundColor(look.selectionBackgroundColor);
+    cell.setHighlightTextColor(look.selectedTextColor);
+    cell.setNormalTextColor(look.textColor);
+    if (auto* label = cell.optionLabel()) label->setText(cellConfiguration_ ? cellConfiguration_(index, item) : item);
     if (customCellConfiguration_) customCellConfiguration_(index, item, cell);
 }
 
@@ -49,9 +49,9 @@ plat::Ref<plat::ui::TableViewCell> DropDownRows::cell(plat::ui::TableView& table
     auto* rowCell = plat::kindOf<DropDownCell>(cell.get());
     if (!rowCell) return cell;
     configure(*rowCell, indexPath.row, look);
-    if (colorForLabelText_ && rowCell->optionLabel && rowCell->optionLabel->text() &&
-        *rowCell->optionLabel->text() == labelText_)
-        rowCell->normalTextColor = colorForLabelText_;
+    const plat::ui::Label* label = rowCell->optionLabel();
+    if (colorForLabelText_ && label && label->text() && *label->text() == labelText_)
+        rowCell->setNormalTextColor(colorForLabelText_);
     return cell;
 }
 
