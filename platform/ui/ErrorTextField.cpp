@@ -18,14 +18,8 @@ Ref<ErrorTextField> ErrorTextField::make(Rect frame) { return std::make_shared<E
 void ErrorTextField::layoutSubviews() {
     PLAT_UI_MAIN();
     TextField::layoutSubviews();
-    bool editing = isEditing();
-    Size size = frame().size;
-    placeholderLabel_->setText(placeholder());
-    placeholderLabel_->setTextColor(editing ? firstEditingColor : firstStateColor);
-    bool floating = editing || !textOrEmpty().empty();
-    placeholderLabel_->setFrame(
-        Rect(0, floating ? -placeholderOffset : 0, size.width, floating ? placeholderOffset : size.height));
-    divider_->setBackgroundColor(editing ? secondEditingColor : secondStateColor);
+    const Size size = frame().size;
+    showTextAndEditingState();
     divider_->setFrame(Rect(0, size.height - dividerThickness, size.width, dividerThickness));
     errorLabel_->setText(errorText);
     errorLabel_->setTextColor(errorColor);
@@ -35,6 +29,17 @@ void ErrorTextField::layoutSubviews() {
     errorLabel_->setFrame(Rect(0, size.height, size.width, 0));
     if (isErrorRevealed)
         errorLabel_->setFrame(Rect(0, size.height, size.width, errorLabel_->intrinsicContentSize().height));
+}
+
+void ErrorTextField::showTextAndEditingState() {
+    const bool editing = isEditing();
+    const Size size = frame().size;
+    placeholderLabel_->setText(placeholder());
+    placeholderLabel_->setTextColor(editing ? firstEditingColor : firstStateColor);
+    const bool floating = editing || !textOrEmpty().empty();
+    placeholderLabel_->setFrame(
+        Rect(0, floating ? -placeholderOffset : 0, size.width, floating ? placeholderOffset : size.height));
+    divider_->setBackgroundColor(editing ? secondEditingColor : secondStateColor);
 }
 
 }  // namespace plat::ui

@@ -2,11 +2,14 @@
 // The text-field kit's field: a text field with a floating placeholder label, a divider line under
 // the text and an error label below the line. `layoutSubviews` (which screens also call directly)
 // derives the looks: the placeholder label shows the placeholder, in the first editing colour while
-// the field is being edited and the first state colour otherwise; the divider takes the second
-// editing/state colour and the divider thickness; the error label shows the error text in the error
-// colour while the error is revealed, wrapped within the field's width, and is hidden (with no
-// height) otherwise. The labels are subviews, so
-// constraints can be tied to them. Main thread only.
+// the field is being edited and the first state colour otherwise, over the text area while the
+// field is empty and not edited and floated `placeholderOffset` above it otherwise; the divider
+// takes the second editing/state colour and the divider thickness; the error label shows the error
+// text in the error colour while the error is revealed, wrapped within the field's width, and is
+// hidden (with no height) otherwise. The placeholder label and the divider's colour also follow the
+// text and the editing state the moment they change (typed, set in code, focus taken or left), so
+// no frame shows the text under the label. The labels are subviews, so constraints can be tied to
+// them. Main thread only.
 
 #include <optional>
 #include <string>
@@ -42,7 +45,14 @@ public:
     // The placeholder label shows the placeholder, never the text area.
     bool showsPlaceholderInText() const override { return false; }
 
+protected:
+    void textOrEditingDidChange() override { showTextAndEditingState(); }
+
 private:
+    // The placeholder label's text, colour and place, and the divider's colour, for the field's
+    // text and editing state.
+    void showTextAndEditingState();
+
     Ref<Label> placeholderLabel_;
     Ref<Label> errorLabel_;
     Ref<View> divider_;

@@ -28,6 +28,7 @@ void TextField::setText(std::optional<std::string> text) {
     text_ = std::move(text);
     moveCaretToEnd();
     setNeedsLayout();
+    textOrEditingDidChange();
 }
 
 void TextField::moveCaretToEnd() {
@@ -74,6 +75,8 @@ bool TextField::becomeFirstResponder() {
     }
     Responder::set(this);
     if (!selection_) moveCaretToEnd();
+    setNeedsLayout();
+    textOrEditingDidChange();
     if (inputView_) {
         // The input view follows the keyboard's width.
         Rect f = inputView_->frame();
@@ -90,6 +93,7 @@ bool TextField::becomeFirstResponder() {
 
 void TextField::endEditingNow() {
     setNeedsLayout();
+    textOrEditingDidChange();
     if (auto d = delegate.lock()) d->textFieldDidEndEditing(*this);
     sendActions(kEditingDidEnd);
 }
@@ -148,6 +152,7 @@ bool TextField::applyUserEdit(Utf16Range range, const std::string& replacement) 
     TextPosition caret{range.location + utf16Length(replacement)};
     selection_ = TextRange{caret, caret};
     setNeedsLayout();
+    textOrEditingDidChange();
     sendActions(kEditingChanged);
     return true;
 }

@@ -127,6 +127,12 @@ public:
     // Class-wide hook consulted before the field's own answer (nothing = no opinion).
     static void setCanPerformActionHook(CanPerformActionHook hook);
 
+protected:
+    // Called as soon as the text or the editing state changed (before the delegate hears that
+    // editing began or ended), for looks that follow them in the frame that shows the change
+    // rather than at the next layout.
+    virtual void textOrEditingDidChange() {}
+
 private:
     void endEditingNow();
     void moveCaretToEnd();

@@ -1,5 +1,8 @@
 #include "UiFixture.h"
 
+#include <functional>
+#include <vector>
+
 #include "platform/ui/ErrorTextField.h"
 #include "platform/ui/Layout.h"
 
@@ -69,6 +72,38 @@ TEST_F(LayoutTest, ErrorTextFieldDerivesItsLooksInLayout) {
     EXPECT_FALSE(field->errorLabel().isHidden());
     EXPECT_EQ(field->errorLabel().text(), "Invalid");
     EXPECT_EQ(field->errorLabel().textColor(), Color::rgb(1, 0, 0));
+}
+
+// The placeholder label floats above the text area once the field has text or is edited, and
+// takes the editing colour while edited, the moment either changes: no layout pass runs here.
+TEST_F(LayoutTest, ErrorTextFieldsLabelFollowsTextAndEditingAtOnce) {
+    auto field = ErrorTextField::make({0, 0, 200, 40});
+    field->firstStateColor = Color::white(0.5);
+    field->firstEditingColor = Color::rgb(0, 0, 1);
+    field->setPlaceholder("Name");
+    const Rect over{0, 0, 200, 40}, floated{0, -10, 200, 10};
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Rect label;
+        Color color;
+    };
+    const std::vector<Step> steps = {
+        {"text set in code", [&] { field->setText("4111"); }, floated, Color::white(0.5)},
+        {"text cleared in code", [&] { field->setText(""); }, over, Color::white(0.5)},
+        {"editing begins", [&] { field->becomeFirstResponder(); }, floated, Color::rgb(0, 0, 1)},
+        {"a character typed", [&] { field->applyUserEdit(field->selectionRange(), "J"); }, floated,
+         Color::rgb(0, 0, 1)},
+        {"editing ends with text", [&] { field->resignFirstResponder(); }, floated, Color::white(0.5)},
+        {"no text", [&] { field->setText(std::nullopt); }, over, Color::white(0.5)},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        const Rect label = field->placeholderLabel().frame();
+        EXPECT_EQ(label, step.label) << "the label at y " << label.minY() << ", " << label.height() << " high";
+        EXPECT_EQ(field->placeholderLabel().textColor(), step.color);
+    }
 }
 
 TEST_F(LayoutTest, SliceClampsToTheVector) {
