@@ -35,14 +35,29 @@ BarButtonItem* barItem(Toolbar& bar, bool last) {
     return nullptr;
 }
 
+// The view a click on `hit` acts on, as `tap` finds it: an item of a bar before a view around it,
+// else `clickTarget`'s; null when none.
+View* clickTaker(View* hit) {
+    if (!hit) return nullptr;
+    View* target = clickTarget(*hit);
+    for (View* v = hit; v && v != target; v = v->superview())
+        if (dynamic_cast<Toolbar*>(v->superview())) return v;
+    return target;
+}
+
 }  // namespace
 
 InputRouter::InputRouter(WindowMirror& mirror, std::function<void()> closeRequested)
     : mirror_(mirror), closeRequested_(std::move(closeRequested)) {
     click_ = gtk_gesture_click_new();
     gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(click_), GDK_BUTTON_PRIMARY);
+    g_signal_connect(click_, "pressed", G_CALLBACK(+[](GtkGestureClick*, int, double x, double y, gpointer data) {
+                         guarded("a press", [data, x, y] { static_cast<InputRouter*>(data)->pressed({x, y}); });
+                     }),
+                     this);
+    // A press that becomes a drag (ScrollInput claims it) ends without a release here.
     g_signal_connect(click_, "released", G_CALLBACK(+[](GtkGestureClick*, int, double x, double y, gpointer data) {
-                         guarded("a click", [data, x, y] { static_cast<InputRouter*>(data)->tap({x, y}); });
+                         guarded("a click", [data, x, y] { static_cast<InputRouter*>(data)->released({x, y}); });
                      }),
                      this);
     gtk_widget_add_controller(mirror_.canvas(), GTK_EVENT_CONTROLLER(click_));
@@ -64,19 +79,27 @@ InputRouter::~InputRouter() {
     g_signal_handlers_disconnect_by_data(keys_, this);
 }
 
+void InputRouter::pressed(Point point) {
+    press_.reset();
+    View* control = clickTaker(mirror_.viewAt(point));
+    press_ = Press{control ? Weak<View>(control->ref()) : Weak<View>(), control != nullptr};
+}
+
+void InputRouter::released(Point point) {
+    if (!press_) return;
+    const Press press = *press_;
+    press_.reset();
+    View* control = clickTaker(mirror_.viewAt(point));
+    const Ref<View> pressedOn = press.control.lock();
+    if (press.onControl ? control && control == pressedOn.get() : !control) tap(point);
+}
+
 bool InputRouter::tap(Point point) {
     Ref<Window> window = mirror_.window();
     if (!window) return false;
     // A click ends the keyboard's focus on a control (a field it focuses edits).
     mirror_.keyboardFocus().clear();
-    // The keyboard layer lies above the window's views.
-    View* hit = nullptr;
-    if (View* keyboard = mirror_.keyboardLayer(); keyboard && mirror_.keyboardRect().contains(point)) {
-        const Rect at = mirror_.keyboardRect();
-        hit = keyboard->hitTest({point.x - at.minX(), point.y - at.minY()}, nullptr);
-    } else {
-        hit = window->hitTest(point, nullptr);
-    }
+    View* hit = mirror_.viewAt(point);
     if (!hit) return false;
     // A view that shows its own widget (a web view's page) takes its pointer input itself.
     for (View* v = hit; v; v = v->superview())

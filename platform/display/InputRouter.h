@@ -1,8 +1,10 @@
 #pragma once
 // Pointer and key input of one mirrored window, routed as the platform routes a user's touches
 // (internal to platform/display):
-//  - a click (primary button, released inside) hit-tests the platform tree from the window; a text
-//    field becomes first responder; otherwise a bar's item, else the first of the hit view and its
+//  - a click (the primary button pressed and released on the same control, or both on none: a
+//    press on one tile released on another is none, as is a press that becomes a drag that
+//    scrolls, ScrollInput's) hit-tests the platform tree from the window; a text field becomes
+//    first responder; otherwise a bar's item, else the first of the hit view and its
 //    ancestors that is activatable takes it (`View::accessibilityActivate`: a button highlighted,
 //    then touchUpInside; a switch flipped, valueChanged; tap recognisers fired; a table row
 //    picked), unless it is disabled; a click ends the keyboard's focus on a control;
@@ -24,11 +26,14 @@
 #include <gtk/gtk.h>
 
 #include <functional>
+#include <optional>
 
+#include "platform/foundation/Object.h"
 #include "platform/ui/Geometry.h"
 
 namespace plat::ui {
 class TextField;
+class View;
 class Window;
 }  // namespace plat::ui
 
@@ -52,9 +57,19 @@ private:
     bool moveFocus(bool forward);
     // Enter or Space on the control that holds the keyboard's focus.
     bool activateFocused();
+    // The primary button went down or up at `point` (window coordinates).
+    void pressed(ui::Point point);
+    void released(ui::Point point);
     WindowMirror& mirror_;
     std::function<void()> closeRequested_;
     GtkGesture* click_ = nullptr;
+    // The control under the primary button's press (none: the press was on no control), until
+    // its release.
+    struct Press {
+        Weak<ui::View> control;
+        bool onControl = false;
+    };
+    std::optional<Press> press_;
     GtkEventController* keys_ = nullptr;
 };
 

@@ -94,20 +94,9 @@ ScrollInput::~ScrollInput() {
         g_signal_handlers_disconnect_by_data(controller, this);
 }
 
-ui::View* ScrollInput::viewAt(ui::Point point) const {
-    Ref<ui::Window> window = mirror_.window();
-    if (!window) return nullptr;
-    // The keyboard layer lies above the window's views.
-    if (ui::View* keyboard = mirror_.keyboardLayer(); keyboard && mirror_.keyboardRect().contains(point)) {
-        const ui::Rect at = mirror_.keyboardRect();
-        return keyboard->hitTest({point.x - at.minX(), point.y - at.minY()}, nullptr);
-    }
-    return window->hitTest(point, nullptr);
-}
-
 bool ScrollInput::wheel(double dx, double dy, bool inPixels, bool shift) {
     if (shift && dx == 0) std::swap(dx, dy);
-    ui::View* hit = viewAt(pointer_);
+    ui::View* hit = mirror_.viewAt(pointer_);
     bool any = false;
     for (const bool horizontal : {false, true}) {
         const double delta = horizontal ? dx : dy;
@@ -124,7 +113,7 @@ bool ScrollInput::wheel(double dx, double dy, bool inPixels, bool shift) {
 void ScrollInput::dragBegin(double x, double y) {
     dragging_ = false;
     dragStart_ = {x, y};
-    ui::View* hit = viewAt(dragStart_);
+    ui::View* hit = mirror_.viewAt(dragStart_);
     ui::ScrollView* horizontal = scrollingAncestor(hit, true);
     ui::ScrollView* vertical = scrollingAncestor(hit, false);
     dragX_ = horizontal ? std::static_pointer_cast<ui::ScrollView>(horizontal->ref()) : nullptr;

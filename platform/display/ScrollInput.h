@@ -40,7 +40,6 @@ public:
     bool key(guint keyval, GdkModifierType state);
 
 private:
-    ui::View* viewAt(ui::Point point) const;
     ui::ScrollView* keyboardScroller() const;
     void dragBegin(double x, double y);
     void dragUpdate(double dx, double dy);

@@ -273,6 +273,14 @@ bool WindowMirror::revealEditingField() {
     return bringIntoView(*field);
 }
 
+ui::View* WindowMirror::viewAt(ui::Point point) const {
+    Ref<ui::Window> window = window_.lock();
+    if (!window) return nullptr;
+    if (keyboard_ && keyboardRect_.contains(point))
+        return keyboard_->hitTest({point.x - keyboardRect_.minX(), point.y - keyboardRect_.minY()}, nullptr);
+    return window->hitTest(point, nullptr);
+}
+
 bool WindowMirror::bringIntoView(const ui::View& view) {
     std::optional<ui::Rect> covered;
     if (keyboard_ && view.window()) covered = keyboardRect_;

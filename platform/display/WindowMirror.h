@@ -83,6 +83,9 @@ public:
     ui::View* keyboardLayer() const { return keyboard_.get(); }
     ui::Rect keyboardRect() const { return keyboardRect_; }
     KeyboardFocus& keyboardFocus() { return focus_; }
+    // The deepest view at `point` (window coordinates), the keyboard layer's lying above the
+    // window's views; null when none.
+    ui::View* viewAt(ui::Point point) const;
     // The window-coordinate rectangle of `view` as last drawn.
     static ui::Rect windowRect(const ui::View& view);
     // Scrolls the scroll views holding `view` until it shows clear of the keyboard layer, and

@@ -3,13 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
 #include "sdk/Engine/PaymentForm/PaymentFormViewController.h"
 #include "sdk/Engine/PaymentSelector/PaymentSelectorViewController.h"
+#include "sdk/Model/Brand.h"
+#include "sdk/Resources/Internationalization/Localizable.h"
 #include "tests/display/CardFormFixture.h"
+#include "tests/display/PresentationSupport.h"
 #include "tests/support/PaymentSelectorTestAccess.h"
 
 namespace vemo::test {
@@ -47,6 +55,49 @@ protected:
                    Display::drawnRect(*tile(name));
         });
     }
+    // The payment ended with the selector's ✕ and its dialog's accept button, and a new one started
+    // in a window of `size`.
+    bool reopenAt(Size size) {
+        const size_t ended = callbacks.total();
+        if (!selectorDrawn("creditCards")) return false;
+        input->click(*parts(*player.selector()).btnCancelPaymentSelector());
+        auto* payment = static_cast<GtkWindow*>(Display::nativeWindow(*window));
+        GtkWidget* accept = nullptr;
+        settle([&] {
+            for (GtkWindow* dialog : otherToplevels(payment))
+                for (GtkWidget* w : widgetsUnder(GTK_WIDGET(dialog), [](GtkWidget* w) { return GTK_IS_BUTTON(w); }))
+                    if (gtk_widget_get_mapped(w) && kLangAcceptActionText() == gtk_button_get_label(GTK_BUTTON(w)))
+                        accept = w;
+            return accept != nullptr;
+        });
+        if (!XInput::clickWidget(accept) || !settle([&] { return callbacks.total() > ended && !player.selector(); })) {
+            ADD_FAILURE() << "the selector's ✕ did not end the payment";
+            return false;
+        }
+        input.reset();
+        display_.reset();
+        const Rect bounds{{0, 0}, size};
+        Screen::main().setBounds(bounds);
+        window->setFrame(bounds);
+        app->view()->setFrame(bounds);
+        display_.emplace();
+        process(answerFor(dnaJson()));
+        if (!display_->started() || !settle([&] { return Display::framesDrawn(*window) > 0; })) return false;
+        input.emplace(*window);
+        return input->ready();
+    }
+    // The brands whose logos the form shows (pictures tagged with their brand's id).
+    std::vector<int> formLogos() {
+        std::vector<int> logos;
+        std::function<void(View&)> find = [&](View& v) {
+            if (auto* logo = dynamic_cast<ImageView*>(&v);
+                logo && logo->tag() > 0 && logo->image() && !logo->isHidden())
+                logos.push_back(logo->tag());
+            for (auto& sub : v.subviews()) find(*sub);
+        };
+        if (player.form()) find(*player.form()->view());
+        return logos;
+    }
     bool formShown() {
         return settle([&] {
             Display::syncNow();
@@ -81,6 +132,48 @@ TEST_F(SelectorWindowTest, GoingBackFromACategorysFormShowsAWorkingSelector) {
     // And a click on a tile still opens its form.
     input->click(*tile("debitCards"));
     EXPECT_TRUE(formShown()) << "the selector took the click";
+}
+
+// A press on one tile released on another is no click, whether the tiles' row follows the pointer
+// (a phone's window: the row is wider and scrolls sideways) or stays still (a tablet's, where it
+// fits): nothing opens, so what follows, a press on the first tile released on that tile, opens its
+// form (debit cards: its brands, not the credit cards'). On the still row that press moves within
+// the tile before its release, and still counts.
+TEST_F(SelectorWindowTest, APressReleasedOnAnotherTileOpensNothing) {
+    for (const bool rowScrolls : {true, false}) {
+        SCOPED_TRACE(rowScrolls ? "the row scrolls" : "the row stays still");
+        if (!rowScrolls) {
+            ASSERT_TRUE(reopenAt({768, 1024}));
+        }
+        ASSERT_TRUE(selectorDrawn("creditCards"));
+        ASSERT_TRUE(selectorDrawn("debitCards"));
+        const Rect from = Display::drawnRect(*tile("debitCards")).value_or(Rect{});
+        const Rect to = Display::drawnRect(*tile("creditCards")).value_or(Rect{});
+        input->drag({from.midX(), from.midY()}, {to.midX(), to.midY()});
+        // The debit tile, shown whole where the row put it (a scrolling row followed the pointer).
+        const double width = window->frame().width();
+        Rect debit;
+        ASSERT_TRUE(settle([&] {
+            Display::syncNow();
+            if (player.form() || !tile("debitCards")) return true;
+            debit = Display::drawnRect(*tile("debitCards")).value_or(Rect{});
+            return debit.minX() >= 0 && debit.maxX() <= width && (debit != from) == rowScrolls;
+        })) << "the debit tile at "
+            << show(debit) << ", before the drag at " << show(from);
+        ASSERT_EQ(player.form(), nullptr) << "the drag opened a form";
+        if (rowScrolls)
+            input->click({debit.midX(), debit.midY()});
+        else
+            input->drag({debit.midX() - 30, debit.midY()}, {debit.midX() + 30, debit.midY()});
+        ASSERT_TRUE(formShown());
+        const std::vector<int> logos = formLogos();
+        const auto shows = [&](const char* brand) {
+            return std::count(logos.begin(), logos.end(), int(Brand::getBrand(brand).id)) > 0;
+        };
+        EXPECT_TRUE(shows("CB") && !shows("MASTERCARD")) << "the credit cards' form opened";
+        // Back to the selector.
+        input->click(*driver.find(AccessibilityIdentifiersConstant::btnQuitPaymentId));
+    }
 }
 
 }  // namespace
