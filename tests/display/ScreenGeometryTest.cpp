@@ -362,6 +362,7 @@ TEST_F(ScreenGeometryTest, DropDownContainerLiesWhereTheListsLayoutPutsIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         open(375, 667);
+        DropDownZQ::startListeningToKeyboard();  // as the app does before a keyboard shows
         if (c.keyboard)
             driver.keyboardWillShow(*c.keyboard);
         else
