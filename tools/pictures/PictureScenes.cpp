@@ -21,6 +21,7 @@
 #include "sdk/View/ExpiryDateKeyboard.h"
 #include "sdk/View/HelperView.h"
 #include "sdk/View/LoadingView.h"
+#include "tests/support/DropDownZQTestAccess.h"
 #include "tools/pictures/PictureStage.h"
 
 namespace vemo::pictures {
@@ -166,7 +167,7 @@ bool openList(PictureStage& stage, const std::string& fieldId, std::string* erro
 bool chooseFromList(PictureStage& stage, const std::string& fieldId, int row, std::string* error) {
     if (!openList(stage, fieldId, error)) return false;
     auto list = DropDownZQ::visibleDropDown();
-    if (!stage.driver().selectRow(list->tableView(), plat::ui::IndexPath::make(row, 0)))
+    if (!stage.driver().selectRow(parts(*list).tableView(), plat::ui::IndexPath::make(row, 0)))
         return fail(error, "cannot choose in the " + fieldId + " list");
     stage.settle();
     auto* field = stage.driver().findAs<TextField>(fieldId);
