@@ -15,7 +15,10 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/ScrollView.h"
 #include "sdk/CardScanInterop.h"
-#include "sdk/Engine/PaymentForm/Renderer/Core/DropDownRenderer.h"
+#include "sdk/Engine/PaymentForm/Binder.h"
+#include "sdk/Engine/PaymentForm/Renderer/ListRenderer.h"
+#include "sdk/Model/DNA/Field.h"
+#include "sdk/Model/Payment.h"
 #include "sdk/Resources/Internationalization/Localizable.h"
 #include "sdk/ScanData.h"
 #include "sdk/Util/LanguageUtil.h"
@@ -263,21 +266,29 @@ TEST_F(FormScreenTest, KeyboardAvoidanceScrollsByTheHiddenPart) {
     EXPECT_EQ(activeContentPins(), 1);
 }
 
+// A list field that counts the openings of its list.
+class CountingListRenderer : public ListRenderer {
+public:
+    using ListRenderer::ListRenderer;
+    void buttonAction() override { ++opened; }
+    int opened = 0;
+};
+
 TEST_F(FormScreenTest, FocusMovesOnlyWhenAllowed) {
     presentScreen();
-    auto container = screen->cardContainerView();
-    auto plain = ui::ErrorTextField::make({0, 0, 100, 30});
-    plain->setTag(301);
-    auto list = ui::ErrorTextField::make({0, 40, 100, 30});
-    list->setTag(302);
-    auto opener = ui::Button::make(ui::ButtonType::custom, {0, 0, 100, 30});
-    opener->setTag(DropDownRenderer::kDropDownTag);
-    int opened = 0;
-    opener->addTarget(
-        {}, [&](plat::Object*) { ++opened; }, "open", ui::kTouchUpInside);
-    list->addSubview(opener);
-    container->addSubview(plain);
-    container->addSubview(list);
+    auto field = [this](const char* name) {
+        auto made = std::make_shared<Field>();
+        made->fieldName = name;
+        return std::make_pair(made, std::make_shared<Binder>(screen->paymentData(), name));
+    };
+    auto [plainField, plainBinder] = field("plain");
+    auto textRenderer = TextFieldRenderer::make(plainField, plainBinder, 301);
+    auto [listField, listBinder] = field("list");
+    auto listRenderer = std::make_shared<CountingListRenderer>(listField, listBinder, 302);
+    screen->updateRenderList({textRenderer, listRenderer});
+    const auto plain = textRenderer->txtElement;
+    const auto list = listRenderer->txtElement;
+    int& opened = listRenderer->opened;
 
     auto& center = plat::NotificationCenter::defaultCenter();
     center.post(NotificationName::DidChangeAutoFocusCapabilityRequired, nullptr, autoFocusInfo(false));
@@ -290,6 +301,8 @@ TEST_F(FormScreenTest, FocusMovesOnlyWhenAllowed) {
     screen->setIsInAutoFillForTestMode(false);
     screen->setFocusInRender(301);
     EXPECT_EQ(driver.firstResponder(), plain.get());
+    // The field being edited turned the automatic focus off; a keystroke turns it on again.
+    center.post(NotificationName::DidChangeAutoFocusCapabilityRequired, nullptr, autoFocusInfo(true));
     screen->setFocusInRender(302);  // a drop-down field: focused and its list opened
     EXPECT_EQ(driver.firstResponder(), list.get());
     EXPECT_EQ(opened, 1);

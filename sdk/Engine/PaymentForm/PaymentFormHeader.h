@@ -19,6 +19,11 @@ struct PaymentFormHeader {
     // The order the payment is for: `orderId` when set and not empty (the generator stores "" for
     // a description without one, and an empty reference is no order to show or to name).
     std::optional<std::string> orderReference() const { return orderId && !orderId->empty() ? orderId : std::nullopt; }
+    // No amount, or "0": the form registers a card instead of paying.
+    bool isRegisterMode() const { return !amount || *amount == "0"; }
+    // The amount in minor units written in the currency; nullopt unless both are set and the
+    // amount is all digits.
+    std::optional<std::string> formattedAmount() const;
 };
 
 }  // namespace vemo

@@ -4,7 +4,6 @@
 #include "platform/dispatch/NotificationCenter.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Format.h"
-#include "platform/foundation/NumberParse.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ErrorTextField.h"
@@ -15,29 +14,24 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
-#include "platform/ui/StackView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "sdk/Engine/PaymentForm/AuthenticationPanel.h"
 #include "sdk/Engine/PaymentForm/CardScanFlow.h"
+#include "sdk/Engine/PaymentForm/FormFocusOrder.h"
+#include "sdk/Engine/PaymentForm/FormHeaderLabels.h"
+#include "sdk/Engine/PaymentForm/FormRenderLayout.h"
 #include "sdk/Engine/PaymentForm/Generator/RenderListPlan.h"
 #include "sdk/Engine/PaymentForm/KeyboardAvoidance.h"
-#include "sdk/Engine/PaymentForm/Renderer/BooleanRenderer.h"
-#include "sdk/Engine/PaymentForm/Renderer/CVVRenderer.h"
-#include "sdk/Engine/PaymentForm/Renderer/Core/DropDownRenderer.h"
-#include "sdk/Engine/PaymentForm/Renderer/ExpiryDateRenderer.h"
 #include "sdk/Engine/PaymentForm/Renderer/PANRenderer.h"
-#include "sdk/Engine/PaymentForm/Renderer/TextFieldRenderer.h"
-#include "sdk/Engine/PaymentForm/Renderer/TokenPANRenderer.h"
-#include "sdk/Manager/DNA/DNAParserConstant.h"
-#include "sdk/Model/DNA/Field.h"
+#include "sdk/Engine/PaymentForm/TestModeBanner.h"
 #include "sdk/Model/Payment.h"
 #include "sdk/Resources/Internationalization/Localizable.h"
 #include "sdk/Util/AccessibilityIdentifiersConstant.h"
 #include "sdk/Util/BundleUtil.h"
-#include "sdk/Util/CurrencyUtil.h"
 #include "sdk/Util/LanguageUtil.h"
+#include "sdk/Util/MainThreadCheck.h"
 #include "sdk/Util/Notifications.h"
 #include "sdk/Util/SDKLogger.h"
 #include "sdk/Util/ThemeResource.h"
@@ -65,7 +59,9 @@ PaymentFormViewController::PaymentFormViewController(std::optional<std::string> 
       paymentData_(std::make_shared<Payment>()),
       authentication_(std::make_shared<AuthenticationPanel>()),
       cardScan_(std::make_shared<CardScanFlow>()),
-      keyboard_(std::make_shared<KeyboardAvoidance>()) {
+      keyboard_(std::make_shared<KeyboardAvoidance>()),
+      layout_(std::make_shared<FormRenderLayout>()),
+      testModeBanner_(std::make_shared<TestModeBanner>()) {
     registerLibraryNibs();
 }
 
@@ -81,37 +77,20 @@ PaymentFormViewController::~PaymentFormViewController() {
 // --- lifecycle ----------------------------------------------------------------------------------
 
 void PaymentFormViewController::viewDidLoad() {
+    VEMO_MAIN_THREAD();
     ViewController::viewDidLoad();
     // The set-up runs once per screen, however often it is asked for (observers registered once).
     if (setUpDone_) return;
     setUpDone_ = true;
     setNeedsStatusBarAppearanceUpdate();
     view()->setAccessibilityIdentifier(AccessibilityIdentifiersConstant::paymentFormId);
-    configureHeaderView();
+    view()->setBackgroundColor(ThemeResource::getSdkPrimaryColor());
     attachHelpers();
     configurePayButton();
-    if (auto label = lbOrderId()) {
-        if (auto order = header_.orderReference())
-            label->setText(kLangOrder() + " " + *order);
-        else
-            label->setText(isRegisterMode() ? kLangRegisterHeader() : kLangPayment());
-    }
-    if (auto label = lbAmount()) {
-        if (auto text = formattedAmount()) label->setText(*text);
-        label->setHidden(isRegisterMode());
-    }
-    if (auto label = lbShopName()) label->setText(header_.shopName.value_or(""));
-    if (auto label = lbShopName()) label->setAccessibilityIdentifier(AccessibilityIdentifiersConstant::shopNameField);
-    if (auto label = lbOrderId()) label->setAccessibilityIdentifier(AccessibilityIdentifiersConstant::orderIdField);
-    if (auto label = lbAmount()) label->setAccessibilityIdentifier(AccessibilityIdentifiersConstant::amountField);
+    FormHeaderLabels::write(header_, {headerView(), btnQuitPaymentView(), lbShopName(), lbOrderId(), lbAmount()});
     if (auto button = btnPay()) button->setAccessibilityIdentifier(AccessibilityIdentifiersConstant::payBtn);
-    if (auto fontName = ThemeResource::getPreferredFontName()) {
-        for (const auto& label : {lbAmount(), lbOrderId(), lbShopName()}) {
-            if (label) label->setFont(ui::Font::named(*fontName, label->effectiveFont().pointSize));
-        }
-        if (auto button = btnPay(); button && lbShopName())
-            button->titleLabel().setFont(ui::Font::named(*fontName, lbShopName()->effectiveFont().pointSize));
-    }
+    if (auto fontName = ThemeResource::getPreferredFontName(); fontName && btnPay() && lbShopName())
+        btnPay()->titleLabel().setFont(ui::Font::named(*fontName, lbShopName()->effectiveFont().pointSize));
     observe(NotificationName::DidChangeAutoFocusCapabilityRequired,
             [](PaymentFormViewController& self, const plat::Notification& n) { self.setFocusCapability(n); });
     observe(ui::kKeyboardDidHideNotification,
@@ -119,10 +98,8 @@ void PaymentFormViewController::viewDidLoad() {
     observe(ui::kKeyboardDidShowNotification,
             [](PaymentFormViewController& self, const plat::Notification& n) { self.keyboard_->keyboardDidShow(n); });
     loadPANRender();
-    if (!header_.isProductionMode) {
-        configureWorkMode();
-        blinkTestButton(3);
-    }
+    if (!header_.isProductionMode)
+        testModeBanner_->show({testView(), lbWorkMode(), btnTestForm(), nslyConstraintModeWork()}, 3);
 }
 
 void PaymentFormViewController::observe(const std::string& name,
@@ -136,6 +113,7 @@ void PaymentFormViewController::observe(const std::string& name,
 }
 
 void PaymentFormViewController::viewWillAppear(bool animated) {
+    VEMO_MAIN_THREAD();
     observe(NotificationName::DidScanCardSelected,
             [](PaymentFormViewController& self, const plat::Notification&) { self.cardScan_->start(); });
     observe(NotificationName::DidHideKeyboardRequired,
@@ -146,11 +124,13 @@ void PaymentFormViewController::viewWillAppear(bool animated) {
 }
 
 void PaymentFormViewController::viewDidAppear(bool animated) {
+    VEMO_MAIN_THREAD();
     if (panRenderIsSavedCard()) setFocusForFirstEnable();
     ViewController::viewDidAppear(animated);
 }
 
 void PaymentFormViewController::viewWillDisappear(bool animated) {
+    VEMO_MAIN_THREAD();
     auto& center = plat::NotificationCenter::defaultCenter();
     center.removeObserver(this, NotificationName::DidScanCardSelected);
     center.removeObserver(this, NotificationName::DidHideKeyboardRequired);
@@ -159,6 +139,7 @@ void PaymentFormViewController::viewWillDisappear(bool animated) {
 }
 
 void PaymentFormViewController::viewDidLayoutSubviews() {
+    VEMO_MAIN_THREAD();
     ViewController::viewDidLayoutSubviews();
     ViewUtil::createShadowForView(cardContainerView_.lock().get());
     ViewUtil::createShadowForView(doRegisterContainerView_.lock().get());
@@ -175,28 +156,7 @@ unsigned PaymentFormViewController::supportedInterfaceOrientations() const {
 
 // --- header and pay button --------------------------------------------------------------------
 
-std::optional<std::string> PaymentFormViewController::formattedAmount() const {
-    if (!header_.amount || !header_.currency || header_.amount->starts_with('+')) return std::nullopt;  // digits only
-    const auto value = plat::parseUInt64(*header_.amount);
-    if (!value) return std::nullopt;
-    return CurrencyUtil::formatAmountByCurrency(*value, *header_.currency);
-}
-
-bool PaymentFormViewController::isRegisterMode() const { return !header_.amount || *header_.amount == "0"; }
-
-void PaymentFormViewController::configureHeaderView() {
-    const ui::Color primary = ThemeResource::getSdkPrimaryColor();
-    const ui::Color secondary = ThemeResource::getSdkSecondaryColor();
-    view()->setBackgroundColor(primary);
-    if (auto header = headerView()) header->setBackgroundColor(primary);
-    for (const auto& label : {lbAmount(), lbOrderId(), lbShopName()}) {
-        if (label) label->setTextColor(secondary);
-    }
-    if (auto quit = btnQuitPaymentView()) {
-        quit->setTitleColor(secondary);
-        quit->setAccessibilityIdentifier(AccessibilityIdentifiersConstant::btnQuitPaymentId);
-    }
-}
+bool PaymentFormViewController::isRegisterMode() const { return header_.isRegisterMode(); }
 
 void PaymentFormViewController::configurePayButton() {
     auto button = btnPay();
@@ -237,9 +197,13 @@ void PaymentFormViewController::showPayButton(bool enabled) {
     button->setEnabled(enabled);
 }
 
-void PaymentFormViewController::enablePaymentCapability() { configurePayButtonInEnableMode(); }
+void PaymentFormViewController::enablePaymentCapability() {
+    VEMO_MAIN_THREAD();
+    configurePayButtonInEnableMode();
+}
 
 void PaymentFormViewController::disablePaymentCapability(bool isPaymentInProcess) {
+    VEMO_MAIN_THREAD();
     if (isPaymentInProcess || messageView_)
         configurePayButtonInDisableMode();
     else
@@ -247,64 +211,17 @@ void PaymentFormViewController::disablePaymentCapability(bool isPaymentInProcess
     hideLoadingView();
 }
 
-// --- test-mode banner --------------------------------------------------------------------------
-
-void PaymentFormViewController::configureWorkMode() {
-    if (auto label = lbWorkMode()) {
-        label->setText(kLangSDKWorkMode());
-        label->setAccessibilityIdentifier(AccessibilityIdentifiersConstant::lbWorkModeId);
-    }
-    if (auto button = btnTestForm()) {
-        ui::Layer& layer = button->layer();
-        layer.shadowColor = ui::Color::black();
-        layer.shadowOffset = {0, 1};
-        layer.masksToBounds = false;
-        layer.shadowRadius = 2;
-        layer.shadowOpacity = 0.5f;
-        layer.cornerRadius = button->frame().size.width / 2;
-        button->setAccessibilityIdentifier(AccessibilityIdentifiersConstant::testCardsBtn);
-        button->setEnabled(!header_.isProductionMode);
-    }
-    if (auto constraint = nslyConstraintModeWork()) constraint->constant = header_.isProductionMode ? 0 : 80;
-    if (auto banner = testView()) banner->setHidden(header_.isProductionMode);
-}
-
-void PaymentFormViewController::blinkTestButton(int count) {
-    Weak<PaymentFormViewController> weak = self();
-    plat::MainQueue::async([weak, count] {
-        const int remaining = count - 1;
-        auto screen = weak.lock();
-        Weak<ui::Button> button = screen ? screen->btnTestForm() : nullptr;
-        screen.reset();
-        ui::View::animate(
-            0.3, 0, ui::kCurveEaseOut | ui::kAutoreverse | ui::kAllowUserInteraction,
-            [button] {
-                if (auto b = button.lock()) {
-                    b->setAlpha(0.1);
-                    if (b->imageView()) b->imageView()->setAlpha(0.1);
-                }
-            },
-            [weak, button, remaining](bool) {
-                auto b = button.lock();
-                auto form = weak.lock();
-                if (!form || !b) return;
-                b->setAlpha(1.0);
-                if (b->imageView()) b->imageView()->setAlpha(1.0);
-                if (remaining >= 0) form->blinkTestButton(remaining);
-            });
-    });
-}
-
 // --- overlays ----------------------------------------------------------------------------------
 
 void PaymentFormViewController::showLoadingView() {
+    VEMO_MAIN_THREAD();
     if (loadingView_) return;
     loadingView_ = std::make_shared<LoadingView>(ui::Screen::main().bounds());
     // The overlay always gets its content: an amount that cannot be formatted shows the plain
     // in-process text instead of an empty box.
     std::string text = kLangRegisterInProcesText();
     if (!isRegisterMode()) {
-        if (auto formatted = formattedAmount()) {
+        if (auto formatted = header_.formattedAmount()) {
             if (auto order = header_.orderReference())
                 text = plat::format(kLangPaymentInProcessWithOrderReference(), {*order, *formatted});
             else
@@ -319,6 +236,7 @@ void PaymentFormViewController::showLoadingView() {
 }
 
 void PaymentFormViewController::hideLoadingView() {
+    VEMO_MAIN_THREAD();
     autoFocusEnabled_ = true;
     if (!loadingView_) return;
     loadingView_->removeFromSuperview();
@@ -326,6 +244,7 @@ void PaymentFormViewController::hideLoadingView() {
 }
 
 void PaymentFormViewController::showMessageView(const std::string& message) {
+    VEMO_MAIN_THREAD();
     auto content = contentView_.lock();
     auto button = btnPay();
     if (!content || !button) return;
@@ -342,6 +261,7 @@ void PaymentFormViewController::showMessageView(const std::string& message) {
 }
 
 void PaymentFormViewController::hideMessageView() {
+    VEMO_MAIN_THREAD();
     if (messageView_) {
         messageView_->removeFromSuperview();
         messageView_ = nullptr;
@@ -356,42 +276,56 @@ void PaymentFormViewController::postValidationRequest() {
 }
 
 void PaymentFormViewController::dismissPaymentFormView() {
+    VEMO_MAIN_THREAD();
     autoFocusEnabled_ = false;
     hideKeyboard();
     dismiss(true);
 }
 
 void PaymentFormViewController::hideKeyboard() {
+    VEMO_MAIN_THREAD();
     if (isViewLoaded()) view()->endEditing(true);
 }
 
 // --- focus -------------------------------------------------------------------------------------
 
-void PaymentFormViewController::setFocusInRender(int tag) {
-    if (!autoFocusEnabled_ || isInAutoFillForTestMode_) return;
+std::vector<Ref<AbstractRendererProtocol>> PaymentFormViewController::focusRenderers(bool withCardNumber) const {
+    std::vector<Ref<AbstractRendererProtocol>> list;
     auto container = cardContainerView_.lock();
-    ui::View* target = container ? container->viewWithTag(tag) : nullptr;
-    if (!target) return;
-    focusAndOpenList(*target);
+    if (!container) return list;
+    // The card number once its view is in the form (placed when the view loads).
+    if (withCardNumber && panRender_ && panRender_->focusField()->isDescendant(*container)) list.push_back(panRender_);
+    for (size_t i = 0; i < renderList_.size() && i < placed_.size(); ++i)
+        if (placed_[i] && renderList_[i]->focusField()) list.push_back(renderList_[i]);
+    return list;
 }
 
-void PaymentFormViewController::focusAndOpenList(ui::View& target) {
-    // A field that does not take the focus (a person moving it elsewhere with the keyboard) keeps
-    // its list closed.
-    if (auto* field = dynamic_cast<ui::TextField*>(&target); field && !field->becomeFirstResponder()) return;
-    if (auto* button = dynamic_cast<ui::Button*>(target.viewWithTag(DropDownRenderer::kDropDownTag)))
-        button->sendActions(ui::kTouchUpInside);
+void PaymentFormViewController::setFocusInRender(int tag) {
+    VEMO_MAIN_THREAD();
+    if (!autoFocusEnabled_ || isInAutoFillForTestMode_) return;
+    const auto renderers = focusRenderers(true);
+    std::vector<FormFocusOrder::Stop> stops;
+    for (const auto& renderer : renderers) stops.push_back({renderer->focusField()->tag()});
+    if (auto found = FormFocusOrder::withTag(stops, tag)) renderers[*found]->takeFocus();
 }
 
 void PaymentFormViewController::setFocusForFirstEnable() {
-    auto container = cardContainerView_.lock();
-    if (!container) return;
-    int tag = RenderListPlan::txtPANTag;
-    while (ui::View* found = container->viewWithTag(tag)) {
-        if (found->isUserInteractionEnabled()) break;
-        ++tag;
+    VEMO_MAIN_THREAD();
+    const auto renderers = focusRenderers(true);
+    std::vector<FormFocusOrder::Stop> stops;
+    for (const auto& renderer : renderers) {
+        const auto field = renderer->focusField();
+        stops.push_back({field->tag(), field->isUserInteractionEnabled()});
     }
-    if (ui::View* target = container->viewWithTag(tag)) focusAndOpenList(*target);
+    if (auto found = FormFocusOrder::firstEnabled(stops, RenderListPlan::txtPANTag)) renderers[*found]->takeFocus();
+}
+
+void PaymentFormViewController::setFocusForFirstEmpty() {
+    VEMO_MAIN_THREAD();
+    const auto renderers = focusRenderers(false);
+    std::vector<FormFocusOrder::Stop> stops;
+    for (const auto& renderer : renderers) stops.push_back({renderer->focusField()->tag(), true, renderer->isValid()});
+    if (auto found = FormFocusOrder::firstInvalid(stops)) renderers[*found]->takeFocus();
 }
 
 void PaymentFormViewController::setFocusCapability(const plat::Notification& notification) {
@@ -404,6 +338,7 @@ void PaymentFormViewController::setFocusCapability(const plat::Notification& not
 void PaymentFormViewController::attachHelpers() {
     Weak<PaymentFormViewController> weak = self();
     keyboard_->attach(scrollView(), contentView(), view());
+    layout_->attach(cardContainerView_, doRegisterContainerView_);
     AuthenticationPanel::Callbacks callbacks;
     callbacks.onSuccess = [weak](const plat::Any& body) {
         auto screen = weak.lock();
@@ -440,7 +375,10 @@ void PaymentFormViewController::attachHelpers() {
     cardScan_->setHost(std::move(host));
 }
 
-void PaymentFormViewController::setPanRender(Ref<PANRenderer> renderer) { panRender_ = std::move(renderer); }
+void PaymentFormViewController::setPanRender(Ref<PANRenderer> renderer) {
+    VEMO_MAIN_THREAD();
+    panRender_ = std::move(renderer);
+}
 
 // --- actions ----------------------------------------------------------------------------------------
 
@@ -486,166 +424,61 @@ void PaymentFormViewController::selectTestCardFormAction() {
 void PaymentFormViewController::loadPANRender() {
     if (!panRender_) return;
     locateRenderInView(panRender_->getView());
-    panRender_->txtElement->delegate = std::static_pointer_cast<ui::TextFieldDelegate>(panRender_);
-    panRender_->txtElement->becomeFirstResponder();
+    panRender_->connectEditing();
+    panRender_->takeFocus();
     if (auto container = cardContainerView_.lock()) container->layoutIfNeeded();
 }
 
-void PaymentFormViewController::loadRenders() {
-    auto container = cardContainerView_.lock();
-    if (!container) return;
-    Ref<AbstractRendererProtocol> securityCode;
-    Ref<AbstractRendererProtocol> expiry;
-    for (const auto& renderer : renderList_) {
-        if (!securityCode && std::dynamic_pointer_cast<CVVRenderer>(renderer)) securityCode = renderer;
-        if (!expiry && std::dynamic_pointer_cast<ExpiryDateRenderer>(renderer)) expiry = renderer;
-    }
-    Ref<ui::View> securityCodeView = securityCode ? securityCode->getView() : ui::View::make();
-    Ref<ui::View> expiryView = expiry ? expiry->getView() : ui::View::make();
-    locateRenderInView(expiry ? createDateCVVCombinationView(expiryView, securityCodeView)
-                              : createDateCVVCombinationView(securityCodeView, expiryView));
-    for (const auto& renderer : renderList_) {
-        if (std::dynamic_pointer_cast<CVVRenderer>(renderer) || std::dynamic_pointer_cast<ExpiryDateRenderer>(renderer))
-            continue;
-        auto field = renderer->getField();
-        if (std::dynamic_pointer_cast<BooleanRenderer>(renderer) && field &&
-            field->fieldName == DNAParserConstant::kFieldDoRegister)
-            locateDoRegisterRender(renderer->getView());
-        else
-            locateRenderInView(renderer->getView());
-    }
-    container->layoutSubviews();
-    for (const auto& renderer : renderList_) {
-        if (auto text = std::dynamic_pointer_cast<TextFieldRenderer>(renderer))
-            text->txtElement->delegate = std::static_pointer_cast<ui::TextFieldDelegate>(text);
-    }
-}
-
 void PaymentFormViewController::updateRenderList(std::vector<Ref<AbstractRendererProtocol>> renderers) {
+    VEMO_MAIN_THREAD();
     if (renderers.empty())
         disablePaymentCapability();
     else
         plat::NotificationCenter::defaultCenter().post(NotificationName::DidHideKeyboardRequired, self());
-    auto container = cardContainerView_.lock();
-    auto box = doRegisterContainerView_.lock();
-    if (!container || !box) return;
-    const std::vector<Ref<ui::View>> placed = container->subviews();
-    for (const auto& subview : placed) {
-        if (panRenderTag_ && subview->tag() == *panRenderTag_) {
-            lastRenderedView_ = subview;
-            ui::Layout::removeAll(*container);
-            ui::Layout::make(*container, [&](ui::Maker& make) {
-                make.bottom().equalTo(*subview, ui::Attribute::bottom).offset(10);
-            });
-        } else {
-            ui::Layout::removeAll(*subview);
-            subview->removeFromSuperview();
-        }
-    }
-    container->layoutSubviews();
-    box->setHidden(true);
-    const std::vector<Ref<ui::View>> boxed = box->subviews();
-    for (const auto& subview : boxed) {
-        ui::Layout::removeAll(*subview);
-        subview->removeFromSuperview();
-    }
-    box->layoutSubviews();
+    if (!cardContainerView_.lock() || !doRegisterContainerView_.lock()) return;
     renderList_ = std::move(renderers);
-    loadRenders();
+    const FormLayoutPlan plan = layout_->placeRenderers(renderList_);
+    placed_ = plan.placed;
+    for (size_t i = 0; i < renderList_.size(); ++i)
+        if (placed_[i]) renderList_[i]->connectEditing();
     postValidationRequest();
 }
 
 void PaymentFormViewController::locateRenderInView(const Ref<ui::View>& view) {
-    auto container = cardContainerView_.lock();
-    if (!container || !view) return;
-    container->addSubview(view);
-    Ref<ui::View> previous = lastRenderedView_;
-    if (!previous) panRenderTag_ = view->tag();
-    ui::Layout::make(*view, [&](ui::Maker& make) {
-        if (previous)
-            make.top().equalTo(*previous, ui::Attribute::bottom);
-        else
-            make.top().equalTo(*container).offset(20);
-        make.left().equalTo(*container).offset(20);
-        make.right().equalTo(*container).offset(-20);
-    });
-    ui::Layout::removeAll(*container);
-    ui::Layout::make(*container,
-                     [&](ui::Maker& make) { make.bottom().equalTo(*view, ui::Attribute::bottom).offset(10); });
-    lastRenderedView_ = view;
+    VEMO_MAIN_THREAD();
+    layout_->append(view);
 }
 
-void PaymentFormViewController::locateDoRegisterRender(const Ref<ui::View>& view) {
-    auto box = doRegisterContainerView_.lock();
-    if (!box || !view) return;
-    box->addSubview(view);
-    ui::Layout::make(*view, [&](ui::Maker& make) {
-        make.top().equalTo(*box);
-        make.left().equalTo(*box).offset(20);
-        make.right().equalTo(*box).offset(-20);
-    });
-    ui::Layout::make(*box, [&](ui::Maker& make) { make.bottom().equalTo(*view, ui::Attribute::bottom); });
-    box->setHidden(false);
-    ViewUtil::createShadowForView(box.get());
-}
-
-Ref<ui::View> PaymentFormViewController::createDateCVVCombinationView(const Ref<ui::View>& leftView,
-                                                                      const Ref<ui::View>& rightView) {
-    auto row = ui::StackView::make({20, 120, 200, 120});
-    row->setAxis(ui::LayoutAxis::horizontal);
-    row->setAlignment(ui::StackAlignment::center);
-    row->setDistribution(ui::StackDistribution::fillEqually);
-    row->setSpacing(20);
-    row->addArrangedSubview(leftView);
-    row->addArrangedSubview(rightView);
-    ui::Layout::make(*row, [&](ui::Maker& make) { make.height().equalTo(*leftView, ui::Attribute::height); });
-    // Both halves as high as the higher: an error shown under one field makes room in the row for
-    // itself, and the two fields stay level.
-    ui::Layout::make(*rightView, [&](ui::Maker& make) { make.height().equalTo(*leftView, ui::Attribute::height); });
-    return row;
-}
+const Ref<ui::View>& PaymentFormViewController::lastRenderedView() const { return layout_->lastPlaced(); }
 
 void PaymentFormViewController::cleanPaymentFormReference() {
+    VEMO_MAIN_THREAD();
     panRender_ = nullptr;
     renderList_.clear();
     renderList_.shrink_to_fit();
     authentication_->release();
     cardScan_->release();
-    lastRenderedView_ = nullptr;
+    placed_.clear();
+    layout_->release();
     loadingView_ = nullptr;
     messageView_ = nullptr;
     keyboard_->release();
 }
 
 void PaymentFormViewController::cleanUIElements() {
+    VEMO_MAIN_THREAD();
     if (panRender_) panRender_->cleanOnError();
     for (const auto& renderer : renderList_) renderer->cleanOnError();
 }
 
-void PaymentFormViewController::setFocusForFirstEmpty() {
-    auto container = cardContainerView_.lock();
-    if (!container) return;
-    for (const auto& renderer : renderList_) {
-        if (renderer->isValid()) continue;
-        auto text = std::dynamic_pointer_cast<TextFieldRenderer>(renderer);
-        if (!text) continue;
-        if (auto* field = dynamic_cast<ui::TextField*>(container->viewWithTag(text->txtElement->tag()))) {
-            field->becomeFirstResponder();
-            return;
-        }
-    }
-}
-
-bool PaymentFormViewController::panRenderIsSavedCard() const {
-    return std::dynamic_pointer_cast<TokenPANRenderer>(panRender_) != nullptr;
-}
+bool PaymentFormViewController::panRenderIsSavedCard() const { return panRender_ && panRender_->showsSavedCard(); }
 
 void PaymentFormViewController::shadowScanOffer() {
     if (panRender_) panRender_->createShadowForScanView();
 }
 
 void PaymentFormViewController::focusCardNumberWhenInvalid() {
-    if (panRender_ && !panRender_->isValid()) panRender_->txtElement->becomeFirstResponder();
+    if (panRender_ && !panRender_->isValid()) panRender_->takeFocus();
 }
 
 }  // namespace vemo

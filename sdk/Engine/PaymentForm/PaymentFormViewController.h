@@ -1,8 +1,9 @@
 #pragma once
 // The native payment form: header (shop, order, amount), the card-number renderer, the renderers of
 // the chosen card, the save-card box, the pay button, the test-mode banner, the busy overlay and the
-// message banner. Three helpers own the rest: the 3-D Secure panel (AuthenticationPanel), the card
-// scan (CardScanFlow) and keeping the edited field clear of the keyboard (KeyboardAvoidance). It
+// message banner. Helpers own the rest: the 3-D Secure panel (AuthenticationPanel), the card scan
+// (CardScanFlow), keeping the edited field clear of the keyboard (KeyboardAvoidance) and placing the
+// renderers' views (FormRenderLayout, after FormLayoutPlan); where the focus goes is FormFocusOrder's. It
 // holds no payment logic: the form generator builds it from the nib "PaymentForm" through the
 // `PaymentFormScreen` seam, drives it through the operations below, and hears back only through the
 // weak delegate.
@@ -36,11 +37,13 @@ namespace vemo {
 class AbstractRendererProtocol;
 class AuthenticationPanel;
 class CardScanFlow;
+class FormRenderLayout;
 class KeyboardAvoidance;
 class LoadingView;
 class MessageView;
 class PANRenderer;
 class Payment;
+class TestModeBanner;
 
 class PaymentFormViewController final : public plat::ui::ViewController {
 public:
@@ -112,7 +115,7 @@ public:
     // Appends one view to the card container, below the last one placed.
     void locateRenderInView(const plat::Ref<plat::ui::View>& view);
     // The view placed last in the card container.
-    const plat::Ref<plat::ui::View>& lastRenderedView() const { return lastRenderedView_; }
+    const plat::Ref<plat::ui::View>& lastRenderedView() const;
     // After a failed payment that keeps the form: each renderer clears itself when its field asks.
     void cleanUIElements();
     // Drops the screen's references when the payment is over.
@@ -139,13 +142,7 @@ private:
     friend struct PaymentFormNib;  // assigns the outlets and binds the actions
 
     void loadPANRender();
-    void loadRenders();
-    plat::Ref<plat::ui::View> createDateCVVCombinationView(const plat::Ref<plat::ui::View>& leftView,
-                                                           const plat::Ref<plat::ui::View>& rightView);
-    void locateDoRegisterRender(const plat::Ref<plat::ui::View>& view);
-    void configureHeaderView();
     void configurePayButton();
-    void configureWorkMode();
     void attachHelpers();
     void configurePayButtonInEnableMode();
     void configurePayButtonInDisableMode();
@@ -153,7 +150,6 @@ private:
     void showPayButton(bool enabled);
     void setBtnPayHidden();
     void setBtnPayVisible();
-    void blinkTestButton(int count);
     void exitFromPaymentView();
     void executePaymentAction();
     void selectTestCardFormAction();
@@ -162,11 +158,10 @@ private:
     plat::Ref<PaymentFormViewController> self() {
         return std::static_pointer_cast<PaymentFormViewController>(shared_from_this());
     }
-    // The amount in minor units written in the currency; nullopt unless both are set and the
-    // amount is all digits.
-    std::optional<std::string> formattedAmount() const;
     void postValidationRequest();
-    void focusAndOpenList(plat::ui::View& target);
+    // The renderers whose text fields take the focus, in the form's order (FormFocusOrder): the
+    // card number's first when asked and placed, then the placed renderers of the list.
+    std::vector<plat::Ref<AbstractRendererProtocol>> focusRenderers(bool withCardNumber) const;
     bool panRenderIsSavedCard() const;
     void shadowScanOffer();
     void focusCardNumberWhenInvalid();
@@ -176,8 +171,7 @@ private:
     const plat::Ref<Payment> paymentData_;
     std::vector<plat::Ref<AbstractRendererProtocol>> renderList_;
     plat::Ref<PANRenderer> panRender_;
-    plat::Ref<plat::ui::View> lastRenderedView_;
-    std::optional<int> panRenderTag_;
+    std::vector<bool> placed_;  // per renderer of the list: whether the layout placed it
     bool isPaymentWithPANOnly_ = false;
     bool autoFocusEnabled_ = true;
     bool isInAutoFillForTestMode_ = false;
@@ -186,6 +180,8 @@ private:
     const plat::Ref<AuthenticationPanel> authentication_;
     const plat::Ref<CardScanFlow> cardScan_;
     const plat::Ref<KeyboardAvoidance> keyboard_;
+    const plat::Ref<FormRenderLayout> layout_;
+    const plat::Ref<TestModeBanner> testModeBanner_;
     bool setUpDone_ = false;
 
     plat::Weak<plat::ui::View> headerView_;

@@ -14,6 +14,7 @@
 #include "sdk/Util/AccessibilityIdentifiersConstant.h"
 #include "sdk/Util/BundleUtil.h"
 #include "sdk/Util/LanguageUtil.h"
+#include "sdk/Util/MainThreadCheck.h"
 #include "sdk/Util/SDKLogger.h"
 #include "sdk/Util/ThemeResource.h"
 #include "sdk/View/BrandView.h"
@@ -39,6 +40,7 @@ int TestCardFormViewController::tilesPerRow(double width) {
 }
 
 void TestCardFormViewController::viewDidLoad() {
+    VEMO_MAIN_THREAD();
     ViewController::viewDidLoad();
     setNeedsStatusBarAppearanceUpdate();
     view()->setAccessibilityIdentifier(AccessibilityIdentifiersConstant::cardTestFormId);
@@ -67,6 +69,7 @@ void TestCardFormViewController::viewDidLoad() {
 }
 
 void TestCardFormViewController::viewWillAppear(bool animated) {
+    VEMO_MAIN_THREAD();
     std::weak_ptr<TestCardFormViewController> weakSelf =
         std::static_pointer_cast<TestCardFormViewController>(shared_from_this());
     plat::NotificationCenter::defaultCenter().addObserver(this, weakSelf, kDeviceOrientationDidChangeNotification,
@@ -77,6 +80,7 @@ void TestCardFormViewController::viewWillAppear(bool animated) {
 }
 
 void TestCardFormViewController::viewWillDisappear(bool animated) {
+    VEMO_MAIN_THREAD();
     plat::NotificationCenter::defaultCenter().removeObserver(this, kDeviceOrientationDidChangeNotification);
     testBrandList = {};
     ViewController::viewWillDisappear(animated);
@@ -153,6 +157,7 @@ void TestCardFormViewController::drawBorder(Button& button) {
 void TestCardFormViewController::deleteBorder(Button& button) { button.layer().borderWidth = 0; }
 
 void TestCardFormViewController::selectBrand(plat::Object* sender) {
+    VEMO_MAIN_THREAD();
     auto* button = plat::kindOf<Button>(sender);
     if (!button) return;
     // A tag that names no brand of the current list (a late tap) changes nothing.
@@ -171,15 +176,20 @@ void TestCardFormViewController::selectBrand(plat::Object* sender) {
     }
 }
 
-void TestCardFormViewController::exitFromTestCardForm(plat::Object*) { dismiss(true); }
+void TestCardFormViewController::exitFromTestCardForm(plat::Object*) {
+    VEMO_MAIN_THREAD();
+    dismiss(true);
+}
 
 // --- table ------------------------------------------------------------------------------------
 
 int TestCardFormViewController::numberOfRows(TableView&, int) {
+    VEMO_MAIN_THREAD();
     return selectedBrand_ ? int(selectedBrand_->cardList.size()) : 0;
 }
 
 Ref<TableViewCell> TestCardFormViewController::cellForRow(TableView& table, IndexPath indexPath) {
+    VEMO_MAIN_THREAD();
     auto cell = table.dequeueReusableCell(kCellIdentifier, indexPath);
     if (!cell || !selectedBrand_ || indexPath.row < 0 || size_t(indexPath.row) >= selectedBrand_->cardList.size())
         return cell;
@@ -197,6 +207,7 @@ Ref<TableViewCell> TestCardFormViewController::cellForRow(TableView& table, Inde
 }
 
 void TestCardFormViewController::didSelectRow(TableView&, IndexPath indexPath) {
+    VEMO_MAIN_THREAD();
     if (selectedBrand_ && indexPath.row >= 0 && size_t(indexPath.row) < selectedBrand_->cardList.size()) {
         if (auto receiver = delegate.lock())
             receiver->didTestCardSelected(selectedBrand_->cardList[size_t(indexPath.row)]);

@@ -94,7 +94,7 @@ bool PaymentFormViewControllerScreen::isRendererValid(size_t index) {
 
 void PaymentFormViewControllerScreen::setRendererError(size_t index) {
     if (index >= screen_->renderList().size()) return;
-    if (auto* renderer = dynamic_cast<TextFieldRenderer*>(screen_->renderList()[index].get())) renderer->setError();
+    if (const auto& renderer = screen_->renderList()[index]) renderer->setError();
 }
 
 void PaymentFormViewControllerScreen::loadAuthWebViewContent(const std::string& page) {

@@ -2,6 +2,8 @@
 
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Layout.h"
+#include "sdk/Manager/DNA/DNAParserConstant.h"
+#include "sdk/Util/MainThreadCheck.h"
 #include "sdk/Util/ThemeResource.h"
 
 namespace vemo {
@@ -11,6 +13,7 @@ using namespace plat::ui;
 bool BooleanRenderer::isTrue(const std::string& value) { return plat::toLower(value) == kSelectedStateBinderValue; }
 
 plat::Ref<BooleanRenderer> BooleanRenderer::make(plat::Ref<Field> field, plat::Ref<Binder> binder) {
+    VEMO_MAIN_THREAD();
     auto renderer = std::make_shared<BooleanRenderer>(std::move(field), std::move(binder));
     renderer->labelElement->setText(renderer->getLabel());
     const plat::Weak<plat::Object> weakRenderer = renderer;
@@ -45,10 +48,17 @@ BooleanRenderer::BooleanRenderer(plat::Ref<Field> fieldIn, plat::Ref<Binder> bin
 }
 
 void BooleanRenderer::onBooleanValueChanged() {
+    VEMO_MAIN_THREAD();
     binder->bind(switchElement->isOn() ? kSelectedStateBinderValue : kUnSelectedStateBinderValue);
 }
 
+AbstractRendererProtocol::Placement BooleanRenderer::placement() const {
+    return field && field->fieldName == DNAParserConstant::kFieldDoRegister ? Placement::saveCardBox
+                                                                            : Placement::column;
+}
+
 void BooleanRenderer::cleanOnError() {
+    VEMO_MAIN_THREAD();
     if (field->clearOnError != true) return;
     const bool on = field->value && isTrue(*field->value);
     switchElement->setOn(on, false);
@@ -56,6 +66,7 @@ void BooleanRenderer::cleanOnError() {
 }
 
 plat::Ref<View> BooleanRenderer::getView() {
+    VEMO_MAIN_THREAD();
     auto container = View::make({20, 120, 200, 40});
     // Moving the controls drops their constraints to the previous container.
     Layout::removeAll(*switchElement);

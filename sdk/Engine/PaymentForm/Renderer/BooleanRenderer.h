@@ -41,6 +41,8 @@ public:
     void setField(plat::Ref<Field> newField) override { field = std::move(newField); }
     plat::Ref<plat::ui::View> getView() override;
     bool isValid() override { return true; }
+    // The "doRegister" switch goes into the form's save-card box; any other in the column.
+    Placement placement() const override;
     void cleanOnError() override;
 
     // Binds the switch's state.

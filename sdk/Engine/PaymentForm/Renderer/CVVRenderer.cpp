@@ -6,6 +6,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/Screen.h"
 #include "sdk/Util/AccessibilityIdentifiersConstant.h"
+#include "sdk/Util/MainThreadCheck.h"
 #include "sdk/Util/Notifications.h"
 #include "sdk/Util/ThemeResource.h"
 #include "sdk/View/CVVHelperView.h"
@@ -26,6 +27,7 @@ CVVRenderer::CVVRenderer(Ref<Field> fieldModel, Ref<Binder> fieldBinder, int tag
 }
 
 Ref<CVVRenderer> CVVRenderer::make(Ref<Field> field, Ref<Binder> binder, int tag) {
+    VEMO_MAIN_THREAD();
     return std::make_shared<CVVRenderer>(std::move(field), std::move(binder), tag);
 }
 
@@ -43,12 +45,14 @@ bool CVVRenderer::isRefusedReplacement(std::string_view replacement) {
 }
 
 bool CVVRenderer::shouldChangeCharacters(TextField& textField, Utf16Range range, const std::string& replacement) {
+    VEMO_MAIN_THREAD();
     resetIdleTimer();
     if (isRefusedReplacement(replacement)) return false;
     return TextFieldRenderer::shouldChangeCharacters(textField, range, replacement);
 }
 
 Ref<View> CVVRenderer::getView() {
+    VEMO_MAIN_THREAD();
     auto container = View::make({20, 120, 200, 40});
     container->addSubview(txtElement);
     Layout::make(*txtElement, [&](Maker& m) {
@@ -108,6 +112,9 @@ void CVVRenderer::showCVVHelp() {
     dialog->show(true);
 }
 
-void CVVRenderer::didHelperClosed() { txtElement->becomeFirstResponder(); }
+void CVVRenderer::didHelperClosed() {
+    VEMO_MAIN_THREAD();
+    txtElement->becomeFirstResponder();
+}
 
 }  // namespace vemo

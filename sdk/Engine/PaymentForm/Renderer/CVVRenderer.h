@@ -27,6 +27,7 @@ public:
 
     // A new container each call: the text field, the "?" button and its touch area.
     plat::Ref<plat::ui::View> getView() override;
+    Placement placement() const override { return Placement::securityCodeHalf; }
     bool shouldChangeCharacters(plat::ui::TextField& textField, plat::ui::Utf16Range range,
                                 const std::string& replacement) override;
 

@@ -6,6 +6,7 @@
 #include "platform/ui/Layout.h"
 #include "sdk/Engine/PaymentForm/Renderer/ExpiryEditing.h"
 #include "sdk/Resources/Internationalization/Localizable.h"
+#include "sdk/Util/MainThreadCheck.h"
 #include "sdk/Util/Notifications.h"
 #include "sdk/Util/ThemeResource.h"
 
@@ -29,6 +30,7 @@ Parts completedParts(const std::string& text) {
 }  // namespace
 
 plat::Ref<ExpiryDateRenderer> ExpiryDateRenderer::make(plat::Ref<Field> field, plat::Ref<Binder> binder, int tag) {
+    VEMO_MAIN_THREAD();
     auto renderer = std::make_shared<ExpiryDateRenderer>(std::move(field), std::move(binder), tag);
     renderer->installKeyboard();
     const std::string value = renderer->binder->value();
@@ -52,12 +54,14 @@ void ExpiryDateRenderer::installKeyboard() {
 }
 
 plat::Ref<plat::ui::View> ExpiryDateRenderer::getView() {
+    VEMO_MAIN_THREAD();
     auto container = initializeRenderView();
     keepRoomBelowField(*container);
     return container;
 }
 
 void ExpiryDateRenderer::cleanOnError() {
+    VEMO_MAIN_THREAD();
     if (field->clearOnError != true) return;
     txtElement->setText("");
     binder->bind(kLangExpiryDateMask());
@@ -68,6 +72,7 @@ void ExpiryDateRenderer::cleanOnError() {
 }
 
 void ExpiryDateRenderer::textFieldDidBeginEditing(plat::ui::TextField& textField) {
+    VEMO_MAIN_THREAD();
     textField.setText(binder->value());
     const std::string text = textField.textOrEmpty();
     keyboardView->validateKeyboardValues(text.empty() ? kLangExpiryDateMask() : text);
@@ -75,6 +80,7 @@ void ExpiryDateRenderer::textFieldDidBeginEditing(plat::ui::TextField& textField
 
 bool ExpiryDateRenderer::shouldChangeCharacters(plat::ui::TextField& textField, plat::ui::Utf16Range range,
                                                 const std::string& replacement) {
+    VEMO_MAIN_THREAD();
     resetIdleTimer();
     // The field's text is only ever the month and year the typed digits set: the platform's own
     // edit is always refused, and an accepted one is shown and bound here instead.
@@ -100,6 +106,7 @@ bool ExpiryDateRenderer::shouldChangeCharacters(plat::ui::TextField& textField, 
 }
 
 void ExpiryDateRenderer::textFieldDidEndEditing(plat::ui::TextField& textField) {
+    VEMO_MAIN_THREAD();
     const std::string text = textField.textOrEmpty();
     if (text == kLangExpiryDateMask()) {
         textField.setText("");
@@ -114,11 +121,13 @@ void ExpiryDateRenderer::textFieldDidEndEditing(plat::ui::TextField& textField) 
 }
 
 void ExpiryDateRenderer::didSelectMonth(const std::string& month) {
+    VEMO_MAIN_THREAD();
     const Parts parts = completedParts(txtElement->textOrEmpty());
     applyPick(month + "/" + *parts.year, true);
 }
 
 void ExpiryDateRenderer::didSelectYear(const std::string& year) {
+    VEMO_MAIN_THREAD();
     const Parts parts = completedParts(txtElement->textOrEmpty());
     applyPick(*parts.month + "/" + year, false);
 }

@@ -38,6 +38,7 @@ public:
 
     // The container of `initializeRenderView` with only its bottom-margin constraint.
     plat::Ref<plat::ui::View> getView() override;
+    Placement placement() const override { return Placement::expiryHalf; }
     void cleanOnError() override;
 
     void textFieldDidBeginEditing(plat::ui::TextField& textField) override;

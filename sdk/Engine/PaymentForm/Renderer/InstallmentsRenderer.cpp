@@ -6,11 +6,13 @@
 #include "sdk/Util/CurrencyUtil.h"
 #include "sdk/Util/ErrorTracker.h"
 #include "sdk/Util/LanguageUtil.h"
+#include "sdk/Util/MainThreadCheck.h"
 #include "sdk/Util/Notifications.h"
 
 namespace vemo {
 
 plat::Ref<InstallmentsRenderer> InstallmentsRenderer::make(plat::Ref<Field> field, plat::Ref<Binder> binder, int tag) {
+    VEMO_MAIN_THREAD();
     return std::make_shared<InstallmentsRenderer>(std::move(field), std::move(binder), tag);
 }
 
@@ -87,6 +89,7 @@ bool InstallmentsRenderer::extractInstallmentsInfo(const std::map<std::string, s
 }
 
 plat::Ref<plat::ui::View> InstallmentsRenderer::getView() {
+    VEMO_MAIN_THREAD();
     if (!isDisplayed) return plat::ui::View::make();
     auto view = DropDownRenderer::getView();  // it keeps the room below the field
     removeValueRows();
@@ -111,6 +114,7 @@ plat::Ref<plat::ui::View> InstallmentsRenderer::getView() {
 bool InstallmentsRenderer::isValid() { return !isDisplayed || DropDownRenderer::isValid(); }
 
 void InstallmentsRenderer::cleanOnError() {
+    VEMO_MAIN_THREAD();
     if (isDisplayed) DropDownRenderer::cleanOnError();
 }
 

@@ -3,10 +3,12 @@
 #include "platform/foundation/Strings.h"
 #include "sdk/Util/ErrorTracker.h"
 #include "sdk/Util/LanguageUtil.h"
+#include "sdk/Util/MainThreadCheck.h"
 
 namespace vemo {
 
 plat::Ref<ListRenderer> ListRenderer::make(plat::Ref<Field> field, plat::Ref<Binder> binder, int tag) {
+    VEMO_MAIN_THREAD();
     return std::make_shared<ListRenderer>(std::move(field), std::move(binder), tag);
 }
 
@@ -24,6 +26,7 @@ ListRenderer::ListRenderer(plat::Ref<Field> fieldIn, plat::Ref<Binder> binderIn,
 }
 
 plat::Ref<plat::ui::View> ListRenderer::getView() {
+    VEMO_MAIN_THREAD();
     auto view = DropDownRenderer::getView();
     if (field->value && !field->value->empty()) {
         selectRowsWithValue(*field->value);

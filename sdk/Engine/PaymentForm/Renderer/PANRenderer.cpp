@@ -15,6 +15,7 @@
 #include "sdk/Resources/Internationalization/Localizable.h"
 #include "sdk/Util/AccessibilityIdentifiersConstant.h"
 #include "sdk/Util/BundleUtil.h"
+#include "sdk/Util/MainThreadCheck.h"
 #include "sdk/Util/Notifications.h"
 #include "sdk/Util/ThemeResource.h"
 #include "sdk/Util/UITextFieldExtension.h"
@@ -90,6 +91,7 @@ Ref<PANRenderer> PANRenderer::make(Ref<Field> field, NameList cardListName, Ref<
                                    std::optional<NameList> brandPriorityList,
                                    std::optional<NameList> brandsForActiveCategory, Ref<Binder> binderForBrand,
                                    bool isCardScanEnabled) {
+    VEMO_MAIN_THREAD();
     auto renderer = std::make_shared<PANRenderer>(std::move(field), std::move(cardListName), std::move(binder), tag,
                                                   std::move(brandPriorityList), std::move(brandsForActiveCategory),
                                                   std::move(binderForBrand));
@@ -148,6 +150,7 @@ void PANRenderer::removeObservers() {
 // ---- view -----------------------------------------------------------------------------------
 
 Ref<View> PANRenderer::getView() {
+    VEMO_MAIN_THREAD();
     renderView = initializeRenderView();
     renderView->addSubview(cardsLogoView);
     if (cardLogoViewTopConstraint) cardLogoViewTopConstraint->deactivate();
@@ -316,11 +319,13 @@ void PANRenderer::forceBrandUpdateByInstallment(const plat::Notification& notifi
 // ---- typing ---------------------------------------------------------------------------------
 
 bool PANRenderer::textFieldShouldBeginEditing(TextField& textField) {
+    VEMO_MAIN_THREAD();
     if (isPayCardIncluded) initScanOptionView();
     return TextFieldRenderer::textFieldShouldBeginEditing(textField);
 }
 
 bool PANRenderer::shouldChangeCharacters(TextField& textField, Utf16Range range, const std::string& replacement) {
+    VEMO_MAIN_THREAD();
     resetIdleTimer();
     if (PANEditing::hasLetter(replacement)) return false;
     characterCount += 1;
@@ -353,6 +358,7 @@ bool PANRenderer::shouldChangeCharacters(TextField& textField, Utf16Range range,
 }
 
 void PANRenderer::cleanOnError() {
+    VEMO_MAIN_THREAD();
     TextFieldRenderer::cleanOnError();
     if (field->clearOnError.value_or(false)) txtElement->setText(std::string());
 }
@@ -374,6 +380,7 @@ void PANRenderer::setUnsupportedBrandError(bool shown) {
 }
 
 void PANRenderer::textFieldDidEndEditing(TextField&) {
+    VEMO_MAIN_THREAD();
     closeScanOptionView();
     const bool valid = isValid();
     if (valid) {

@@ -103,6 +103,8 @@ public:
     void setActiveDNAMode(PaymentMode mode);
     PaymentMode activeDNAMode() const { return activePaymentMode_; }
     EditMode getMode() const;
+    // Whether the field shows a saved card (read-only) rather than taking a number.
+    virtual bool showsSavedCard() const { return false; }
 
     // --- text-field delegate ----------------------------------------------------------------
     bool textFieldShouldBeginEditing(plat::ui::TextField& textField) override;

@@ -7,6 +7,7 @@
 #include "sdk/Engine/PaymentForm/Renderer/PANBrandChoice.h"
 #include "sdk/Resources/Internationalization/Localizable.h"
 #include "sdk/Util/AccessibilityIdentifiersConstant.h"
+#include "sdk/Util/MainThreadCheck.h"
 #include "sdk/Util/Notifications.h"
 #include "sdk/Util/ThemeResource.h"
 #include "sdk/View/DropDown/src/DropDownImageCell.h"
@@ -83,11 +84,13 @@ void PANRenderer::configureBrandDropDow() {
 }
 
 void PANRenderer::showBrandSelectionView() {
+    VEMO_MAIN_THREAD();
     configureBrandSelection(true);
     if (dropDownBrand) dropDownBrand->show();
 }
 
 void PANRenderer::showHelperView() {
+    VEMO_MAIN_THREAD();
     // The field that edits ends its editing here; with the automatic focus on, that end would give
     // the focus to the next field and bring the keyboard back over the help. As the security-code
     // help does, the automatic focus goes off first (typing in a field turns it on again).
@@ -105,6 +108,7 @@ void PANRenderer::showHelperView() {
 }
 
 void PANRenderer::selectBrand(size_t index) {
+    VEMO_MAIN_THREAD();
     if (index >= allowedBrandList.size()) return;
     activeCard = allowedBrandList[index];
     activeCardLogo->setImage(Brand::getImageForCard(activeCard.brandName));

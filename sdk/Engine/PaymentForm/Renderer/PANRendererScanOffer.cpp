@@ -10,6 +10,7 @@
 #include "sdk/Resources/Internationalization/Localizable.h"
 #include "sdk/Util/AccessibilityIdentifiersConstant.h"
 #include "sdk/Util/BundleUtil.h"
+#include "sdk/Util/MainThreadCheck.h"
 #include "sdk/Util/Notifications.h"
 #include "sdk/Util/ThemeResource.h"
 #include "sdk/View/ThemedFont.h"
@@ -132,6 +133,7 @@ void PANRenderer::closeScanOptionView() {
 }
 
 void PANRenderer::selectCardScan() {
+    VEMO_MAIN_THREAD();
     plat::NotificationCenter::defaultCenter().post(NotificationName::DidScanCardSelected);
 }
 

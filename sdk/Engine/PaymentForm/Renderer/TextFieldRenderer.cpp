@@ -7,6 +7,7 @@
 #include "sdk/Engine/PaymentForm/Rule/VemoMaxLengthRule.h"
 #include "sdk/Engine/PaymentForm/Rule/VemoMinLengthRule.h"
 #include "sdk/Resources/Internationalization/Localizable.h"
+#include "sdk/Util/MainThreadCheck.h"
 #include "sdk/Util/Notifications.h"
 #include "sdk/Util/ThemeResource.h"
 #include "sdk/Util/UITextFieldExtension.h"
@@ -38,6 +39,7 @@ Font themeFont(const std::string& name, double size) {
 }  // namespace
 
 plat::Ref<TextFieldRenderer> TextFieldRenderer::make(plat::Ref<Field> field, plat::Ref<Binder> binder, int tag) {
+    VEMO_MAIN_THREAD();
     return std::make_shared<TextFieldRenderer>(std::move(field), std::move(binder), tag);
 }
 
@@ -109,6 +111,7 @@ plat::Ref<plat::ui::View> TextFieldRenderer::initializeRenderView() {
 }
 
 plat::Ref<plat::ui::View> TextFieldRenderer::getView() {
+    VEMO_MAIN_THREAD();
     auto container = initializeRenderView();
     keepRoomBelowField(*container);
     plat::ui::Layout::make(
@@ -132,6 +135,7 @@ bool TextFieldRenderer::getIfBelongsToRender(const plat::ui::TextField& textFiel
 }
 
 void TextFieldRenderer::cleanOnError() {
+    VEMO_MAIN_THREAD();
     if (field->clearOnError != true) return;
     shouldChangeCharacters(*txtElement, wholeTextRange(), "");
     post(NotificationName::DidPaymentFormValidationRequired, paymentInProcessInfo(true));
@@ -139,7 +143,20 @@ void TextFieldRenderer::cleanOnError() {
     txtElement->secondStateColor = ThemeResource::getColorForTextError();
 }
 
+plat::Ref<plat::ui::TextField> TextFieldRenderer::focusField() const { return txtElement; }
+
+void TextFieldRenderer::connectEditing() {
+    txtElement->delegate = std::static_pointer_cast<plat::ui::TextFieldDelegate>(
+        std::static_pointer_cast<TextFieldRenderer>(shared_from_this()));
+}
+
+bool TextFieldRenderer::takeFocus() {
+    VEMO_MAIN_THREAD();
+    return txtElement->becomeFirstResponder();
+}
+
 void TextFieldRenderer::setError() {
+    VEMO_MAIN_THREAD();
     txtElement->errorText = kLangInvalidFieldError();
     txtElement->isErrorRevealed = true;
     txtElement->firstStateColor = ThemeResource::getColorForTextError();
@@ -154,6 +171,7 @@ std::string TextFieldRenderer::getErrorMessage() const {
 
 bool TextFieldRenderer::shouldChangeCharacters(plat::ui::TextField& textField, plat::ui::Utf16Range range,
                                                const std::string& replacement) {
+    VEMO_MAIN_THREAD();
     resetIdleTimer();
     const auto proposed = plat::replaceUtf16Range(textField.textOrEmpty(), range.location, range.length, replacement);
     if (!proposed) return false;  // a range that does not fit the text: nothing to apply
@@ -207,6 +225,7 @@ void TextFieldRenderer::invalidateIdleTimer() {
 }
 
 bool TextFieldRenderer::textFieldShouldBeginEditing(plat::ui::TextField&) {
+    VEMO_MAIN_THREAD();
     post(NotificationName::DidChangeAutoFocusCapabilityRequired, autoFocusInfo(false, txtElement));
     txtElement->isErrorRevealed = false;
     txtElement->firstStateColor = ThemeResource::getColorForTextPlaceHolder();
@@ -215,6 +234,7 @@ bool TextFieldRenderer::textFieldShouldBeginEditing(plat::ui::TextField&) {
 }
 
 void TextFieldRenderer::textFieldDidEndEditing(plat::ui::TextField&) {
+    VEMO_MAIN_THREAD();
     if (isValid()) {
         showNormalLook();
         invalidateIdleTimer();
@@ -226,6 +246,7 @@ void TextFieldRenderer::textFieldDidEndEditing(plat::ui::TextField&) {
 }
 
 bool TextFieldRenderer::textFieldShouldReturn(plat::ui::TextField& textField) {
+    VEMO_MAIN_THREAD();
     textField.resignFirstResponder();
     return true;
 }

@@ -85,7 +85,11 @@ public:
     // Whether `textField` is this renderer's very text field (identity, not contents).
     bool getIfBelongsToRender(const plat::ui::TextField& textField) const;
     // The server named the field in error: the general invalid-field text, shown.
-    virtual void setError();
+    void setError() override;
+    // `txtElement`; the renderer becomes its delegate; the focus makes it first responder.
+    plat::Ref<plat::ui::TextField> focusField() const override;
+    void connectEditing() override;
+    bool takeFocus() override;
     // The field's own error text (card number, security code, expiry date, e-mail, or general).
     virtual std::string getErrorMessage() const;
 

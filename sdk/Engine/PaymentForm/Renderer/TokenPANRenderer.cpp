@@ -1,5 +1,6 @@
 #include "sdk/Engine/PaymentForm/Renderer/TokenPANRenderer.h"
 
+#include "sdk/Util/MainThreadCheck.h"
 #include "sdk/Util/XWCustomMask.h"
 
 namespace vemo {
@@ -14,6 +15,7 @@ TokenPANRenderer::TokenPANRenderer(Ref<Field> fieldModel, Ref<Binder> fieldBinde
 
 Ref<TokenPANRenderer> TokenPANRenderer::make(Ref<Field> field, Ref<Binder> binder, int tag, const BrandEntry& brand,
                                              Ref<Binder> binderForBrand) {
+    VEMO_MAIN_THREAD();
     auto renderer =
         std::make_shared<TokenPANRenderer>(std::move(field), std::move(binder), tag, brand, std::move(binderForBrand));
     renderer->setUp(false);
@@ -34,6 +36,7 @@ void TokenPANRenderer::setUpSavedCard(const BrandEntry& brand) {
 }
 
 Ref<View> TokenPANRenderer::getView() {
+    VEMO_MAIN_THREAD();
     renderView = initializeRenderView();
     renderBottomConstraint = Layout::make(*renderView, [&](Maker& m) {
                                  m.bottomMargin().equalTo(*txtElement, Attribute::bottomMargin).offset(30);

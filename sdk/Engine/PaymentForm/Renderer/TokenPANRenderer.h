@@ -21,6 +21,7 @@ public:
 
     // A new container each call; the text field and the logo move into the newest one.
     plat::Ref<plat::ui::View> getView() override;
+    bool showsSavedCard() const override { return true; }
 
     // Use `make`.
     TokenPANRenderer(plat::Ref<Field> field, plat::Ref<Binder> binder, int tag, const BrandEntry& brand,

@@ -14,8 +14,9 @@
 #include <string>
 
 namespace plat::ui {
+class TextField;
 class View;
-}
+}  // namespace plat::ui
 
 namespace vemo {
 
@@ -34,6 +35,21 @@ public:
     virtual void cleanOnError() = 0;
     // The localized label of the field (not virtual: one rule for every renderer).
     std::string getLabel() const;
+
+    // --- what the form screen needs to place the renderer and move the focus -----------------
+    // Where the form places the view (FormLayoutPlan): in the column below the card number, as a
+    // half of the expiry-date and security-code row, or in the save-card box.
+    enum class Placement { column, expiryHalf, securityCodeHalf, saveCardBox };
+    virtual Placement placement() const { return Placement::column; }
+    // The text field a person types in, carrying the renderer's tag; null without one (a switch).
+    virtual plat::Ref<plat::ui::TextField> focusField() const { return nullptr; }
+    // Once the view is placed: the renderer becomes the delegate of its text field.
+    virtual void connectEditing() {}
+    // The form moves the focus here: the text field becomes first responder (and a list opens);
+    // whether it did.
+    virtual bool takeFocus() { return false; }
+    // The server named the field in error; a renderer without an error text ignores it.
+    virtual void setError() {}
 };
 
 }  // namespace vemo

@@ -5,6 +5,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Layout.h"
 #include "sdk/Util/BundleUtil.h"
+#include "sdk/Util/MainThreadCheck.h"
 #include "sdk/Util/Notifications.h"
 #include "sdk/Util/ThemeResource.h"
 
@@ -62,6 +63,7 @@ void DropDownRenderer::removeValueRows() {
 }
 
 plat::Ref<View> DropDownRenderer::getView() {
+    VEMO_MAIN_THREAD();
     auto container = TextFieldRenderer::getView();
     const plat::Weak<plat::Object> weakSelf = weak_from_this();
     const Action open = [weakSelf](plat::Object*) {
@@ -156,6 +158,7 @@ void DropDownRenderer::installListCallbacks() {
 }
 
 void DropDownRenderer::buttonAction() {
+    VEMO_MAIN_THREAD();
     if (txtElement->isEnabled()) dropDown->show();
 }
 
@@ -183,6 +186,7 @@ void DropDownRenderer::selectValue(const std::string& value) {
 
 bool DropDownRenderer::shouldChangeCharacters(plat::ui::TextField& textField, plat::ui::Utf16Range range,
                                               const std::string& replacement) {
+    VEMO_MAIN_THREAD();
     if (!applyingChoice_) return false;
     return TextFieldRenderer::shouldChangeCharacters(textField, range, replacement);
 }
@@ -211,6 +215,7 @@ void DropDownRenderer::selectRowsWithValue(const std::string& value) {
 }
 
 void DropDownRenderer::textFieldDidEndEditing(plat::ui::TextField&) {
+    VEMO_MAIN_THREAD();
     if (isValid()) {
         showNormalLook();
     } else {
@@ -220,6 +225,7 @@ void DropDownRenderer::textFieldDidEndEditing(plat::ui::TextField&) {
 }
 
 bool DropDownRenderer::textFieldShouldBeginEditing(plat::ui::TextField&) {
+    VEMO_MAIN_THREAD();
     post(NotificationName::DidChangeAutoFocusCapabilityRequired, autoFocusInfo(false));
     txtElement->isErrorRevealed = false;
     txtElement->firstStateColor = ThemeResource::getColorForTextPlaceHolder();
@@ -227,7 +233,15 @@ bool DropDownRenderer::textFieldShouldBeginEditing(plat::ui::TextField&) {
     return true;
 }
 
+bool DropDownRenderer::takeFocus() {
+    VEMO_MAIN_THREAD();
+    if (!TextFieldRenderer::takeFocus()) return false;
+    if (auto overlay = overlayButton_.lock()) overlay->sendActions(plat::ui::kTouchUpInside);
+    return true;
+}
+
 void DropDownRenderer::cleanOnError() {
+    VEMO_MAIN_THREAD();
     if (field->clearOnError != true) return;
     if (field->value && !field->value->empty()) {
         selectRowsWithValue(*field->value);

@@ -52,6 +52,9 @@ public:
     plat::Ref<plat::ui::View> getView() override;
     void cleanOnError() override;
     bool textFieldShouldBeginEditing(plat::ui::TextField& textField) override;
+    // The focus also opens the list (the overlay button's action); a field that does not take the
+    // focus (a person moving it elsewhere with the keyboard) keeps its list closed.
+    bool takeFocus() override;
     void textFieldDidEndEditing(plat::ui::TextField& textField) override;
     // Only a choice changes the field: it goes through the text-field change operation; any other
     // edit (a paste, a hardware keyboard) is refused and changes nothing.
