@@ -49,18 +49,18 @@ TEST_F(CoBrandAndHelp, TheListOffersTheDetectedBrandsWithTheirLogos) {
     make(PanOptions().withCards({"CB", "VISA"}).withPriority({"VISA", "CB"}));
     place(view_);
     accept("4970100000000006");
-    ASSERT_FALSE(renderer_->btnBrandSelection->isHidden());
+    ASSERT_FALSE(inside().btnBrandSelection()->isHidden());
 
     notes().clear();
-    EXPECT_TRUE(driver.tap(*renderer_->btnBrandSelection));
+    EXPECT_TRUE(driver.tap(*inside().btnBrandSelection()));
     drain();
     auto list = DropDownZQ::visibleDropDown();
     ASSERT_TRUE(list);
-    EXPECT_EQ(list, renderer_->dropDownBrand);
+    EXPECT_EQ(list, inside().dropDownBrand());
     EXPECT_EQ(list->dataSource(), (Names{"VISA", "CB"}));
     EXPECT_EQ(list->direction(), DropDownZQ::Direction::bottom);
     EXPECT_EQ(list->cellHeight(), 45);
-    EXPECT_EQ(list->width(), std::optional<double>(renderer_->activeCardLogo->frame().width() + 20));
+    EXPECT_EQ(list->width(), std::optional<double>(inside().activeCardLogo()->frame().width() + 20));
     EXPECT_EQ(notes().count(NotificationName::DidHideKeyboardRequired), 1u);
     auto cell = parts(*list).tableView().cellForRow({0, 1});
     auto* imageCell = dynamic_cast<DropDownImageCell*>(cell.get());
@@ -70,12 +70,12 @@ TEST_F(CoBrandAndHelp, TheListOffersTheDetectedBrandsWithTheirLogos) {
 
     EXPECT_TRUE(driver.selectRow(parts(*list).tableView(), {0, 1}));
     drain();
-    EXPECT_EQ(renderer_->activeCard.brandName, "CB");
+    EXPECT_EQ(renderer_->activeCard().brandName, "CB");
     EXPECT_EQ(bound("brand"), "CB");
     EXPECT_EQ(delegate_->reports.back(), std::optional<std::string>("CB"));
 
     // A tap on the active logo opens the list again with the same rows, nothing selected.
-    ASSERT_TRUE(driver.tapView(*renderer_->activeCardLogo));
+    ASSERT_TRUE(driver.tapView(*inside().activeCardLogo()));
     drain();
     ASSERT_EQ(DropDownZQ::visibleDropDown(), list);
     EXPECT_EQ(list->dataSource(), (Names{"VISA", "CB"}));
@@ -86,7 +86,7 @@ TEST_F(CoBrandAndHelp, ListCallbacksDoNothingOnceTheFieldIsGone) {
     make(PanOptions().withCards({"CB", "VISA"}).withPriority({"VISA", "CB"}));
     place(view_);
     accept("4970100000000006");
-    auto list = renderer_->dropDownBrand;
+    auto list = inside().dropDownBrand();
     ASSERT_TRUE(list);
     notes().clear();  // the recorded posts hold the field
     plat::Weak<PANRenderer> weak = renderer_;
@@ -103,9 +103,9 @@ TEST_F(CoBrandAndHelp, ControlsAreDeadWhileTheChoiceIsOff) {
     make(PanOptions().withCards({"VISA"}).withPriority({"VISA"}));
     place(view_);
     accept("4111111111111111");
-    EXPECT_FALSE(driver.tap(*renderer_->btnBrandSelection));
-    EXPECT_FALSE(driver.tap(*renderer_->btnHelp));
-    EXPECT_FALSE(renderer_->tapGestureRecognizer->fire());
+    EXPECT_FALSE(driver.tap(*inside().btnBrandSelection()));
+    EXPECT_FALSE(driver.tap(*inside().btnHelp()));
+    EXPECT_FALSE(inside().tapGestureRecognizer()->fire());
     EXPECT_FALSE(DropDownZQ::visibleDropDown());
 }
 
@@ -114,7 +114,7 @@ TEST_F(CoBrandAndHelp, BrandHelpShowsItsTextAndClosesOnRotation) {
     place(view_);
     accept("4970100000000006");
     notes().clear();
-    ASSERT_TRUE(driver.tap(*renderer_->btnHelpExtension));
+    ASSERT_TRUE(driver.tap(*inside().btnHelpExtension()));
     EXPECT_EQ(notes().count(NotificationName::DidHideKeyboardRequired), 1u);
     auto* dialog = driver.findAs<HelperView>("brandChoixHelperViewId");
     ASSERT_TRUE(dialog);

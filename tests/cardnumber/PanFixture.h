@@ -13,6 +13,7 @@
 #include "sdk/Engine/PaymentForm/Rule/VemoMinLengthRule.h"
 #include "sdk/Engine/PaymentForm/Rule/VemoNonEmptyRule.h"
 #include "sdk/Model/Payment.h"
+#include "tests/support/PANRendererTestAccess.h"
 #include "tests/support/ScreenFixture.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,8 @@ protected:
         ScreenFixture::TearDown();
     }
     plat::NotificationRecorder& notes() { return *recorder_; }
+    // The field's inner views, constraints and counters.
+    PANRendererTestAccess inside() const { return PANRendererTestAccess(*renderer_); }
 
     static plat::Ref<Field> cardNumberField(std::int64_t min = PANRenderer::kDefaultPANMinLength,
                                             std::int64_t max = PANRenderer::kDefaultPANMaxLength) {
@@ -81,7 +84,7 @@ protected:
         delegate_->reports.clear();
         renderer_ = PANRenderer::make(options.field, options.cardList, panBinder_, 300, options.priority,
                                       options.category, brandBinder_, options.scan);
-        renderer_->brandIdentificationDelegate = delegate_;
+        renderer_->setBrandIdentificationDelegate(delegate_);
         view_ = renderer_->getView();
         renderer_->txtElement->delegate = renderer_;
         return renderer_;

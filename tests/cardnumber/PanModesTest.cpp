@@ -22,38 +22,38 @@ class PanModes : public PanFixture {};
 TEST_F(PanModes, FreshFieldAndItsView) {
     make();
     EXPECT_EQ(renderer_->getMode(), PANRenderer::EditMode::PAN);
-    EXPECT_TRUE(renderer_->allowedBrandList.empty());
-    EXPECT_EQ(renderer_->activeCard, Brand::kDefaultBrand);
-    EXPECT_EQ(renderer_->characterCount, 0);
-    EXPECT_FALSE(renderer_->isPayCardIncluded);
-    EXPECT_FALSE(renderer_->testBrandDetector);
+    EXPECT_TRUE(renderer_->allowedBrandList().empty());
+    EXPECT_EQ(renderer_->activeCard(), Brand::kDefaultBrand);
+    EXPECT_EQ(inside().characterCount(), 0);
+    EXPECT_FALSE(renderer_->isPayCardIncluded());
+    EXPECT_FALSE(inside().testBrandDetector());
     EXPECT_EQ(text().keyboardType(), plat::ui::KeyboardType::numberPad);
     EXPECT_EQ(text().accessibilityIdentifier(), "Card Number Field");
-    EXPECT_EQ(renderer_->activeCardLogo->accessibilityIdentifier(), "imgActiveCardLogoId");
+    EXPECT_EQ(inside().activeCardLogo()->accessibilityIdentifier(), "imgActiveCardLogoId");
 
     EXPECT_EQ(view_->tag(), PANRenderer::kPANRenderTag);
     const std::vector<plat::ui::View*> order = {&text(),
-                                                renderer_->cardsLogoView.get(),
-                                                renderer_->btnBrandSelection.get(),
-                                                renderer_->btnHelp.get(),
-                                                renderer_->btnHelpExtension.get(),
-                                                renderer_->activeCardLogo.get()};
+                                                inside().cardsLogoView().get(),
+                                                inside().btnBrandSelection().get(),
+                                                inside().btnHelp().get(),
+                                                inside().btnHelpExtension().get(),
+                                                inside().activeCardLogo().get()};
     ASSERT_EQ(view_->subviews().size(), order.size());
     for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(view_->subviews()[i].get(), order[i]) << i;
-    EXPECT_TRUE(renderer_->activeCardLogo->isHidden());
-    EXPECT_TRUE(renderer_->btnHelp->isHidden());  // no choice before a number is accepted
-    EXPECT_EQ(renderer_->btnHelp->layer().cornerRadius, 7.5);
-    EXPECT_EQ(renderer_->btnHelp->title(), "?");
+    EXPECT_TRUE(inside().activeCardLogo()->isHidden());
+    EXPECT_TRUE(inside().btnHelp()->isHidden());  // no choice before a number is accepted
+    EXPECT_EQ(inside().btnHelp()->layer().cornerRadius, 7.5);
+    EXPECT_EQ(inside().btnHelp()->title(), "?");
 
-    auto firstTop = renderer_->cardLogoViewTopConstraint;
+    auto firstTop = inside().cardLogoViewTopConstraint();
     renderer_->getView();
     EXPECT_FALSE(firstTop->isActive());
-    EXPECT_TRUE(renderer_->cardLogoViewTopConstraint->isActive());
+    EXPECT_TRUE(inside().cardLogoViewTopConstraint()->isActive());
 
     renderer_->setActiveDNAMode(PaymentMode::test);
-    EXPECT_TRUE(renderer_->testBrandDetector);
+    EXPECT_TRUE(inside().testBrandDetector());
     renderer_->setActiveDNAMode(PaymentMode::production);
-    EXPECT_FALSE(renderer_->testBrandDetector);
+    EXPECT_FALSE(inside().testBrandDetector());
 }
 
 TEST_F(PanModes, AcceptingWithdrawingAndUnsupportedBrands) {
@@ -80,16 +80,16 @@ TEST_F(PanModes, AcceptingWithdrawingAndUnsupportedBrands) {
 
         EXPECT_EQ(renderer_->getMode(), PANRenderer::EditMode::FORM);
         EXPECT_TRUE(renderer_->isValid());
-        EXPECT_TRUE(renderer_->cardsLogoView->isHidden());
-        EXPECT_FALSE(renderer_->activeCardLogo->isHidden());
+        EXPECT_TRUE(inside().cardsLogoView()->isHidden());
+        EXPECT_FALSE(inside().activeCardLogo()->isHidden());
         EXPECT_EQ(bound("brand"), c.brand);
         EXPECT_EQ(delegate_->reports.back(), std::optional<std::string>(c.brand));
         EXPECT_EQ(text().isErrorRevealed, c.unsupported);
         EXPECT_EQ(text().errorText == kLangCardNotSupportedByMerchantText(), c.unsupported);
-        ASSERT_TRUE(renderer_->relativeView);
-        EXPECT_EQ(renderer_->relativeView.get(),
+        ASSERT_TRUE(inside().relativeView());
+        EXPECT_EQ(inside().relativeView().get(),
                   c.unsupported ? static_cast<plat::ui::View*>(&text().errorLabel()) : &text());
-        EXPECT_EQ(renderer_->renderBottomConstraint->constraint().constant, kDistanceBetweenRenderer);
+        EXPECT_EQ(inside().renderBottomConstraint()->constraint().constant, kDistanceBetweenRenderer);
         auto next = notes().last(NotificationName::DidNextFocusRequired);
         ASSERT_TRUE(next);
         EXPECT_EQ(readRenderTag(*next), 300);
@@ -105,7 +105,7 @@ TEST_F(PanModes, AcceptingWithdrawingAndUnsupportedBrands) {
         EXPECT_EQ(bound("brand"), "");
         EXPECT_EQ(delegate_->reports.back(), std::nullopt);
         EXPECT_FALSE(text().isErrorRevealed);
-        EXPECT_FALSE(renderer_->cardsLogoView->isHidden());
+        EXPECT_FALSE(inside().cardsLogoView()->isHidden());
     }
 }
 
@@ -122,8 +122,8 @@ TEST_F(PanModes, EmptyOrUnknownBrandListsStillWork) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         make(PanOptions().withCards(c.cardList));
-        EXPECT_TRUE(renderer_->cardsLogoView->arrangedSubviews().empty() ||
-                    renderer_->cardsLogoView->arrangedSubviews().front()->subviews().empty());
+        EXPECT_TRUE(inside().cardsLogoView()->arrangedSubviews().empty() ||
+                    inside().cardsLogoView()->arrangedSubviews().front()->subviews().empty());
         driver.type(text(), "4111111111111111");
         renderer_->textFieldDidEndEditing(text());
         EXPECT_EQ(bound("brand"), c.brand);
@@ -244,7 +244,7 @@ TEST_F(PanModes, InstallmentBrandIsBoundWithoutTouchingTheField) {
         center.post(NotificationName::DidInstallmentSelected, nullptr, c.info);
         EXPECT_EQ(bound("brand"), c.bound);
     }
-    EXPECT_EQ(renderer_->activeCard.brandName, "MASTERCARD");
+    EXPECT_EQ(renderer_->activeCard().brandName, "MASTERCARD");
 }
 
 TEST_F(PanModes, ReleasedFieldHearsNoMore) {
@@ -289,27 +289,27 @@ TEST_F(PanTestMode, TestCardsAreValidWhateverTheRules) {
     EXPECT_TRUE(renderer_->isValid());
     renderer_->setActiveDNAMode(PaymentMode::production);
     EXPECT_FALSE(renderer_->isValid());
-    EXPECT_FALSE(renderer_->testBrandDetector);
+    EXPECT_FALSE(inside().testBrandDetector());
 }
 
 TEST_F(PanTestMode, ForcedBrandsServeOnceAndProductionNeverUsesThem) {
     make(PanOptions().withPriority({"VISA", "CB"}));
     renderer_->setActiveDNAMode(PaymentMode::test);
-    renderer_->forceBrandList = Names{"MASTERCARD"};
+    renderer_->forceBrands(Names{"MASTERCARD"});
     driver.type(text(), "4970120000000012");
     renderer_->textFieldDidEndEditing(text());
-    EXPECT_FALSE(renderer_->forceBrandList);  // consumed by the validity check
+    EXPECT_FALSE(inside().forcedBrands());  // consumed by the validity check
     // The display's own detection looks the number up: the test card's order, no sorting.
-    EXPECT_EQ(renderer_->activeCard.brandName, "CB");
-    ASSERT_EQ(renderer_->allowedBrandList.size(), 2u);
-    EXPECT_EQ(renderer_->allowedBrandList[0].brandName, "CB");
-    EXPECT_FALSE(renderer_->btnBrandSelection->isHidden());  // the choice is offered
+    EXPECT_EQ(renderer_->activeCard().brandName, "CB");
+    ASSERT_EQ(renderer_->allowedBrandList().size(), 2u);
+    EXPECT_EQ(renderer_->allowedBrandList()[0].brandName, "CB");
+    EXPECT_FALSE(inside().btnBrandSelection()->isHidden());  // the choice is offered
 
     make();
-    renderer_->forceBrandList = Names{"MASTERCARD"};
+    renderer_->forceBrands(Names{"MASTERCARD"});
     driver.type(text(), "4111111111111111");
     renderer_->textFieldDidEndEditing(text());
-    EXPECT_TRUE(renderer_->forceBrandList);  // production: never consumed
+    EXPECT_TRUE(inside().forcedBrands());  // production: never consumed
     EXPECT_EQ(bound("brand"), "VISA");
 }
 
@@ -330,26 +330,26 @@ TEST_F(PanModes, PreferredBrandAndCoBrandChoice) {
         make(options);
         driver.type(text(), "4970100000000006");
         renderer_->textFieldDidEndEditing(text());
-        EXPECT_EQ(renderer_->activeCard.brandName, c.active);
+        EXPECT_EQ(renderer_->activeCard().brandName, c.active);
         EXPECT_EQ(bound("brand"), c.active);
-        EXPECT_EQ(!renderer_->btnBrandSelection->isHidden(), c.choice);
-        EXPECT_EQ(renderer_->tapGestureRecognizer->isEnabled(), c.choice);
-        EXPECT_EQ(renderer_->activeCardMarginConstraint->constraint().constant, c.choice ? -30 : -10);
+        EXPECT_EQ(!inside().btnBrandSelection()->isHidden(), c.choice);
+        EXPECT_EQ(inside().tapGestureRecognizer()->isEnabled(), c.choice);
+        EXPECT_EQ(inside().activeCardMarginConstraint()->constraint().constant, c.choice ? -30 : -10);
     }
     // Choosing CB: shown, bound, reported; typing again goes back to the preferred brand.
     make(PanOptions().withCards({"CB", "VISA"}).withPriority({"VISA", "CB"}));
     driver.type(text(), "4970100000000006");
     renderer_->textFieldDidEndEditing(text());
     renderer_->selectBrand(1);
-    EXPECT_EQ(renderer_->activeCard.brandName, "CB");
+    EXPECT_EQ(renderer_->activeCard().brandName, "CB");
     EXPECT_EQ(bound("brand"), "CB");
     EXPECT_EQ(delegate_->reports.back(), std::optional<std::string>("CB"));
     renderer_->selectBrand(7);  // out of the list: nothing
-    EXPECT_EQ(renderer_->activeCard.brandName, "CB");
+    EXPECT_EQ(renderer_->activeCard().brandName, "CB");
     driver.backspace(text());
     driver.type(text(), "6");
-    EXPECT_EQ(renderer_->activeCard.brandName, "VISA");
-    EXPECT_TRUE(renderer_->btnBrandSelection->isHidden());
+    EXPECT_EQ(renderer_->activeCard().brandName, "VISA");
+    EXPECT_TRUE(inside().btnBrandSelection()->isHidden());
 }
 
 TEST_F(PanModes, LogoRowsAtThreeHundredTwentyPoints) {
@@ -357,15 +357,15 @@ TEST_F(PanModes, LogoRowsAtThreeHundredTwentyPoints) {
     const Names twelve = {"VISA",     "MASTERCARD", "AMEX", "CB",    "JCB",   "DINERS",
                           "DISCOVER", "UNIONPAY",   "ELO",  "HIPER", "CABAL", "CARNET"};
     make(PanOptions().withCards(twelve));
-    auto rows = renderer_->cardsLogoView->arrangedSubviews();
+    auto rows = inside().cardsLogoView()->arrangedSubviews();
     std::vector<size_t> sizes;
     for (const auto& row : rows) sizes.push_back(row->subviews().size());
     EXPECT_EQ(sizes, (std::vector<size_t>{5, 5, 2}));
-    EXPECT_EQ(renderer_->cardLogoViewBottomConstraint->constraint().secondItem.lock(), rows.back());
+    EXPECT_EQ(inside().cardLogoViewBottomConstraint()->constraint().secondItem.lock(), rows.back());
 
     // A category's brands replace the card list; DEFAULT takes a place in its row but shows no logo.
     make(PanOptions().withCards(twelve).withCategory({"VISA", "DEFAULT", "MASTERCARD"}));
-    rows = renderer_->cardsLogoView->arrangedSubviews();
+    rows = inside().cardsLogoView()->arrangedSubviews();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0]->subviews().size(), 2u);
 }
@@ -373,7 +373,7 @@ TEST_F(PanModes, LogoRowsAtThreeHundredTwentyPoints) {
 TEST_F(PanModes, ReferenceBrandIsLitForItsCoBrand) {
     make(PanOptions().withCards({"VISA", "VISA_ELECTRON", "MASTERCARD"}));
     const auto alphaOf = [this](const BrandEntry& brand) {
-        for (const auto& row : renderer_->cardsLogoView->subviews())
+        for (const auto& row : inside().cardsLogoView()->subviews())
             for (const auto& logo : row->subviews())
                 if (logo->tag() == brand.id) return logo->alpha();
         return -1.0;
@@ -382,7 +382,7 @@ TEST_F(PanModes, ReferenceBrandIsLitForItsCoBrand) {
     EXPECT_EQ(alphaOf(Brand::kMastercardBrand), 1.0);  // nothing typed: all lit
     EXPECT_EQ(alphaOf(Brand::kVisaElectronBrand), -1.0);  // no logo of its own: VISA stands for it
     driver.type(text(), "4026");
-    EXPECT_EQ(renderer_->activeCard.brandName, "VISA_ELECTRON");
+    EXPECT_EQ(renderer_->activeCard().brandName, "VISA_ELECTRON");
     EXPECT_EQ(alphaOf(Brand::kVisaBrand), 1.0);
     EXPECT_EQ(alphaOf(Brand::kMastercardBrand), 0.3);
 

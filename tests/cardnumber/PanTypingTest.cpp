@@ -60,7 +60,7 @@ TEST_F(PanTyping, NoDigitOfTheNumberReachesTheConsoleOrAnErrorEvent) {
     // Brand names the catalogue does not know are reported by name; the number never is.
     make(PanOptions().withCards({"VISA", "NOT_A_BRAND", "DEFAULT"}).withPriority({"NOT_A_BRAND"}));
     renderer_->setActiveDNAMode(PaymentMode::test);
-    renderer_->forceBrandList = Names{"ALSO_UNKNOWN", "VISA"};
+    renderer_->forceBrands(Names{"ALSO_UNKNOWN", "VISA"});
     driver.paste(text(),
                  "4970 1000-0000\xd9\xa4"
                  "0006x");
@@ -86,14 +86,14 @@ TEST_F(PanTyping, TheMaximumRefusesTheNextDigitButTheEditCounts) {
     EXPECT_EQ(notes().count(NotificationName::DidNextFocusRequired), 1u);
     EXPECT_EQ(delegate_->reports.back(), std::optional<std::string>("MAESTRO"));
 
-    const int counted = renderer_->characterCount;
+    const int counted = inside().characterCount();
     const std::string before = shown();
     driver.type(text(), "1");  // the 20th
     EXPECT_EQ(shown(), before);
     EXPECT_EQ(bound(), "6759120000000000018");
-    EXPECT_EQ(renderer_->characterCount, counted + 1);
+    EXPECT_EQ(inside().characterCount(), counted + 1);
     driver.type(text(), "x");  // a letter is not counted
-    EXPECT_EQ(renderer_->characterCount, counted + 1);
+    EXPECT_EQ(inside().characterCount(), counted + 1);
 }
 
 TEST_F(PanTyping, WithoutMaximumTheMaskKeepsThirtyDigitsAndNeverValidates) {
@@ -111,7 +111,7 @@ TEST_F(PanTyping, ReplacingEverythingByNothingClearsTheBindingAndLetsTheFieldApp
     driver.replaceAll(text(), "");
     EXPECT_EQ(shown(), "");
     EXPECT_EQ(bound(), "");
-    EXPECT_EQ(renderer_->activeCard, Brand::kDefaultBrand);
+    EXPECT_EQ(renderer_->activeCard(), Brand::kDefaultBrand);
     EXPECT_EQ(renderer_->getMode(), PANRenderer::EditMode::PAN);
 }
 

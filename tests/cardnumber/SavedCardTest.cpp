@@ -47,7 +47,7 @@ TEST_F(SavedCard, ReadOnlyWithItsLogoAndDeaf) {
     EXPECT_FALSE(renderer->txtElement->isEnabled());
     EXPECT_FALSE(renderer->txtElement->becomeFirstResponder());
     EXPECT_TRUE(renderer->isValid());
-    EXPECT_FALSE(renderer->isPayCardIncluded);
+    EXPECT_FALSE(renderer->isPayCardIncluded());
 
     auto first = renderer->getView();
     auto second = renderer->getView();
@@ -56,11 +56,12 @@ TEST_F(SavedCard, ReadOnlyWithItsLogoAndDeaf) {
     EXPECT_EQ(second->tag(), PANRenderer::kPANRenderTag);
     ASSERT_EQ(second->subviews().size(), 2u);
     EXPECT_EQ(second->subviews()[0], renderer->txtElement);
-    EXPECT_EQ(second->subviews()[1], renderer->activeCardLogo);
+    EXPECT_EQ(second->subviews()[1], PANRendererTestAccess(*renderer).activeCardLogo());
     EXPECT_TRUE(first->subviews().empty());
-    EXPECT_FALSE(renderer->activeCardLogo->isHidden());
-    EXPECT_EQ(renderer->activeCardLogo->image()->name(), Brand::getImageForCard("VISA")->name());
-    EXPECT_TRUE(renderer->activeCardLogo->gestureRecognizers().empty());
+    EXPECT_FALSE(PANRendererTestAccess(*renderer).activeCardLogo()->isHidden());
+    EXPECT_EQ(PANRendererTestAccess(*renderer).activeCardLogo()->image()->name(),
+              Brand::getImageForCard("VISA")->name());
+    EXPECT_TRUE(PANRendererTestAccess(*renderer).activeCardLogo()->gestureRecognizers().empty());
 
     auto& center = plat::NotificationCenter::defaultCenter();
     const auto rules = renderer->field->validatorList;

@@ -30,7 +30,7 @@ private:
 class ScanOffer : public PanFixture {
 protected:
     void focus() { renderer_->textFieldShouldBeginEditing(text()); }
-    bool shown() const { return renderer_->scanOptionView != nullptr; }
+    bool shown() const { return inside().scanOptionView() != nullptr; }
 };
 
 TEST_F(ScanOffer, AvailabilityNeedsTheOptionTheRecognizerAndPortrait) {
@@ -65,7 +65,7 @@ TEST_F(ScanOffer, AvailabilityNeedsTheOptionTheRecognizerAndPortrait) {
         app.delegate = delegate;
         env->console().take();
         make(c.option ? PanOptions().withScan() : PanOptions());
-        EXPECT_EQ(renderer_->isPayCardIncluded, c.offered);
+        EXPECT_EQ(renderer_->isPayCardIncluded(), c.offered);
         EXPECT_EQ(env->console().take(), c.console);
         focus();
         EXPECT_EQ(shown(), c.offered);
@@ -79,25 +79,25 @@ TEST_F(ScanOffer, EditsAreCountedAndTheFifthClosesTheOffer) {
     focus();  // a second focus changes nothing
     ASSERT_TRUE(shown());
     EXPECT_EQ(notes().count(NotificationName::DidSetLayoutNeeded), 1u);
-    auto strip = renderer_->scanOptionView;
-    EXPECT_EQ(strip->superview(), renderer_->renderView.get());
-    EXPECT_EQ(renderer_->cardLogoViewTopConstraint->constraint().secondItem.lock(), strip);
+    auto strip = inside().scanOptionView();
+    EXPECT_EQ(strip->superview(), inside().renderView().get());
+    EXPECT_EQ(inside().cardLogoViewTopConstraint()->constraint().secondItem.lock(), strip);
 
     driver.type(text(), "412");
     driver.type(text(), "x");  // refused, not counted
     driver.backspace(text());  // a deletion counts
-    EXPECT_EQ(renderer_->characterCount, 4);
+    EXPECT_EQ(inside().characterCount(), 4);
     EXPECT_TRUE(shown());
     driver.paste(text(), "35678");  // one edit
     EXPECT_FALSE(shown());
-    EXPECT_EQ(renderer_->characterCount, 0);
+    EXPECT_EQ(inside().characterCount(), 0);
     EXPECT_EQ(notes().count(NotificationName::DidSetLayoutNeeded), 2u);
-    EXPECT_EQ(renderer_->cardLogoViewTopConstraint->constraint().constant, 35);
+    EXPECT_EQ(inside().cardLogoViewTopConstraint()->constraint().constant, 35);
 
     // Three more edits, end of editing, a new focus: shown again and closed at the second edit.
     driver.type(text(), "123");
     renderer_->textFieldDidEndEditing(text());
-    EXPECT_EQ(renderer_->characterCount, 3);
+    EXPECT_EQ(inside().characterCount(), 3);
     focus();
     ASSERT_TRUE(shown());
     driver.type(text(), "4");
@@ -110,13 +110,13 @@ TEST_F(ScanOffer, PastTheFifthEditTypingNoLongerClosesIt) {
     plat::FakeCardsRecognizerClass::install(env->frameworks());
     make(PanOptions().withScan());
     driver.type(text(), "4111111");  // no offer shown: the count goes on
-    EXPECT_EQ(renderer_->characterCount, 7);
+    EXPECT_EQ(inside().characterCount(), 7);
     focus();
     driver.type(text(), "111");
     EXPECT_TRUE(shown());
     renderer_->textFieldDidEndEditing(text());
     EXPECT_FALSE(shown());
-    EXPECT_EQ(renderer_->characterCount, 0);
+    EXPECT_EQ(inside().characterCount(), 0);
 }
 
 TEST_F(ScanOffer, TapPostsTheScanRequestAndFormModeTiesTheBottom) {
@@ -127,9 +127,9 @@ TEST_F(ScanOffer, TapPostsTheScanRequestAndFormModeTiesTheBottom) {
     ASSERT_EQ(renderer_->getMode(), PANRenderer::EditMode::FORM);
     focus();
     ASSERT_TRUE(shown());
-    EXPECT_EQ(renderer_->renderBottomConstraint->constraint().secondItem.lock(), renderer_->scanOptionView);
+    EXPECT_EQ(inside().renderBottomConstraint()->constraint().secondItem.lock(), inside().scanOptionView());
     plat::ui::Button* tap = nullptr;
-    for (const auto& v : renderer_->scanOptionView->subviews())
+    for (const auto& v : inside().scanOptionView()->subviews())
         if (v->accessibilityIdentifier() == "btnCardScanId") tap = dynamic_cast<plat::ui::Button*>(v.get());
     ASSERT_TRUE(tap);
     tap->sendActions(plat::ui::kTouchUpInside);
@@ -138,11 +138,11 @@ TEST_F(ScanOffer, TapPostsTheScanRequestAndFormModeTiesTheBottom) {
     auto request = notes().last(NotificationName::DidScanCardSelected);
     EXPECT_FALSE(request->object);
     EXPECT_FALSE(request->userInfo);
-    EXPECT_EQ(renderer_->scanOptionView->layer().shadowOpacity, 0.4f);
+    EXPECT_EQ(inside().scanOptionView()->layer().shadowOpacity, 0.4f);
 
     renderer_->closeScanOptionView();
-    EXPECT_EQ(renderer_->renderBottomConstraint->constraint().secondItem.lock(), renderer_->relativeView);
-    EXPECT_EQ(renderer_->renderBottomConstraint->constraint().constant, 20);
+    EXPECT_EQ(inside().renderBottomConstraint()->constraint().secondItem.lock(), inside().relativeView());
+    EXPECT_EQ(inside().renderBottomConstraint()->constraint().constant, 20);
 }
 
 }  // namespace

@@ -53,6 +53,7 @@
 #include "tests/display/PresentationSupport.h"
 #include "tests/flow/FlowFixture.h"
 #include "tests/support/DropDownZQTestAccess.h"
+#include "tests/support/PANRendererTestAccess.h"
 #include "tests/support/PaymentPlayer.h"
 #include "tests/support/display/XInput.h"
 
@@ -127,9 +128,9 @@ TEST_F(TwoBrandCardFormTest, TheBrandHelpOpensWithNoKeyboardOverIt) {
     ASSERT_NE(pan, nullptr);
     ASSERT_TRUE(settle([&] {
         return Responder::current() && Responder::current() != cardNumber && Keyboard::isVisible() &&
-               !pan->btnHelpExtension->isHidden();
+               !PANRendererTestAccess(*pan).btnHelpExtension()->isHidden();
     })) << "the co-badged number is accepted and the next field edits with its keyboard bar";
-    input->click(*pan->btnHelpExtension);
+    input->click(*PANRendererTestAccess(*pan).btnHelpExtension());
     ASSERT_TRUE(settle([&] {
         Display::syncNow();
         return driver.findAs<HelperView>(AccessibilityIdentifiersConstant::brandChoixHelperViewId) != nullptr;

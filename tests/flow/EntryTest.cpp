@@ -239,7 +239,7 @@ TEST_F(EntryTest, OnlyABooleanTrueOffersTheCardScanOnTheCardForm) {
         auto* form = dynamic_cast<PaymentFormViewController*>(presented());
         ASSERT_NE(form, nullptr);
         ASSERT_TRUE(form->panRender());
-        EXPECT_EQ(form->panRender()->isPayCardIncluded, c.offered);
+        EXPECT_EQ(form->panRender()->isPayCardIncluded(), c.offered);
         ASSERT_TRUE(driver.tap(*form->btnQuitPaymentView()));  // ends this payment before the next case
         drain();
         driver.cutShortAnimations(*window);

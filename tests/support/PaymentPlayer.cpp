@@ -24,6 +24,7 @@
 #include "sdk/View/MessageView.h"
 #include "tests/support/DropDownZQTestAccess.h"
 #include "tests/support/PaymentSelectorTestAccess.h"
+#include "tests/support/PANRendererTestAccess.h"
 #include "tests/support/TextParts.h"
 
 namespace vemo::test {
@@ -60,13 +61,13 @@ PaymentFormViewController* PaymentPlayer::form() const { return onChain<PaymentF
 
 std::string PaymentPlayer::detectedBrand() const {
     auto* screen = form();
-    return screen && screen->panRender() ? screen->panRender()->activeCard.brandName : "DEFAULT";
+    return screen && screen->panRender() ? screen->panRender()->activeCard().brandName : "DEFAULT";
 }
 
 std::vector<std::string> PaymentPlayer::detectedBrands() const {
     std::vector<std::string> names;
     if (auto* screen = form(); screen && screen->panRender())
-        for (const auto& brand : screen->panRender()->allowedBrandList) names.push_back(brand.brandName);
+        for (const auto& brand : screen->panRender()->allowedBrandList()) names.push_back(brand.brandName);
     return names;
 }
 
@@ -133,16 +134,17 @@ bool PaymentPlayer::chooseExpiry(int month, int year) {
 
 std::vector<std::string> PaymentPlayer::offeredBrands() const {
     auto* screen = form();
-    if (!screen || !screen->panRender() || !screen->panRender()->btnBrandSelection ||
-        screen->panRender()->btnBrandSelection->isHidden())
+    if (!screen || !screen->panRender() || !PANRendererTestAccess(*screen->panRender()).btnBrandSelection() ||
+        PANRendererTestAccess(*screen->panRender()).btnBrandSelection()->isHidden())
         return {};
     return detectedBrands();
 }
 
 bool PaymentPlayer::chooseBrand(const std::string& brand) {
     auto* screen = form();
-    if (!screen || !screen->panRender() || !screen->panRender()->btnBrandSelection) return false;
-    if (!driver_.tap(*screen->panRender()->btnBrandSelection)) return false;
+    if (!screen || !screen->panRender() || !PANRendererTestAccess(*screen->panRender()).btnBrandSelection())
+        return false;
+    if (!driver_.tap(*PANRendererTestAccess(*screen->panRender()).btnBrandSelection())) return false;
     driver_.drain();
     auto list = DropDownZQ::visibleDropDown();
     if (!list) return false;

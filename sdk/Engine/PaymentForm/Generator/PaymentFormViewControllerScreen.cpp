@@ -41,7 +41,7 @@ void PaymentFormViewControllerScreen::setPanRender(const PanRendererSetup& setup
     auto renderer =
         PANRenderer::make(setup.field, setup.cardNames, numberBinder, RenderListPlan::txtPANTag, setup.brandPriority,
                           setup.brandsForActiveCategory, brandBinder, setup.isCardScanEnabled);
-    renderer->brandIdentificationDelegate = plat::Weak<BrandIdentificationDelegate>(delegate_.lock());
+    renderer->setBrandIdentificationDelegate(plat::Weak<BrandIdentificationDelegate>(delegate_.lock()));
     screen_->setPanRender(renderer);
     renderer->setActiveDNAMode(setup.mode);
 }
@@ -56,7 +56,7 @@ void PaymentFormViewControllerScreen::setTokenPanRender(const TokenPanRendererSe
 bool PaymentFormViewControllerScreen::hasPanRender() { return screen_->panRender() != nullptr; }
 
 void PaymentFormViewControllerScreen::setPanForceBrandList(const std::vector<std::string>& brandNames) {
-    if (screen_->panRender()) screen_->panRender()->forceBrandList = brandNames;
+    if (screen_->panRender()) screen_->panRender()->forceBrands(brandNames);
 }
 
 void PaymentFormViewControllerScreen::typeInPanRender(const std::string& number) {

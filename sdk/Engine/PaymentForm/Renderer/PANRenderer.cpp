@@ -48,43 +48,47 @@ PANRenderer::PANRenderer(Ref<Field> fieldModel, NameList cardListName, Ref<Binde
                          std::optional<NameList> brandPriorityList, std::optional<NameList> brandsForActiveCategory,
                          Ref<Binder> brandBinder)
     : TextFieldRenderer(ownCopy(fieldModel), std::move(fieldBinder), tag),
-      binderForBrand(std::move(brandBinder)),
-      brandDetector(BrandDetectorFactory::getDetector(BrandDetectorType::kBinRange)),
-      btnHelpExtension(Button::make(ButtonType::custom)),
+      binderForBrand_(std::move(brandBinder)),
+      brandDetector_(BrandDetectorFactory::getDetector(BrandDetectorType::kBinRange)),
+      btnHelpExtension_(Button::make(ButtonType::custom)),
       cardListName_(std::move(cardListName)),
-      cardFilter_(brandDetector ? brandDetector->prepare(cardListName_) : BrandFilter(cardListName_)),
+      cardFilter_(brandDetector_ ? brandDetector_->prepare(cardListName_) : BrandFilter(cardListName_)),
       brandPriorityList_(std::move(brandPriorityList)),
       brandsForActiveCategory_(std::move(brandsForActiveCategory)) {
     // The card number's row follows its error label down (the unsupported-card text): all its lines.
     txtElement->errorLabel().setNumberOfLines(0);
-    cardsLogoView = StackView::make({20, 120, 200, 15});
-    cardsLogoView->setAxis(LayoutAxis::vertical);
-    cardsLogoView->setAlignment(StackAlignment::center);
-    cardsLogoView->setDistribution(StackDistribution::equalSpacing);
-    cardsLogoView->setSpacing(20);
+    cardsLogoView_ = StackView::make({20, 120, 200, 15});
+    cardsLogoView_->setAxis(LayoutAxis::vertical);
+    cardsLogoView_->setAlignment(StackAlignment::center);
+    cardsLogoView_->setDistribution(StackDistribution::equalSpacing);
+    cardsLogoView_->setSpacing(20);
 
-    activeCardLogo = ImageView::make({0, 0, activeCardLogoSize, activeCardLogoSize});
-    activeCardLogo->setImage(Brand::getImageForCard(Brand::kDefaultBrand.brandName));
-    activeCardLogo->setContentMode(ContentMode::scaleAspectFit);
-    activeCardLogo->setAccessibilityIdentifier(AccessibilityIdentifiersConstant::imgActiveCardLogoId);
+    activeCardLogo_ = ImageView::make({0, 0, activeCardLogoSize_, activeCardLogoSize_});
+    activeCardLogo_->setImage(Brand::getImageForCard(Brand::kDefaultBrand.brandName));
+    activeCardLogo_->setContentMode(ContentMode::scaleAspectFit);
+    activeCardLogo_->setAccessibilityIdentifier(AccessibilityIdentifiersConstant::imgActiveCardLogoId);
 
-    btnBrandSelection = Button::make(ButtonType::custom);
+    btnBrandSelection_ = Button::make(ButtonType::custom);
     auto arrow = Image::named("ImgDownArrow", *BundleUtil::getBundle());
-    btnBrandSelection->setImage(arrow, kStateNormal);
-    btnBrandSelection->setImage(arrow, kStateHighlighted);
-    btnBrandSelection->setContentMode(ContentMode::center);
+    btnBrandSelection_->setImage(arrow, kStateNormal);
+    btnBrandSelection_->setImage(arrow, kStateHighlighted);
+    btnBrandSelection_->setContentMode(ContentMode::center);
 
-    btnHelp = Button::make(ButtonType::custom, {160, 100, 15, 15});
-    btnHelp->setTitle("?", kStateNormal);
-    btnHelp->setTitleColor(ThemeResource::getColorForTextPlaceHolder(), kStateNormal);
-    setFontSize(*btnHelp, 10);
-    btnHelp->titleLabel().setAdjustsFontSizeToFitWidth(true);
-    btnHelp->layer().cornerRadius = btnHelp->frame().width() / 2;
-    btnHelp->layer().borderColor = ThemeResource::getColorForTextPlaceHolder();
-    btnHelp->layer().borderWidth = 1;
-    btnHelp->setClipsToBounds(true);
+    btnHelp_ = Button::make(ButtonType::custom, {160, 100, 15, 15});
+    btnHelp_->setTitle("?", kStateNormal);
+    btnHelp_->setTitleColor(ThemeResource::getColorForTextPlaceHolder(), kStateNormal);
+    setFontSize(*btnHelp_, 10);
+    btnHelp_->titleLabel().setAdjustsFontSizeToFitWidth(true);
+    btnHelp_->layer().cornerRadius = btnHelp_->frame().width() / 2;
+    btnHelp_->layer().borderColor = ThemeResource::getColorForTextPlaceHolder();
+    btnHelp_->layer().borderWidth = 1;
+    btnHelp_->setClipsToBounds(true);
 
-    renderView = View::make();
+    renderView_ = View::make();
+}
+
+void PANRenderer::setBrandIdentificationDelegate(plat::Weak<BrandIdentificationDelegate> delegate) {
+    brandIdentificationDelegate_ = std::move(delegate);
 }
 
 Ref<PANRenderer> PANRenderer::make(Ref<Field> field, NameList cardListName, Ref<Binder> binder, int tag,
@@ -106,13 +110,13 @@ void PANRenderer::setUp(bool isCardScanEnabled) {
             if (auto self = std::static_pointer_cast<PANRenderer>(weak.lock())) (self.get()->*member)();
         };
     };
-    btnHelp->addTarget(weak, call(&PANRenderer::showHelperView), "showHelperView", kTouchUpInside);
-    btnHelpExtension->addTarget(weak, call(&PANRenderer::showHelperView), "showHelperView", kTouchUpInside);
-    btnBrandSelection->addTarget(weak, call(&PANRenderer::showBrandSelectionView), "showBrandSelectionView",
-                                 kTouchUpInside);
-    tapGestureRecognizer = TapGestureRecognizer::make(weak, call(&PANRenderer::showBrandSelectionView));
-    activeCardLogo->addGestureRecognizer(tapGestureRecognizer);
-    activeCardLogo->setUserInteractionEnabled(true);
+    btnHelp_->addTarget(weak, call(&PANRenderer::showHelperView), "showHelperView", kTouchUpInside);
+    btnHelpExtension_->addTarget(weak, call(&PANRenderer::showHelperView), "showHelperView", kTouchUpInside);
+    btnBrandSelection_->addTarget(weak, call(&PANRenderer::showBrandSelectionView), "showBrandSelectionView",
+                                  kTouchUpInside);
+    tapGestureRecognizer_ = TapGestureRecognizer::make(weak, call(&PANRenderer::showBrandSelectionView));
+    activeCardLogo_->addGestureRecognizer(tapGestureRecognizer_);
+    activeCardLogo_->setUserInteractionEnabled(true);
 
     txtElement->setKeyboardType(KeyboardType::numberPad);
     txtElement->setAccessibilityIdentifier(AccessibilityIdentifiersConstant::cardNumberField);
@@ -151,61 +155,61 @@ void PANRenderer::removeObservers() {
 
 Ref<View> PANRenderer::getView() {
     VEMO_MAIN_THREAD();
-    renderView = initializeRenderView();
-    renderView->addSubview(cardsLogoView);
-    if (cardLogoViewTopConstraint) cardLogoViewTopConstraint->deactivate();
-    auto logoConstraints = Layout::make(*cardsLogoView, [&](Maker& m) {
+    renderView_ = initializeRenderView();
+    renderView_->addSubview(cardsLogoView_);
+    if (cardLogoViewTopConstraint_) cardLogoViewTopConstraint_->deactivate();
+    auto logoConstraints = Layout::make(*cardsLogoView_, [&](Maker& m) {
         m.top().equalTo(*txtElement, Attribute::bottomMargin).offset(35);
         m.centerX().equalTo(*txtElement, Attribute::centerX);
     });
-    cardLogoViewTopConstraint = logoConstraints.front();
+    cardLogoViewTopConstraint_ = logoConstraints.front();
     loadLogoCards();
 
-    renderView->addSubview(btnBrandSelection);
-    Layout::make(*btnBrandSelection, [&](Maker& m) {
-        m.right().equalTo(*renderView, Attribute::right).offset(-30);
-        m.top().equalTo(*renderView, Attribute::top).offset(15);
+    renderView_->addSubview(btnBrandSelection_);
+    Layout::make(*btnBrandSelection_, [&](Maker& m) {
+        m.right().equalTo(*renderView_, Attribute::right).offset(-30);
+        m.top().equalTo(*renderView_, Attribute::top).offset(15);
         m.width().equalTo(20);
         m.height().equalTo(20);
     });
-    renderView->addSubview(btnHelp);
-    Layout::make(*btnHelp, [&](Maker& m) {
+    renderView_->addSubview(btnHelp_);
+    Layout::make(*btnHelp_, [&](Maker& m) {
         m.centerY().equalTo(*txtElement, Attribute::centerY);
         m.left().equalTo(*txtElement, Attribute::right).offset(5);
         m.height().equalTo(15);
         m.width().equalTo(15);
     });
-    renderView->addSubview(btnHelpExtension);
-    Layout::make(*btnHelpExtension, [&](Maker& m) {
-        m.centerX().equalTo(*btnHelp, Attribute::centerX);
-        m.centerY().equalTo(*btnHelp, Attribute::centerY);
-        m.height().equalTo(*btnHelp, Attribute::height).offset(50);
-        m.width().equalTo(*btnHelp, Attribute::width).offset(50);
+    renderView_->addSubview(btnHelpExtension_);
+    Layout::make(*btnHelpExtension_, [&](Maker& m) {
+        m.centerX().equalTo(*btnHelp_, Attribute::centerX);
+        m.centerY().equalTo(*btnHelp_, Attribute::centerY);
+        m.height().equalTo(*btnHelp_, Attribute::height).offset(50);
+        m.width().equalTo(*btnHelp_, Attribute::width).offset(50);
     });
-    renderBottomConstraint = Layout::make(*renderView, [&](Maker& m) {
-                                 m.bottomMargin().equalTo(*cardsLogoView, Attribute::bottomMargin);
-                             }).front();
+    renderBottomConstraint_ = Layout::make(*renderView_, [&](Maker& m) {
+                                  m.bottomMargin().equalTo(*cardsLogoView_, Attribute::bottomMargin);
+                              }).front();
 
-    activeCardLogo->setHidden(true);
-    renderView->addSubview(activeCardLogo);
-    auto logo = Layout::make(*activeCardLogo, [&](Maker& m) {
+    activeCardLogo_->setHidden(true);
+    renderView_->addSubview(activeCardLogo_);
+    auto logo = Layout::make(*activeCardLogo_, [&](Maker& m) {
         m.centerY().equalTo(*txtElement, Attribute::centerY).offset(-5);
         m.right().equalTo(*txtElement, Attribute::right).offset(-30);
-        m.height().equalTo(activeCardLogoSize);
-        m.width().equalTo(activeCardLogoSize);
+        m.height().equalTo(activeCardLogoSize_);
+        m.width().equalTo(activeCardLogoSize_);
     });
-    activeCardMarginConstraint = logo[1];
-    renderView->setTag(kPANRenderTag);
-    return renderView;
+    activeCardMarginConstraint_ = logo[1];
+    renderView_->setTag(kPANRenderTag);
+    return renderView_;
 }
 
 void PANRenderer::setActiveDNAMode(PaymentMode mode) {
     activePaymentMode_ = mode;
     if (mode == PaymentMode::test) {
-        testBrandDetector = std::dynamic_pointer_cast<TestCardsFileBrandDetector>(
+        testBrandDetector_ = std::dynamic_pointer_cast<TestCardsFileBrandDetector>(
             BrandDetectorFactory::getDetector(BrandDetectorType::kTestCards));
     } else {
-        testBrandDetector = nullptr;
+        testBrandDetector_ = nullptr;
     }
 }
 
@@ -217,23 +221,23 @@ void PANRenderer::loadLogoCards() {
     const NameList& shown =
         brandsForActiveCategory_ && !brandsForActiveCategory_->empty() ? *brandsForActiveCategory_ : cardListName_;
     const auto logos = PANLogoRows::logoNames(shown);
-    for (const auto& row : cardsLogoView->arrangedSubviews()) {
-        cardsLogoView->removeArrangedSubview(*row);
+    for (const auto& row : cardsLogoView_->arrangedSubviews()) {
+        cardsLogoView_->removeArrangedSubview(*row);
         row->removeFromSuperview();
     }
     const int perRow = PANLogoRows::logosPerRow(Screen::main().bounds().width(), kCardLogoSize);
     for (const auto& names : PANLogoRows::rows(logos, perRow)) {
         auto row = loadHorizontalLogoView(names);
-        cardsLogoView->addArrangedSubview(row);
-        if (cardLogoViewBottomConstraint) cardLogoViewBottomConstraint->deactivate();
-        cardLogoViewBottomConstraint = Layout::make(*cardsLogoView, [&](Maker& m) {
-                                           m.bottomMargin().equalTo(*row, Attribute::bottomMargin);
-                                       }).front();
+        cardsLogoView_->addArrangedSubview(row);
+        if (cardLogoViewBottomConstraint_) cardLogoViewBottomConstraint_->deactivate();
+        cardLogoViewBottomConstraint_ = Layout::make(*cardsLogoView_, [&](Maker& m) {
+                                            m.bottomMargin().equalTo(*row, Attribute::bottomMargin);
+                                        }).front();
     }
     const std::string text = txtElement->textOrEmpty();
     if (!text.empty()) {
         std::vector<BrandEntry> detected;
-        brandDetector->detectInto(PANEditing::cardDigits(text), cardFilter_, detected);
+        brandDetector_->detectInto(PANEditing::cardDigits(text), cardFilter_, detected);
         highlightCardLogo(detected);
     }
 }
@@ -261,18 +265,18 @@ Ref<StackView> PANRenderer::loadHorizontalLogoView(const NameList& cardNameList)
 }
 
 void PANRenderer::highlightCardLogo(const std::vector<BrandEntry>& detected) {
-    activeCard = getPreferedBrand();
+    activeCard_ = getPreferedBrand();
     const auto references = PANLogoRows::referenceBrands(detected, cardListName_);
-    for (const auto& row : cardsLogoView->subviews()) {
+    for (const auto& row : cardsLogoView_->subviews()) {
         for (const auto& logo : row->subviews()) {
-            const bool lit = PANLogoRows::isLit(logo->tag(), activeCard, detected, references);
+            const bool lit = PANLogoRows::isLit(logo->tag(), activeCard_, detected, references);
             logo->setAlpha(lit ? PANLogoRows::kLitAlpha : PANLogoRows::kDimmedAlpha);
         }
     }
 }
 
 BrandEntry PANRenderer::getPreferedBrand() const {
-    return PANBrandChoice::getPreferedBrand(allowedBrandList, brandPriorityList_);
+    return PANBrandChoice::getPreferedBrand(allowedBrandList_, brandPriorityList_);
 }
 
 // ---- rules ----------------------------------------------------------------------------------
@@ -309,18 +313,18 @@ void PANRenderer::forceBrandUpdateByInstallment(const plat::Notification& notifi
     if (auto name = readAssociatedBrand(notification)) {
         const BrandEntry brand = Brand::getBrand(*name);
         if (brand.brandName != Brand::kDefaultBrand.brandName) {
-            binderForBrand->bind(brand.brandName);
+            binderForBrand_->bind(brand.brandName);
             return;
         }
     }
-    binderForBrand->bind(activeCard.brandName);
+    binderForBrand_->bind(activeCard_.brandName);
 }
 
 // ---- typing ---------------------------------------------------------------------------------
 
 bool PANRenderer::textFieldShouldBeginEditing(TextField& textField) {
     VEMO_MAIN_THREAD();
-    if (isPayCardIncluded) initScanOptionView();
+    if (isPayCardIncluded_) initScanOptionView();
     return TextFieldRenderer::textFieldShouldBeginEditing(textField);
 }
 
@@ -328,16 +332,16 @@ bool PANRenderer::shouldChangeCharacters(TextField& textField, Utf16Range range,
     VEMO_MAIN_THREAD();
     resetIdleTimer();
     if (PANEditing::hasLetter(replacement)) return false;
-    characterCount += 1;
-    if (characterCount == 5) closeScanOptionView();
+    characterCount_ += 1;
+    if (characterCount_ == 5) closeScanOptionView();
 
     const VemoMaxLengthRule* maxRule = PANEditing::maxLengthRule(field->validatorList);
     const auto newText = PANEditing::replacedText(textField.textOrEmpty(), range.location, range.length, replacement);
     if (!newText) return false;
     if (PANEditing::exceedsMaximum(maxRule, replacement, *newText)) return false;
 
-    brandDetector->detectInto(PANEditing::cardDigits(*newText), cardFilter_, allowedBrandList);
-    highlightCardLogo(allowedBrandList);
+    brandDetector_->detectInto(PANEditing::cardDigits(*newText), cardFilter_, allowedBrandList_);
+    highlightCardLogo(allowedBrandList_);
 
     if (newText->empty() || replacement.empty()) {
         displayPANEditMode();
@@ -396,7 +400,7 @@ void PANRenderer::textFieldDidEndEditing(TextField&) {
         displayPANEditMode();
     } else if (editMode_ == EditMode::PAN) {
         displayFormMode();
-    } else if (std::find(cardListName_.begin(), cardListName_.end(), activeCard.brandName) == cardListName_.end()) {
+    } else if (std::find(cardListName_.begin(), cardListName_.end(), activeCard_.brandName) == cardListName_.end()) {
         setUnsupportedBrandError(true);
     }
     txtElement->setNeedsLayout();
@@ -411,43 +415,43 @@ void PANRenderer::unflagWhenEmpty() {
 }
 
 void PANRenderer::replaceRenderBottom(View& anchor, double offset) {
-    if (renderBottomConstraint) renderBottomConstraint->deactivate();
-    renderBottomConstraint = Layout::make(*renderView, [&](Maker& m) {
-                                 m.bottomMargin().equalTo(anchor, Attribute::bottomMargin).offset(offset);
-                             }).front();
+    if (renderBottomConstraint_) renderBottomConstraint_->deactivate();
+    renderBottomConstraint_ = Layout::make(*renderView_, [&](Maker& m) {
+                                  m.bottomMargin().equalTo(anchor, Attribute::bottomMargin).offset(offset);
+                              }).front();
 }
 
 void PANRenderer::displayFormMode() {
     const bool isTest = detectTestCard();
     configureBrandSelection(isBrandSelectionAllowed(isTest));
     editMode_ = EditMode::FORM;
-    activeCardLogo->setImage(Brand::getImageForCard(activeCard.brandName));
-    cardsLogoView->setHidden(true);
-    activeCardLogo->setHidden(false);
-    notifyBrandIdentification(activeCard);
-    if (renderBottomConstraint) renderBottomConstraint->deactivate();
+    activeCardLogo_->setImage(Brand::getImageForCard(activeCard_.brandName));
+    cardsLogoView_->setHidden(true);
+    activeCardLogo_->setHidden(false);
+    notifyBrandIdentification(activeCard_);
+    if (renderBottomConstraint_) renderBottomConstraint_->deactivate();
     txtElement->firstStateColor = ThemeResource::getColorForTextPlaceHolder();
     txtElement->secondStateColor = ThemeResource::getColorForTextPlaceHolder();
     const bool accepted =
-        std::find(cardListName_.begin(), cardListName_.end(), activeCard.brandName) != cardListName_.end();
+        std::find(cardListName_.begin(), cardListName_.end(), activeCard_.brandName) != cardListName_.end();
     if (accepted) {
         replaceRenderBottom(*txtElement, kDistanceBetweenRenderer);
-        relativeView = txtElement;
+        relativeView_ = txtElement;
     } else {
         replaceRenderBottom(txtElement->errorLabel(), kDistanceBetweenRenderer);
-        relativeView = txtElement->errorLabelRef();
+        relativeView_ = txtElement->errorLabelRef();
     }
     setUnsupportedBrandError(!accepted);
 }
 
 void PANRenderer::displayPANEditMode() {
     editMode_ = EditMode::PAN;
-    cardsLogoView->setHidden(false);
-    activeCardLogo->setHidden(true);
+    cardsLogoView_->setHidden(false);
+    activeCardLogo_->setHidden(true);
     configureBrandSelection(false);
     notifyBrandIdentification(std::nullopt);
     restoreDefaultLengthRules();
-    replaceRenderBottom(*cardsLogoView, 0);
+    replaceRenderBottom(*cardsLogoView_, 0);
     if (showsUnsupportedBrandError()) setUnsupportedBrandError(false);
 }
 
@@ -460,24 +464,24 @@ bool PANRenderer::isValid() {
 }
 
 bool PANRenderer::detectTestCard() {
-    if (!testBrandDetector) return false;
+    if (!testBrandDetector_) return false;
     const std::string number = PANEditing::cardDigits(txtElement->textOrEmpty());
     std::vector<BrandEntry> result;
-    if (forceBrandList) {
-        if (!forceBrandList->empty()) result = testBrandDetector->detect(number, cardListName_, *forceBrandList);
-        forceBrandList.reset();
+    if (forceBrandList_) {
+        if (!forceBrandList_->empty()) result = testBrandDetector_->detect(number, cardListName_, *forceBrandList_);
+        forceBrandList_.reset();
     } else {
-        result = testBrandDetector->detect(number, cardListName_);
+        result = testBrandDetector_->detect(number, cardListName_);
     }
     if (result.empty()) return false;
-    allowedBrandList = std::move(result);
-    activeCard = allowedBrandList.front();
+    allowedBrandList_ = std::move(result);
+    activeCard_ = allowedBrandList_.front();
     return true;
 }
 
 void PANRenderer::notifyBrandIdentification(const std::optional<BrandEntry>& brand) {
-    binderForBrand->bind(brand ? brand->brandName : std::string());
-    if (auto delegate = brandIdentificationDelegate.lock()) delegate->didBrandIdentificationSuccess(brand);
+    binderForBrand_->bind(brand ? brand->brandName : std::string());
+    if (auto delegate = brandIdentificationDelegate_.lock()) delegate->didBrandIdentificationSuccess(brand);
 }
 
 }  // namespace vemo

@@ -68,35 +68,25 @@ public:
 
     std::string className() const override { return "PANRenderer"; }
 
-    // --- state ------------------------------------------------------------------------------
-    plat::Weak<BrandIdentificationDelegate> brandIdentificationDelegate;
-    const double activeCardLogoSize = 38;
-    plat::Ref<plat::ui::StackView> cardsLogoView;
-    plat::Ref<Binder> binderForBrand;
-    // Brand names that test-card detection honours once (the test-card form sets them).
-    std::optional<NameList> forceBrandList;
-    BrandEntry activeCard = Brand::kDefaultBrand;
-    plat::Ref<plat::ui::ImageView> activeCardLogo;
-    plat::Ref<BrandDetectorProtocol> brandDetector;
-    plat::Ref<TestCardsFileBrandDetector> testBrandDetector;
-    plat::Ref<plat::ui::View> renderView;
-    plat::Ref<plat::ui::ConstraintHandle> renderBottomConstraint;
-    plat::Ref<plat::ui::ConstraintHandle> cardLogoViewBottomConstraint;
-    plat::Ref<plat::ui::ConstraintHandle> cardLogoViewTopConstraint;
-    plat::Ref<plat::ui::Button> btnBrandSelection;
-    plat::Ref<plat::ui::Button> btnHelp;
-    plat::Ref<DropDownZQ> dropDownBrand;
-    plat::Ref<plat::ui::TapGestureRecognizer> tapGestureRecognizer;
-    const plat::Ref<plat::ui::Button> btnHelpExtension;
-    std::vector<BrandEntry> allowedBrandList;
-    plat::Ref<plat::ui::ConstraintHandle> activeCardMarginConstraint;
-    plat::Ref<plat::ui::View> scanOptionView;
-    int characterCount = 0;
-    plat::Ref<plat::ui::View> relativeView;
-    bool isPayCardIncluded = false;
+    // --- what the owner sets and reads ---------------------------------------------------------
+    // The card-form generator, told of each brand accepted or withdrawn (held weakly).
+    void setBrandIdentificationDelegate(plat::Weak<BrandIdentificationDelegate> delegate);
+    // Brand names that test-card detection honours once (the test-card form sets them); the next
+    // validity check in test mode consumes them (see `isValid`).
+    void forceBrands(std::optional<NameList> brandNames) { forceBrandList_ = std::move(brandNames); }
+    // The brand the field stands for now (`Brand::kDefaultBrand` before one is detected).
+    const BrandEntry& activeCard() const { return activeCard_; }
+    // The brands detected for the number shown, in the order offered.
+    const std::vector<BrandEntry>& allowedBrandList() const { return allowedBrandList_; }
+    // Whether the scan offer is enabled for this field (decided once, when the field is made).
+    bool isPayCardIncluded() const { return isPayCardIncluded_; }
 
     // --- renderer ---------------------------------------------------------------------------
     plat::Ref<plat::ui::View> getView() override;
+    // A query that changes state, as the form relies on: in test mode a number at least as long as
+    // the minimum that the test-card file knows is valid whatever the rules say, and the check then
+    // makes its brands the detected ones and its first the active one, and consumes the brands
+    // forced by `forceBrands`.
     bool isValid() override;
     // Also empties the number shown (the form never shows a number it will not send).
     void cleanOnError() override;
@@ -123,6 +113,8 @@ public:
     virtual void displayPANEditMode();
 
     // --- co-brand choice and help -----------------------------------------------------------
+    // A query that changes state: when the choice is allowed and `keepOrder` is false, the detected
+    // brands are put in the order of the brand priority list (PANBrandChoice).
     bool isBrandSelectionAllowed(bool keepOrder = false);
     void configureBrandSelection(bool isEnabled);
     void showBrandSelectionView();
@@ -148,6 +140,13 @@ public:
                 plat::Ref<Binder> binderForBrand);
 
 protected:
+    // The state the saved-card field (TokenPANRenderer) builds on.
+    const double activeCardLogoSize_ = 38;
+    plat::Ref<Binder> binderForBrand_;
+    plat::Ref<plat::ui::ImageView> activeCardLogo_;
+    plat::Ref<plat::ui::View> renderView_;
+    plat::Ref<plat::ui::ConstraintHandle> renderBottomConstraint_;
+
     // The second phase: actions, rules, observers, co-brand controls, scan check.
     void setUp(bool isCardScanEnabled);
 
@@ -170,8 +169,29 @@ private:
     void setUnsupportedBrandError(bool shown);
     bool showsUnsupportedBrandError() const;
 
+    friend class PANRendererTestAccess;  // tests/support: reads the views, constraints and counters
+
+    plat::Weak<BrandIdentificationDelegate> brandIdentificationDelegate_;
+    plat::Ref<plat::ui::StackView> cardsLogoView_;
+    std::optional<NameList> forceBrandList_;
+    BrandEntry activeCard_ = Brand::kDefaultBrand;
+    plat::Ref<BrandDetectorProtocol> brandDetector_;
+    plat::Ref<TestCardsFileBrandDetector> testBrandDetector_;
+    plat::Ref<plat::ui::ConstraintHandle> cardLogoViewBottomConstraint_;
+    plat::Ref<plat::ui::ConstraintHandle> cardLogoViewTopConstraint_;
+    plat::Ref<plat::ui::Button> btnBrandSelection_;
+    plat::Ref<plat::ui::Button> btnHelp_;
+    plat::Ref<DropDownZQ> dropDownBrand_;
+    plat::Ref<plat::ui::TapGestureRecognizer> tapGestureRecognizer_;
+    const plat::Ref<plat::ui::Button> btnHelpExtension_;
+    std::vector<BrandEntry> allowedBrandList_;
+    plat::Ref<plat::ui::ConstraintHandle> activeCardMarginConstraint_;
+    plat::Ref<plat::ui::View> scanOptionView_;
+    int characterCount_ = 0;  // edits counted since editing began (the scan offer closes at five)
+    plat::Ref<plat::ui::View> relativeView_;  // the view the field's bottom follows
+    bool isPayCardIncluded_ = false;
     NameList cardListName_;
-    BrandFilter cardFilter_;  // cardListName_ prepared for brandDetector
+    BrandFilter cardFilter_;  // cardListName_ prepared for brandDetector_
     std::optional<NameList> brandPriorityList_;
     std::optional<NameList> brandsForActiveCategory_;
     EditMode editMode_ = EditMode::PAN;

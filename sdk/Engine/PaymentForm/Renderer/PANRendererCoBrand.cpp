@@ -21,63 +21,64 @@ namespace vemo {
 using namespace plat::ui;
 
 bool PANRenderer::isBrandSelectionAllowed(bool keepOrder) {
-    return PANBrandChoice::isBrandSelectionAllowed(allowedBrandList, brandPriorityList_, keepOrder);
+    return PANBrandChoice::isBrandSelectionAllowed(allowedBrandList_, brandPriorityList_, keepOrder);
 }
 
 void PANRenderer::configureBrandSelection(bool isEnabled) {
-    btnHelp->setHidden(!isEnabled);
-    btnHelp->setEnabled(isEnabled);
-    btnHelpExtension->setEnabled(isEnabled);
-    btnBrandSelection->setHidden(!isEnabled);
-    btnBrandSelection->setEnabled(isEnabled);
-    if (tapGestureRecognizer) tapGestureRecognizer->setEnabled(isEnabled);
-    if (activeCardMarginConstraint) {
-        activeCardMarginConstraint->deactivate();
-        activeCardMarginConstraint = Layout::make(*activeCardLogo, [&](Maker& m) {
-                                         m.right().equalTo(*txtElement, Attribute::right).offset(isEnabled ? -30 : -10);
-                                     }).front();
+    btnHelp_->setHidden(!isEnabled);
+    btnHelp_->setEnabled(isEnabled);
+    btnHelpExtension_->setEnabled(isEnabled);
+    btnBrandSelection_->setHidden(!isEnabled);
+    btnBrandSelection_->setEnabled(isEnabled);
+    if (tapGestureRecognizer_) tapGestureRecognizer_->setEnabled(isEnabled);
+    if (activeCardMarginConstraint_) {
+        activeCardMarginConstraint_->deactivate();
+        activeCardMarginConstraint_ =
+            Layout::make(*activeCardLogo_, [&](Maker& m) {
+                m.right().equalTo(*txtElement, Attribute::right).offset(isEnabled ? -30 : -10);
+            }).front();
     }
     if (isEnabled) {
         configureBrandDropDow();
         std::vector<std::string> rows;
-        rows.reserve(allowedBrandList.size());
-        for (const auto& brand : allowedBrandList) rows.push_back(brand.brandName);
+        rows.reserve(allowedBrandList_.size());
+        for (const auto& brand : allowedBrandList_) rows.push_back(brand.brandName);
         setBrandRows(rows);
     }
 }
 
 void PANRenderer::setBrandRows(const std::vector<std::string>& rows) {
-    if (dropDownBrand) dropDownBrand->setDataSource(rows);
+    if (dropDownBrand_) dropDownBrand_->setDataSource(rows);
 }
 
 void PANRenderer::configureBrandDropDow() {
-    if (dropDownBrand) return;
-    dropDownBrand = DropDownZQ::make();
+    if (dropDownBrand_) return;
+    dropDownBrand_ = DropDownZQ::make();
     appearance<DropDownZQ>().set("backgroundColor", &DropDownZQ::setBackgroundColor, Color::white());
-    dropDownBrand->setDirection(DropDownZQ::Direction::bottom);
-    dropDownBrand->setShadowOpacity(0.1f);
-    dropDownBrand->setAnchorView(AnchorView(plat::Ref<View>(activeCardLogo)));
-    dropDownBrand->setCellHeight(45);
-    dropDownBrand->setWidth(activeCardLogo->frame().width() + 20);
-    dropDownBrand->setCellNib(libraryNib("DropDownImageCell"));
+    dropDownBrand_->setDirection(DropDownZQ::Direction::bottom);
+    dropDownBrand_->setShadowOpacity(0.1f);
+    dropDownBrand_->setAnchorView(AnchorView(plat::Ref<View>(activeCardLogo_)));
+    dropDownBrand_->setCellHeight(45);
+    dropDownBrand_->setWidth(activeCardLogo_->frame().width() + 20);
+    dropDownBrand_->setCellNib(libraryNib("DropDownImageCell"));
     // The list lives as long as the renderer; its callbacks hold the renderer weakly, so a call
     // after the renderer is gone does nothing.
     plat::Weak<plat::Object> weak = weak_from_this();
-    dropDownBrand->setCustomCellConfiguration([weak](int index, const std::string&, DropDownCell& cell) {
+    dropDownBrand_->setCustomCellConfiguration([weak](int index, const std::string&, DropDownCell& cell) {
         auto self = std::static_pointer_cast<PANRenderer>(weak.lock());
         auto* imageCell = dynamic_cast<DropDownImageCell*>(&cell);
-        if (!self || !imageCell || !self->dropDownBrand) return;
-        const auto& rows = self->dropDownBrand->dataSource();
+        if (!self || !imageCell || !self->dropDownBrand_) return;
+        const auto& rows = self->dropDownBrand_->dataSource();
         auto logo = imageCell->logoImageView();
         if (!logo || index < 0 || index >= static_cast<int>(rows.size())) return;
         logo->setContentMode(ContentMode::scaleAspectFit);
         logo->setImage(Brand::getImageForCard(rows[static_cast<size_t>(index)]));
     });
-    dropDownBrand->setSelectionAction([weak](int index, const std::string&) {
+    dropDownBrand_->setSelectionAction([weak](int index, const std::string&) {
         if (auto self = std::static_pointer_cast<PANRenderer>(weak.lock()); self && index >= 0)
             self->selectBrand(static_cast<size_t>(index));
     });
-    dropDownBrand->setWillShowAction([weak] {
+    dropDownBrand_->setWillShowAction([weak] {
         if (auto self = weak.lock())
             plat::NotificationCenter::defaultCenter().post(NotificationName::DidHideKeyboardRequired, self);
     });
@@ -86,7 +87,7 @@ void PANRenderer::configureBrandDropDow() {
 void PANRenderer::showBrandSelectionView() {
     VEMO_MAIN_THREAD();
     configureBrandSelection(true);
-    if (dropDownBrand) dropDownBrand->show();
+    if (dropDownBrand_) dropDownBrand_->show();
 }
 
 void PANRenderer::showHelperView() {
@@ -109,10 +110,10 @@ void PANRenderer::showHelperView() {
 
 void PANRenderer::selectBrand(size_t index) {
     VEMO_MAIN_THREAD();
-    if (index >= allowedBrandList.size()) return;
-    activeCard = allowedBrandList[index];
-    activeCardLogo->setImage(Brand::getImageForCard(activeCard.brandName));
-    notifyBrandIdentification(activeCard);
+    if (index >= allowedBrandList_.size()) return;
+    activeCard_ = allowedBrandList_[index];
+    activeCardLogo_->setImage(Brand::getImageForCard(activeCard_.brandName));
+    notifyBrandIdentification(activeCard_);
 }
 
 }  // namespace vemo

@@ -32,21 +32,21 @@ constexpr const char* kPortraitMissing =
 }  // namespace
 
 void PANRenderer::verifyForEnableCardScan() {
-    isPayCardIncluded = CardScanInterop::isRecognizerAvailable();
-    if (!isPayCardIncluded) {
+    isPayCardIncluded_ = CardScanInterop::isRecognizerAvailable();
+    if (!isPayCardIncluded_) {
         plat::Console::print({kRecognizerMissing});
         return;
     }
     if ((Application::shared().orientationsForFirstWindow() & kOrientationPortrait) == 0) {
-        isPayCardIncluded = false;
+        isPayCardIncluded_ = false;
         plat::Console::print({kPortraitMissing});
     }
 }
 
 void PANRenderer::initScanOptionView() {
-    if (scanOptionView) return;
-    scanOptionView = View::make({0, 0, 0, 50});
-    View& strip = *scanOptionView;
+    if (scanOptionView_) return;
+    scanOptionView_ = View::make({0, 0, 0, 50});
+    View& strip = *scanOptionView_;
     strip.setBackgroundColor(Color::white());
 
     auto label = Label::make({0, 0, 100, 50});
@@ -91,7 +91,7 @@ void PANRenderer::initScanOptionView() {
         m.top().equalTo(strip, Attribute::top);
     });
 
-    renderView->addSubview(scanOptionView);
+    renderView_->addSubview(scanOptionView_);
     Layout::make(strip, [&](Maker& m) {
         m.left().equalTo(*txtElement, Attribute::left);
         m.right().equalTo(*txtElement, Attribute::right);
@@ -101,32 +101,32 @@ void PANRenderer::initScanOptionView() {
     });
     createShadowForScanView();
 
-    if (cardLogoViewTopConstraint) cardLogoViewTopConstraint->deactivate();
-    cardLogoViewTopConstraint = Layout::make(*cardsLogoView, [&](Maker& m) {
-                                    m.top().equalTo(strip, Attribute::bottomMargin).offset(20);
-                                }).front();
+    if (cardLogoViewTopConstraint_) cardLogoViewTopConstraint_->deactivate();
+    cardLogoViewTopConstraint_ = Layout::make(*cardsLogoView_, [&](Maker& m) {
+                                     m.top().equalTo(strip, Attribute::bottomMargin).offset(20);
+                                 }).front();
     if (getMode() == EditMode::FORM) {
-        if (renderBottomConstraint) renderBottomConstraint->deactivate();
-        renderBottomConstraint =
-            Layout::make(*renderView, [&](Maker& m) { m.bottomMargin().equalTo(strip, Attribute::bottom); }).front();
+        if (renderBottomConstraint_) renderBottomConstraint_->deactivate();
+        renderBottomConstraint_ =
+            Layout::make(*renderView_, [&](Maker& m) { m.bottomMargin().equalTo(strip, Attribute::bottom); }).front();
     }
     plat::NotificationCenter::defaultCenter().post(NotificationName::DidSetLayoutNeeded, shared_from_this());
 }
 
 void PANRenderer::closeScanOptionView() {
-    if (!scanOptionView) return;
-    scanOptionView->removeFromSuperview();
-    scanOptionView = nullptr;
-    characterCount = 0;
-    if (cardLogoViewTopConstraint) cardLogoViewTopConstraint->deactivate();
-    cardLogoViewTopConstraint = Layout::make(*cardsLogoView, [&](Maker& m) {
-                                    m.top().equalTo(*txtElement, Attribute::bottomMargin).offset(35);
-                                }).front();
-    if (relativeView && getMode() == EditMode::FORM) {
-        if (renderBottomConstraint) renderBottomConstraint->deactivate();
-        renderBottomConstraint =
-            Layout::make(*renderView, [&](Maker& m) {
-                m.bottomMargin().equalTo(*relativeView, Attribute::bottomMargin).offset(kDistanceBetweenRenderer);
+    if (!scanOptionView_) return;
+    scanOptionView_->removeFromSuperview();
+    scanOptionView_ = nullptr;
+    characterCount_ = 0;
+    if (cardLogoViewTopConstraint_) cardLogoViewTopConstraint_->deactivate();
+    cardLogoViewTopConstraint_ = Layout::make(*cardsLogoView_, [&](Maker& m) {
+                                     m.top().equalTo(*txtElement, Attribute::bottomMargin).offset(35);
+                                 }).front();
+    if (relativeView_ && getMode() == EditMode::FORM) {
+        if (renderBottomConstraint_) renderBottomConstraint_->deactivate();
+        renderBottomConstraint_ =
+            Layout::make(*renderView_, [&](Maker& m) {
+                m.bottomMargin().equalTo(*relativeView_, Attribute::bottomMargin).offset(kDistanceBetweenRenderer);
             }).front();
     }
     plat::NotificationCenter::defaultCenter().post(NotificationName::DidSetLayoutNeeded, shared_from_this());
@@ -138,16 +138,16 @@ void PANRenderer::selectCardScan() {
 }
 
 void PANRenderer::createShadowForScanView() {
-    if (!scanOptionView) return;
-    scanOptionView->layoutIfNeeded();
-    Layer& layer = scanOptionView->layer();
+    if (!scanOptionView_) return;
+    scanOptionView_->layoutIfNeeded();
+    Layer& layer = scanOptionView_->layer();
     layer.cornerRadius = 3;
     layer.shadowColor = Color::black();
     layer.shadowOpacity = 0.4f;
     layer.shadowOffset = Size{0, 0};
     layer.shadowRadius = 3;
-    layer.shadowPath = ShadowPath{scanOptionView->bounds()};
-    scanOptionView->setClipsToBounds(false);
+    layer.shadowPath = ShadowPath{scanOptionView_->bounds()};
+    scanOptionView_->setClipsToBounds(false);
 }
 
 }  // namespace vemo

@@ -28,29 +28,29 @@ void TokenPANRenderer::setUpSavedCard(const BrandEntry& brand) {
     mask.setFormattingPattern(Brand::getFormattingPattern(brand).pattern);
     txtElement->setText(mask.formatStringMixed(txtElement->textOrEmpty()));
     removeObservers();
-    activeCardLogo = ImageView::make({0, 0, activeCardLogoSize, activeCardLogoSize});
-    activeCardLogo->setImage(Brand::getImageForCard(brand.brandName));
-    activeCardLogo->setContentMode(ContentMode::scaleAspectFit);
+    activeCardLogo_ = ImageView::make({0, 0, activeCardLogoSize_, activeCardLogoSize_});
+    activeCardLogo_->setImage(Brand::getImageForCard(brand.brandName));
+    activeCardLogo_->setContentMode(ContentMode::scaleAspectFit);
     txtElement->setKeyboardType(KeyboardType::numberPad);
     txtElement->setEnabled(false);
 }
 
 Ref<View> TokenPANRenderer::getView() {
     VEMO_MAIN_THREAD();
-    renderView = initializeRenderView();
-    renderBottomConstraint = Layout::make(*renderView, [&](Maker& m) {
-                                 m.bottomMargin().equalTo(*txtElement, Attribute::bottomMargin).offset(30);
-                             }).front();
-    activeCardLogo->setHidden(false);
-    renderView->addSubview(activeCardLogo);
-    Layout::make(*activeCardLogo, [&](Maker& m) {
+    renderView_ = initializeRenderView();
+    renderBottomConstraint_ = Layout::make(*renderView_, [&](Maker& m) {
+                                  m.bottomMargin().equalTo(*txtElement, Attribute::bottomMargin).offset(30);
+                              }).front();
+    activeCardLogo_->setHidden(false);
+    renderView_->addSubview(activeCardLogo_);
+    Layout::make(*activeCardLogo_, [&](Maker& m) {
         m.centerY().equalTo(*txtElement, Attribute::centerY).offset(-5);
         m.right().equalTo(*txtElement, Attribute::right).offset(-5);
-        m.width().equalTo(activeCardLogoSize);
-        m.height().equalTo(activeCardLogoSize);
+        m.width().equalTo(activeCardLogoSize_);
+        m.height().equalTo(activeCardLogoSize_);
     });
-    renderView->setTag(kPANRenderTag);
-    return renderView;
+    renderView_->setTag(kPANRenderTag);
+    return renderView_;
 }
 
 }  // namespace vemo
