@@ -325,7 +325,8 @@ void PaymentFormViewController::setFocusForFirstEmpty() {
     const auto renderers = focusRenderers(false);
     std::vector<FormFocusOrder::Stop> stops;
     for (const auto& renderer : renderers) stops.push_back({renderer->focusField()->tag(), true, renderer->isValid()});
-    if (auto found = FormFocusOrder::firstInvalid(stops)) renderers[*found]->takeFocus();
+    // Only the focus: a list field stays closed.
+    if (auto found = FormFocusOrder::firstInvalid(stops)) renderers[*found]->focusField()->becomeFirstResponder();
 }
 
 void PaymentFormViewController::setFocusCapability(const plat::Notification& notification) {
