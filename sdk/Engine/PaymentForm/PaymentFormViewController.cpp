@@ -293,10 +293,15 @@ std::vector<Ref<AbstractRendererProtocol>> PaymentFormViewController::focusRende
     std::vector<Ref<AbstractRendererProtocol>> list;
     auto container = cardContainerView_.lock();
     if (!container) return list;
-    // The card number once its view is in the form (placed when the view loads).
-    if (withCardNumber && panRender_ && panRender_->focusField()->isDescendant(*container)) list.push_back(panRender_);
+    // Only fields shown in the card container take the focus: the card number once its view is in
+    // the form (placed when the view loads), a renderer's field once placed there.
+    const auto inContainer = [&](const Ref<AbstractRendererProtocol>& renderer) {
+        const auto field = renderer->focusField();
+        return field && field->isDescendant(*container);
+    };
+    if (withCardNumber && panRender_ && inContainer(panRender_)) list.push_back(panRender_);
     for (size_t i = 0; i < renderList_.size() && i < placed_.size(); ++i)
-        if (placed_[i] && renderList_[i]->focusField()) list.push_back(renderList_[i]);
+        if (placed_[i] && inContainer(renderList_[i])) list.push_back(renderList_[i]);
     return list;
 }
 
