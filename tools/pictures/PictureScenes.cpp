@@ -22,6 +22,7 @@
 #include "sdk/View/HelperView.h"
 #include "sdk/View/LoadingView.h"
 #include "tests/support/DropDownZQTestAccess.h"
+#include "tests/support/PANRendererTestAccess.h"
 #include "tools/pictures/PictureStage.h"
 
 namespace vemo::pictures {
@@ -221,7 +222,8 @@ bool cardFormFilled(PictureStage& stage, std::string* error) {
 bool brandChoice(PictureStage& stage, std::string* error) {
     if (!stage.start(testModeShop(), {}, error) || !acceptNumber(stage, kCoBadgedTestCard, error)) return false;
     auto* pan = cardNumber(stage);
-    if (!tap(stage, pan ? pan->btnBrandSelection.get() : nullptr, "the brand choice", error)) return false;
+    if (!tap(stage, pan ? PANRendererTestAccess(*pan).btnBrandSelection().get() : nullptr, "the brand choice", error))
+        return false;
     return DropDownZQ::visibleDropDown() ? true : fail(error, "the brand list did not open");
 }
 
@@ -285,7 +287,8 @@ bool busy(PictureStage& stage, std::string* error) {
 bool brandHelp(PictureStage& stage, std::string* error) {
     if (!stage.start(testModeShop(), {}, error) || !acceptNumber(stage, kCoBadgedTestCard, error)) return false;
     auto* pan = cardNumber(stage);
-    if (!tap(stage, pan ? pan->btnHelpExtension.get() : nullptr, "the brand help", error)) return false;
+    if (!tap(stage, pan ? PANRendererTestAccess(*pan).btnHelpExtension().get() : nullptr, "the brand help", error))
+        return false;
     return shownIn<HelperView>(stage.window()) ? true : fail(error, "no help dialog");
 }
 
