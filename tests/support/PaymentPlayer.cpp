@@ -23,8 +23,8 @@
 #include "sdk/View/ExpiryDateKeyboard.h"
 #include "sdk/View/MessageView.h"
 #include "tests/support/DropDownZQTestAccess.h"
-#include "tests/support/PaymentSelectorTestAccess.h"
 #include "tests/support/PANRendererTestAccess.h"
+#include "tests/support/PaymentSelectorTestAccess.h"
 #include "tests/support/TextParts.h"
 
 namespace vemo::test {
