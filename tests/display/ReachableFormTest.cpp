@@ -30,6 +30,7 @@
 #include "sdk/View/MessageView.h"
 #include "tests/description/DnaFixtures.h"
 #include "tests/display/DisplayTestSupport.h"
+#include "tests/display/PaymentRestart.h"
 #include "tests/flow/PaymentFixture.h"
 #include "tests/support/DropDownZQTestAccess.h"
 #include "tests/support/TextParts.h"
@@ -92,19 +93,11 @@ protected:
     }
     // The window at `size`, shown, and a payment started on it that the server refuses.
     bool open(Size size) {
-        input.reset();
-        display_.reset();
-        const Rect bounds{{0, 0}, size};
-        Screen::main().setBounds(bounds);
-        window->setFrame(bounds);
-        app->view()->setFrame(bounds);
-        display_.emplace();
-        if (!display_->started()) return false;
-        const std::string formToken = startOnCardForm(everyFieldKind());
-        sim_->script(formToken, {sim::SimOutcome::refused("PSP_610", "This card is not supported")});
-        if (!player.form() || !settle([&] { return Display::framesDrawn(*window) > 0; })) return false;
-        input.emplace(*window);
-        return input->ready();
+        return restartPaymentAt(size, display_, input, *window, *app->view(), [&] {
+            const std::string formToken = startOnCardForm(everyFieldKind());
+            sim_->script(formToken, {sim::SimOutcome::refused("PSP_610", "This card is not supported")});
+            return player.form() != nullptr;
+        });
     }
     // The part of the window where the form's content shows: its scroll view, above the keyboard.
     Rect visiblePart() const {

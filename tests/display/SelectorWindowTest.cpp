@@ -11,12 +11,12 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Screen.h"
 #include "sdk/Engine/PaymentForm/PaymentFormViewController.h"
 #include "sdk/Engine/PaymentSelector/PaymentSelectorViewController.h"
 #include "sdk/Model/Brand.h"
 #include "sdk/Resources/Internationalization/Localizable.h"
 #include "tests/display/CardFormFixture.h"
+#include "tests/display/PaymentRestart.h"
 #include "tests/display/PresentationSupport.h"
 #include "tests/support/PaymentSelectorTestAccess.h"
 
@@ -74,17 +74,10 @@ protected:
             ADD_FAILURE() << "the selector's ✕ did not end the payment";
             return false;
         }
-        input.reset();
-        display_.reset();
-        const Rect bounds{{0, 0}, size};
-        Screen::main().setBounds(bounds);
-        window->setFrame(bounds);
-        app->view()->setFrame(bounds);
-        display_.emplace();
-        process(answerFor(dnaJson()));
-        if (!display_->started() || !settle([&] { return Display::framesDrawn(*window) > 0; })) return false;
-        input.emplace(*window);
-        return input->ready();
+        return restartPaymentAt(size, display_, input, *window, *app->view(), [&] {
+            process(answerFor(dnaJson()));
+            return true;
+        });
     }
     // The brands whose logos the form shows (pictures tagged with their brand's id).
     std::vector<int> formLogos() {
