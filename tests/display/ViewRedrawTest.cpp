@@ -12,15 +12,12 @@
 
 #include "platform/display/Display.h"
 #include "platform/display/Screenshot.h"
-#include "platform/testing/ProcessState.h"
-#include "platform/testing/TestEnv.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Toolbar.h"
-#include "platform/ui/Window.h"
-#include "tests/display/DisplayTestSupport.h"
+#include "tests/display/RedrawFixture.h"
 
 namespace vemo::test {
 namespace {
@@ -30,29 +27,9 @@ using plat::Ref;
 using plat::display::Display;
 using plat::display::Pixels;
 
-int changedPixels(const Pixels& before, const Pixels& after, const Rect& rect) {
-    int changed = 0;
-    for (int y = int(rect.minY()); y < int(rect.maxY()); ++y)
-        for (int x = int(rect.minX()); x < int(rect.maxX()); ++x) {
-            const Color a = before.at(x, y), b = after.at(x, y);
-            changed += a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a;
-        }
-    return changed;
-}
+class ViewRedrawTest : public RedrawFixture {};
 
-TEST(ViewRedrawTest, AChangeToWhatAViewKindDrawsDrawsANewFrameWithTheChange) {
-    plat::testing::resetProcessState();
-    plat::TestEnv env;
-    DisplayScope display;
-    ASSERT_TRUE(display.started());
-    auto window = Window::make({0, 0, 400, 200});
-    auto root = View::make({0, 0, 400, 200});
-    root->setBackgroundColor(Color::white());
-    window->addSubview(root);
-    window->makeKeyAndVisible();
-    env.drain();
-    Display::syncNow();
-
+TEST_F(ViewRedrawTest, AChangeToWhatAViewKindDrawsDrawsANewFrameWithTheChange) {
     struct Case {
         const char* change;
         std::function<Ref<View>()> make;  // placed at (20, 40, 260, 60)
@@ -88,23 +65,14 @@ TEST(ViewRedrawTest, AChangeToWhatAViewKindDrawsDrawsANewFrameWithTheChange) {
         SCOPED_TRACE(c.change);
         Ref<View> view = c.make();
         root->addSubview(view);
-        env.drain();
+        env->drain();
         Display::syncNow();
         Pixels shown = nextFrame(*window);
-        const auto frames = Display::framesDrawn(*window);
-        c.apply(*view);
-        env.drain();
-        Display::syncNow();
-        ASSERT_EQ(view->frame(), frame) << "the view keeps its frame; only its drawing shows the change";
-        // The change alone must bring a frame: nothing else asks for one.
-        EXPECT_TRUE(settle([&] { return Display::framesDrawn(*window) > frames; }, 3))
-            << "no new frame was drawn for the change";
-        auto now = plat::display::capture(*window);
+        auto now = frameAfterChange(*view, frame, [&] { c.apply(*view); });
         ASSERT_TRUE(now.has_value());
         EXPECT_GT(changedPixels(shown, *now, frame), 20) << "the view's pixels still show it as before";
         view->removeFromSuperview();
     }
-    plat::testing::resetProcessState();
 }
 
 }  // namespace
