@@ -9,28 +9,19 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
-#include <vemo/vemo.h>
-#include <vemo/vemo_gtk.h>
-
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "platform/dispatch/ThreadQueueFactory.h"
 #include "platform/display/Display.h"
-#include "platform/foundation/Clock.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/JsonMembers.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Button.h"
 #include "platform/web/WebView.h"
 #include "platform/webkit/WebKitEngine.h"
-#include "sdk/Util/AccessibilityIdentifiersConstant.h"
+#include "tests/display/GtkPaymentFixture.h"
 #include "tests/display/PresentationSupport.h"
 #include "tests/flow/FlowFixture.h"
-#include "tests/support/AllowListTransport.h"
-#include "tests/support/PaymentPlayer.h"
-#include "tests/support/ScreenFixture.h"
 #include "tests/support/display/XInput.h"
 #include "tools/sim/AccessControlServer.h"
 #include "tools/sim/PaymentServerSimulator.h"
@@ -46,29 +37,15 @@ plat::web::WebView* shownWebView(plat::ui::View& view) {
     return nullptr;
 }
 
-class GtkThreeDSecureTest : public ScreenFixture {
-public:
-    void SetUp() override {
-        ScreenFixture::SetUp();
-        ASSERT_TRUE(gtk_init_check()) << "no display: run under xvfb-run -a";
-        sim = std::make_unique<sim::PaymentServerSimulator>(sim::PaymentServerSimulator::bundlePlatformServer());
-        env->env().http = simulatorOnlyTransport(*sim);
-        env->env().queues = std::make_shared<plat::ThreadQueueFactory>();
-        env->env().clock = std::make_shared<plat::SystemClock>();  // the page's timers are real
+class GtkThreeDSecureTest : public GtkPaymentFixture {
+protected:
+    void beforeInitialize() override {
         engine = plat::web::WebKitEngineFactory::start();
         engine->allowCertificateForHost(sim->serverCertificatePem(), "127.0.0.1");
         env->env().webEngine = engine;
-        ASSERT_TRUE(vemo_initialize(kFlowPublicKey.c_str(), nullptr, nullptr));
-    }
-    void TearDown() override {
-        sim->stop();
-        ScreenFixture::TearDown();
     }
 
-    std::unique_ptr<sim::PaymentServerSimulator> sim;
     std::shared_ptr<plat::web::WebKitEngineFactory> engine;
-    Outcomes outcomes;
-    PaymentPlayer player{driver};
 };
 
 // A person answers the challenge in the payment's window: paid. Or the bank's server goes away
@@ -81,29 +58,11 @@ TEST_F(GtkThreeDSecureTest, TheChallengeShowsInThePaymentWindowAndAPersonAnswers
     for (const bool bankGone : {false, true}) {
         SCOPED_TRACE(bankGone ? "the bank's server goes away" : "the bank answers");
         const size_t before = outcomes.total();
-        const std::string answer = sim->createPayment(readDnaFixture("minimal.json"));
-        const std::string formToken = *plat::parseJson(answer)->find("answer")->find("formToken")->asString();
-        sim->script(formToken,
-                    {sim::SimOutcome::authentication("ecsPaymentId", "sim-payment-3ds"), sim::SimOutcome::paid()});
-        sim->clearRequests();
-
-        ASSERT_TRUE(vemo_gtk_process(host, answer.c_str(), onPaid, onFailed, &outcomes, nullptr));
-        ASSERT_TRUE(runUntil([&] { return player.form() != nullptr; }));
-        ASSERT_EQ(otherToplevels(host).size(), 1u);
-        GtkWindow* payment = otherToplevels(host).front();
-        plat::ui::Window* window = plat::ui::Application::shared().keyWindow();
-        ASSERT_TRUE(window && plat::display::Display::nativeWindow(*window) == payment);
-        ASSERT_TRUE(player.typeCardNumber("4970100000000014"));
-        ASSERT_TRUE(player.chooseExpiry(12, 2031));
-        ASSERT_TRUE(player.typeSecurityCode("123"));
-
-        // Pay, clicked as a person does.
-        XInput input(*window);
-        ASSERT_TRUE(input.ready());
-        auto* pay = driver.findAs<plat::ui::Button>(AccessibilityIdentifiersConstant::payBtn);
-        ASSERT_NE(pay, nullptr);
-        ASSERT_TRUE(runUntil([&] { return plat::display::Display::framesDrawn(*window) > 0; }));
-        input.click(*pay);
+        // The form filled and Pay clicked, as a person does.
+        plat::ui::Window* window = payInItsWindow(
+            host, {sim::SimOutcome::authentication("ecsPaymentId", "sim-payment-3ds"), sim::SimOutcome::paid()});
+        ASSERT_NE(window, nullptr);
+        auto* payment = static_cast<GtkWindow*>(plat::display::Display::nativeWindow(*window));
         ASSERT_TRUE(runUntil([&] { return player.authenticationShown() || outcomes.total() > before; }));
         ASSERT_EQ(outcomes.total(), before) << (outcomes.codes.empty() ? "" : outcomes.codes.back());
 
@@ -129,15 +88,15 @@ TEST_F(GtkThreeDSecureTest, TheChallengeShowsInThePaymentWindowAndAPersonAnswers
         // A person clicks in the bank's page (its code field takes the keys), types the code and
         // presses Enter.
         const int focused = sim->accessControlServer().codeFieldFocusReports();
-        input.click({placed.origin.x + placed.size.width / 2, placed.origin.y + placed.size.height / 2});
+        input->click({placed.origin.x + placed.size.width / 2, placed.origin.y + placed.size.height / 2});
         ASSERT_TRUE(runUntil([&] { return sim->accessControlServer().codeFieldFocusReports() > focused; }, 30))
             << "the challenge page's code field never had the keyboard focus";
         if (bankGone) {
             engine->setAnswerTimeout(2);
             sim->stop();
         }
-        input.type(sim->accessControlServer().expectedCode());
-        input.keys("Return");
+        input->type(sim->accessControlServer().expectedCode());
+        input->keys("Return");
         ASSERT_TRUE(runUntil([&] { return outcomes.total() > before; }, 30));
         EXPECT_TRUE(runUntil([&] { return otherToplevels(host).empty(); }));
         if (bankGone) {
