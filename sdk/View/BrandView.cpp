@@ -7,10 +7,10 @@ namespace vemo {
 
 void BrandView::configure(const TestBrand& testBrand) {
     const auto& brand = testBrand.brand;
-    if (auto label = lbBrandName.lock()) label->setText(brand.brandName);
-    auto logo = imgBrand.lock();
+    if (auto label = lbBrandName_.lock()) label->setText(brand.brandName);
+    auto logo = imgBrand_.lock();
     if (logo) logo->setImage(Brand::getImageForCard(brand.brandName));
-    if (auto button = btnBrand.lock())
+    if (auto button = btnBrand_.lock())
         button->setAccessibilityIdentifier(AccessibilityIdentifiersConstant::brandButtonId(brand.brandName));
     if (logo) {
         logo->setTag(int(brand.id));

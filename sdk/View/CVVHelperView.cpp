@@ -23,8 +23,20 @@ namespace {
 
 constexpr double kPictureHeight = 80;
 
+bool isAmex(const std::string& cardName) {
+    std::string upper = cardName;
+    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+    return upper == Brand::kAmexBrand.brandName;
+}
+
+}  // namespace
+
+void registerCardNumberNibs() {
+    registerNibIfMissing(CVVHelperView::kContentXibName, typedNibBuilder<CVVHelperView>(&CVVHelperView::buildNib));
+}
+
 // A box with the wrapping text above the picture, 10 points around and between them.
-std::vector<Ref<plat::Object>> buildCVVHelpView(NibContext&, CVVHelperView& help) {
+std::vector<Ref<plat::Object>> CVVHelperView::buildNib(NibContext&, CVVHelperView& help) {
     auto root = View::make({0, 0, 335, 140});
     auto container = View::make({0, 0, 335, 140});
     root->addSubview(container);
@@ -54,25 +66,13 @@ std::vector<Ref<plat::Object>> buildCVVHelpView(NibContext&, CVVHelperView& help
     auto pictureHeight =
         Layout::make(*picture, [](Maker& m) { m.height().equalTo(kPictureHeight); }).front()->constraintRef();
     auto boxHeight = Layout::make(*container, [](Maker& m) { m.height().equalTo(140); }).front()->constraintRef();
-    help.containerView = container;
-    help.lbHelpMessage = label;
-    help.imgHelpImage = picture;
-    help.nslcMessageHeight = messageHeight;
-    help.nslcContainerViewHeigth = boxHeight;
-    help.nslcImageViewHeigth = pictureHeight;
+    help.containerView_ = container;
+    help.lbHelpMessage_ = label;
+    help.imgHelpImage_ = picture;
+    help.nslcMessageHeight_ = messageHeight;
+    help.nslcContainerViewHeigth_ = boxHeight;
+    help.nslcImageViewHeigth_ = pictureHeight;
     return {root};
-}
-
-bool isAmex(const std::string& cardName) {
-    std::string upper = cardName;
-    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
-    return upper == Brand::kAmexBrand.brandName;
-}
-
-}  // namespace
-
-void registerCardNumberNibs() {
-    registerNibIfMissing(CVVHelperView::kContentXibName, typedNibBuilder<CVVHelperView>(buildCVVHelpView));
 }
 
 Ref<CVVHelperView> CVVHelperView::make(const std::string& cardName, double referenceWidth) {
@@ -93,7 +93,7 @@ void CVVHelperView::initialize(const std::string& cardName, double referenceWidt
         m.left().equalTo(*this, Attribute::left);
         m.right().equalTo(*this, Attribute::right);
     });
-    if (auto label = lbHelpMessage.lock()) {
+    if (auto label = lbHelpMessage_.lock()) {
         label->setTextColor(ThemeResource::getColorForText());
         applyPreferredFont(*label);
     }
@@ -101,12 +101,12 @@ void CVVHelperView::initialize(const std::string& cardName, double referenceWidt
 }
 
 void CVVHelperView::configureViewByCard(const std::string& cardName, double referenceWidth) {
-    auto label = lbHelpMessage.lock();
-    auto picture = imgHelpImage.lock();
-    auto messageHeight = nslcMessageHeight.lock();
-    auto boxHeight = nslcContainerViewHeigth.lock();
-    auto pictureHeight = nslcImageViewHeigth.lock();
-    auto container = containerView.lock();
+    auto label = lbHelpMessage_.lock();
+    auto picture = imgHelpImage_.lock();
+    auto messageHeight = nslcMessageHeight_.lock();
+    auto boxHeight = nslcContainerViewHeigth_.lock();
+    auto pictureHeight = nslcImageViewHeigth_.lock();
+    auto container = containerView_.lock();
     if (!label || !picture || !messageHeight || !boxHeight || !pictureHeight || !container) return;
 
     const bool amex = isAmex(cardName);

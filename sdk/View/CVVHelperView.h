@@ -13,8 +13,16 @@
 #include "platform/ui/View.h"
 
 #include <string>
+#include <vector>
+
+namespace plat::ui {
+class NibContext;
+}
 
 namespace vemo {
+
+// Registers the card-entry nibs ("CVVHelpView").
+void registerCardNumberNibs();
 
 class CVVHelperView : public plat::ui::View {
 public:
@@ -25,18 +33,23 @@ public:
 
     std::string className() const override { return "CVVHelperView"; }
 
-    plat::Weak<plat::ui::View> containerView;
-    plat::Weak<plat::ui::Label> lbHelpMessage;
-    plat::Weak<plat::ui::ImageView> imgHelpImage;
-    plat::Weak<plat::ui::LayoutConstraint> nslcMessageHeight;
-    plat::Weak<plat::ui::LayoutConstraint> nslcContainerViewHeigth;
-    plat::Weak<plat::ui::LayoutConstraint> nslcImageViewHeigth;
-
     void initialize(const std::string& cardName, double referenceWidth);
     void configureViewByCard(const std::string& cardName, double referenceWidth);
-};
 
-// Registers the card-entry nibs ("CVVHelpView").
-void registerCardNumberNibs();
+private:
+    friend void registerCardNumberNibs();  // registers `buildNib`
+    friend class CVVHelperViewTestAccess;  // tests/support: the outlets, read-only
+
+    // The nib "CVVHelpView": assigns the outlets.
+    static std::vector<plat::Ref<plat::Object>> buildNib(plat::ui::NibContext& nib, CVVHelperView& help);
+
+    // Outlets (weak).
+    plat::Weak<plat::ui::View> containerView_;
+    plat::Weak<plat::ui::Label> lbHelpMessage_;
+    plat::Weak<plat::ui::ImageView> imgHelpImage_;
+    plat::Weak<plat::ui::LayoutConstraint> nslcMessageHeight_;
+    plat::Weak<plat::ui::LayoutConstraint> nslcContainerViewHeigth_;
+    plat::Weak<plat::ui::LayoutConstraint> nslcImageViewHeigth_;
+};
 
 }  // namespace vemo

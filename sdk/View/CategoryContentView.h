@@ -3,7 +3,7 @@
 // localized name in a bordered box. The text is the string table's "kLangValue_<name>_Key"; a text
 // missing from the table (or one that still contains "kLangValue") shows the plain name and sends
 // one error event. The tile handles no touches: the selector lays its own button over it.
-// Main thread only; build with NibContentView::make<CategoryContentView>(frame).
+// Main thread only (`configure` checks it); build with NibContentView::make<CategoryContentView>(frame).
 
 #include <string>
 
@@ -24,9 +24,14 @@ public:
     void configure(const std::string& name);
     void layoutSubviews() override;
 
-    plat::Weak<plat::ui::ImageView> imgCategoryLogo;
-    plat::Weak<plat::ui::Label> lbCategoryName;
-    plat::Weak<plat::ui::View> containerView;
+private:
+    friend struct SelectorNibs;  // assigns the outlets
+    friend class CategoryContentViewTestAccess;  // tests/support: the outlets, read-only
+
+    // Outlets (weak).
+    plat::Weak<plat::ui::ImageView> imgCategoryLogo_;
+    plat::Weak<plat::ui::Label> lbCategoryName_;
+    plat::Weak<plat::ui::View> containerView_;
 };
 
 }  // namespace vemo

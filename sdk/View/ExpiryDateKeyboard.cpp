@@ -76,7 +76,7 @@ void ExpiryDateKeyboard::initializeSubviews() {
         }
     }
     auto self = std::static_pointer_cast<ExpiryDateKeyboard>(shared_from_this());
-    if (auto table = tbYears.lock()) {
+    if (auto table = tbYears_.lock()) {
         table->dataSource = std::static_pointer_cast<TableViewDataSource>(self);
         table->delegate = std::static_pointer_cast<TableViewDelegate>(self);
     }
@@ -89,7 +89,7 @@ void ExpiryDateKeyboard::initializeSubviews() {
             if (label) label->setFont(Font::named(*fontName, label->effectiveFont().pointSize));
         }
     }
-    if (auto table = tbYears.lock()) table->reloadData();
+    if (auto table = tbYears_.lock()) table->reloadData();
 }
 
 Button* ExpiryDateKeyboard::monthButton(int tag) const {
@@ -116,7 +116,7 @@ plat::Ref<TableViewCell> ExpiryDateKeyboard::cellForRow(TableView& table, IndexP
     cell->setSelectionStyle(CellSelectionStyle::none);
     const auto state = yearRowEnabled_.find(year);
     applyYearRowState(*cell, state == yearRowEnabled_.end() || state->second);
-    if (!year.empty() && year == lastSelectedYear) {
+    if (!year.empty() && year == lastSelectedYear_) {
         cell->setBackgroundColor(ThemeResource::getSdkPrimaryColor());
         table.selectRow(indexPath, true, ScrollPosition::none);
     }
@@ -127,8 +127,8 @@ void ExpiryDateKeyboard::didSelectRow(TableView& table, IndexPath indexPath) {
     if (auto cell = table.cellForRow(indexPath)) cell->setBackgroundColor(ThemeResource::getSdkPrimaryColor());
     const size_t row = static_cast<size_t>(indexPath.row);
     if (row >= yearsList_.size()) return;
-    lastSelectedYear = yearsList_[row];
-    if (auto listener = delegate.lock()) listener->didSelectYear(lastSelectedYear);
+    lastSelectedYear_ = yearsList_[row];
+    if (auto listener = delegate_.lock()) listener->didSelectYear(lastSelectedYear_);
 }
 
 void ExpiryDateKeyboard::didDeselectRow(TableView& table, IndexPath indexPath) {
@@ -138,12 +138,12 @@ void ExpiryDateKeyboard::didDeselectRow(TableView& table, IndexPath indexPath) {
 // --- picks and validation ---------------------------------------------------------------------------
 
 void ExpiryDateKeyboard::selectMonth(Button& sender) {
-    if (lastSelectedMonthTag != -1) {
-        if (auto* previous = monthButton(lastSelectedMonthTag)) previous->setBackgroundColor(Color::clear());
+    if (lastSelectedMonthTag_ != -1) {
+        if (auto* previous = monthButton(lastSelectedMonthTag_)) previous->setBackgroundColor(Color::clear());
     }
     sender.setBackgroundColor(ThemeResource::getSdkPrimaryColor());
-    lastSelectedMonthTag = sender.tag();
-    if (auto listener = delegate.lock()) listener->didSelectMonth(sender.titleLabel().text().value_or(""));
+    lastSelectedMonthTag_ = sender.tag();
+    if (auto listener = delegate_.lock()) listener->didSelectMonth(sender.titleLabel().text().value_or(""));
 }
 
 void ExpiryDateKeyboard::configureKeyboardMonth(const std::string& month) {
@@ -154,24 +154,24 @@ void ExpiryDateKeyboard::configureKeyboardMonth(const std::string& month) {
     if (tag < kFirstMonthTag || tag > kLastMonthTag) return;
     if (auto* button = monthButton(static_cast<int>(tag))) {
         button->setBackgroundColor(ThemeResource::getSdkPrimaryColor());
-        lastSelectedMonthTag = button->tag();
+        lastSelectedMonthTag_ = button->tag();
     }
 }
 
-void ExpiryDateKeyboard::configureKeyboardYear(const std::string& year) { lastSelectedYear = year; }
+void ExpiryDateKeyboard::configureKeyboardYear(const std::string& year) { lastSelectedYear_ = year; }
 
 void ExpiryDateKeyboard::markValue(const std::string& month, const std::string& year) {
-    if (auto* previous = lastSelectedMonthTag != -1 ? monthButton(lastSelectedMonthTag) : nullptr)
+    if (auto* previous = lastSelectedMonthTag_ != -1 ? monthButton(lastSelectedMonthTag_) : nullptr)
         previous->setBackgroundColor(Color::clear());
-    lastSelectedMonthTag = -1;
+    lastSelectedMonthTag_ = -1;
     configureKeyboardMonth(month);
-    if (year == lastSelectedYear) return;
-    auto table = tbYears.lock();
+    if (year == lastSelectedYear_) return;
+    auto table = tbYears_.lock();
     if (auto selected = table ? table->indexPathForSelectedRow() : std::nullopt) {
         table->deselectRow(*selected, false);
         if (auto cell = table->cellForRow(*selected)) cell->setBackgroundColor(Color::clear());
     }
-    lastSelectedYear = year;
+    lastSelectedYear_ = year;
     const auto found = std::find(yearsList_.begin(), yearsList_.end(), year);
     if (!table || found == yearsList_.end()) return;
     const IndexPath row{0, static_cast<int>(found - yearsList_.begin())};
@@ -205,7 +205,7 @@ void ExpiryDateKeyboard::changeYearInteractionCapacity(const std::string& year, 
     const auto found = std::find(yearsList_.begin(), yearsList_.end(), year);
     if (found == yearsList_.end()) return;
     yearRowEnabled_[year] = enabled;
-    auto table = tbYears.lock();
+    auto table = tbYears_.lock();
     if (!table) return;
     const int row = static_cast<int>(found - yearsList_.begin());
     if (auto cell = table->cellForRow({0, row})) applyYearRowState(*cell, enabled);

@@ -30,6 +30,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vemo {
@@ -65,11 +66,12 @@ public:
     };
     static Parts splitValue(const std::string& value);
 
-    plat::Weak<ExpiryDateKeyboardProtocol> delegate;
-    plat::Weak<plat::ui::TableView> tbYears;
-    int lastSelectedMonthTag = -1;
-    std::string lastSelectedYear;
+    // Told of each pick (weak).
+    void setDelegate(plat::Weak<ExpiryDateKeyboardProtocol> delegate) { delegate_ = std::move(delegate); }
     const std::vector<std::string>& yearsList() const { return yearsList_; }
+    // The marked month button's tag (-1: none) and the marked year ("": none).
+    int lastSelectedMonthTag() const { return lastSelectedMonthTag_; }
+    const std::string& lastSelectedYear() const { return lastSelectedYear_; }
 
     // The action of every month button.
     virtual void selectMonth(plat::ui::Button& sender);
@@ -90,6 +92,7 @@ public:
     void didSelectRow(plat::ui::TableView& table, plat::ui::IndexPath indexPath) override;
     void didDeselectRow(plat::ui::TableView& table, plat::ui::IndexPath indexPath) override;
 
+    plat::ui::TableView* tbYears() const { return tbYears_.lock().get(); }
     plat::ui::Label* lbYear() const { return lbYear_.lock().get(); }
     plat::ui::Label* lbMonth() const { return lbMonth_.lock().get(); }
     plat::ui::StackView* viewMonthsContainer() const { return viewMonthsContainer_.lock().get(); }
@@ -107,6 +110,10 @@ private:
     void changeYearInteractionCapacity(const std::string& year, bool enabled);
     void applyYearRowState(plat::ui::TableViewCell& cell, bool enabled);
 
+    plat::Weak<ExpiryDateKeyboardProtocol> delegate_;
+    int lastSelectedMonthTag_ = -1;
+    std::string lastSelectedYear_;
+    plat::Weak<plat::ui::TableView> tbYears_;
     plat::Weak<plat::ui::Label> lbYear_;
     plat::Weak<plat::ui::Label> lbMonth_;
     plat::Weak<plat::ui::StackView> viewMonthsContainer_;

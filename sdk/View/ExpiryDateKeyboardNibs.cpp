@@ -87,7 +87,7 @@ std::vector<Ref<plat::Object>> ExpiryDateKeyboardNibs::build(NibContext&, Expiry
         m.bottom().equalTo(*content);
     });
 
-    keyboard.tbYears = years;
+    keyboard.tbYears_ = years;
     keyboard.lbYear_ = lbYear;
     keyboard.lbMonth_ = lbMonth;
     keyboard.viewMonthsContainer_ = months;

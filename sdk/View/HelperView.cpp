@@ -110,7 +110,7 @@ void HelperView::layoutSubviews() {
 void HelperView::closeHelperView() {
     if (closing_) return;
     closing_ = true;
-    if (auto delegate = helperDelegate.lock()) delegate->didHelperClosed();
+    if (auto delegate = helperDelegate_.lock()) delegate->didHelperClosed();
     dismiss(true);
 }
 

@@ -6,7 +6,7 @@
 //  - `HelperView::make(content)`: builds the dialog (screen-sized) around the content and starts
 //    observing device-orientation changes; the caller sets an identifier and calls
 //    `show(true)`, keeping no reference: the host view holds the dialog while it is shown.
-//  - Closing (close button or any orientation change): `helperDelegate->didHelperClosed()` first,
+//  - Closing (close button or any orientation change): the helper delegate's `didHelperClosed()` first,
 //    then the animated dismissal. A dialog closes once: a second tap or a rotation during the
 //    closing animation tells the delegate nothing more and starts no second dismissal.
 //  - Layout: the content is pinned 20 points inside the nib's content area (top, absolute left and
@@ -26,6 +26,7 @@
 #include "sdk/View/Modal.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace plat::ui {
@@ -52,7 +53,8 @@ public:
     static plat::Ref<HelperView> make(const plat::Ref<plat::ui::View>& content);
     std::string className() const override { return "HelperView"; }
 
-    plat::Weak<HelperDelegate> helperDelegate;
+    // Told when the dialog closes (weak).
+    void setHelperDelegate(plat::Weak<HelperDelegate> delegate) { helperDelegate_ = std::move(delegate); }
 
     void initialize(const plat::Ref<plat::ui::View>& content);
     void closeHelperView();
@@ -76,6 +78,7 @@ public:
 private:
     friend struct SharedViewNibs;  // assigns the outlets and binds the close button
 
+    plat::Weak<HelperDelegate> helperDelegate_;
     plat::Ref<plat::ui::View> view_;
     plat::Weak<plat::ui::View> containerView_;
     plat::Weak<plat::ui::Button> btnClose_;

@@ -33,8 +33,6 @@ public:
     explicit LoadingView(plat::ui::Rect frame) : TextBoxView(frame) {}
     std::string className() const override { return "LoadingView"; }
 
-    bool shouldAnimate = true;
-
     void customizeView(const std::string& message);
     void configureConstrainsForView(plat::ui::View& parentView);
 

@@ -11,7 +11,7 @@ void NibContentView::initializeSubviews() {
     auto objects = loadLibraryNib(kXibName, this);
     auto content = objects.empty() ? nullptr : plat::kindOf<plat::ui::View>(objects.front());
     if (content) {
-        view = content;
+        contentRoot_ = content;
         addSubview(content);
         content->setFrame(bounds());
     }

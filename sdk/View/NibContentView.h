@@ -2,7 +2,7 @@
 // Base of the small views whose content comes from a nib of the SDK bundle with the view itself as
 // owner (the selector and test-card tiles): `initializeSubviews()` loads the nib named `kXibName`,
 // whose typed builder assigns the view's outlets, takes the first top-level object as the content
-// view, adds it as a subview sized to the bounds, and runs `layoutSubviews()` once.
+// view (`contentRoot()`), adds it as a subview sized to the bounds, and runs `layoutSubviews()` once.
 // A missing nib, or a first object that is no view, leaves the view empty (the nib registry records
 // the missing nib). Build through `make<T>(frame)`: loading needs the view to be shared already.
 // Main thread only.
@@ -29,8 +29,12 @@ public:
     virtual void initializeSubviews();
 
     const std::string kXibName;
-    // The nib's first top-level object, owned by this view's subviews.
-    plat::Weak<plat::ui::View> view;
+    // The nib's first top-level object (null until loaded, or without the nib).
+    plat::ui::View* contentRoot() const { return contentRoot_.lock().get(); }
+
+private:
+    // Owned by this view's subviews.
+    plat::Weak<plat::ui::View> contentRoot_;
 };
 
 }  // namespace vemo

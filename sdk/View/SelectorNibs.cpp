@@ -1,3 +1,5 @@
+#include "sdk/View/SelectorNibs.h"
+
 #include <vector>
 
 #include "platform/ui/Button.h"
@@ -30,7 +32,9 @@ Ref<View> tileBox(const Ref<View>& root) {
     return box;
 }
 
-std::vector<Ref<plat::Object>> categoryContentView(NibContext&, CategoryContentView& tile) {
+}  // namespace
+
+std::vector<Ref<plat::Object>> SelectorNibs::categoryContentView(NibContext&, CategoryContentView& tile) {
     auto root = View::make({0, 0, 155, 55});
     auto box = tileBox(root);
     auto logo = ImageView::make({8, 12, 24, 24});
@@ -38,14 +42,13 @@ std::vector<Ref<plat::Object>> categoryContentView(NibContext&, CategoryContentV
     name->setNumberOfLines(2);
     box->addSubview(logo);
     box->addSubview(name);
-    tile.view = root;
-    tile.containerView = box;
-    tile.imgCategoryLogo = logo;
-    tile.lbCategoryName = name;
+    tile.containerView_ = box;
+    tile.imgCategoryLogo_ = logo;
+    tile.lbCategoryName_ = name;
     return {root};
 }
 
-std::vector<Ref<plat::Object>> tokenContentView(NibContext&, TokenContentView& tile) {
+std::vector<Ref<plat::Object>> SelectorNibs::tokenContentView(NibContext&, TokenContentView& tile) {
     auto root = View::make({0, 0, 100, 52});
     auto box = tileBox(root);
     // A card logo fitted in 28 points leaves the number ("••••" and four digits) room to show whole.
@@ -54,13 +57,13 @@ std::vector<Ref<plat::Object>> tokenContentView(NibContext&, TokenContentView& t
     auto number = makeNibLabel({34, 0, 56, 44}, 11);
     box->addSubview(logo);
     box->addSubview(number);
-    tile.containerView = box;
-    tile.imgBrand = logo;
-    tile.lbCardNumber = number;
+    tile.containerView_ = box;
+    tile.imgBrand_ = logo;
+    tile.lbCardNumber_ = number;
     return {root};
 }
 
-std::vector<Ref<plat::Object>> brandView(NibContext&, BrandView& tile) {
+std::vector<Ref<plat::Object>> SelectorNibs::brandView(NibContext&, BrandView& tile) {
     auto root = View::make({0, 0, 70, 55});
     auto box = View::make({0, 0, 70, 55});
     auto logo = ImageView::make({15, 4, 40, 28});
@@ -71,23 +74,24 @@ std::vector<Ref<plat::Object>> brandView(NibContext&, BrandView& tile) {
     box->addSubview(name);
     box->addSubview(button);
     root->addSubview(box);
-    tile.containerView = box;
-    tile.imgBrand = logo;
-    tile.lbBrandName = name;
-    tile.btnBrand = button;
+    tile.containerView_ = box;
+    tile.imgBrand_ = logo;
+    tile.lbBrandName_ = name;
+    tile.btnBrand_ = button;
     return {root};
 }
-
-}  // namespace
 
 // The nibs of the payment-method selector's tiles ("CategoryContentView", "TokenContentView"); the
 // screen's own nib is PaymentSelectorNib.
 void registerSelectorNibs() {
-    registerNibIfMissing("CategoryContentView", typedNibBuilder<CategoryContentView>(categoryContentView));
-    registerNibIfMissing("TokenContentView", typedNibBuilder<TokenContentView>(tokenContentView));
+    registerNibIfMissing("CategoryContentView",
+                         typedNibBuilder<CategoryContentView>(&SelectorNibs::categoryContentView));
+    registerNibIfMissing("TokenContentView", typedNibBuilder<TokenContentView>(&SelectorNibs::tokenContentView));
 }
 
 // The nib of the test-card form's brand tile ("BrandView"); the screen's own nib is TestCardFormNib.
-void registerTestCardFormNibs() { registerNibIfMissing("BrandView", typedNibBuilder<BrandView>(brandView)); }
+void registerTestCardFormNibs() {
+    registerNibIfMissing("BrandView", typedNibBuilder<BrandView>(&SelectorNibs::brandView));
+}
 
 }  // namespace vemo

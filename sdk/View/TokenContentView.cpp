@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Utf.h"
 #include "sdk/Model/Brand.h"
+#include "sdk/Util/MainThreadCheck.h"
 #include "sdk/View/SelectorTileStyle.h"
 
 namespace vemo {
@@ -11,13 +12,14 @@ std::string TokenContentView::maskedNumber(const std::string& number) {
 }
 
 void TokenContentView::configure(const std::string& number, const std::string& brandName) {
-    if (auto label = lbCardNumber.lock()) label->setText(maskedNumber(number));
-    if (auto logo = imgBrand.lock()) logo->setImage(Brand::getImageForCard(brandName));
+    VEMO_MAIN_THREAD();
+    if (auto label = lbCardNumber_.lock()) label->setText(maskedNumber(number));
+    if (auto logo = imgBrand_.lock()) logo->setImage(Brand::getImageForCard(brandName));
 }
 
 void TokenContentView::layoutSubviews() {
     NibContentView::layoutSubviews();
-    if (auto box = containerView.lock()) styleSelectorTileBox(*box);
+    if (auto box = containerView_.lock()) styleSelectorTileBox(*box);
 }
 
 }  // namespace vemo

@@ -2,7 +2,8 @@
 // The selector tile of one saved card (nib "TokenContentView"): the brand's logo and the card
 // number reduced to "••••" and its last four characters (grapheme clusters; fewer when the number
 // is shorter), in the same bordered box as the category tile. Never shows more than four
-// characters of the number. Main thread only; build with TokenContentView::make(frame).
+// characters of the number. Main thread only (`configure` checks it); build with
+// TokenContentView::make(frame).
 
 #include <string>
 
@@ -26,9 +27,14 @@ public:
     void configure(const std::string& number, const std::string& brandName);
     void layoutSubviews() override;
 
-    plat::Weak<plat::ui::ImageView> imgBrand;
-    plat::Weak<plat::ui::Label> lbCardNumber;
-    plat::Weak<plat::ui::View> containerView;
+private:
+    friend struct SelectorNibs;  // assigns the outlets
+    friend class TokenContentViewTestAccess;  // tests/support: the outlets, read-only
+
+    // Outlets (weak).
+    plat::Weak<plat::ui::ImageView> imgBrand_;
+    plat::Weak<plat::ui::Label> lbCardNumber_;
+    plat::Weak<plat::ui::View> containerView_;
 };
 
 }  // namespace vemo

@@ -11,6 +11,7 @@
 #include "sdk/View/DropDown/src/DropDownImageCell.h"
 #include "sdk/View/DropDown/src/DropDownZQ.h"
 #include "sdk/View/HelperView.h"
+#include "tests/support/CVVHelperViewTestAccess.h"
 #include "tests/support/DropDownZQTestAccess.h"
 
 namespace vemo::test {
@@ -144,7 +145,7 @@ TEST_F(CoBrandAndHelp, SecurityCodeHelpFollowsTheCardAndGivesTheFocusBack) {
     ASSERT_TRUE(dialog);
     auto* content = dynamic_cast<CVVHelperView*>(dialog->contentView()->subviews().front().get());
     ASSERT_TRUE(content);
-    EXPECT_EQ(content->lbHelpMessage.lock()->text(), kLangCVVHelperAmexText());
+    EXPECT_EQ(parts(*content).lbHelpMessage()->text(), kLangCVVHelperAmexText());
     ASSERT_TRUE(dialog->btnClose());
     ASSERT_TRUE(driver.tap(*dialog->btnClose()));
     EXPECT_TRUE(cvv->txtElement->isFirstResponder());

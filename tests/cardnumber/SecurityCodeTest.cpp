@@ -6,6 +6,7 @@
 #include "sdk/Resources/Internationalization/Localizable.h"
 #include "sdk/Util/Notifications.h"
 #include "sdk/View/CVVHelperView.h"
+#include "tests/support/CVVHelperViewTestAccess.h"
 
 #include "platform/dispatch/NotificationRecorder.h"
 #include "platform/ui/TextMeasure.h"
@@ -106,22 +107,22 @@ TEST_F(SecurityCode, HelpContentFollowsTheBrand) {
         for (const auto& c : cases) {
             SCOPED_TRACE(c.cardName);
             auto view = CVVHelperView::make(c.cardName, width);
-            auto label = view->lbHelpMessage.lock();
-            auto picture = view->imgHelpImage.lock();
+            auto label = parts(*view).lbHelpMessage();
+            auto picture = parts(*view).imgHelpImage();
             ASSERT_TRUE(label && picture);
             EXPECT_EQ(label->text(), c.amex ? kLangCVVHelperAmexText() : kLangCVVHelperText());
             ASSERT_TRUE(picture->image());
             EXPECT_EQ(picture->image()->name(), c.amex ? "ImgCVVHelpAmex" : "ImgCVVHelp");
             const double text =
                 plat::ui::boundingRect(*label->text(), {width - 30, 1e9}, label->effectiveFont()).height();
-            EXPECT_EQ(view->nslcMessageHeight.lock()->constant, text);
-            EXPECT_EQ(view->nslcContainerViewHeigth.lock()->constant,
-                      text + view->nslcImageViewHeigth.lock()->constant + 30);
+            EXPECT_EQ(parts(*view).nslcMessageHeight()->constant, text);
+            EXPECT_EQ(parts(*view).nslcContainerViewHeigth()->constant,
+                      text + parts(*view).nslcImageViewHeigth()->constant + 30);
         }
     }
     // Narrower screen, same text: taller.
-    EXPECT_GT(CVVHelperView::make("VISA", 200)->nslcMessageHeight.lock()->constant,
-              CVVHelperView::make("VISA", 375)->nslcMessageHeight.lock()->constant);
+    EXPECT_GT(parts(*CVVHelperView::make("VISA", 200)).nslcMessageHeight()->constant,
+              parts(*CVVHelperView::make("VISA", 375)).nslcMessageHeight()->constant);
 }
 
 }  // namespace

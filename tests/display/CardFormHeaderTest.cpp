@@ -12,6 +12,7 @@
 #include "sdk/View/ExpiryDateKeyboard.h"
 #include "sdk/View/LoadingView.h"
 #include "tests/display/CardFormFixture.h"
+#include "tests/support/TestCardFormTestAccess.h"
 
 namespace vemo::test {
 namespace {
@@ -74,7 +75,7 @@ TEST_F(CardFormTest, TheTestCardListClosedUnusedLeavesTheCardNumberWithoutError)
     ASSERT_TRUE(settle([&] {
         Display::syncNow();
         auto* list = player.testCardForm();
-        close = list ? list->btnClose.lock().get() : nullptr;
+        close = list ? parts(*list).btnClose().get() : nullptr;
         return close && Display::drawnRect(*close).has_value();
     })) << "the test-card list opens";
     input->click(*close);

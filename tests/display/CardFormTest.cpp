@@ -318,7 +318,7 @@ TEST_F(CardFormTest, TheExpiryIsChosenByClicksOnItsKeyboard) {
     ASSERT_NE(expiry, nullptr);
     auto* keyboard = dynamic_cast<ExpiryDateKeyboard*>(expiry->inputView().get());
     ASSERT_NE(keyboard, nullptr);
-    auto table = keyboard->tbYears.lock();
+    auto table = keyboard->tbYears();
     ASSERT_NE(table, nullptr);
     if (Responder::current() != expiry) input->click(*expiry);
     // The keyboard is up once its year rows are laid out in the window.

@@ -31,7 +31,7 @@ protected:
     }
     // The year row of `year` once the keyboard shows it in the window, or null.
     TableViewCell* shownYearRow(const std::string& year) {
-        auto table = keyboard->tbYears.lock();
+        auto table = keyboard->tbYears();
         for (IndexPath path : table->indexPathsForVisibleRows())
             if (auto cell = table->cellForRow(path);
                 cell && cell->accessibilityIdentifier() == AccessibilityIdentifiersConstant::expiryYearRowId(year) &&

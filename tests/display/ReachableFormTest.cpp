@@ -213,7 +213,7 @@ TEST_P(ReachableFormTest, DISABLED_EveryFieldPayAndTheRefusalAreReachedByRealInp
         ASSERT_NE(keyboard, nullptr);
         input->click(*keyboard->monthButton(112));
         ASSERT_TRUE(settle([&] { return expiry->textOrEmpty().rfind("12/", 0) == 0; }));
-        auto years = keyboard->tbYears.lock();
+        auto years = keyboard->tbYears();
         ASSERT_TRUE(years);
         Ref<TableViewCell> year;
         ASSERT_TRUE(settle([&] { return (year = years->cellForRow({0, 2})) && Display::drawnRect(*year); }));

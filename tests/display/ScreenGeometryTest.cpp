@@ -38,8 +38,10 @@
 #include "sdk/View/LoadingView.h"
 #include "sdk/View/MessageView.h"
 #include "tests/display/ShownScreenFixture.h"
+#include "tests/support/CVVHelperViewTestAccess.h"
 #include "tests/support/DropDownZQTestAccess.h"
 #include "tests/support/PaymentSelectorTestAccess.h"
+#include "tests/support/TestCardFormTestAccess.h"
 #include "tests/support/display/XInput.h"
 
 namespace vemo::test {
@@ -284,9 +286,9 @@ TEST_F(ScreenGeometryTest, TestCardBrandTilesFillRowsByTheScreensWidth) {
                                            std::vector<std::string>{entries[i % entries.size()].brandName})};
             brands.push_back(std::make_shared<TestBrand>(entries[i % entries.size()], std::move(cards)));
         }
-        form->testBrandList = std::move(brands);
+        form->setTestBrandList(std::move(brands));
         present(form);
-        auto logos = form->viewLogoCards.lock();
+        auto logos = parts(*form).viewLogoCards();
         ASSERT_NE(logos, nullptr);
         const auto& rows = logos->arrangedSubviews();
         ASSERT_GE(rows.size(), 2u);
@@ -628,8 +630,8 @@ TEST_F(ScreenGeometryTest, HelpDialogInsetsItsContent) {
         const Rect helpArea = placed(*helpDialog->contentView());
         EXPECT_EQ(helpBox.width(), c.width - 40) << show(helpBox);
         EXPECT_EQ(placed(*help).width(), helpArea.width() - 40) << show(placed(*help));
-        ASSERT_TRUE(help->lbHelpMessage.lock());
-        EXPECT_EQ(placed(*help->lbHelpMessage.lock()).width(), helpArea.width() - 40);
+        ASSERT_TRUE(parts(*help).lbHelpMessage());
+        EXPECT_EQ(placed(*parts(*help).lbHelpMessage()).width(), helpArea.width() - 40);
         helpDialog->removeFromSuperview();
     }
 }

@@ -23,6 +23,7 @@
 #include "sdk/View/TokenContentView.h"
 #include "tests/display/ShownScreenFixture.h"
 #include "tests/support/DropDownZQTestAccess.h"
+#include "tests/support/TokenContentViewTestAccess.h"
 
 namespace vemo::test {
 namespace {
@@ -87,9 +88,9 @@ TEST_F(ScreenTextTest, ASavedCardTileShowsItsMaskedNumberWhole) {
     tile->configure("4970100000000003", "CB");
     root->view()->addSubview(tile);
     solve();
-    auto number = tile->lbCardNumber.lock();
-    auto logo = tile->imgBrand.lock();
-    auto box = tile->containerView.lock();
+    auto number = parts(*tile).lbCardNumber();
+    auto logo = parts(*tile).imgBrand();
+    auto box = parts(*tile).containerView();
     ASSERT_TRUE(number && logo && box);
     ASSERT_EQ(number->text().value_or(""), "\u2022\u2022\u2022\u20220003");
     const Rect frame = placed(*number);

@@ -19,6 +19,7 @@
 #include "sdk/View/DropDown/src/DropDownZQ.h"
 #include "sdk/View/LibraryNibs.h"
 #include "tests/generator/GeneratorFixture.h"
+#include "tests/support/TestCardFormTestAccess.h"
 
 namespace vemo::gentest {
 namespace {
@@ -108,10 +109,10 @@ TEST_F(RealScreen, TestCardButtonPresentsTheTestCardFormOverTheForm) {
     env_->drain();
     auto* testCardForm = dynamic_cast<TestCardFormViewController*>(screen->presentedViewController());
     ASSERT_TRUE(testCardForm);
-    EXPECT_EQ(testCardForm->delegate.lock().get(), static_cast<TestCardFormDelegate*>(generator_.get()));
+    EXPECT_EQ(parts(*testCardForm).delegate().get(), static_cast<TestCardFormDelegate*>(generator_.get()));
     EXPECT_EQ(testCardForm->modalPresentationStyle(), plat::ui::ModalPresentationStyle::fullScreen);
-    EXPECT_FALSE(testCardForm->testBrandList.empty());
-    for (const auto& testBrand : testCardForm->testBrandList) {
+    EXPECT_FALSE(parts(*testCardForm).testBrandList().empty());
+    for (const auto& testBrand : parts(*testCardForm).testBrandList()) {
         EXPECT_NE(testBrand->brand.brandName, "DEFAULT");
         EXPECT_NE(testBrand->brand.brandName, "PANONLY");
     }

@@ -27,9 +27,9 @@ protected:
         env->locale().setCalendarIdentifier("japanese");
         keyboard = ExpiryDateKeyboard::make({0, 0, 0, 300});
         delegate = std::make_shared<RecordingKeyboardDelegate>();
-        keyboard->delegate = delegate;
+        keyboard->setDelegate(delegate);
     }
-    plat::ui::TableView& table() { return *keyboard->tbYears.lock(); }
+    plat::ui::TableView& table() { return *keyboard->tbYears(); }
     plat::Ref<plat::ui::TableViewCell> row(int index) { return table().cellForRow({0, index}); }
     // The months (1-12) whose buttons are disabled.
     std::vector<int> disabledMonths() {
@@ -153,14 +153,14 @@ TEST_F(ExpiryDateKeyboardTest, PicksAndMarks) {
     ASSERT_TRUE(driver.tap(*keyboard->monthButton(103)));
     EXPECT_EQ(keyboard->monthButton(107)->backgroundColor(), plat::ui::Color::clear());
     EXPECT_EQ(keyboard->monthButton(103)->backgroundColor(), primary);
-    EXPECT_EQ(keyboard->lastSelectedMonthTag, 103);
+    EXPECT_EQ(keyboard->lastSelectedMonthTag(), 103);
     ASSERT_TRUE(driver.tap(*keyboard->monthButton(103)));  // again: stays marked, reported again
 
     ASSERT_TRUE(driver.selectRow(table(), {0, 1}));
     ASSERT_TRUE(driver.selectRow(table(), {0, 3}));
     EXPECT_EQ(row(1)->backgroundColor(), plat::ui::Color::clear());
     EXPECT_EQ(row(3)->backgroundColor(), primary);
-    EXPECT_EQ(keyboard->lastSelectedYear, "2030");
+    EXPECT_EQ(keyboard->lastSelectedYear(), "2030");
     EXPECT_EQ(delegate->picks,
               (std::vector<std::string>{"month 07", "month 03", "month 03", "year 2028", "year 2030"}));
 
@@ -172,19 +172,19 @@ TEST_F(ExpiryDateKeyboardTest, PicksAndMarks) {
     EXPECT_TRUE(delegate->picks.empty());
 
     // Without a delegate a pick still marks.
-    keyboard->delegate.reset();
+    keyboard->setDelegate({});
     ASSERT_TRUE(driver.tap(*keyboard->monthButton(112)));
-    EXPECT_EQ(keyboard->lastSelectedMonthTag, 112);
+    EXPECT_EQ(keyboard->lastSelectedMonthTag(), 112);
 }
 
 TEST_F(ExpiryDateKeyboardTest, PresetValues) {
     start(kMay15th2027);
     for (const char* month : {"", "MM", "13", "x"}) {
         keyboard->configureKeyboardMonth(month);
-        EXPECT_EQ(keyboard->lastSelectedMonthTag, -1) << month;
+        EXPECT_EQ(keyboard->lastSelectedMonthTag(), -1) << month;
     }
     keyboard->configureKeyboardMonth("05");
-    EXPECT_EQ(keyboard->lastSelectedMonthTag, 105);
+    EXPECT_EQ(keyboard->lastSelectedMonthTag(), 105);
     EXPECT_EQ(keyboard->monthButton(105)->backgroundColor(), ThemeResource::getSdkPrimaryColor());
 
     keyboard->configureKeyboardYear("2029");

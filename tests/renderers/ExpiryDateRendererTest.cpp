@@ -29,7 +29,7 @@ protected:
     void pickYear(ExpiryDateRenderer& r, const std::string& year) {
         const auto& years = r.keyboardView->yearsList();
         const int row = static_cast<int>(std::find(years.begin(), years.end(), year) - years.begin());
-        ASSERT_TRUE(driver.selectRow(*r.keyboardView->tbYears.lock(), {0, row}));
+        ASSERT_TRUE(driver.selectRow(*r.keyboardView->tbYears(), {0, row}));
     }
     size_t caret(ExpiryDateRenderer& r) { return r.txtElement->selectedTextRange()->start.offset; }
 };
@@ -185,8 +185,8 @@ TEST_F(ExpiryDateRendererTest, HardwareKeyboard) {
         EXPECT_EQ(bound("expiryDate"), step.shown) << step.keys;
     }
     EXPECT_TRUE(renderer->isValid());
-    EXPECT_EQ(renderer->keyboardView->lastSelectedMonthTag, 107) << "the keyboard shows the typed month";
-    EXPECT_EQ(renderer->keyboardView->lastSelectedYear, "2031");
+    EXPECT_EQ(renderer->keyboardView->lastSelectedMonthTag(), 107) << "the keyboard shows the typed month";
+    EXPECT_EQ(renderer->keyboardView->lastSelectedYear(), "2031");
 }
 
 TEST_F(ExpiryDateRendererTest, CleanOnErrorClearsTheDate) {
@@ -202,8 +202,8 @@ TEST_F(ExpiryDateRendererTest, CleanOnErrorClearsTheDate) {
     EXPECT_EQ(txt.textOrEmpty(), "");
     EXPECT_EQ(bound("expiryDate"), "MM/YYYY");
     EXPECT_NE(renderer->keyboardView, oldKeyboard);
-    EXPECT_EQ(renderer->keyboardView->lastSelectedMonthTag, -1);
-    EXPECT_EQ(renderer->keyboardView->lastSelectedYear, "");
+    EXPECT_EQ(renderer->keyboardView->lastSelectedMonthTag(), -1);
+    EXPECT_EQ(renderer->keyboardView->lastSelectedYear(), "");
     EXPECT_EQ(txt.inputView(), renderer->keyboardView);
     EXPECT_EQ(posts(), (std::vector<std::string>{"validation(true)"}));
     EXPECT_EQ(txt.firstStateColor, ThemeResource::getColorForTextError());
@@ -224,15 +224,15 @@ TEST_F(ExpiryDateRendererTest, StoredValuePreselects) {
     payment->paymentInfoDict["expiryDate"] = "05/2027";
     auto renderer = makeRenderer();
     EXPECT_EQ(renderer->txtElement->textOrEmpty(), "05/2027");
-    EXPECT_EQ(renderer->keyboardView->lastSelectedMonthTag, 105);
-    EXPECT_EQ(renderer->keyboardView->lastSelectedYear, "2027");
+    EXPECT_EQ(renderer->keyboardView->lastSelectedMonthTag(), 105);
+    EXPECT_EQ(renderer->keyboardView->lastSelectedYear(), "2027");
     EXPECT_EQ(bound("expiryDate"), "05/2027");
     EXPECT_TRUE(renderer->isValid());
 
     payment->paymentInfoDict["expiryDate"] = "05/";  // a stored value with a missing part
     auto partial = makeRenderer();
-    EXPECT_EQ(partial->keyboardView->lastSelectedMonthTag, 105);
-    EXPECT_EQ(partial->keyboardView->lastSelectedYear, "");
+    EXPECT_EQ(partial->keyboardView->lastSelectedMonthTag(), 105);
+    EXPECT_EQ(partial->keyboardView->lastSelectedYear(), "");
 }
 
 TEST_F(ExpiryDateRendererTest, ViewHasOnlyItsRoomBelowTheField) {

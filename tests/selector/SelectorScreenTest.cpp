@@ -1,5 +1,6 @@
 // The payment-method selector: its generator, the screen's texts and choices, and the tile rows.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,9 @@
 #include "sdk/Model/DNA/DNA.h"
 #include "sdk/Model/DNA/Field.h"
 #include "sdk/Resources/Internationalization/Localizable.h"
+#include "sdk/View/CategoryContentView.h"
+#include "sdk/View/TokenContentView.h"
+#include "tests/support/MainThreadViolations.h"
 #include "tests/support/PaymentSelectorTestAccess.h"
 
 namespace vemo::test {
@@ -256,6 +260,41 @@ TEST_F(SelectorScreenTest, RotationRebuildsTheRowsAndFaceUpKeepsTheLastOrientati
     screen->viewWillDisappear(false);
     driver.rotate(DeviceOrientation::landscapeLeft);
     EXPECT_EQ(parts(*screen).nslcLabelPosition()->constant, 10);
+}
+
+// The screen, its generator and its tiles check that they are called on the main thread: an entry
+// point called from another thread reaches the violation handler with its own name first.
+TEST_F(SelectorScreenTest, EntryPointsCalledOffTheMainThreadAreReported) {
+    auto screen = show(categories(1), tokens(1));
+    auto categoryTile = CategoryContentView::make({0, 0, 155, 55});
+    auto tokenTile = TokenContentView::make({0, 0, 100, 52});
+    struct Case {
+        const char* entry;  // in the name handed to the handler
+        std::function<void()> call;
+    };
+    const std::vector<Case> cases{
+        {"PaymentSelectorViewController::loadPaymentSelectorView", [&] { screen->loadPaymentSelectorView(); }},
+        {"PaymentSelectorViewController::selectCategory", [&] { screen->selectCategory(nullptr); }},
+        {"PaymentSelectorViewController::selectToken", [&] { screen->selectToken(nullptr); }},
+        {"PaymentSelectorViewController::setDelegate", [&] { screen->setDelegate(generator); }},
+        {"PaymentSelectorGenerator::setDelegate", [&] { generator->setDelegate(receiver); }},
+        {"PaymentSelectorGenerator::didTokenSelectedInView",
+         [&] { generator->didTokenSelectedInView(token("tok9", "4970100000000009")); }},
+        {"CategoryContentView::configure", [&] { categoryTile->configure("creditCards"); }},
+        {"TokenContentView::configure", [&] { tokenTile->configure("4970100000000003", "VISA"); }},
+    };
+    for (const Case& c : cases) {
+        MainThreadViolations violations;
+        c.call();  // on the main thread: nothing to report
+        EXPECT_TRUE(violations.names.empty()) << c.entry;
+        MainThreadViolations::offTheMainThread(c.call);
+#ifdef NDEBUG
+        EXPECT_TRUE(violations.names.empty()) << c.entry;
+#else
+        ASSERT_FALSE(violations.names.empty()) << c.entry;
+        EXPECT_NE(violations.names.front().find(c.entry), std::string::npos) << violations.names.front();
+#endif
+    }
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "sdk/Util/ErrorTracker.h"
 #include "sdk/View/CategoryContentView.h"
 #include "sdk/View/TokenContentView.h"
+#include "tests/support/CategoryContentViewTestAccess.h"
+#include "tests/support/TokenContentViewTestAccess.h"
 
 namespace vemo::test {
 namespace {
@@ -18,12 +20,12 @@ TEST_F(SelectorTilesTest, CategoryNamesComeFromTheTableOrAreReportedOnce) {
     startErrorReporting();
     auto tile = CategoryContentView::make({0, 0, 155, 55});
     tile->configure("creditCards");
-    EXPECT_EQ(*tile->lbCategoryName.lock()->text(), "Credit cards");
+    EXPECT_EQ(*parts(*tile).lbCategoryName()->text(), "Credit cards");
     const auto before = events().size();
 
     // A name without a text: the table gives the key back, which still holds "kLangValue".
     tile->configure("giftCards");
-    EXPECT_EQ(*tile->lbCategoryName.lock()->text(), "giftCards");
+    EXPECT_EQ(*parts(*tile).lbCategoryName()->text(), "giftCards");
     auto after = events();
     ASSERT_EQ(after.size(), before + 1);
     EXPECT_EQ(after.back().message, "Category name giftCardsdoesn't exist in string resource");
@@ -32,7 +34,7 @@ TEST_F(SelectorTilesTest, CategoryNamesComeFromTheTableOrAreReportedOnce) {
     EXPECT_EQ(after.back().logger, ErrorTracker::checkAndMaskMessage(tile->description()));
 
     tile->configure("");
-    EXPECT_EQ(*tile->lbCategoryName.lock()->text(), "");
+    EXPECT_EQ(*parts(*tile).lbCategoryName()->text(), "");
     EXPECT_EQ(events().size(), before + 2);
 }
 
@@ -56,16 +58,16 @@ TEST_F(SelectorTilesTest, SavedCardTilesShowAtMostTheLastFourCharacters) {
     auto tile = TokenContentView::make({0, 0, 100, 52});
     for (const auto& c : cases) {
         tile->configure(c.number, "VISA");
-        EXPECT_EQ(*tile->lbCardNumber.lock()->text(), c.shown) << c.number;
+        EXPECT_EQ(*parts(*tile).lbCardNumber()->text(), c.shown) << c.number;
     }
 }
 
 TEST_F(SelectorTilesTest, LogosAreFoundIgnoringCaseAndUnknownBrandsShowTheDefault) {
     auto tile = TokenContentView::make({0, 0, 100, 52});
     tile->configure("4970100000000003", "visa");
-    EXPECT_EQ(tile->imgBrand.lock()->image()->name(), "ImgVisaCard");
+    EXPECT_EQ(parts(*tile).imgBrand()->image()->name(), "ImgVisaCard");
     tile->configure("4970100000000003", "NoSuchBrand");
-    EXPECT_EQ(tile->imgBrand.lock()->image()->name(), "ImgDefaultCard");
+    EXPECT_EQ(parts(*tile).imgBrand()->image()->name(), "ImgDefaultCard");
 }
 
 TEST_F(SelectorTilesTest, TheBoxKeepsOneBorderWhateverTheLayoutPasses) {
@@ -74,7 +76,7 @@ TEST_F(SelectorTilesTest, TheBoxKeepsOneBorderWhateverTheLayoutPasses) {
         tile->setFrame({0, 0, 155.0 + pass * 10, 55});
         tile->layoutSubviews();
     }
-    const auto& layer = tile->containerView.lock()->layer();
+    const auto& layer = parts(*tile).containerView()->layer();
     EXPECT_EQ(layer.borderWidth, 1.0);
     EXPECT_EQ(layer.cornerRadius, 4.0);
     EXPECT_FLOAT_EQ(layer.shadowOpacity, 0.2f);

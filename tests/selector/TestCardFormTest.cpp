@@ -11,6 +11,8 @@
 #include "sdk/Model/Brand.h"
 #include "sdk/Model/TestCard/TestCardStatus.h"
 #include "sdk/View/BrandView.h"
+#include "tests/support/BrandViewTestAccess.h"
+#include "tests/support/TestCardFormTestAccess.h"
 
 namespace vemo::test {
 namespace {
@@ -40,21 +42,21 @@ class TestCardFormTest : public SelectorFixture {
 protected:
     Ref<TestCardFormViewController> show(std::vector<Ref<TestBrand>> brands) {
         auto form = std::make_shared<TestCardFormViewController>();
-        form->delegate = receiver;
-        form->testBrandList = std::move(brands);
+        form->setDelegate(receiver);
+        form->setTestBrandList(std::move(brands));
         present(form);
         return form;
     }
     static Button* button(TestCardFormViewController& form, int tag) {
-        return kindOf<Button>(form.viewLogoCards.lock()->viewWithTag(tag));
+        return kindOf<Button>(parts(form).viewLogoCards()->viewWithTag(tag));
     }
     // Tags of the tile buttons, row by row.
     static std::vector<std::vector<int>> rows(TestCardFormViewController& form) {
         std::vector<std::vector<int>> out;
-        for (const auto& row : form.viewLogoCards.lock()->arrangedSubviews()) {
+        for (const auto& row : parts(form).viewLogoCards()->arrangedSubviews()) {
             out.emplace_back();
             for (const auto& tile : kindOf<StackView>(row.get())->arrangedSubviews())
-                out.back().push_back(kindOf<BrandView>(tile.get())->btnBrand.lock()->tag());
+                out.back().push_back(kindOf<BrandView>(tile.get())->btnBrand()->tag());
         }
         return out;
     }
@@ -79,14 +81,14 @@ TEST_F(TestCardFormTest, BrandsWithoutALogoKeepTheirPlaceButGetNoTile) {
     EXPECT_EQ(form->view()->accessibilityIdentifier(), "cardTestFormId");
     EXPECT_NE(driver.find("btnBrandIdMASTERCARD"), nullptr);
     EXPECT_EQ(driver.find("btnBrandIdNOLOGO"), nullptr);
-    EXPECT_TRUE(form->tbOptions.lock()->isHidden());
+    EXPECT_TRUE(parts(*form).tbOptions()->isHidden());
 
     // The tile of position 2 lists the cards of the brand at position 2.
     EXPECT_TRUE(driver.tap(*button(*form, 502)));
-    EXPECT_EQ(form->selectedBrand()->brand.brandName, "MASTERCARD");
-    auto table = form->tbOptions.lock();
+    EXPECT_EQ(parts(*form).selectedBrand()->brand.brandName, "MASTERCARD");
+    auto table = parts(*form).tbOptions();
     EXPECT_FALSE(table->isHidden());
-    EXPECT_FALSE(form->separatorView.lock()->isHidden());
+    EXPECT_FALSE(parts(*form).separatorView()->isHidden());
     EXPECT_EQ(table->numberOfRows(0), 2);
     auto cell = table->cellForRow(IndexPath::make(0, 0));
     ASSERT_NE(cell, nullptr);
@@ -108,8 +110,8 @@ TEST_F(TestCardFormTest, ChoosingAnotherTileMovesTheBorderAndRotationKeepsTheCho
     driver.rotate(DeviceOrientation::landscapeLeft);
     EXPECT_EQ(rows(*form), (std::vector<std::vector<int>>{{500, 501, 502, 503, 504}}));
     EXPECT_EQ(button(*form, 503)->layer().borderWidth, 1.0);  // a new tile, chosen again
-    EXPECT_EQ(form->selectedBrand()->brand.brandName, "CB");
-    EXPECT_FALSE(form->tbOptions.lock()->isHidden());
+    EXPECT_EQ(parts(*form).selectedBrand()->brand.brandName, "CB");
+    EXPECT_FALSE(parts(*form).tbOptions()->isHidden());
 }
 
 TEST_F(TestCardFormTest, ARowReportsOnceThenTheFormDismissesItself) {
@@ -117,37 +119,37 @@ TEST_F(TestCardFormTest, ARowReportsOnceThenTheFormDismissesItself) {
     EXPECT_TRUE(driver.tap(*button(*form, 500)));
     bool presentedWhenTold = false;
     receiver->onSelect = [&] { presentedWhenTold = root->presentedViewController() == form.get(); };
-    EXPECT_TRUE(driver.selectRow(*form->tbOptions.lock(), IndexPath::make(1, 0)));
+    EXPECT_TRUE(driver.selectRow(*parts(*form).tbOptions(), IndexPath::make(1, 0)));
     env->drain();
     ASSERT_EQ(receiver->cards.size(), 1u);
     EXPECT_EQ(receiver->cards[0]->pan, "4970100000000022");
     EXPECT_TRUE(presentedWhenTold);
     EXPECT_EQ(root->presentedViewController(), nullptr);
-    EXPECT_TRUE(form->testBrandList.empty());
+    EXPECT_TRUE(parts(*form).testBrandList().empty());
 }
 
 TEST_F(TestCardFormTest, CloseReportsNothingAndLateTapsAreIgnored) {
     auto form = show({brand(Brand::kVisaBrand, {"4970100000000014"})});
     Ref<Button> tile = std::static_pointer_cast<Button>(button(*form, 500)->ref());
-    EXPECT_TRUE(driver.tap(*form->btnClose.lock()));
+    EXPECT_TRUE(driver.tap(*parts(*form).btnClose()));
     env->drain();
     EXPECT_EQ(root->presentedViewController(), nullptr);
-    EXPECT_TRUE(form->testBrandList.empty());
+    EXPECT_TRUE(parts(*form).testBrandList().empty());
     tile->sendActions(kTouchUpInside);  // the list is empty now
-    EXPECT_EQ(form->selectedBrand(), nullptr);
-    form->didSelectRow(*form->tbOptions.lock(), IndexPath::make(7, 0));  // no brand chosen
+    EXPECT_EQ(parts(*form).selectedBrand(), nullptr);
+    form->didSelectRow(*parts(*form).tbOptions(), IndexPath::make(7, 0));  // no brand chosen
     EXPECT_TRUE(receiver->cards.empty());
 }
 
 TEST_F(TestCardFormTest, TilesShowTheNameAsWrittenAndTheLogoIgnoringCase) {
     auto tile = BrandView::make({0, 0, 70, 55});
     tile->configure(*brand(BrandEntry{7, "visa", "ImgVisaCard"}, {}));
-    EXPECT_EQ(*tile->lbBrandName.lock()->text(), "visa");
-    EXPECT_EQ(tile->imgBrand.lock()->image()->name(), "ImgVisaCard");
-    EXPECT_EQ(tile->imgBrand.lock()->tag(), 7);
-    EXPECT_EQ(tile->btnBrand.lock()->accessibilityIdentifier(), "btnBrandIdvisa");
+    EXPECT_EQ(*parts(*tile).lbBrandName()->text(), "visa");
+    EXPECT_EQ(parts(*tile).imgBrand()->image()->name(), "ImgVisaCard");
+    EXPECT_EQ(parts(*tile).imgBrand()->tag(), 7);
+    EXPECT_EQ(tile->btnBrand()->accessibilityIdentifier(), "btnBrandIdvisa");
     tile->configure(*brand(BrandEntry{8, "Unknown", "ImgVisaCard"}, {}));
-    EXPECT_EQ(tile->imgBrand.lock()->image()->name(), "ImgDefaultCard");
+    EXPECT_EQ(parts(*tile).imgBrand()->image()->name(), "ImgDefaultCard");
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "tests/support/DropDownZQTestAccess.h"
 #include "tests/support/PANRendererTestAccess.h"
 #include "tests/support/PaymentSelectorTestAccess.h"
+#include "tests/support/TestCardFormTestAccess.h"
 #include "tests/support/TextParts.h"
 
 namespace vemo::test {
@@ -121,7 +122,7 @@ bool PaymentPlayer::chooseExpiry(int month, int year) {
     if (!monthButton || !driver_.tap(*monthButton)) return false;
     driver_.drain();
     const auto& years = keyboard->yearsList();
-    auto table = keyboard->tbYears.lock();
+    auto table = keyboard->tbYears();
     for (size_t row = 0; table && row < years.size(); ++row) {
         if (years[row] != std::to_string(year)) continue;
         if (!driver_.selectRow(*table, IndexPath::make(int(row), 0))) return false;
@@ -248,7 +249,7 @@ bool PaymentPlayer::chooseTestCard(const std::string& brand, size_t row) {
     if (!screen) return false;
     if (!tapButton(AccessibilityIdentifiersConstant::brandButtonId(brand))) return false;
     driver_.drain();
-    auto table = screen->tbOptions.lock();
+    auto table = parts(*screen).tbOptions();
     if (!table || !driver_.selectRow(*table, IndexPath::make(int(row), 0))) return false;
     driver_.drain();
     say("test card chosen: " + brand + " #" + std::to_string(row + 1));

@@ -102,7 +102,7 @@ TEST_F(SharedViewsTest, ModalShowsInTheTopPresentedScreenAndLeavesAfterTheSpring
     auto closed = std::make_shared<Closed>();
     bool inHostWhenTold = false;
     closed->onClose = [&] { inHostWhenTold = dialog->superview() != nullptr; };
-    dialog->helperDelegate = closed;
+    dialog->setHelperDelegate(closed);
     ASSERT_NE(dialog->btnClose(), nullptr);
     EXPECT_TRUE(driver.tap(*dialog->btnClose()));
     EXPECT_EQ(closed->calls, 1);
@@ -151,7 +151,7 @@ TEST_F(SharedViewsTest, HelperClosesOnRotationAndCutShortDismissalStillRemoves) 
     presentChain();
     auto dialog = helper();
     auto closed = std::make_shared<Closed>();
-    dialog->helperDelegate = closed;
+    dialog->setHelperDelegate(closed);
     dialog->show(true);
     drain();
     plat::ui::Device::current().setOrientation(plat::ui::DeviceOrientation::landscapeLeft);

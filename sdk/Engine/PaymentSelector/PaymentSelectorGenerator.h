@@ -5,7 +5,8 @@
 // itself after a confirmed cancellation.
 // Ownership: the engine handler holds the generator; the generator holds the last screen it built;
 // the screen holds the generator weakly, the generator its delegate weakly. A choice arriving after
-// the delegate is gone is dropped. Create with std::make_shared. Main thread only.
+// the delegate is gone is dropped. Create with std::make_shared. Main thread only: every
+// operation checks it (VEMO_MAIN_THREAD).
 
 #include "platform/foundation/Object.h"
 #include "sdk/Engine/Core/GeneratorProtocol.h"
@@ -30,7 +31,7 @@ public:
     void didPaymentCanceledInView() override;
     void didTokenSelectedInView(const plat::Ref<Token>& token) override;
 
-    void setDelegate(plat::Weak<PaymentSelectorDelegate> delegate) { delegate_ = std::move(delegate); }
+    void setDelegate(plat::Weak<PaymentSelectorDelegate> delegate);
     // The screen built last, null before the first `generate()`.
     const plat::Ref<PaymentSelectorViewController>& paymentSelectorView() const { return paymentSelectorView_; }
 

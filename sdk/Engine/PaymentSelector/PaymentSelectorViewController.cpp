@@ -14,6 +14,7 @@
 #include "sdk/Resources/Internationalization/Localizable.h"
 #include "sdk/Util/AccessibilityIdentifiersConstant.h"
 #include "sdk/Util/BundleUtil.h"
+#include "sdk/Util/MainThreadCheck.h"
 #include "sdk/Util/SDKLogger.h"
 #include "sdk/Util/ThemeResource.h"
 #include "sdk/View/CategoryContentView.h"
@@ -55,6 +56,11 @@ PaymentSelectorViewController::PaymentSelectorViewController(std::vector<Ref<Cat
                      [](const Ref<Category>& a, const Ref<Category>& b) { return *a < *b; });
 }
 
+void PaymentSelectorViewController::setDelegate(plat::Weak<PaymentSelectorViewDelegate> delegate) {
+    VEMO_MAIN_THREAD();
+    delegate_ = std::move(delegate);
+}
+
 PaymentSelectorViewController::~PaymentSelectorViewController() {
     plat::NotificationCenter::defaultCenter().removeObserver(this);
     SDKLogger::log("PaymentSelectorFormViewController deinit call");
@@ -68,6 +74,7 @@ void PaymentSelectorViewController::applyPreferredFont(Label& label) {
 }
 
 void PaymentSelectorViewController::viewDidLoad() {
+    VEMO_MAIN_THREAD();
     ViewController::viewDidLoad();
     view()->setAccessibilityIdentifier(AccessibilityIdentifiersConstant::paymentSelectorViewId);
     auto others = lbOthersPaymentModes_.lock();
@@ -89,6 +96,7 @@ void PaymentSelectorViewController::viewDidLoad() {
 }
 
 void PaymentSelectorViewController::viewWillAppear(bool animated) {
+    VEMO_MAIN_THREAD();
     std::weak_ptr<PaymentSelectorViewController> weakSelf =
         std::static_pointer_cast<PaymentSelectorViewController>(shared_from_this());
     plat::NotificationCenter::defaultCenter().addObserver(this, weakSelf, kDeviceOrientationDidChangeNotification,
@@ -100,6 +108,7 @@ void PaymentSelectorViewController::viewWillAppear(bool animated) {
 }
 
 void PaymentSelectorViewController::viewWillDisappear(bool animated) {
+    VEMO_MAIN_THREAD();
     plat::NotificationCenter::defaultCenter().removeObserver(this, kDeviceOrientationDidChangeNotification);
     categoryList_ = {};
     tokenList_ = {};
@@ -107,6 +116,7 @@ void PaymentSelectorViewController::viewWillDisappear(bool animated) {
 }
 
 void PaymentSelectorViewController::loadPaymentSelectorView() {
+    VEMO_MAIN_THREAD();
     loadCategoriesView();
     if (!tokenList_.empty()) loadTokensView();
 }
@@ -289,18 +299,21 @@ template <class T> Ref<T> entryFor(plat::Object* sender, int base, const std::ve
 }  // namespace
 
 void PaymentSelectorViewController::selectCategory(plat::Object* sender) {
+    VEMO_MAIN_THREAD();
     auto category = entryFor(sender, kCategoryButtonTag, categoryList_);
     if (!category) return;
     if (auto receiver = delegate_.lock()) receiver->didCategorySelectedInView(category);
 }
 
 void PaymentSelectorViewController::selectToken(plat::Object* sender) {
+    VEMO_MAIN_THREAD();
     auto token = entryFor(sender, kTokenButtonTag, tokenList_);
     if (!token) return;
     if (auto receiver = delegate_.lock()) receiver->didTokenSelectedInView(token);
 }
 
 void PaymentSelectorViewController::exitFromCategoryView(plat::Object*) {
+    VEMO_MAIN_THREAD();
     auto alert = AlertController::make(std::string(), kLangCancelPaymentSelectorText(), AlertStyle::alert);
     auto self = std::static_pointer_cast<PaymentSelectorViewController>(shared_from_this());
     alert->addAction(AlertAction::make(kLangAcceptActionText(), AlertActionStyle::default_, [self](AlertAction&) {

@@ -13,7 +13,8 @@
 // width / 100; at least one per row on any screen.
 // Ownership: the view hierarchy owns views, rows and tiles; outlets are weak; the delegate (the
 // selector generator) is weak. Create with std::make_shared. Main thread only; nothing throws out
-// of the actions or the notification handler.
+// of the actions or the notification handler; every operation, action and lifecycle call checks the
+// thread (VEMO_MAIN_THREAD).
 // State: private. The nib (PaymentSelectorNib) assigns the outlets; the generator sets the
 // delegate; tests read the lists and outlets through tests/support/PaymentSelectorTestAccess.h.
 
@@ -54,7 +55,7 @@ public:
     void selectToken(plat::Object* sender);
 
     // The screen's delegate (the selector generator), held weakly.
-    void setDelegate(plat::Weak<PaymentSelectorViewDelegate> delegate) { delegate_ = std::move(delegate); }
+    void setDelegate(plat::Weak<PaymentSelectorViewDelegate> delegate);
     plat::Ref<PaymentSelectorViewDelegate> delegate() const { return delegate_.lock(); }
 
     static constexpr const char* kPaymentMethodsViewXibName = "PaymentSelectorView";

@@ -39,14 +39,14 @@ std::vector<Ref<plat::Object>> TestCardFormNib::build(NibContext&, TestCardFormV
         m.right().equalTo(*root).offset(-10);
     });
     form.setNibView(root);
-    form.lbHeader = header;
-    form.btnClose = close;
+    form.lbHeader_ = header;
+    form.btnClose_ = close;
     bindAction(*close, kTouchUpInside, form, &TestCardFormViewController::exitFromTestCardForm,
                "exitFromTestCardForm:");
-    form.lbCardSelectionIndication = indication;
-    form.viewLogoCards = logos;
-    form.separatorView = separator;
-    form.tbOptions = table;
+    form.lbCardSelectionIndication_ = indication;
+    form.viewLogoCards_ = logos;
+    form.separatorView_ = separator;
+    form.tbOptions_ = table;
     return {root};
 }
 

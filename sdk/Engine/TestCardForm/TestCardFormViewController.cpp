@@ -35,6 +35,16 @@ TestCardFormViewController::~TestCardFormViewController() {
     SDKLogger::log("TestCardFormViewController deinit call");
 }
 
+void TestCardFormViewController::setDelegate(plat::Weak<TestCardFormDelegate> delegate) {
+    VEMO_MAIN_THREAD();
+    delegate_ = std::move(delegate);
+}
+
+void TestCardFormViewController::setTestBrandList(std::vector<Ref<TestBrand>> brands) {
+    VEMO_MAIN_THREAD();
+    testBrandList_ = std::move(brands);
+}
+
 int TestCardFormViewController::tilesPerRow(double width) {
     return std::max(1, int((width - 20) / double(kCardLogoSize + 5)));
 }
@@ -44,13 +54,13 @@ void TestCardFormViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     setNeedsStatusBarAppearanceUpdate();
     view()->setAccessibilityIdentifier(AccessibilityIdentifiersConstant::cardTestFormId);
-    if (auto header = lbHeader.lock()) header->setText(kLangTestCardFormHeaderText());
-    if (auto indication = lbCardSelectionIndication.lock()) {
+    if (auto header = lbHeader_.lock()) header->setText(kLangTestCardFormHeaderText());
+    if (auto indication = lbCardSelectionIndication_.lock()) {
         indication->setText(kLangTestCardIndicationText());
         indication->setTextColor(ThemeResource::getColorForTextInTestForm());
     }
-    if (auto separator = separatorView.lock()) separator->setHidden(true);
-    if (auto table = tbOptions.lock()) {
+    if (auto separator = separatorView_.lock()) separator->setHidden(true);
+    if (auto table = tbOptions_.lock()) {
         table->setHidden(true);
         table->registerClass([] { return std::make_shared<TableViewCell>(CellStyle::default_, kCellIdentifier); },
                              kCellIdentifier);
@@ -59,7 +69,7 @@ void TestCardFormViewController::viewDidLoad() {
         table->delegate = self;
         table->setBackgroundColor(Color::white());
     }
-    if (auto area = viewLogoCards.lock()) {
+    if (auto area = viewLogoCards_.lock()) {
         area->setAxis(LayoutAxis::vertical);
         area->setAlignment(StackAlignment::center);
         area->setDistribution(StackDistribution::equalSpacing);
@@ -82,16 +92,16 @@ void TestCardFormViewController::viewWillAppear(bool animated) {
 void TestCardFormViewController::viewWillDisappear(bool animated) {
     VEMO_MAIN_THREAD();
     plat::NotificationCenter::defaultCenter().removeObserver(this, kDeviceOrientationDidChangeNotification);
-    testBrandList = {};
+    testBrandList_ = {};
     ViewController::viewWillDisappear(animated);
 }
 
 // --- brand area -------------------------------------------------------------------------------
 
 void TestCardFormViewController::loadBrands() {
-    auto area = viewLogoCards.lock();
+    auto area = viewLogoCards_.lock();
     if (!area) return;
-    size_t remaining = testBrandList.size();
+    size_t remaining = testBrandList_.size();
     size_t start = 0;
     brandButtonTagReference_ = -1;
     for (const auto& row : area->arrangedSubviews()) {
@@ -101,11 +111,11 @@ void TestCardFormViewController::loadBrands() {
     }
     const size_t perRow = size_t(tilesPerRow(Screen::main().bounds().size.width));
     while (remaining >= perRow) {
-        appendRow(*area, loadHorizontalView(slice(testBrandList, start, start + perRow - 1)));
+        appendRow(*area, loadHorizontalView(slice(testBrandList_, start, start + perRow - 1)));
         start += perRow;
         remaining -= perRow;
     }
-    if (remaining > 0) appendRow(*area, loadHorizontalView(slice(testBrandList, start)));
+    if (remaining > 0) appendRow(*area, loadHorizontalView(slice(testBrandList_, start)));
     if (lastSelectedButtonTag_) {
         if (auto* button = buttonWithTag(*lastSelectedButtonTag_)) selectBrand(button);
     }
@@ -130,7 +140,7 @@ Ref<StackView> TestCardFormViewController::loadHorizontalView(const std::vector<
         if (brand->brand.imageName == defaultBrandImgName) continue;
         auto tile = BrandView::make({0, 0, double(kCardLogoSize), 55});
         tile->configure(*brand);
-        if (auto button = tile->btnBrand.lock()) {
+        if (auto* button = tile->btnBrand()) {
             bindAction(*button, kTouchUpInside, *this, &TestCardFormViewController::selectBrand, "selectBrand:");
             button->setTag(kBrandButtonTag + brandButtonTagReference_);
         }
@@ -144,7 +154,7 @@ Ref<StackView> TestCardFormViewController::loadHorizontalView(const std::vector<
 }
 
 Button* TestCardFormViewController::buttonWithTag(int tag) const {
-    auto area = viewLogoCards.lock();
+    auto area = viewLogoCards_.lock();
     return area ? plat::kindOf<Button>(area->viewWithTag(tag)) : nullptr;
 }
 
@@ -162,15 +172,15 @@ void TestCardFormViewController::selectBrand(plat::Object* sender) {
     if (!button) return;
     // A tag that names no brand of the current list (a late tap) changes nothing.
     const long index = long(button->tag()) - kBrandButtonTag;
-    if (index < 0 || size_t(index) >= testBrandList.size()) return;
+    if (index < 0 || size_t(index) >= testBrandList_.size()) return;
     if (lastSelectedButtonTag_) {
         if (auto* previous = buttonWithTag(*lastSelectedButtonTag_)) deleteBorder(*previous);
     }
     lastSelectedButtonTag_ = button->tag();
-    selectedBrand_ = testBrandList[size_t(index)];
+    selectedBrand_ = testBrandList_[size_t(index)];
     drawBorder(*button);
-    if (auto separator = separatorView.lock()) separator->setHidden(false);
-    if (auto table = tbOptions.lock()) {
+    if (auto separator = separatorView_.lock()) separator->setHidden(false);
+    if (auto table = tbOptions_.lock()) {
         table->setHidden(false);
         table->reloadData();
     }
@@ -209,7 +219,7 @@ Ref<TableViewCell> TestCardFormViewController::cellForRow(TableView& table, Inde
 void TestCardFormViewController::didSelectRow(TableView&, IndexPath indexPath) {
     VEMO_MAIN_THREAD();
     if (selectedBrand_ && indexPath.row >= 0 && size_t(indexPath.row) < selectedBrand_->cardList.size()) {
-        if (auto receiver = delegate.lock())
+        if (auto receiver = delegate_.lock())
             receiver->didTestCardSelected(selectedBrand_->cardList[size_t(indexPath.row)]);
     }
     dismiss(true);

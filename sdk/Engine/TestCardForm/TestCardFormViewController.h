@@ -4,14 +4,15 @@
 // (screen width - 20) / 75 tiles (at least one); once a brand is chosen, a table of its test cards
 // with their localized description and outcome image. Choosing a row hands the card to the
 // delegate once, then the screen dismisses itself; the close button dismisses it with no report.
-//  - A tile's button tag is 500 plus its brand's position in `testBrandList`; a brand whose logo
+//  - A tile's button tag is 500 plus its brand's position in the brand list; a brand whose logo
 //    is the default card image gets no tile but keeps its position.
 //  - Every device-orientation notification between viewWillAppear and viewWillDisappear rebuilds
-//    the rows; the chosen brand stays chosen. viewWillDisappear empties `testBrandList`.
+//    the rows; the chosen brand stays chosen. viewWillDisappear empties the brand list.
 //  - A tap whose tag names no brand of the current list, or a row outside the chosen brand's
 //    cards, changes nothing (the row still dismisses the screen).
-// The presenter sets `delegate` and `testBrandList` before presenting it full screen and does not
-// change the list while tiles built from it are shown.
+// The presenter calls `setDelegate` and `setTestBrandList` before presenting it full screen and
+// does not change the list while tiles built from it are shown. The outlets are assigned by the
+// nib (TestCardFormNib); the state is private (tests read it through their own access).
 // Ownership: views, rows and tiles belong to the view hierarchy; outlets and the delegate are weak;
 // the brands are shared with the test-card file manager and never changed here.
 // Create with std::make_shared. Main thread only; nothing throws out of the actions.
@@ -56,32 +57,36 @@ public:
     // Tiles per row for a screen `width` points wide: (width - 20) / 75, at least 1.
     static int tilesPerRow(double width);
 
-    std::vector<plat::Ref<TestBrand>> testBrandList;
-    plat::Weak<TestCardFormDelegate> delegate;
+    // Who is handed the chosen card (weak).
+    void setDelegate(plat::Weak<TestCardFormDelegate> delegate);
+    // The brands offered, in the test-card file's order.
+    void setTestBrandList(std::vector<plat::Ref<TestBrand>> brands);
 
     static constexpr int kCardLogoSize = 70;
     static constexpr int kBrandButtonTag = 500;
     static constexpr const char* kCellIdentifier = "TestCardIdentifier";
 
-    // Outlets (weak, assigned by the nib: TestCardFormNib).
-    plat::Weak<plat::ui::Label> lbHeader;
-    plat::Weak<plat::ui::Button> btnClose;
-    plat::Weak<plat::ui::Label> lbCardSelectionIndication;
-    plat::Weak<plat::ui::StackView> viewLogoCards;
-    plat::Weak<plat::ui::TableView> tbOptions;
-    plat::Weak<plat::ui::View> separatorView;
-
-    // State read by tests.
-    const std::optional<int>& lastSelectedButtonTag() const { return lastSelectedButtonTag_; }
-    const plat::Ref<TestBrand>& selectedBrand() const { return selectedBrand_; }
-
 private:
+    friend struct TestCardFormNib;  // assigns the outlets and binds the close button
+    friend class TestCardFormTestAccess;  // tests/support: the list, choice and outlets, read-only
+
     void loadBrands();
     plat::Ref<plat::ui::StackView> loadHorizontalView(const std::vector<plat::Ref<TestBrand>>& brands);
     void appendRow(plat::ui::StackView& area, const plat::Ref<plat::ui::StackView>& row);
     plat::ui::Button* buttonWithTag(int tag) const;
     static void drawBorder(plat::ui::Button& button);
     static void deleteBorder(plat::ui::Button& button);
+
+    std::vector<plat::Ref<TestBrand>> testBrandList_;
+    plat::Weak<TestCardFormDelegate> delegate_;
+
+    // Outlets (weak).
+    plat::Weak<plat::ui::Label> lbHeader_;
+    plat::Weak<plat::ui::Button> btnClose_;
+    plat::Weak<plat::ui::Label> lbCardSelectionIndication_;
+    plat::Weak<plat::ui::StackView> viewLogoCards_;
+    plat::Weak<plat::ui::TableView> tbOptions_;
+    plat::Weak<plat::ui::View> separatorView_;
 
     plat::Ref<plat::ui::ConstraintHandle> cardLogoViewBottomConstraint_;
     int brandButtonTagReference_ = -1;

@@ -101,7 +101,7 @@ bool WindowPlayer::chooseExpiry(int month, int year) {
     if (!field || !click(*field) || !waitFor([&] { return Responder::current() == field; })) return false;
     auto* keyboard = dynamic_cast<ExpiryDateKeyboard*>(field->inputView().get());
     auto* monthKey = keyboard ? keyboard->monthButton(100 + month) : nullptr;
-    auto table = keyboard ? keyboard->tbYears.lock() : nullptr;
+    auto table = keyboard ? keyboard->tbYears() : nullptr;
     if (!monthKey || !table || !click(*monthKey)) return false;
     const std::string monthText = (month < 10 ? "0" : "") + std::to_string(month) + "/";
     if (!waitFor([&] { return field->textOrEmpty().rfind(monthText, 0) == 0; })) return false;

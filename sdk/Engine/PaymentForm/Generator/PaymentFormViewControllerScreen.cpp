@@ -123,8 +123,8 @@ void PaymentFormViewControllerScreen::loadViewHidingTestCardButton() {
 
 void PaymentFormViewControllerScreen::presentTestCardForm(const std::vector<plat::Ref<TestBrand>>& testBrands) {
     auto testCardForm = std::make_shared<TestCardFormViewController>();
-    testCardForm->delegate = plat::Weak<TestCardFormDelegate>(delegate_.lock());
-    testCardForm->testBrandList = testBrands;
+    testCardForm->setDelegate(plat::Weak<TestCardFormDelegate>(delegate_.lock()));
+    testCardForm->setTestBrandList(testBrands);
     testCardForm->setModalPresentationStyle(plat::ui::ModalPresentationStyle::fullScreen);
     screen_->present(testCardForm, true);
 }

@@ -108,7 +108,7 @@ void CVVRenderer::showCVVHelp() {
     auto content = CVVHelperView::make(cardName_.value_or(""), Screen::main().bounds().width());
     auto dialog = HelperView::make(content);
     dialog->setAccessibilityIdentifier(AccessibilityIdentifiersConstant::cvvHelperViewId);
-    dialog->helperDelegate = std::static_pointer_cast<CVVRenderer>(shared_from_this());
+    dialog->setHelperDelegate(std::static_pointer_cast<CVVRenderer>(shared_from_this()));
     dialog->show(true);
 }
 

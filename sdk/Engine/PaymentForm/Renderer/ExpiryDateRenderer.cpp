@@ -49,7 +49,7 @@ ExpiryDateRenderer::ExpiryDateRenderer(plat::Ref<Field> fieldModel, plat::Ref<Bi
 
 void ExpiryDateRenderer::installKeyboard() {
     keyboardView = ExpiryDateKeyboard::make({0, 0, 0, 300});
-    keyboardView->delegate = std::static_pointer_cast<ExpiryDateRenderer>(shared_from_this());
+    keyboardView->setDelegate(std::static_pointer_cast<ExpiryDateRenderer>(shared_from_this()));
     txtElement->setInputView(keyboardView);
 }
 
