@@ -116,10 +116,9 @@ std::vector<SolverConstraint> framePins(const ui::View& view, const ui::View& wi
     const ui::View* super = view.superview();
     const ui::View* source = super == &window ? nullptr : super;
     const ui::Rect frame = view.frame();
-    constexpr double kBelowRequired = 999;
     auto pin = [&](SolverAttribute attribute, const ui::View* from, SolverAttribute fromAttribute, double constant) {
         return SolverConstraint{&view, attribute, ui::Relation::equal, from, fromAttribute,
-                                1,     constant,  kBelowRequired};
+                                1,     constant,  kFramePinPriority};
     };
     return {pin(SolverAttribute::left, source, SolverAttribute::left, frame.minX()),
             pin(SolverAttribute::top, source, SolverAttribute::top, frame.minY()),

@@ -41,9 +41,12 @@ constexpr int64_t kRequiredStrength = 1001001000;
 std::optional<SolverConstraint> mapConstraint(const ui::LayoutConstraint& constraint, const ui::View& window,
                                               bool rightToLeft);
 
+// The priority of a frame's pins: just below required, so that explicit constraints on the same
+// view win.
+constexpr double kFramePinPriority = 999;
+
 // The pins that place a view laid out by its frame (autoresizing translated): left/top relative to
-// its superview and a fixed width/height, at a priority just below required so that explicit
-// constraints on the same view win.
+// its superview and a fixed width/height, at kFramePinPriority.
 std::vector<SolverConstraint> framePins(const ui::View& view, const ui::View& window);
 
 }  // namespace plat::display

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "platform/display/CellLayout.h"
+#include "platform/display/SolvedCheck.h"
 #include "platform/display/StackArrangement.h"
 #include "platform/display/ViewKind.h"
 #include "platform/display/ViewKindDescription.h"
@@ -301,22 +302,37 @@ bool ViewSolver::syncConstraints(const ui::View& root, const std::vector<Ref<ui:
         return proxies_.removalCollapses(entry.second.value, entry.second.targetProxy);
     });
     if (fresh) {
-        std::vector<std::pair<Key, SolverConstraint>> kept;
-        for (auto& [key, installed] : installed_) {
-            kept.emplace_back(key, installed.value);
-            g_object_unref(installed.constraint);
-        }
         for (auto& [order, installed] : stale) g_object_unref(installed.constraint);
-        installed_.clear();
-        layout_ = gtk_constraint_layout_new();
-        gtk_widget_set_layout_manager(container_, layout_);  // the old layout and its constraints go
-        for (const auto& [key, value] : kept) install(key, value);
-        for (const auto& [key, value] : desired) install(key, value);
+        startFresh(desired);
         return true;
     }
     for (auto& [order, installed] : stale) removeConstraint(installed.constraint);
     for (const auto& [key, value] : desired) changed = install(key, value) || changed;
     return changed || !stale.empty();
+}
+
+void ViewSolver::startFresh(const std::map<Key, SolverConstraint>& more) {
+    std::vector<std::pair<Key, SolverConstraint>> kept;
+    for (auto& [key, installed] : installed_) {
+        kept.emplace_back(key, installed.value);
+        g_object_unref(installed.constraint);
+    }
+    installed_.clear();
+    layout_ = gtk_constraint_layout_new();
+    gtk_widget_set_layout_manager(container_, layout_);  // the old layout and its constraints go
+    for (const auto& [key, value] : kept) install(key, value);
+    for (const auto& [key, value] : more) install(key, value);
+}
+
+std::set<ViewSolver::Key> ViewSolver::brokenStrongConstraints() const {
+    std::set<Key> broken;
+    for (const auto& [key, installed] : installed_) {
+        if (installed.value.priority < kFramePinPriority) continue;
+        const auto kept = keepsConstraint(installed.value, installed.targetProxy, installed.sourceProxy, container_,
+                                          solvedWidth_, solvedHeight_, kScale);
+        if (kept == false) broken.insert(key);
+    }
+    return broken;
 }
 
 void ViewSolver::solve(ui::Size size) {
@@ -330,6 +346,22 @@ void ViewSolver::solve(ui::Size size) {
     solvedHeight_ = height;
     solveNeeded_ = false;
     ++solves_;
+}
+
+void ViewSolver::solveChecked(ui::Size size) {
+    solve(size);
+    // The toolkit's solver, told changes one at a time, sometimes comes out of a change ignoring
+    // constraints it holds (a frame's pins lost: the payment form's box solved a header high, its
+    // scroll view 0 high, after a refusal, in some runs and not others). A solution that breaks a
+    // constraint at a frame pin's priority or above, other than those the last solution broke too
+    // (a real conflict), is solved again from a fresh layout with every constraint.
+    std::set<Key> broken = brokenStrongConstraints();
+    if (!std::includes(acceptedBroken_.begin(), acceptedBroken_.end(), broken.begin(), broken.end())) {
+        startFresh({});
+        solve(size);
+        broken = brokenStrongConstraints();
+    }
+    acceptedBroken_ = std::move(broken);
 }
 
 void ViewSolver::reallocate() {
@@ -379,7 +411,7 @@ bool ViewSolver::update(ui::View& root, ui::Size size, std::vector<Ref<ui::View>
         const bool constraints = syncConstraints(root, views);
         if (proxies == ProxyChange::changed || constraints) solveNeeded_ = true;
         const bool solving = solveNeeded_;
-        if (solving) solve(size);
+        if (solving) solveChecked(size);
         // Views that took back proxies as they were take the frames those hold.
         if (solving || proxies == ProxyChange::retaken) moved = writeBack(root, views) || moved;
         // Frames that changed size ask their views to lay out again (which may move frames).

@@ -15,7 +15,9 @@
 // that left is kept for the next view of its role. When every view that came took back a proxy
 // given back in the same update, measured at the same size, and no constraint changed, nothing is
 // solved (the toolkit's own relayout included) and the views that came take the frames their
-// proxies hold.
+// proxies hold. A solution that breaks a constraint at a frame pin's priority or above (the
+// toolkit's solver sometimes ignores some after a change) is solved again from a fresh layout;
+// one that a fresh layout breaks too is a real conflict and is kept.
 // A window mirror keeps one for the window and one for the keyboard layer. Main thread only; the
 // container is a child of the host widget given at construction, which outlives the solver.
 
@@ -25,6 +27,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -92,6 +95,12 @@ private:
     void addConstraint(GtkConstraint* constraint);
     void removeConstraint(GtkConstraint* constraint);
     void solve(ui::Size size);
+    // Solves, and solves again from a fresh layout when the toolkit broke a strong constraint.
+    void solveChecked(ui::Size size);
+    // Drops the toolkit layout for a new one holding every installed constraint and `more`.
+    void startFresh(const std::map<Key, SolverConstraint>& more);
+    // The installed constraints at a frame pin's priority or above that the last solution breaks.
+    std::set<Key> brokenStrongConstraints() const;
     bool writeBack(const ui::View& root, const std::vector<Ref<ui::View>>& views);
 
     GtkWidget* host_ = nullptr;
@@ -102,6 +111,7 @@ private:
     std::map<const ui::View*, Entry> entries_;
     std::map<Key, Installed> installed_;
     bool solveNeeded_ = true;
+    std::set<Key> acceptedBroken_;  // broken by the last solution, fresh layout or not: conflicts
     uint64_t solves_ = 0;
     int solvedWidth_ = -1;
     int solvedHeight_ = -1;

@@ -189,11 +189,7 @@ protected:
     std::optional<XInput> input;
 };
 
-// Off until a known fault is mended: in about one run in three the form's scroll view is drawn
-// 0 points high after the refusal (its top at the header's bottom, the keyboard gone), so the
-// banner cannot be seen; seen in every language, at both sizes. Run it by hand with
-// --gtest_also_run_disabled_tests.
-TEST_P(ReachableFormTest, DISABLED_EveryFieldPayAndTheRefusalAreReachedByRealInput) {
+TEST_P(ReachableFormTest, EveryFieldPayAndTheRefusalAreReachedByRealInput) {
     for (const Size size : {Size{320, 568}, Size{375, 667}}) {
         SCOPED_TRACE(std::to_string(int(size.width)) + "x" + std::to_string(int(size.height)));
         const size_t endedBefore = callbacks.total();

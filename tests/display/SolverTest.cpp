@@ -398,6 +398,86 @@ TEST_F(SolverTest, ARowBuiltAgainIsSolvedOnlyWhenWhatTheSolverReadsChanged) {
     }
 }
 
+// The toolkit's solver, told constraints one change at a time, sometimes comes out of a change
+// with a solution that ignores some of them: after a payment's refusal the form's box, laid out by
+// its frame, was solved 110 points high (a header's height) or about 220 wide, and its scroll view
+// 0 high. Here its size pins are taken out of the toolkit's layout behind the solver's back, as
+// the toolkit forgot them, before a change elsewhere: the box keeps its frame, now and after.
+TEST_F(SolverTest, ASolutionThatBreaksAFramesPinsIsSolvedAfresh) {
+    ASSERT_TRUE(display_.started());
+    auto parent = root();
+    auto box = View::make({0, 0, 400, 300});
+    box->setAccessibilityIdentifier("box");
+    parent->addSubview(box);
+    auto main = View::make({0, 0, 400, 300});
+    box->addSubview(main);
+    addUniversalConstraints(*box, {main});
+    auto header = View::make();
+    auto scroll = ScrollView::make();
+    main->addSubview(header);
+    main->addSubview(scroll);
+    Layout::make(*header, [&](Maker& m) {
+        m.top().equalTo(*main);
+        m.left().equalTo(*main);
+        m.right().equalTo(*main);
+        m.height().equalTo(110);
+    });
+    Layout::make(*scroll, [&](Maker& m) {
+        m.top().equalTo(*header, Attribute::bottom);
+        m.left().equalTo(*main);
+        m.right().equalTo(*main);
+        m.bottom().equalTo(*main);
+    });
+    solve();
+    ASSERT_EQ(show(scroll->frame()), show({0, 110, 400, 190}));
+
+    // The box's proxy, and the toolkit layout that holds its constraints.
+    std::vector<GtkWidget*> widgets;
+    widgetsUnder(GTK_WIDGET(plat::display::Display::nativeWindow(*window_)), widgets);
+    GtkWidget* proxy = nullptr;
+    for (GtkWidget* w : widgets)
+        if (const char* id = gtk_buildable_get_buildable_id(GTK_BUILDABLE(w)); id && std::string(id) == "box")
+            proxy = w;
+    ASSERT_NE(proxy, nullptr);
+    auto* layout = GTK_CONSTRAINT_LAYOUT(gtk_widget_get_layout_manager(gtk_widget_get_parent(proxy)));
+    GListModel* constraints = gtk_constraint_layout_observe_constraints(layout);
+    std::vector<GtkConstraint*> pins;
+    for (guint i = 0; i < g_list_model_get_n_items(constraints); ++i) {
+        auto* constraint = GTK_CONSTRAINT(g_list_model_get_item(constraints, i));
+        const auto attribute = gtk_constraint_get_target_attribute(constraint);
+        if (gtk_constraint_get_target(constraint) == GTK_CONSTRAINT_TARGET(proxy) &&
+            (attribute == GTK_CONSTRAINT_ATTRIBUTE_WIDTH || attribute == GTK_CONSTRAINT_ATTRIBUTE_HEIGHT))
+            pins.push_back(constraint);
+        else
+            g_object_unref(constraint);
+    }
+    g_object_unref(constraints);
+    ASSERT_EQ(pins.size(), 2u) << "the box's width and height pins";
+    for (GtkConstraint* pin : pins) {
+        gtk_constraint_layout_remove_constraint(layout, pin);
+        g_object_unref(pin);
+    }
+
+    // A change elsewhere is solved.
+    auto badge = View::make();
+    parent->addSubview(badge);
+    Layout::make(*badge, [&](Maker& m) {
+        m.top().equalTo(*parent).offset(5);
+        m.left().equalTo(*parent).offset(5);
+        m.width().equalTo(20);
+        m.height().equalTo(20);
+    });
+    env_.drain();
+    EXPECT_EQ(show(badge->frame()), show({5, 5, 20, 20}));
+    EXPECT_EQ(show(box->frame()), show({0, 0, 400, 300}));
+    EXPECT_EQ(show(scroll->frame()), show({0, 110, 400, 190}));
+    // And the next one too: nothing of the broken solution was kept.
+    badge->removeFromSuperview();
+    env_.drain();
+    EXPECT_EQ(show(box->frame()), show({0, 0, 400, 300}));
+    EXPECT_EQ(show(scroll->frame()), show({0, 110, 400, 190}));
+}
+
 TEST_F(SolverTest, RightToLeftPutsLeadingOnTheRight) {
     ASSERT_TRUE(display_.started());
     plat::display::Display::setRightToLeft(true);
