@@ -39,7 +39,7 @@ plat::Ref<PANRenderer> makeField() {
 void keystroke(benchmark::State& state) {
     plat::TestEnv env;
     auto renderer = makeField();
-    auto& field = *renderer->txtElement;
+    auto& field = *renderer->focusField();
     const std::string digits = std::string("4970120000000012000").substr(0, static_cast<size_t>(state.range(0)));
     field.setText(digits);
     renderer->shouldChangeCharacters(field, {0, plat::utf16Length(digits)}, digits);  // formatted start text
@@ -57,7 +57,7 @@ void keystroke(benchmark::State& state) {
 void deletion(benchmark::State& state) {
     plat::TestEnv env;
     auto renderer = makeField();
-    auto& field = *renderer->txtElement;
+    auto& field = *renderer->focusField();
     renderer->shouldChangeCharacters(field, {0, 0}, "4970120000000");
     const std::string start = field.textOrEmpty();
     const plat::ui::Utf16Range last{plat::utf16Length(start) - 1, 1};

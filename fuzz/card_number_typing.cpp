@@ -50,8 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                       std::vector<std::string>{"VISA", "CB"}, std::nullopt,
                                       std::make_shared<Binder>(payment, "brand"), false);
     renderer->getView();
-    renderer->txtElement->delegate = renderer;
-    auto& field = *renderer->txtElement;
+    renderer->connectEditing();
+    auto& field = *renderer->focusField();
     size_t i = 0;
     const auto next = [&]() -> uint8_t { return i < size ? data[i++] : 0; };
     while (i < size) {

@@ -13,6 +13,7 @@
 #include "sdk/View/HelperView.h"
 #include "tests/support/CVVHelperViewTestAccess.h"
 #include "tests/support/DropDownZQTestAccess.h"
+#include "tests/support/TextFieldRendererTestAccess.h"
 
 namespace vemo::test {
 namespace {
@@ -135,7 +136,7 @@ TEST_F(CoBrandAndHelp, SecurityCodeHelpFollowsTheCardAndGivesTheFocusBack) {
     cvv->setCurrentCardName("amex");
     auto view = cvv->getView();
     place(view);
-    cvv->txtElement->delegate = cvv;
+    cvv->connectEditing();
     auto* button = dynamic_cast<plat::ui::Button*>(view->subviews()[1].get());
     ASSERT_TRUE(button);
     notes().clear();
@@ -148,7 +149,7 @@ TEST_F(CoBrandAndHelp, SecurityCodeHelpFollowsTheCardAndGivesTheFocusBack) {
     EXPECT_EQ(parts(*content).lbHelpMessage()->text(), kLangCVVHelperAmexText());
     ASSERT_TRUE(dialog->btnClose());
     ASSERT_TRUE(driver.tap(*dialog->btnClose()));
-    EXPECT_TRUE(cvv->txtElement->isFirstResponder());
+    EXPECT_TRUE(parts(*cvv).txtElement()->isFirstResponder());
 }
 
 }  // namespace

@@ -86,14 +86,14 @@ protected:
                                       options.category, brandBinder_, options.scan);
         renderer_->setBrandIdentificationDelegate(delegate_);
         view_ = renderer_->getView();
-        renderer_->txtElement->delegate = renderer_;
+        renderer_->connectEditing();
         return renderer_;
     }
 
-    plat::ui::ErrorTextField& text() { return *renderer_->txtElement; }
-    std::string shown() { return renderer_->txtElement->textOrEmpty(); }
+    plat::ui::ErrorTextField& text() { return *inside().txtElement(); }
+    std::string shown() { return inside().txtElement()->textOrEmpty(); }
     size_t caret() {
-        const auto& range = renderer_->txtElement->selectedTextRange();
+        const auto& range = inside().txtElement()->selectedTextRange();
         return range ? range->start.offset : 0;
     }
     std::string bound(const std::string& key = "pan") {

@@ -165,7 +165,7 @@ TEST_F(PanModes, RulesAtConstructionReceivedAndWithdrawn) {
     make(PanOptions().withField(dnaField));
 
     // Construction: own copies, the length rules last and ignoring spaces.
-    const auto& rules = renderer_->field->validatorList;
+    const auto& rules = renderer_->getField()->validatorList;
     ASSERT_EQ(rules.size(), 4u);
     EXPECT_EQ(rules[0]->className(), "VemoNonEmptyRule");
     EXPECT_EQ(rules[1]->className(), "VemoLuhnRule");
@@ -190,10 +190,10 @@ TEST_F(PanModes, RulesAtConstructionReceivedAndWithdrawn) {
     driver.type(text(), "411111111117");  // 12 digits
     renderer_->textFieldDidEndEditing(text());
     ASSERT_EQ(delegate_->reports.back(), std::optional<std::string>("VISA"));
-    max = dynamic_cast<VemoMaxLengthRule*>(renderer_->field->validatorList.back().get());
+    max = dynamic_cast<VemoMaxLengthRule*>(renderer_->getField()->validatorList.back().get());
     ASSERT_TRUE(max);
     EXPECT_EQ(max->defaultLength, 16);
-    EXPECT_EQ(std::count_if(renderer_->field->validatorList.begin(), renderer_->field->validatorList.end(),
+    EXPECT_EQ(std::count_if(renderer_->getField()->validatorList.begin(), renderer_->getField()->validatorList.end(),
                             [](const auto& r) { return r->className() == "VemoMaxLengthRule"; }),
               1);
     EXPECT_EQ(dnaMax->defaultLength, 19);
@@ -207,7 +207,7 @@ TEST_F(PanModes, RulesAtConstructionReceivedAndWithdrawn) {
     // Withdrawn brand: the default limits are back.
     driver.backspace(text());
     EXPECT_EQ(delegate_->reports.back(), std::nullopt);
-    max = dynamic_cast<VemoMaxLengthRule*>(renderer_->field->validatorList.back().get());
+    max = dynamic_cast<VemoMaxLengthRule*>(renderer_->getField()->validatorList.back().get());
     EXPECT_EQ(max->defaultLength, 19);
     driver.type(text(), "11");
     EXPECT_EQ(bound(), "41111111111711111");  // 17 digits accepted again
@@ -215,12 +215,12 @@ TEST_F(PanModes, RulesAtConstructionReceivedAndWithdrawn) {
 
 TEST_F(PanModes, MalformedRuleNotificationsAreIgnored) {
     make();
-    const auto before = renderer_->field->validatorList;
+    const auto before = renderer_->getField()->validatorList;
     auto& center = plat::NotificationCenter::defaultCenter();
     center.post(NotificationName::DidPanValidationRulesShouldBeUpdated);
     center.post(NotificationName::DidPanValidationRulesShouldBeUpdated, nullptr, plat::Dict{{kValidationListKey, 16}});
     center.post(NotificationName::DidPanValidationRulesShouldBeUpdated, nullptr, validationListInfo({}));
-    EXPECT_EQ(renderer_->field->validatorList, before);
+    EXPECT_EQ(renderer_->getField()->validatorList, before);
 }
 
 TEST_F(PanModes, InstallmentBrandIsBoundWithoutTouchingTheField) {

@@ -37,15 +37,15 @@ TEST_F(SavedCard, ValueShownGroupedByTheSavedBrand) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         auto renderer = makeSaved(c.value, c.brand);
-        EXPECT_EQ(renderer->txtElement->textOrEmpty(), c.shown);
+        EXPECT_EQ(parts(*renderer).txtElement()->textOrEmpty(), c.shown);
         EXPECT_EQ(bound(), c.value.empty() ? "<none>" : c.value);  // the payment data keeps the whole value
     }
 }
 
 TEST_F(SavedCard, ReadOnlyWithItsLogoAndDeaf) {
     auto renderer = makeSaved("4970XXXXXXXX0003", Brand::kVisaBrand);
-    EXPECT_FALSE(renderer->txtElement->isEnabled());
-    EXPECT_FALSE(renderer->txtElement->becomeFirstResponder());
+    EXPECT_FALSE(parts(*renderer).txtElement()->isEnabled());
+    EXPECT_FALSE(parts(*renderer).txtElement()->becomeFirstResponder());
     EXPECT_TRUE(renderer->isValid());
     EXPECT_FALSE(renderer->isPayCardIncluded());
 
@@ -55,7 +55,7 @@ TEST_F(SavedCard, ReadOnlyWithItsLogoAndDeaf) {
     EXPECT_EQ(first->tag(), PANRenderer::kPANRenderTag);
     EXPECT_EQ(second->tag(), PANRenderer::kPANRenderTag);
     ASSERT_EQ(second->subviews().size(), 2u);
-    EXPECT_EQ(second->subviews()[0], renderer->txtElement);
+    EXPECT_EQ(second->subviews()[0], parts(*renderer).txtElement());
     EXPECT_EQ(second->subviews()[1], PANRendererTestAccess(*renderer).activeCardLogo());
     EXPECT_TRUE(first->subviews().empty());
     EXPECT_FALSE(PANRendererTestAccess(*renderer).activeCardLogo()->isHidden());
@@ -64,12 +64,12 @@ TEST_F(SavedCard, ReadOnlyWithItsLogoAndDeaf) {
     EXPECT_TRUE(PANRendererTestAccess(*renderer).activeCardLogo()->gestureRecognizers().empty());
 
     auto& center = plat::NotificationCenter::defaultCenter();
-    const auto rules = renderer->field->validatorList;
+    const auto rules = renderer->getField()->validatorList;
     center.post(NotificationName::DidPanValidationRulesShouldBeUpdated, nullptr,
                 validationListInfo({std::make_shared<VemoMaxLengthRule>(4, "max %d")}));
     center.post(NotificationName::DidInstallmentSelected, nullptr, associatedBrandInfo("MASTERCARD"));
     center.post(plat::ui::kDeviceOrientationDidChangeNotification);
-    EXPECT_EQ(renderer->field->validatorList, rules);
+    EXPECT_EQ(renderer->getField()->validatorList, rules);
     EXPECT_EQ(bound("brand"), "<none>");
 }
 

@@ -11,6 +11,7 @@
 #include "platform/dispatch/NotificationRecorder.h"
 #include "platform/ui/TextMeasure.h"
 #include "tests/support/ScreenFixture.h"
+#include "tests/support/TextFieldRendererTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ protected:
         field->validatorList = {std::make_shared<VemoMinLengthRule>(3, "min %d"),
                                 std::make_shared<VemoMaxLengthRule>(3, "max %d")};
         auto renderer = CVVRenderer::make(field, std::make_shared<Binder>(payment_, "securityCode"), 302);
-        renderer->txtElement->delegate = renderer;
+        renderer->connectEditing();
         return renderer;
     }
     std::string bound() {
@@ -50,13 +51,13 @@ TEST_F(SecurityCode, FilterRefusesLettersPunctuationAndSymbolsWhole) {
         SCOPED_TRACE(c.typed);
         payment_->paymentInfoDict.clear();
         auto renderer = make();
-        driver.type(*renderer->txtElement, "12");
+        driver.type(*parts(*renderer).txtElement(), "12");
         plat::NotificationRecorder notes;
         const bool refused = CVVRenderer::isRefusedReplacement(c.typed);
         EXPECT_EQ(!refused, c.accepted);
-        renderer->shouldChangeCharacters(*renderer->txtElement, {2, 0}, c.typed);
+        renderer->shouldChangeCharacters(*parts(*renderer).txtElement(), {2, 0}, c.typed);
         if (!c.accepted) {
-            EXPECT_EQ(renderer->txtElement->textOrEmpty(), "12");
+            EXPECT_EQ(parts(*renderer).txtElement()->textOrEmpty(), "12");
             EXPECT_EQ(bound(), "12");
             EXPECT_EQ(notes.count(NotificationName::DidPaymentFormValidationRequired), 0u);
         } else {
@@ -67,12 +68,12 @@ TEST_F(SecurityCode, FilterRefusesLettersPunctuationAndSymbolsWhole) {
 
 TEST_F(SecurityCode, MaximumThreeRefusesTheFourthDigit) {
     auto renderer = make();
-    driver.type(*renderer->txtElement, "1234");
-    EXPECT_EQ(renderer->txtElement->textOrEmpty(), "123");
+    driver.type(*parts(*renderer).txtElement(), "1234");
+    EXPECT_EQ(parts(*renderer).txtElement()->textOrEmpty(), "123");
     EXPECT_EQ(bound(), "123");
-    EXPECT_TRUE(renderer->txtElement->isSecureTextEntry());
-    EXPECT_EQ(renderer->txtElement->keyboardType(), plat::ui::KeyboardType::numberPad);
-    EXPECT_EQ(renderer->txtElement->accessibilityIdentifier(), "CVV Field");
+    EXPECT_TRUE(parts(*renderer).txtElement()->isSecureTextEntry());
+    EXPECT_EQ(parts(*renderer).txtElement()->keyboardType(), plat::ui::KeyboardType::numberPad);
+    EXPECT_EQ(parts(*renderer).txtElement()->accessibilityIdentifier(), "CVV Field");
 }
 
 TEST_F(SecurityCode, HelpButtonAndItsTouchAreaBothOpenTheHelp) {
@@ -93,7 +94,7 @@ TEST_F(SecurityCode, HelpButtonAndItsTouchAreaBothOpenTheHelp) {
         EXPECT_EQ(readIsAutoFocusEnabled(*autoFocus), false);
     }
     renderer->didHelperClosed();
-    EXPECT_TRUE(renderer->txtElement->isFirstResponder());
+    EXPECT_TRUE(parts(*renderer).txtElement()->isFirstResponder());
 }
 
 TEST_F(SecurityCode, HelpContentFollowsTheBrand) {

@@ -27,6 +27,7 @@
 #include "sdk/View/LoadingView.h"
 #include "sdk/View/MessageView.h"
 #include "tests/core/TempBundle.h"
+#include "tests/support/TextFieldRendererTestAccess.h"
 
 #include <thread>
 
@@ -286,8 +287,8 @@ TEST_F(FormScreenTest, FocusMovesOnlyWhenAllowed) {
     auto [listField, listBinder] = field("list");
     auto listRenderer = std::make_shared<CountingListRenderer>(listField, listBinder, 302);
     screen->updateRenderList({textRenderer, listRenderer});
-    const auto plain = textRenderer->txtElement;
-    const auto list = listRenderer->txtElement;
+    const auto plain = parts(*textRenderer).txtElement();
+    const auto list = parts(*listRenderer).txtElement();
     int& opened = listRenderer->opened;
 
     auto& center = plat::NotificationCenter::defaultCenter();

@@ -9,6 +9,7 @@
 #include "sdk/Engine/PaymentForm/Renderer/TextFieldRenderer.h"
 #include "sdk/Model/DNA/Field.h"
 #include "sdk/Model/Payment.h"
+#include "tests/support/TextFieldRendererTestAccess.h"
 
 #include <functional>
 #include <string>
@@ -36,7 +37,7 @@ TEST_F(MainThreadTest, EntryPointsCalledOffTheMainThreadAreReported) {
         {"PaymentFormViewController::setFocusInRender", [&] { screen->setFocusInRender(301); }},
         {"PaymentFormViewController::cleanUIElements", [&] { screen->cleanUIElements(); }},
         {"TextFieldRenderer::make", [&] { TextFieldRenderer::make(field, binder, 302); }},
-        {"TextFieldRenderer::textFieldShouldReturn", [&] { text->textFieldShouldReturn(*text->txtElement); }},
+        {"TextFieldRenderer::textFieldShouldReturn", [&] { text->textFieldShouldReturn(*parts(*text).txtElement()); }},
         {"BooleanRenderer::onBooleanValueChanged", [&] { box->onBooleanValueChanged(); }},
     };
     for (const Case& c : cases) {

@@ -9,6 +9,7 @@
 #include "sdk/Model/DNA/Field.h"
 #include "sdk/Model/Payment.h"
 #include "sdk/Util/Notifications.h"
+#include "tests/support/TextFieldRendererTestAccess.h"
 
 namespace vemo::test {
 namespace {
@@ -87,8 +88,8 @@ TEST_F(RenderLayoutTest, TableOfRenderLists) {
             // The half holds that renderer's own field, and only it.
             auto text = std::dynamic_pointer_cast<TextFieldRenderer>(list[index]);
             ASSERT_NE(text, nullptr);
-            EXPECT_TRUE(holds(*halves[side], *text->txtElement)) << side;
-            EXPECT_FALSE(holds(*halves[1 - side], *text->txtElement)) << side;
+            EXPECT_TRUE(holds(*halves[side], *parts(*text).txtElement())) << side;
+            EXPECT_FALSE(holds(*halves[1 - side], *parts(*text).txtElement())) << side;
         }
         auto box = screen->doRegisterContainerView();
         EXPECT_EQ(!box->isHidden(), c.boxShown);
@@ -105,7 +106,7 @@ TEST_F(RenderLayoutTest, TextFieldsGetTheirRendererAsDelegate) {
     for (const auto& renderer : list) {
         auto text = std::dynamic_pointer_cast<TextFieldRenderer>(renderer);
         ASSERT_NE(text, nullptr);
-        EXPECT_EQ(text->txtElement->delegate.lock(), std::static_pointer_cast<ui::TextFieldDelegate>(text));
+        EXPECT_EQ(parts(*text).txtElement()->delegate.lock(), std::static_pointer_cast<ui::TextFieldDelegate>(text));
     }
 }
 

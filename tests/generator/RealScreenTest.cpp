@@ -20,6 +20,7 @@
 #include "sdk/View/LibraryNibs.h"
 #include "tests/generator/GeneratorFixture.h"
 #include "tests/support/TestCardFormTestAccess.h"
+#include "tests/support/TextFieldRendererTestAccess.h"
 
 namespace vemo::gentest {
 namespace {
@@ -150,7 +151,7 @@ TEST_F(RealScreen, ProductionFormShowsNoTestBannerAndRefusesTestCards) {
     env_->drain();
     EXPECT_EQ(screen->presentedViewController(), nullptr);
     EXPECT_EQ(screen->paymentData()->paymentInfoDict, before);
-    EXPECT_EQ(screen->panRender()->txtElement->textOrEmpty(), "");
+    EXPECT_EQ(parts(*screen->panRender()).txtElement()->textOrEmpty(), "");
     screen->dismiss(false);
     env_->drain();
 }
@@ -213,16 +214,16 @@ TEST_F(RealScreen, BrandReportsLayTheCardsRenderersOutAndServerErrorsMarkThem) {
         names.push_back(renderer->getField()->fieldName);
         auto text = std::dynamic_pointer_cast<TextFieldRenderer>(renderer);
         ASSERT_TRUE(text);
-        tags.push_back(text->txtElement->tag());
+        tags.push_back(parts(*text).txtElement()->tag());
     }
     EXPECT_EQ(names, (std::vector<std::string>{"expiryDate", "securityCode", "cardHolderName"}));
     EXPECT_EQ(tags, (std::vector<int>{301, 302, 303}));
     // The new renderers show what is already bound.
     auto holder = std::dynamic_pointer_cast<TextFieldRenderer>(screen->renderList()[2]);
-    EXPECT_EQ(holder->txtElement->textOrEmpty(), "Jean");
+    EXPECT_EQ(parts(*holder).txtElement()->textOrEmpty(), "Jean");
 
     generator_->setFieldInError(VemoError("PSP_002", "", "", "invalid parameter: cardHolderName (x)", false));
-    EXPECT_TRUE(holder->txtElement->errorText.has_value());
+    EXPECT_TRUE(parts(*holder).txtElement()->errorText.has_value());
 
     generator_->didBrandIdentificationSuccess(std::nullopt);
     EXPECT_TRUE(screen->renderList().empty());
@@ -251,7 +252,7 @@ TEST_F(RealScreen, ScanOfANumberOfMaximumLengthReportsTheBrandOnceWhileFocusIsHe
     auto securityCode = std::dynamic_pointer_cast<TextFieldRenderer>(screen->renderList()[1]);
     ASSERT_TRUE(securityCode);
     EXPECT_EQ(securityCode->getField()->fieldName, "securityCode");
-    EXPECT_EQ(driver_.firstResponder(), securityCode->txtElement.get());
+    EXPECT_EQ(driver_.firstResponder(), parts(*securityCode).txtElement().get());
 
     // An empty number empties "pan" and withdraws the brand: the card number stands alone again.
     generator_->didCardRecognizedByScan(std::make_shared<ScanData>());

@@ -1,6 +1,7 @@
 #include "platform/ui/Layout.h"
 #include "sdk/Engine/PaymentForm/Renderer/BooleanRenderer.h"
 #include "tests/renderers/RendererFixture.h"
+#include "tests/support/BooleanRendererTestAccess.h"
 
 namespace vemo::rendertest {
 namespace {
@@ -39,7 +40,7 @@ TEST_F(BooleanRendererTest, InitialStateTable) {
         if (c.stored) payment->paymentInfoDict["doRegister"] = *c.stored;
         auto renderer = makeRenderer(c.defaultValue);
         const std::string label = c.defaultValue.value_or("<none>") + " / " + c.stored.value_or("<none>");
-        EXPECT_EQ(renderer->switchElement->isOn(), c.on) << label;
+        EXPECT_EQ(parts(*renderer).switchElement()->isOn(), c.on) << label;
         EXPECT_EQ(bound("doRegister"), c.on ? "true" : "false") << label;
         EXPECT_TRUE(renderer->isValid()) << label;
     }
@@ -49,12 +50,12 @@ TEST_F(BooleanRendererTest, FlipsBindWithoutNotifications) {
     auto field = makeField("doRegister");
     field->readOnly = true;  // ignored: the switch can still be flipped
     auto renderer = BooleanRenderer::make(field, binderFor(*field));
-    EXPECT_EQ(renderer->labelElement->text(), "Save my card");
-    EXPECT_EQ(renderer->labelElement->effectiveFont().pointSize, 14);
-    EXPECT_EQ(renderer->switchElement->transform(), plat::ui::AffineTransform::scale(0.7, 0.7));
-    ASSERT_TRUE(driver.toggle(*renderer->switchElement));
+    EXPECT_EQ(parts(*renderer).labelElement()->text(), "Save my card");
+    EXPECT_EQ(parts(*renderer).labelElement()->effectiveFont().pointSize, 14);
+    EXPECT_EQ(parts(*renderer).switchElement()->transform(), plat::ui::AffineTransform::scale(0.7, 0.7));
+    ASSERT_TRUE(driver.toggle(*parts(*renderer).switchElement()));
     EXPECT_EQ(bound("doRegister"), "true");
-    ASSERT_TRUE(driver.toggle(*renderer->switchElement));
+    ASSERT_TRUE(driver.toggle(*parts(*renderer).switchElement()));
     EXPECT_EQ(bound("doRegister"), "false");
     EXPECT_TRUE(posts().empty());
 }
@@ -73,9 +74,9 @@ TEST_F(BooleanRendererTest, CleanOnErrorReturnsToTheDefault) {
     };
     for (const auto& c : cases) {
         auto renderer = makeRenderer(c.defaultValue, c.clearOnError);
-        if (renderer->switchElement->isOn() != c.userChoice) driver.toggle(*renderer->switchElement);
+        if (parts(*renderer).switchElement()->isOn() != c.userChoice) driver.toggle(*parts(*renderer).switchElement());
         renderer->cleanOnError();
-        EXPECT_EQ(renderer->switchElement->isOn(), c.after);
+        EXPECT_EQ(parts(*renderer).switchElement()->isOn(), c.after);
         EXPECT_EQ(bound("doRegister"), c.after ? "true" : "false");
     }
     EXPECT_TRUE(posts().empty());
@@ -87,9 +88,9 @@ TEST_F(BooleanRendererTest, EachViewTakesTheControls) {
     auto second = renderer->getView();
     EXPECT_TRUE(first->subviews().empty());
     ASSERT_EQ(second->subviews().size(), 2u);
-    EXPECT_EQ(second->subviews()[0], renderer->switchElement);
-    EXPECT_EQ(second->subviews()[1], renderer->labelElement);  // drawn over the switch
-    const auto label = plat::ui::Layout::constraintsFor(*renderer->labelElement);
+    EXPECT_EQ(second->subviews()[0], parts(*renderer).switchElement());
+    EXPECT_EQ(second->subviews()[1], parts(*renderer).labelElement());  // drawn over the switch
+    const auto label = plat::ui::Layout::constraintsFor(*parts(*renderer).labelElement());
     ASSERT_EQ(label.size(), 3u);
     EXPECT_EQ(label[2]->secondAttr, plat::ui::Attribute::right);  // the switch's right edge
     EXPECT_EQ(label[2]->constant, -20);

@@ -4,6 +4,7 @@
 #include "sdk/Resources/Internationalization/Localizable.h"
 #include "sdk/Util/ThemeResource.h"
 #include "tests/renderers/RendererFixture.h"
+#include "tests/support/ExpiryDateRendererTestAccess.h"
 
 namespace vemo::rendertest {
 namespace {
@@ -20,28 +21,28 @@ protected:
         auto field = makeField("expiryDate", {std::make_shared<VemoExpirationDateRule>()});
         field->clearOnError = clearOnError;
         auto renderer = ExpiryDateRenderer::make(field, binderFor(*field), 5);
-        renderer->txtElement->delegate = renderer;
+        renderer->connectEditing();
         return renderer;
     }
     void pickMonth(ExpiryDateRenderer& r, int month) {
-        ASSERT_TRUE(driver.tap(*r.keyboardView->monthButton(100 + month)));
+        ASSERT_TRUE(driver.tap(*parts(r).keyboardView()->monthButton(100 + month)));
     }
     void pickYear(ExpiryDateRenderer& r, const std::string& year) {
-        const auto& years = r.keyboardView->yearsList();
+        const auto& years = parts(r).keyboardView()->yearsList();
         const int row = static_cast<int>(std::find(years.begin(), years.end(), year) - years.begin());
-        ASSERT_TRUE(driver.selectRow(*r.keyboardView->tbYears(), {0, row}));
+        ASSERT_TRUE(driver.selectRow(*parts(r).keyboardView()->tbYears(), {0, row}));
     }
-    size_t caret(ExpiryDateRenderer& r) { return r.txtElement->selectedTextRange()->start.offset; }
+    size_t caret(ExpiryDateRenderer& r) { return parts(r).txtElement()->selectedTextRange()->start.offset; }
 };
 
 TEST_F(ExpiryDateRendererTest, NewPaymentBindsTheMask) {
     auto renderer = makeRenderer();
-    auto& txt = *renderer->txtElement;
+    auto& txt = *parts(*renderer).txtElement();
     EXPECT_EQ(bound("expiryDate"), "MM/YYYY");
     EXPECT_EQ(txt.textOrEmpty(), "");
     EXPECT_EQ(txt.placeholder(), "Expiry date");
     EXPECT_FALSE(renderer->isValid());
-    EXPECT_EQ(txt.inputView(), renderer->keyboardView);
+    EXPECT_EQ(txt.inputView(), parts(*renderer).keyboardView());
     EXPECT_TRUE(driver.editMenuActions(txt).empty());
 
     ASSERT_TRUE(driver.tapTextField(txt));
@@ -51,7 +52,7 @@ TEST_F(ExpiryDateRendererTest, NewPaymentBindsTheMask) {
 
 TEST_F(ExpiryDateRendererTest, MonthThenYear) {
     auto renderer = makeRenderer();
-    auto& txt = *renderer->txtElement;
+    auto& txt = *parts(*renderer).txtElement();
     ASSERT_TRUE(driver.tapTextField(txt));
     recorder->clear();
 
@@ -74,7 +75,7 @@ TEST_F(ExpiryDateRendererTest, MonthThenYear) {
     // Another month keeps the year; a past date stays in editing with the pick bound.
     ASSERT_TRUE(driver.tapTextField(txt));
     EXPECT_EQ(txt.textOrEmpty(), "05/2027");
-    EXPECT_FALSE(driver.tap(*renderer->keyboardView->monthButton(104)));
+    EXPECT_FALSE(driver.tap(*parts(*renderer).keyboardView()->monthButton(104)));
     EXPECT_EQ(bound("expiryDate"), "05/2027");  // April of this year is barred on the keyboard
     pickMonth(*renderer, 9);
     EXPECT_EQ(bound("expiryDate"), "09/2027");
@@ -83,7 +84,7 @@ TEST_F(ExpiryDateRendererTest, MonthThenYear) {
 
 TEST_F(ExpiryDateRendererTest, YearThenMonth) {
     auto renderer = makeRenderer();
-    auto& txt = *renderer->txtElement;
+    auto& txt = *parts(*renderer).txtElement();
     ASSERT_TRUE(driver.tapTextField(txt));
     pickYear(*renderer, "2030");
     EXPECT_EQ(txt.textOrEmpty(), "MM/2030");
@@ -112,7 +113,7 @@ TEST_F(ExpiryDateRendererTest, LeavingWithPartialTexts) {
         SCOPED_TRACE(c.name);
         payment = std::make_shared<Payment>();
         auto renderer = makeRenderer();
-        auto& txt = *renderer->txtElement;
+        auto& txt = *parts(*renderer).txtElement();
         ASSERT_TRUE(driver.tapTextField(txt));
         if (c.month) pickMonth(*renderer, c.month);
         if (*c.year) pickYear(*renderer, c.year);
@@ -142,7 +143,7 @@ TEST_F(ExpiryDateRendererTest, MissingPartsAreNeverBound) {
     };
     for (const auto& c : cases) {
         auto renderer = makeRenderer();
-        renderer->txtElement->setText(c.shown);
+        parts(*renderer).txtElement()->setText(c.shown);
         if (c.month) {
             renderer->didSelectMonth("06");
         } else {
@@ -150,8 +151,8 @@ TEST_F(ExpiryDateRendererTest, MissingPartsAreNeverBound) {
         }
         EXPECT_EQ(bound("expiryDate"), c.bound) << c.shown;
         // The end of editing of such texts neither fails nor binds.
-        renderer->txtElement->setText(c.shown);
-        renderer->textFieldDidEndEditing(*renderer->txtElement);
+        parts(*renderer).txtElement()->setText(c.shown);
+        renderer->textFieldDidEndEditing(*parts(*renderer).txtElement());
         EXPECT_EQ(bound("expiryDate"), c.bound) << c.shown;
     }
 }
@@ -160,7 +161,7 @@ TEST_F(ExpiryDateRendererTest, MissingPartsAreNeverBound) {
 // the date they set, Backspace takes the last digit away, other characters change nothing.
 TEST_F(ExpiryDateRendererTest, HardwareKeyboard) {
     auto renderer = makeRenderer();
-    auto& txt = *renderer->txtElement;
+    auto& txt = *parts(*renderer).txtElement();
     ASSERT_TRUE(driver.tapTextField(txt));
     pickMonth(*renderer, 5);
     recorder->clear();
@@ -185,26 +186,26 @@ TEST_F(ExpiryDateRendererTest, HardwareKeyboard) {
         EXPECT_EQ(bound("expiryDate"), step.shown) << step.keys;
     }
     EXPECT_TRUE(renderer->isValid());
-    EXPECT_EQ(renderer->keyboardView->lastSelectedMonthTag(), 107) << "the keyboard shows the typed month";
-    EXPECT_EQ(renderer->keyboardView->lastSelectedYear(), "2031");
+    EXPECT_EQ(parts(*renderer).keyboardView()->lastSelectedMonthTag(), 107) << "the keyboard shows the typed month";
+    EXPECT_EQ(parts(*renderer).keyboardView()->lastSelectedYear(), "2031");
 }
 
 TEST_F(ExpiryDateRendererTest, CleanOnErrorClearsTheDate) {
     auto renderer = makeRenderer(true);
-    auto& txt = *renderer->txtElement;
+    auto& txt = *parts(*renderer).txtElement();
     ASSERT_TRUE(driver.tapTextField(txt));
     pickMonth(*renderer, 8);
     pickYear(*renderer, "2031");
     ASSERT_EQ(bound("expiryDate"), "08/2031");
-    const auto oldKeyboard = renderer->keyboardView;
+    const auto oldKeyboard = parts(*renderer).keyboardView();
     recorder->clear();
     renderer->cleanOnError();
     EXPECT_EQ(txt.textOrEmpty(), "");
     EXPECT_EQ(bound("expiryDate"), "MM/YYYY");
-    EXPECT_NE(renderer->keyboardView, oldKeyboard);
-    EXPECT_EQ(renderer->keyboardView->lastSelectedMonthTag(), -1);
-    EXPECT_EQ(renderer->keyboardView->lastSelectedYear(), "");
-    EXPECT_EQ(txt.inputView(), renderer->keyboardView);
+    EXPECT_NE(parts(*renderer).keyboardView(), oldKeyboard);
+    EXPECT_EQ(parts(*renderer).keyboardView()->lastSelectedMonthTag(), -1);
+    EXPECT_EQ(parts(*renderer).keyboardView()->lastSelectedYear(), "");
+    EXPECT_EQ(txt.inputView(), parts(*renderer).keyboardView());
     EXPECT_EQ(posts(), (std::vector<std::string>{"validation(true)"}));
     EXPECT_EQ(txt.firstStateColor, ThemeResource::getColorForTextError());
     EXPECT_FALSE(renderer->isValid());
@@ -223,16 +224,16 @@ TEST_F(ExpiryDateRendererTest, CleanOnErrorClearsTheDate) {
 TEST_F(ExpiryDateRendererTest, StoredValuePreselects) {
     payment->paymentInfoDict["expiryDate"] = "05/2027";
     auto renderer = makeRenderer();
-    EXPECT_EQ(renderer->txtElement->textOrEmpty(), "05/2027");
-    EXPECT_EQ(renderer->keyboardView->lastSelectedMonthTag(), 105);
-    EXPECT_EQ(renderer->keyboardView->lastSelectedYear(), "2027");
+    EXPECT_EQ(parts(*renderer).txtElement()->textOrEmpty(), "05/2027");
+    EXPECT_EQ(parts(*renderer).keyboardView()->lastSelectedMonthTag(), 105);
+    EXPECT_EQ(parts(*renderer).keyboardView()->lastSelectedYear(), "2027");
     EXPECT_EQ(bound("expiryDate"), "05/2027");
     EXPECT_TRUE(renderer->isValid());
 
     payment->paymentInfoDict["expiryDate"] = "05/";  // a stored value with a missing part
     auto partial = makeRenderer();
-    EXPECT_EQ(partial->keyboardView->lastSelectedMonthTag(), 105);
-    EXPECT_EQ(partial->keyboardView->lastSelectedYear(), "");
+    EXPECT_EQ(parts(*partial).keyboardView()->lastSelectedMonthTag(), 105);
+    EXPECT_EQ(parts(*partial).keyboardView()->lastSelectedYear(), "");
 }
 
 TEST_F(ExpiryDateRendererTest, ViewHasOnlyItsRoomBelowTheField) {
@@ -243,8 +244,8 @@ TEST_F(ExpiryDateRendererTest, ViewHasOnlyItsRoomBelowTheField) {
     ASSERT_EQ(constraints.size(), 3u);
     EXPECT_EQ(constraints[0]->firstAttr, plat::ui::Attribute::bottomMargin);
     EXPECT_EQ(constraints[0]->constant, 20);
-    EXPECT_EQ(constraints[2]->secondItem.lock().get(), &renderer->txtElement->errorLabel());
-    EXPECT_EQ(renderer->txtElement->superview(), view.get());
+    EXPECT_EQ(constraints[2]->secondItem.lock().get(), &parts(*renderer).txtElement()->errorLabel());
+    EXPECT_EQ(parts(*renderer).txtElement()->superview(), view.get());
 }
 
 }  // namespace

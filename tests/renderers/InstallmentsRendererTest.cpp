@@ -3,6 +3,7 @@
 #include "tests/core/TempBundle.h"
 #include "tests/renderers/RendererFixture.h"
 #include "tests/support/DropDownZQTestAccess.h"
+#include "tests/support/InstallmentsRendererTestAccess.h"
 
 #include <nlohmann/json.hpp>
 
@@ -23,8 +24,8 @@ protected:
                                std::move(value));
         field->isRequired = required;
         renderer = InstallmentsRenderer::make(field, binderFor(*field), 8);
-        renderer->currency = std::move(currency);
-        renderer->txtElement->delegate = renderer;
+        renderer->setCurrency(std::move(currency));
+        renderer->connectEditing();
         if (!window) window = keyWindow();
         view = renderer->getView();
         window->addSubview(view);
@@ -35,10 +36,10 @@ protected:
         ASSERT_TRUE(driver.tap(*renderer->overlayButton()));
         drain();
         recorder->clear();
-        ASSERT_TRUE(driver.selectRow(parts(*renderer->dropDown).tableView(), {0, row}));
+        ASSERT_TRUE(driver.selectRow(parts(*parts(*renderer).dropDown()).tableView(), {0, row}));
         drain();
     }
-    std::vector<std::string> rows() const { return renderer->dropDown->dataSource(); }
+    std::vector<std::string> rows() const { return parts(*renderer).dropDown()->dataSource(); }
     std::vector<std::string> installmentPosts() const {
         std::vector<std::string> out;
         for (auto& p : posts()) {
@@ -100,7 +101,7 @@ TEST_F(InstallmentsRendererTest, EntriesTable) {
         const size_t eventsBefore = eventsOf("<InstallmentsRenderer: ").size();
         show(c.values, std::nullopt, std::nullopt, c.currency);
         const bool shown = !c.rows.empty();
-        EXPECT_EQ(renderer->isDisplayed, shown);
+        EXPECT_EQ(parts(*renderer).isDisplayed(), shown);
         if (shown) {
             std::vector<std::string> expected{"Installments"};
             expected.insert(expected.end(), c.rows.begin(), c.rows.end());
@@ -181,7 +182,7 @@ TEST_F(InstallmentsRendererTest, Preselection) {
         if (c.stored) payment->paymentInfoDict["installmentNumber"] = *c.stored;
         recorder->clear();
         show(c.values, c.required, c.defaultValue);
-        EXPECT_EQ(renderer->txtElement->textOrEmpty(), c.shown);
+        EXPECT_EQ(parts(*renderer).txtElement()->textOrEmpty(), c.shown);
         EXPECT_EQ(bound("installmentNumber"), c.bound);
         EXPECT_EQ(installmentPosts().size(), c.notifications);
     }
@@ -192,7 +193,7 @@ TEST_F(InstallmentsRendererTest, CleanOnError) {
     auto field = makeField("installmentNumber", {}, {{"1", "1::"}});
     field->clearOnError = true;
     auto hidden = InstallmentsRenderer::make(field, binderFor(*field), 8);
-    hidden->currency = "EUR";
+    hidden->setCurrency("EUR");
     hidden->getView();
     recorder->clear();
     hidden->cleanOnError();
@@ -225,7 +226,7 @@ TEST_F(InstallmentsRendererTest, AnEmptyRowTextHidesTheField) {
     ErrorTracker::initErrorTracker("69876357:testpublickey_DEMOPUBLICKEY95me92597fd28tGD4r5");
 
     show({{"1", "1:::"}, {"3", "3:::"}});
-    EXPECT_FALSE(renderer->isDisplayed);
+    EXPECT_FALSE(parts(*renderer).isDisplayed());
     EXPECT_TRUE(view->subviews().empty());
     EXPECT_TRUE(renderer->isValid());
     EXPECT_EQ(bound("installmentNumber"), "1");

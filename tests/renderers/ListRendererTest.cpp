@@ -2,6 +2,7 @@
 #include "sdk/Engine/PaymentForm/Rule/VemoNonEmptyRule.h"
 #include "sdk/Util/ThemeResource.h"
 #include "tests/renderers/RendererFixture.h"
+#include "tests/support/DropDownRendererTestAccess.h"
 #include "tests/support/DropDownZQTestAccess.h"
 
 namespace vemo::rendertest {
@@ -13,7 +14,7 @@ class ListRendererTest : public RendererTest {
 protected:
     plat::Ref<ListRenderer> show(plat::Ref<Field> field, int tag = 3) {
         auto renderer = ListRenderer::make(field, binderFor(*field), tag);
-        renderer->txtElement->delegate = renderer;
+        renderer->connectEditing();
         if (!window) window = keyWindow();
         window->addSubview(renderer->getView());
         drain();
@@ -29,11 +30,11 @@ protected:
     bool open(ListRenderer& renderer) {
         if (!driver.tap(*renderer.overlayButton())) return false;
         drain();
-        return DropDownZQ::visibleDropDown() == renderer.dropDown;
+        return DropDownZQ::visibleDropDown() == parts(renderer).dropDown();
     }
     void choose(ListRenderer& renderer, int row) {
         ASSERT_TRUE(open(renderer));
-        ASSERT_TRUE(driver.selectRow(parts(*renderer.dropDown).tableView(), {0, row}));
+        ASSERT_TRUE(driver.selectRow(parts(*parts(renderer).dropDown()).tableView(), {0, row}));
         drain();
     }
 
@@ -57,7 +58,7 @@ TEST_F(ListRendererTest, RowsAndLabelRow) {
     };
     for (const auto& c : cases) {
         auto renderer = ListRenderer::make(documentField(c.required, c.values), binderFor(*documentField()), 1);
-        EXPECT_EQ(renderer->dropDown->dataSource(), c.rows) << c.name;
+        EXPECT_EQ(parts(*renderer).dropDown()->dataSource(), c.rows) << c.name;
     }
     const auto events = eventsOf("<ListRenderer: ");
     ASSERT_EQ(events.size(), 2u);
@@ -75,18 +76,18 @@ TEST_F(ListRendererTest, ChoosingARowBindsItsCode) {
     EXPECT_EQ(renderer->getSelectedItem(), "");  // nothing chosen, no default
     EXPECT_EQ(bound("identityDocumentType"), "<none>");
     ASSERT_TRUE(open(*renderer));
-    EXPECT_TRUE(renderer->isCancelAction);
-    EXPECT_TRUE(renderer->txtElement->isEditing());
-    EXPECT_FALSE(renderer->txtElement->inputView()->className() == "ExpiryDateKeyboard");
+    EXPECT_TRUE(parts(*renderer).isCancelAction());
+    EXPECT_TRUE(parts(*renderer).txtElement()->isEditing());
+    EXPECT_FALSE(parts(*renderer).txtElement()->inputView()->className() == "ExpiryDateKeyboard");
     EXPECT_EQ(posts().front(), "hideKeyboard");
     EXPECT_EQ(posts()[1], "focus(false)");  // no active field from a drop-down
     recorder->clear();
-    ASSERT_TRUE(driver.selectRow(parts(*renderer->dropDown).tableView(), {0, 2}));
+    ASSERT_TRUE(driver.selectRow(parts(*parts(*renderer).dropDown()).tableView(), {0, 2}));
     drain();
-    EXPECT_EQ(renderer->txtElement->textOrEmpty(), "Passport");
+    EXPECT_EQ(parts(*renderer).txtElement()->textOrEmpty(), "Passport");
     EXPECT_EQ(bound("identityDocumentType"), "PASSPORT");
-    EXPECT_FALSE(renderer->isCancelAction);
-    EXPECT_FALSE(renderer->txtElement->isEditing());
+    EXPECT_FALSE(parts(*renderer).isCancelAction());
+    EXPECT_FALSE(parts(*renderer).txtElement()->isEditing());
     EXPECT_EQ(DropDownZQ::visibleDropDown(), nullptr);
     // Auto-focus comes back on before the focus moves; the resignation ends the editing again.
     const auto p = posts();
@@ -97,30 +98,30 @@ TEST_F(ListRendererTest, ChoosingARowBindsItsCode) {
 
     // The label row empties the field.
     choose(*renderer, 0);
-    EXPECT_EQ(renderer->txtElement->textOrEmpty(), "");
-    EXPECT_EQ(renderer->selectedDropDownItem, "");
+    EXPECT_EQ(parts(*renderer).txtElement()->textOrEmpty(), "");
+    EXPECT_EQ(parts(*renderer).selectedDropDownItem(), "");
     EXPECT_EQ(bound("identityDocumentType"), "");
-    EXPECT_TRUE(renderer->txtElement->isErrorRevealed);  // required by its rule
+    EXPECT_TRUE(parts(*renderer).txtElement()->isErrorRevealed);  // required by its rule
 }
 
 TEST_F(ListRendererTest, DismissingReappliesWithoutMovingTheFocus) {
     auto renderer = show(documentField());
     ASSERT_TRUE(open(*renderer));
     recorder->clear();
-    renderer->dropDown->cancel();
+    parts(*renderer).dropDown()->cancel();
     drain();
-    EXPECT_TRUE(renderer->isCancelAction);
+    EXPECT_TRUE(parts(*renderer).isCancelAction());
     EXPECT_EQ(bound("identityDocumentType"), "");
-    EXPECT_EQ(renderer->txtElement->textOrEmpty(), "");
-    EXPECT_TRUE(renderer->txtElement->isErrorRevealed);
+    EXPECT_EQ(parts(*renderer).txtElement()->textOrEmpty(), "");
+    EXPECT_TRUE(parts(*renderer).txtElement()->isErrorRevealed);
     EXPECT_EQ(countPosts("next(3)"), 0u);
 
     choose(*renderer, 1);
     ASSERT_TRUE(open(*renderer));
     recorder->clear();
-    renderer->dropDown->cancel();
+    parts(*renderer).dropDown()->cancel();
     drain();
-    EXPECT_EQ(renderer->txtElement->textOrEmpty(), "National identity card");
+    EXPECT_EQ(parts(*renderer).txtElement()->textOrEmpty(), "National identity card");
     EXPECT_EQ(bound("identityDocumentType"), "DNI");
     EXPECT_EQ(countPosts("next(3)"), 0u);
 }
@@ -151,23 +152,23 @@ TEST_F(ListRendererTest, FieldsThatNeverOpen) {
         // Even the form screen's touch-up-inside on the overlay does not open it.
         renderer->overlayButton()->sendActions(plat::ui::kTouchUpInside);
         drain();
-        EXPECT_EQ(DropDownZQ::visibleDropDown() == renderer->dropDown, c.opens);
+        EXPECT_EQ(DropDownZQ::visibleDropDown() == parts(*renderer).dropDown(), c.opens);
         if (auto list = DropDownZQ::visibleDropDown()) list->cancel();
         drain();
     }
     payment = std::make_shared<Payment>();
     auto single = show(documentField(true, {{"DNI", "Dni"}}));
-    EXPECT_EQ(single->txtElement->textColor(), ThemeResource::getColorForTextPlaceHolder());
-    EXPECT_TRUE(single->txtElement->adjustsFontSizeToFitWidth());
-    EXPECT_EQ(single->txtElement->minimumFontSize(), 10);
-    EXPECT_EQ(single->txtElement->textOrEmpty(), "National identity card");
+    EXPECT_EQ(parts(*single).txtElement()->textColor(), ThemeResource::getColorForTextPlaceHolder());
+    EXPECT_TRUE(parts(*single).txtElement()->adjustsFontSizeToFitWidth());
+    EXPECT_EQ(parts(*single).txtElement()->minimumFontSize(), 10);
+    EXPECT_EQ(parts(*single).txtElement()->textOrEmpty(), "National identity card");
 }
 
 TEST_F(ListRendererTest, PastesAndTypingAreRefused) {
     auto renderer = show(documentField());
     choose(*renderer, 1);
     recorder->clear();
-    auto& txt = *renderer->txtElement;
+    auto& txt = *parts(*renderer).txtElement();
     ASSERT_TRUE(open(*renderer));
     EXPECT_FALSE(driver.paste(txt, "4970100000000003"));
     EXPECT_FALSE(driver.type(txt, "x"));
@@ -185,16 +186,16 @@ TEST_F(ListRendererTest, OpeningAnotherListCancelsTheFirst) {
     ASSERT_TRUE(open(*first));
     recorder->clear();
     ASSERT_TRUE(open(*second));
-    EXPECT_TRUE(first->isCancelAction);
-    EXPECT_EQ(first->txtElement->textOrEmpty(), "Passport");
+    EXPECT_TRUE(parts(*first).isCancelAction());
+    EXPECT_EQ(parts(*first).txtElement()->textOrEmpty(), "Passport");
     EXPECT_EQ(bound("identityDocumentType"), "PASSPORT");
     EXPECT_EQ(countPosts("next(3)"), 0u);
-    EXPECT_TRUE(second->txtElement->isEditing());
+    EXPECT_TRUE(parts(*second).txtElement()->isEditing());
 }
 
 TEST_F(ListRendererTest, ListLooks) {
     auto renderer = show(documentField());
-    EXPECT_FLOAT_EQ(renderer->dropDown->shadowOpacity(), 0.1f);
+    EXPECT_FLOAT_EQ(parts(*renderer).dropDown()->shadowOpacity(), 0.1f);
     // Class-wide: every list shown afterwards, not only this renderer's.
     auto other = DropDownZQ::make();
     other->setDataSource({"a"});
@@ -211,7 +212,7 @@ TEST_F(ListRendererTest, ListLooks) {
 TEST_F(ListRendererTest, EqualRowTextsBindTheirOwnCodes) {
     // Neither code has a text: both rows show the same description label.
     auto renderer = show(documentField(std::nullopt, {{"AA", "Card"}, {"BB", "Card"}}));
-    ASSERT_EQ(renderer->dropDown->dataSource(), (std::vector<std::string>{"Document type", "Card", "Card"}));
+    ASSERT_EQ(parts(*renderer).dropDown()->dataSource(), (std::vector<std::string>{"Document type", "Card", "Card"}));
     choose(*renderer, 1);
     EXPECT_EQ(bound("identityDocumentType"), "AA");
     choose(*renderer, 2);
@@ -244,7 +245,7 @@ TEST_F(ListRendererTest, Preselection) {
         payment = std::make_shared<Payment>();
         if (c.stored) payment->paymentInfoDict["identityDocumentType"] = *c.stored;
         auto renderer = show(documentField(c.required, c.values, c.defaultValue));
-        EXPECT_EQ(renderer->txtElement->textOrEmpty(), c.shown);
+        EXPECT_EQ(parts(*renderer).txtElement()->textOrEmpty(), c.shown);
         EXPECT_EQ(bound("identityDocumentType"), c.bound);
     }
 }
@@ -274,7 +275,7 @@ TEST_F(ListRendererTest, CleanOnError) {
         choose(*renderer, 2);
         recorder->clear();
         renderer->cleanOnError();
-        EXPECT_EQ(renderer->txtElement->textOrEmpty(), c.shown);
+        EXPECT_EQ(parts(*renderer).txtElement()->textOrEmpty(), c.shown);
         EXPECT_EQ(bound("identityDocumentType"), c.bound);
         EXPECT_EQ(!posts().empty(), c.posts);
         if (c.posts) {

@@ -5,6 +5,7 @@
 #include "sdk/Resources/Internationalization/Localizable.h"
 #include "sdk/Util/ThemeResource.h"
 #include "tests/renderers/RendererFixture.h"
+#include "tests/support/TextFieldRendererTestAccess.h"
 
 #include <thread>
 
@@ -24,14 +25,14 @@ class TextFieldRendererTest : public RendererTest {
 protected:
     plat::Ref<TextFieldRenderer> makeRenderer(plat::Ref<Field> field, int tag = 7) {
         auto renderer = TextFieldRenderer::make(field, binderFor(*field), tag);
-        renderer->txtElement->delegate = renderer;  // what the form screen does
+        renderer->connectEditing();  // what the form screen does
         return renderer;
     }
     // Puts `text` in the field as if typed earlier, focuses it and forgets the posts so far.
     void prepare(TextFieldRenderer& renderer, const std::string& text) {
-        renderer.txtElement->setText(text);
-        renderer.binder->bind(text);
-        ASSERT_TRUE(driver.tapTextField(*renderer.txtElement));
+        parts(renderer).txtElement()->setText(text);
+        parts(renderer).binder()->bind(text);
+        ASSERT_TRUE(driver.tapTextField(*parts(renderer).txtElement()));
         recorder->clear();
     }
 };
@@ -86,7 +87,7 @@ TEST_F(TextFieldRendererTest, EditsUnderTheMaximumLength) {
         SCOPED_TRACE(c.name);
         auto renderer = makeRenderer(makeField("cardHolderName", c.rules));
         prepare(*renderer, c.start);
-        auto& field = *renderer->txtElement;
+        auto& field = *parts(*renderer).txtElement();
         switch (c.act) {
         case Act::type: driver.type(field, c.input); break;
         case Act::paste: driver.paste(field, c.input); break;
@@ -106,21 +107,21 @@ TEST_F(TextFieldRendererTest, EditsUnderTheMaximumLength) {
 
 TEST_F(TextFieldRendererTest, PlatformIsAlwaysAnsweredFalse) {
     auto renderer = makeRenderer(makeField("cardHolderName"));
-    EXPECT_FALSE(renderer->shouldChangeCharacters(*renderer->txtElement, {0, 0}, "a"));
-    EXPECT_EQ(renderer->txtElement->textOrEmpty(), "a");
-    EXPECT_FALSE(renderer->shouldChangeCharacters(*renderer->txtElement, {0, 0}, "\xF0\x9F\x98\x80"));
+    EXPECT_FALSE(renderer->shouldChangeCharacters(*parts(*renderer).txtElement(), {0, 0}, "a"));
+    EXPECT_EQ(parts(*renderer).txtElement()->textOrEmpty(), "a");
+    EXPECT_FALSE(renderer->shouldChangeCharacters(*parts(*renderer).txtElement(), {0, 0}, "\xF0\x9F\x98\x80"));
     // Half a surrogate pair cannot be replaced.
-    EXPECT_FALSE(renderer->shouldChangeCharacters(*renderer->txtElement, {1, 1}, ""));
-    EXPECT_EQ(renderer->txtElement->textOrEmpty(),
+    EXPECT_FALSE(renderer->shouldChangeCharacters(*parts(*renderer).txtElement(), {1, 1}, ""));
+    EXPECT_EQ(parts(*renderer).txtElement()->textOrEmpty(),
               "\xF0\x9F\x98\x80"
               "a");
 }
 
 TEST_F(TextFieldRendererTest, IdleTimerEndsTheEditingOnlyAtTheMinimum) {
     auto renderer = makeRenderer(makeField("cardHolderName", {minLength(3)}));
-    ASSERT_TRUE(renderer->isAutoValidationEnabled);
+    ASSERT_TRUE(renderer->isAutoValidationEnabled());
     prepare(*renderer, "");
-    auto& field = *renderer->txtElement;
+    auto& field = *parts(*renderer).txtElement();
 
     driver.type(field, "12");
     env->advance(1.0);  // below the minimum: nothing
@@ -158,9 +159,9 @@ TEST_F(TextFieldRendererTest, AutoValidationNeedsAnExactMinimumLengthRule) {
     };
     for (const auto& c : cases) {
         auto renderer = makeRenderer(makeField("cardHolderName", c.rules));
-        EXPECT_EQ(renderer->isAutoValidationEnabled, c.enabled) << c.name;
+        EXPECT_EQ(renderer->isAutoValidationEnabled(), c.enabled) << c.name;
         EXPECT_EQ(renderer->getMinLength(), c.minLength) << c.name;
-        EXPECT_EQ(renderer->validator->rulesList(), c.rules) << c.name;  // same objects, same order
+        EXPECT_EQ(parts(*renderer).validator()->rulesList(), c.rules) << c.name;  // same objects, same order
         renderer->resetIdleTimer();
         EXPECT_EQ(renderer->idleTimer() != nullptr, c.enabled) << c.name;
         renderer->invalidateIdleTimer();
@@ -171,7 +172,7 @@ TEST_F(TextFieldRendererTest, DroppedRendererLeavesItsTimerHarmless) {
     for (bool onMainThread : {true, false}) {
         auto renderer = makeRenderer(makeField("cardHolderName", {minLength(1)}));
         prepare(*renderer, "");
-        driver.type(*renderer->txtElement, "a");
+        driver.type(*parts(*renderer).txtElement(), "a");
         std::weak_ptr<TextFieldRenderer> weak = renderer;
         ASSERT_TRUE(renderer->idleTimer());
         recorder->clear();  // the recorded posts hold their sender
@@ -191,7 +192,7 @@ TEST_F(TextFieldRendererTest, EndOfEditingTwice) {
     // minimum, ends the editing a second time.
     auto renderer = makeRenderer(makeField("pan", {minLength(3), std::make_shared<VemoLuhnRule>("luhn")}));
     prepare(*renderer, "");
-    auto& field = *renderer->txtElement;
+    auto& field = *parts(*renderer).txtElement();
     driver.type(field, "123");
     EXPECT_TRUE(field.resignFirstResponder());
     EXPECT_TRUE(field.isErrorRevealed);
@@ -208,28 +209,28 @@ TEST_F(TextFieldRendererTest, EndOfEditingTwice) {
     // more from inside the first one; both leave the same state and post the same tag.
     auto valid = makeRenderer(makeField("cardHolderName", {minLength(2)}), 9);
     prepare(*valid, "");
-    driver.type(*valid->txtElement, "ab");
+    driver.type(*parts(*valid).txtElement(), "ab");
     recorder->clear();
     env->advance(1.0);
     EXPECT_EQ(posts(), (std::vector<std::string>{"next(9)", "next(9)"}));
-    EXPECT_FALSE(valid->txtElement->isEditing());
-    EXPECT_FALSE(valid->txtElement->isErrorRevealed);
-    EXPECT_FALSE(valid->txtElement->errorText);
+    EXPECT_FALSE(parts(*valid).txtElement()->isEditing());
+    EXPECT_FALSE(parts(*valid).txtElement()->isErrorRevealed);
+    EXPECT_FALSE(parts(*valid).txtElement()->errorText);
 }
 
 TEST_F(TextFieldRendererTest, BeginningToEditHidesTheErrorButKeepsItsText) {
     auto renderer = makeRenderer(makeField("cardHolderMail"));
     renderer->setError();
-    EXPECT_EQ(renderer->txtElement->errorText, kLangInvalidFieldError());  // not the e-mail text
-    EXPECT_TRUE(renderer->txtElement->isErrorRevealed);
-    ASSERT_TRUE(driver.tapTextField(*renderer->txtElement));
+    EXPECT_EQ(parts(*renderer).txtElement()->errorText, kLangInvalidFieldError());  // not the e-mail text
+    EXPECT_TRUE(parts(*renderer).txtElement()->isErrorRevealed);
+    ASSERT_TRUE(driver.tapTextField(*parts(*renderer).txtElement()));
     EXPECT_EQ(posts(), (std::vector<std::string>{"focus(false,active)"}));
-    EXPECT_FALSE(renderer->txtElement->isErrorRevealed);
-    EXPECT_EQ(renderer->txtElement->errorText, kLangInvalidFieldError());
-    EXPECT_EQ(renderer->txtElement->firstStateColor, ThemeResource::getColorForTextPlaceHolder());
-    EXPECT_EQ(renderer->txtElement->secondStateColor, ThemeResource::getColorForTextError());
-    EXPECT_TRUE(renderer->textFieldShouldReturn(*renderer->txtElement));
-    EXPECT_FALSE(renderer->txtElement->isEditing());
+    EXPECT_FALSE(parts(*renderer).txtElement()->isErrorRevealed);
+    EXPECT_EQ(parts(*renderer).txtElement()->errorText, kLangInvalidFieldError());
+    EXPECT_EQ(parts(*renderer).txtElement()->firstStateColor, ThemeResource::getColorForTextPlaceHolder());
+    EXPECT_EQ(parts(*renderer).txtElement()->secondStateColor, ThemeResource::getColorForTextError());
+    EXPECT_TRUE(renderer->textFieldShouldReturn(*parts(*renderer).txtElement()));
+    EXPECT_FALSE(parts(*renderer).txtElement()->isEditing());
 }
 
 TEST_F(TextFieldRendererTest, CleanOnError) {
@@ -251,18 +252,18 @@ TEST_F(TextFieldRendererTest, CleanOnError) {
         auto field = makeField("cardHolderName", {maxLength(2)});
         field->clearOnError = c.clearOnError;
         auto renderer = makeRenderer(field);
-        renderer->txtElement->setText(c.start);
-        renderer->binder->bind(c.start);
+        parts(*renderer).txtElement()->setText(c.start);
+        parts(*renderer).binder()->bind(c.start);
         recorder->clear();
         renderer->cleanOnError();
         EXPECT_EQ(posts(), c.posts) << c.name;
         EXPECT_EQ(bound("cardHolderName"), c.bound) << c.name;
-        EXPECT_EQ(renderer->txtElement->textOrEmpty(), c.bound) << c.name;
+        EXPECT_EQ(parts(*renderer).txtElement()->textOrEmpty(), c.bound) << c.name;
         const auto colour =
             c.errorColours ? ThemeResource::getColorForTextError() : ThemeResource::getColorForTextPlaceHolder();
-        EXPECT_EQ(renderer->txtElement->firstStateColor, colour) << c.name;
-        EXPECT_EQ(renderer->txtElement->secondStateColor, colour) << c.name;
-        EXPECT_FALSE(renderer->txtElement->isErrorRevealed) << c.name;
+        EXPECT_EQ(parts(*renderer).txtElement()->firstStateColor, colour) << c.name;
+        EXPECT_EQ(parts(*renderer).txtElement()->secondStateColor, colour) << c.name;
+        EXPECT_FALSE(parts(*renderer).txtElement()->isErrorRevealed) << c.name;
         if (!c.posts.empty()) {
             auto last = recorder->posts().back();
             EXPECT_EQ(last.object, renderer);
@@ -274,7 +275,7 @@ TEST_F(TextFieldRendererTest, Construction) {
     payment->paymentInfoDict["cardHolderName"] = "Ann";
     auto field = makeField("cardHolderName", {std::make_shared<VemoNonEmptyRule>("empty")});
     auto renderer = makeRenderer(field, 4);
-    auto& txt = *renderer->txtElement;
+    auto& txt = *parts(*renderer).txtElement();
     EXPECT_EQ(txt.textOrEmpty(), "Ann");
     EXPECT_EQ(txt.placeholder(), "Cardholder name");
     EXPECT_EQ(txt.accessibilityIdentifier(), "cardHolderName");
@@ -292,13 +293,13 @@ TEST_F(TextFieldRendererTest, Construction) {
     auto readOnlyField = makeField("identityDocumentNumber", {std::make_shared<VemoNonEmptyRule>("empty")});
     readOnlyField->readOnly = true;
     auto readOnly = makeRenderer(readOnlyField);
-    EXPECT_FALSE(readOnly->txtElement->isEnabled());
-    EXPECT_FALSE(readOnly->txtElement->isUserInteractionEnabled());
-    EXPECT_EQ(readOnly->txtElement->textColor(), ThemeResource::getColorForTextPlaceHolder());
+    EXPECT_FALSE(parts(*readOnly).txtElement()->isEnabled());
+    EXPECT_FALSE(parts(*readOnly).txtElement()->isUserInteractionEnabled());
+    EXPECT_EQ(parts(*readOnly).txtElement()->textColor(), ThemeResource::getColorForTextPlaceHolder());
     EXPECT_TRUE(readOnly->isValid());
-    EXPECT_FALSE(driver.tapTextField(*readOnly->txtElement));
+    EXPECT_FALSE(driver.tapTextField(*parts(*readOnly).txtElement()));
 
-    EXPECT_EQ(makeRenderer(makeField("unknownName"))->txtElement->placeholder(), "kLangField_unknownName_Key");
+    EXPECT_EQ(parts(*makeRenderer(makeField("unknownName"))).txtElement()->placeholder(), "kLangField_unknownName_Key");
 }
 
 TEST_F(TextFieldRendererTest, ViewsAndIdentity) {
@@ -306,7 +307,7 @@ TEST_F(TextFieldRendererTest, ViewsAndIdentity) {
     auto first = renderer->getView();
     auto second = renderer->getView();
     EXPECT_NE(first, second);
-    EXPECT_EQ(renderer->txtElement->superview(), second.get());
+    EXPECT_EQ(parts(*renderer).txtElement()->superview(), second.get());
     EXPECT_TRUE(first->subviews().empty());
     const auto constraints = plat::ui::Layout::constraintsFor(*second);
     // 20 below the field, more when the error under it needs it; at least the field's height.
@@ -319,15 +320,15 @@ TEST_F(TextFieldRendererTest, ViewsAndIdentity) {
     EXPECT_EQ(constraints[1]->relation, plat::ui::Relation::greaterThanOrEqual);
     EXPECT_EQ(constraints[1]->constant, 20);
     EXPECT_EQ(constraints[2]->relation, plat::ui::Relation::greaterThanOrEqual);
-    EXPECT_EQ(constraints[2]->secondItem.lock().get(), &renderer->txtElement->errorLabel());
+    EXPECT_EQ(constraints[2]->secondItem.lock().get(), &parts(*renderer).txtElement()->errorLabel());
     EXPECT_EQ(constraints[3]->firstAttr, plat::ui::Attribute::height);
     EXPECT_EQ(constraints[3]->relation, plat::ui::Relation::greaterThanOrEqual);
 
     auto other = plat::ui::ErrorTextField::make();
-    other->setText(renderer->txtElement->text());
-    other->setTag(renderer->txtElement->tag());
+    other->setText(parts(*renderer).txtElement()->text());
+    other->setTag(parts(*renderer).txtElement()->tag());
     EXPECT_FALSE(renderer->getIfBelongsToRender(*other));
-    EXPECT_TRUE(renderer->getIfBelongsToRender(*renderer->txtElement));
+    EXPECT_TRUE(renderer->getIfBelongsToRender(*parts(*renderer).txtElement()));
 }
 
 }  // namespace

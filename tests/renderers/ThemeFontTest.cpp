@@ -4,6 +4,8 @@
 #include "sdk/View/ExpiryDateKeyboard.h"
 #include "tests/core/TempBundle.h"
 #include "tests/renderers/RendererFixture.h"
+#include "tests/support/BooleanRendererTestAccess.h"
+#include "tests/support/TextFieldRendererTestAccess.h"
 
 namespace vemo::rendertest {
 namespace {
@@ -32,13 +34,13 @@ TEST_F(ThemeFontTest, InstalledFontAtEachElementsOwnSize) {
     useThemeFont("Avenir");
     auto field = makeField("cardHolderName");
     auto text = TextFieldRenderer::make(field, binderFor(*field), 1);
-    const double errorSize = text->txtElement->errorLabel().effectiveFont().pointSize;
-    EXPECT_EQ(text->txtElement->font(), Font::named("Avenir", 17));
-    EXPECT_EQ(text->txtElement->errorLabel().font(), Font::named("Avenir", errorSize));
-    EXPECT_EQ(text->txtElement->placeholderLabel().font()->name, "Avenir");
+    const double errorSize = parts(*text).txtElement()->errorLabel().effectiveFont().pointSize;
+    EXPECT_EQ(parts(*text).txtElement()->font(), Font::named("Avenir", 17));
+    EXPECT_EQ(parts(*text).txtElement()->errorLabel().font(), Font::named("Avenir", errorSize));
+    EXPECT_EQ(parts(*text).txtElement()->placeholderLabel().font()->name, "Avenir");
 
     auto boolean = BooleanRenderer::make(makeField("doRegister"), binderFor(*makeField("doRegister")));
-    EXPECT_EQ(boolean->labelElement->font(), Font::named("Avenir", 14));
+    EXPECT_EQ(parts(*boolean).labelElement()->font(), Font::named("Avenir", 14));
 
     auto keyboard = ExpiryDateKeyboard::make({0, 0, 0, 300});
     EXPECT_EQ(keyboard->lbYear()->font(), Font::named("Avenir", 14));
@@ -49,11 +51,11 @@ TEST_F(ThemeFontTest, UnknownFontFallsBackToTheDefault) {
     useThemeFont("NoSuchFace");
     auto field = makeField("cardHolderName");
     auto text = TextFieldRenderer::make(field, binderFor(*field), 1);
-    EXPECT_EQ(text->txtElement->font(), Font::system(17));
-    EXPECT_EQ(text->txtElement->placeholderLabel().font()->name, Font::kSystemName);
+    EXPECT_EQ(parts(*text).txtElement()->font(), Font::system(17));
+    EXPECT_EQ(parts(*text).txtElement()->placeholderLabel().font()->name, Font::kSystemName);
 
     auto boolean = BooleanRenderer::make(makeField("doRegister"), binderFor(*makeField("doRegister")));
-    EXPECT_EQ(boolean->labelElement->effectiveFont(), Font::defaultLabel());
+    EXPECT_EQ(parts(*boolean).labelElement()->effectiveFont(), Font::defaultLabel());
 
     auto keyboard = ExpiryDateKeyboard::make({0, 0, 0, 300});
     EXPECT_EQ(keyboard->lbYear()->effectiveFont(), Font::defaultLabel());
@@ -62,9 +64,9 @@ TEST_F(ThemeFontTest, UnknownFontFallsBackToTheDefault) {
 TEST_F(ThemeFontTest, NoThemeFontKeepsTheKitsFonts) {
     auto field = makeField("cardHolderName");
     auto text = TextFieldRenderer::make(field, binderFor(*field), 1);
-    EXPECT_FALSE(text->txtElement->font());
+    EXPECT_FALSE(parts(*text).txtElement()->font());
     auto boolean = BooleanRenderer::make(makeField("doRegister"), binderFor(*makeField("doRegister")));
-    EXPECT_EQ(boolean->labelElement->font(), Font::system(14));
+    EXPECT_EQ(parts(*boolean).labelElement()->font(), Font::system(14));
 }
 
 }  // namespace

@@ -1,16 +1,18 @@
 #pragma once
 // Test support only (never part of the shipped library): reads the card-number field's inner
-// views, constraints and counters, which the renderer keeps private (see PANRenderer.h). Tests
-// change the field only through its own operations and through real input.
+// views, constraints and counters, which the renderer keeps private (see PANRenderer.h), with what
+// TextFieldRendererTestAccess reads. Tests change the field only through its own operations and
+// through real input.
 // Threads: main thread only, as the renderer.
 
 #include "sdk/Engine/PaymentForm/Renderer/PANRenderer.h"
+#include "tests/support/TextFieldRendererTestAccess.h"
 
 namespace vemo {
 
-class PANRendererTestAccess {
+class PANRendererTestAccess : public TextFieldRendererTestAccess {
 public:
-    explicit PANRendererTestAccess(const PANRenderer& renderer) : r_(renderer) {}
+    explicit PANRendererTestAccess(const PANRenderer& renderer) : TextFieldRendererTestAccess(renderer), r_(renderer) {}
 
     const plat::Ref<plat::ui::StackView>& cardsLogoView() const { return r_.cardsLogoView_; }
     const plat::Ref<plat::ui::ImageView>& activeCardLogo() const { return r_.activeCardLogo_; }
@@ -40,5 +42,7 @@ public:
 private:
     const PANRenderer& r_;
 };
+
+inline PANRendererTestAccess parts(const PANRenderer& renderer) { return PANRendererTestAccess(renderer); }
 
 }  // namespace vemo

@@ -24,7 +24,7 @@ plat::Ref<AbstractRendererProtocol> FormRendererFactory::make(const RenderListPl
     }
     case Kind::Installments: {
         auto renderer = InstallmentsRenderer::make(entry.field, binder, entry.tag);
-        renderer->currency = currency;
+        renderer->setCurrency(currency);
         return renderer;
     }
     case Kind::List: return ListRenderer::make(entry.field, binder, entry.tag);

@@ -61,9 +61,11 @@ void PaymentFormViewControllerScreen::setPanForceBrandList(const std::vector<std
 
 void PaymentFormViewControllerScreen::typeInPanRender(const std::string& number) {
     auto renderer = screen_->panRender();
-    if (!renderer || !renderer->txtElement) return;
-    const size_t length = plat::utf16Length(renderer->txtElement->textOrEmpty());
-    renderer->shouldChangeCharacters(*renderer->txtElement, plat::ui::Utf16Range{0, length}, number);
+    if (!renderer) return;
+    auto field = renderer->focusField();
+    if (!field) return;
+    const size_t length = plat::utf16Length(field->textOrEmpty());
+    renderer->shouldChangeCharacters(*field, plat::ui::Utf16Range{0, length}, number);
 }
 
 void PaymentFormViewControllerScreen::executePanAutoValidation() {

@@ -15,9 +15,9 @@ bool BooleanRenderer::isTrue(const std::string& value) { return plat::toLower(va
 plat::Ref<BooleanRenderer> BooleanRenderer::make(plat::Ref<Field> field, plat::Ref<Binder> binder) {
     VEMO_MAIN_THREAD();
     auto renderer = std::make_shared<BooleanRenderer>(std::move(field), std::move(binder));
-    renderer->labelElement->setText(renderer->getLabel());
+    renderer->labelElement_->setText(renderer->getLabel());
     const plat::Weak<plat::Object> weakRenderer = renderer;
-    renderer->switchElement->addTarget(
+    renderer->switchElement_->addTarget(
         weakRenderer,
         [weakRenderer](plat::Object*) {
             if (auto self = std::dynamic_pointer_cast<BooleanRenderer>(weakRenderer.lock())) {
@@ -25,66 +25,66 @@ plat::Ref<BooleanRenderer> BooleanRenderer::make(plat::Ref<Field> field, plat::R
             }
         },
         "onBooleanValueChanged", kValueChanged);
-    const auto& defaultValue = renderer->field->value;
-    renderer->switchElement->setOn(defaultValue && isTrue(*defaultValue), false);
-    const std::string stored = renderer->binder->value();
-    if (!stored.empty()) renderer->switchElement->setOn(isTrue(stored), false);
+    const auto& defaultValue = renderer->field_->value;
+    renderer->switchElement_->setOn(defaultValue && isTrue(*defaultValue), false);
+    const std::string stored = renderer->binder_->value();
+    if (!stored.empty()) renderer->switchElement_->setOn(isTrue(stored), false);
     renderer->onBooleanValueChanged();
     return renderer;
 }
 
 BooleanRenderer::BooleanRenderer(plat::Ref<Field> fieldIn, plat::Ref<Binder> binderIn)
-    : field(std::move(fieldIn)), binder(std::move(binderIn)) {
-    labelElement = Label::make({20, 120, 200, 30});
-    labelElement->setTextAlignment(TextAlignment::left);
-    labelElement->setTextColor(ThemeResource::getColorForText());
-    setFontSize(*labelElement, 14);
+    : field_(std::move(fieldIn)), binder_(std::move(binderIn)) {
+    labelElement_ = Label::make({20, 120, 200, 30});
+    labelElement_->setTextAlignment(TextAlignment::left);
+    labelElement_->setTextColor(ThemeResource::getColorForText());
+    setFontSize(*labelElement_, 14);
     if (const auto fontName = ThemeResource::getPreferredFontName()) {
-        labelElement->setFont(Font::named(*fontName, labelElement->effectiveFont().pointSize));
+        labelElement_->setFont(Font::named(*fontName, labelElement_->effectiveFont().pointSize));
     }
-    switchElement = Switch::make({0, 0, 51, 31});
-    switchElement->setTransform(AffineTransform::scale(0.7, 0.7));
-    switchElement->setOnTintColor(ThemeResource::getSdkPrimaryColor());
+    switchElement_ = Switch::make({0, 0, 51, 31});
+    switchElement_->setTransform(AffineTransform::scale(0.7, 0.7));
+    switchElement_->setOnTintColor(ThemeResource::getSdkPrimaryColor());
 }
 
 void BooleanRenderer::onBooleanValueChanged() {
     VEMO_MAIN_THREAD();
-    binder->bind(switchElement->isOn() ? kSelectedStateBinderValue : kUnSelectedStateBinderValue);
+    binder_->bind(switchElement_->isOn() ? kSelectedStateBinderValue : kUnSelectedStateBinderValue);
 }
 
 AbstractRendererProtocol::Placement BooleanRenderer::placement() const {
-    return field && field->fieldName == DNAParserConstant::kFieldDoRegister ? Placement::saveCardBox
-                                                                            : Placement::column;
+    return field_ && field_->fieldName == DNAParserConstant::kFieldDoRegister ? Placement::saveCardBox
+                                                                              : Placement::column;
 }
 
 void BooleanRenderer::cleanOnError() {
     VEMO_MAIN_THREAD();
-    if (field->clearOnError != true) return;
-    const bool on = field->value && isTrue(*field->value);
-    switchElement->setOn(on, false);
-    binder->bind(on ? kSelectedStateBinderValue : kUnSelectedStateBinderValue);
+    if (field_->clearOnError != true) return;
+    const bool on = field_->value && isTrue(*field_->value);
+    switchElement_->setOn(on, false);
+    binder_->bind(on ? kSelectedStateBinderValue : kUnSelectedStateBinderValue);
 }
 
 plat::Ref<View> BooleanRenderer::getView() {
     VEMO_MAIN_THREAD();
     auto container = View::make({20, 120, 200, 40});
     // Moving the controls drops their constraints to the previous container.
-    Layout::removeAll(*switchElement);
-    Layout::removeAll(*labelElement);
-    container->addSubview(switchElement);
-    Layout::make(*switchElement, [&](Maker& m) {
+    Layout::removeAll(*switchElement_);
+    Layout::removeAll(*labelElement_);
+    container->addSubview(switchElement_);
+    Layout::make(*switchElement_, [&](Maker& m) {
         m.top().equalTo(*container).offset(15);
         m.right().equalTo(*container).offset(-20);
     });
-    container->addSubview(labelElement);
-    Layout::make(*labelElement, [&](Maker& m) {
+    container->addSubview(labelElement_);
+    Layout::make(*labelElement_, [&](Maker& m) {
         m.top().equalTo(*container).offset(20);
         m.left().equalTo(*container).offset(20);
-        m.right().equalTo(*switchElement, Attribute::right).offset(-20);
+        m.right().equalTo(*switchElement_, Attribute::right).offset(-20);
     });
     Layout::make(*container, [&](Maker& m) {
-        m.bottomMargin().equalTo(*labelElement, Attribute::bottomMargin).offset(kDistanceBetweenRenderer);
-        m.height().greaterThanOrEqualTo(*labelElement, Attribute::height);
+        m.bottomMargin().equalTo(*labelElement_, Attribute::bottomMargin).offset(kDistanceBetweenRenderer);
+        m.height().greaterThanOrEqualTo(*labelElement_, Attribute::height);
     });
     return container;
 }

@@ -31,14 +31,9 @@ public:
     BooleanRenderer(plat::Ref<Field> field, plat::Ref<Binder> binder);
     std::string className() const override { return "BooleanRenderer"; }
 
-    plat::Ref<Field> field;
-    plat::Ref<plat::ui::Label> labelElement;
-    plat::Ref<plat::ui::Switch> switchElement;
-    plat::Ref<Binder> binder;
-
-    plat::Ref<Field> getField() const override { return field; }
+    plat::Ref<Field> getField() const override { return field_; }
     // Only replaces the stored field; the label and the switch keep what construction gave them.
-    void setField(plat::Ref<Field> newField) override { field = std::move(newField); }
+    void setField(plat::Ref<Field> newField) override { field_ = std::move(newField); }
     plat::Ref<plat::ui::View> getView() override;
     bool isValid() override { return true; }
     // The "doRegister" switch goes into the form's save-card box; any other in the column.
@@ -50,6 +45,13 @@ public:
 
 private:
     static bool isTrue(const std::string& value);
+
+    friend class BooleanRendererTestAccess;  // tests/support: reads the label and the switch
+
+    plat::Ref<Field> field_;
+    plat::Ref<plat::ui::Label> labelElement_;
+    plat::Ref<plat::ui::Switch> switchElement_;
+    plat::Ref<Binder> binder_;
 };
 
 }  // namespace vemo

@@ -21,9 +21,9 @@ using plat::Ref;
 
 CVVRenderer::CVVRenderer(Ref<Field> fieldModel, Ref<Binder> fieldBinder, int tag)
     : TextFieldRenderer(std::move(fieldModel), std::move(fieldBinder), tag) {
-    txtElement->setKeyboardType(KeyboardType::numberPad);
-    txtElement->setSecureTextEntry(true);
-    txtElement->setAccessibilityIdentifier(AccessibilityIdentifiersConstant::cvvField);
+    txtElement()->setKeyboardType(KeyboardType::numberPad);
+    txtElement()->setSecureTextEntry(true);
+    txtElement()->setAccessibilityIdentifier(AccessibilityIdentifiersConstant::cvvField);
 }
 
 Ref<CVVRenderer> CVVRenderer::make(Ref<Field> field, Ref<Binder> binder, int tag) {
@@ -54,8 +54,8 @@ bool CVVRenderer::shouldChangeCharacters(TextField& textField, Utf16Range range,
 Ref<View> CVVRenderer::getView() {
     VEMO_MAIN_THREAD();
     auto container = View::make({20, 120, 200, 40});
-    container->addSubview(txtElement);
-    Layout::make(*txtElement, [&](Maker& m) {
+    container->addSubview(txtElement());
+    Layout::make(*txtElement(), [&](Maker& m) {
         m.top().equalTo(*container, Attribute::top).offset(15);
         m.left().equalTo(*container, Attribute::left).offset(20);
         m.right().equalTo(*container, Attribute::right).offset(-40);
@@ -77,8 +77,8 @@ Ref<View> CVVRenderer::getView() {
     button->addTarget(weak, help, "showCVVHelp", kTouchUpInside);
     container->addSubview(button);
     Layout::make(*button, [&](Maker& m) {
-        m.centerY().equalTo(*txtElement, Attribute::centerY);
-        m.left().equalTo(*txtElement, Attribute::right).offset(5);
+        m.centerY().equalTo(*txtElement(), Attribute::centerY);
+        m.left().equalTo(*txtElement(), Attribute::right).offset(5);
         m.width().equalTo(kBtnHelpSize);
         m.height().equalTo(kBtnHelpSize);
     });
@@ -94,7 +94,7 @@ Ref<View> CVVRenderer::getView() {
     });
 
     keepRoomBelowField(*container);
-    Layout::make(*container, [&](Maker& m) { m.height().greaterThanOrEqualTo(*txtElement, Attribute::height); });
+    Layout::make(*container, [&](Maker& m) { m.height().greaterThanOrEqualTo(*txtElement(), Attribute::height); });
     return container;
 }
 
@@ -114,7 +114,7 @@ void CVVRenderer::showCVVHelp() {
 
 void CVVRenderer::didHelperClosed() {
     VEMO_MAIN_THREAD();
-    txtElement->becomeFirstResponder();
+    txtElement()->becomeFirstResponder();
 }
 
 }  // namespace vemo

@@ -33,13 +33,13 @@ plat::Ref<ExpiryDateRenderer> ExpiryDateRenderer::make(plat::Ref<Field> field, p
     VEMO_MAIN_THREAD();
     auto renderer = std::make_shared<ExpiryDateRenderer>(std::move(field), std::move(binder), tag);
     renderer->installKeyboard();
-    const std::string value = renderer->binder->value();
+    const std::string value = renderer->binder()->value();
     if (value.empty()) {
-        renderer->binder->bind(kLangExpiryDateMask());
+        renderer->binder()->bind(kLangExpiryDateMask());
     } else {
         const Parts parts = ExpiryDateKeyboard::splitValue(value);
-        renderer->keyboardView->configureKeyboardMonth(parts.month.value_or(""));
-        renderer->keyboardView->configureKeyboardYear(parts.year.value_or(""));
+        renderer->keyboardView_->configureKeyboardMonth(parts.month.value_or(""));
+        renderer->keyboardView_->configureKeyboardYear(parts.year.value_or(""));
     }
     return renderer;
 }
@@ -48,9 +48,9 @@ ExpiryDateRenderer::ExpiryDateRenderer(plat::Ref<Field> fieldModel, plat::Ref<Bi
     : TextFieldRenderer(std::move(fieldModel), std::move(fieldBinder), tag) {}
 
 void ExpiryDateRenderer::installKeyboard() {
-    keyboardView = ExpiryDateKeyboard::make({0, 0, 0, 300});
-    keyboardView->setDelegate(std::static_pointer_cast<ExpiryDateRenderer>(shared_from_this()));
-    txtElement->setInputView(keyboardView);
+    keyboardView_ = ExpiryDateKeyboard::make({0, 0, 0, 300});
+    keyboardView_->setDelegate(std::static_pointer_cast<ExpiryDateRenderer>(shared_from_this()));
+    txtElement()->setInputView(keyboardView_);
 }
 
 plat::Ref<plat::ui::View> ExpiryDateRenderer::getView() {
@@ -62,20 +62,20 @@ plat::Ref<plat::ui::View> ExpiryDateRenderer::getView() {
 
 void ExpiryDateRenderer::cleanOnError() {
     VEMO_MAIN_THREAD();
-    if (field->clearOnError != true) return;
-    txtElement->setText("");
-    binder->bind(kLangExpiryDateMask());
+    if (field()->clearOnError != true) return;
+    txtElement()->setText("");
+    binder()->bind(kLangExpiryDateMask());
     installKeyboard();  // a fresh keyboard: no month or year marked
     post(NotificationName::DidPaymentFormValidationRequired, paymentInProcessInfo(true));
-    txtElement->firstStateColor = ThemeResource::getColorForTextError();
-    txtElement->secondStateColor = ThemeResource::getColorForTextError();
+    txtElement()->firstStateColor = ThemeResource::getColorForTextError();
+    txtElement()->secondStateColor = ThemeResource::getColorForTextError();
 }
 
 void ExpiryDateRenderer::textFieldDidBeginEditing(plat::ui::TextField& textField) {
     VEMO_MAIN_THREAD();
-    textField.setText(binder->value());
+    textField.setText(binder()->value());
     const std::string text = textField.textOrEmpty();
-    keyboardView->validateKeyboardValues(text.empty() ? kLangExpiryDateMask() : text);
+    keyboardView_->validateKeyboardValues(text.empty() ? kLangExpiryDateMask() : text);
 }
 
 bool ExpiryDateRenderer::shouldChangeCharacters(plat::ui::TextField& textField, plat::ui::Utf16Range range,
@@ -95,11 +95,11 @@ bool ExpiryDateRenderer::shouldChangeCharacters(plat::ui::TextField& textField, 
         const auto calendar = plat::Calendar::gregorian();
         const plat::Date now = plat::now();
         edited = ExpiryEditing::typed(wholeText ? ExpiryEditing::Parts{} : parts, replacement,
-                                      keyboardView->yearsList(), {calendar.year(now), calendar.month(now)});
+                                      keyboardView_->yearsList(), {calendar.year(now), calendar.month(now)});
     }
     if (!edited || ExpiryEditing::textOf(*edited, mask) == text) return false;
-    keyboardView->markValue(edited->month.size() == 2 ? edited->month : "",
-                            edited->year.size() == 4 ? edited->year : "");
+    keyboardView_->markValue(edited->month.size() == 2 ? edited->month : "",
+                             edited->year.size() == 4 ? edited->year : "");
     post(NotificationName::DidPaymentFormValidationRequired, paymentInProcessInfo(false));
     applyPick(ExpiryEditing::textOf(*edited, mask), false);
     return false;
@@ -122,26 +122,26 @@ void ExpiryDateRenderer::textFieldDidEndEditing(plat::ui::TextField& textField) 
 
 void ExpiryDateRenderer::didSelectMonth(const std::string& month) {
     VEMO_MAIN_THREAD();
-    const Parts parts = completedParts(txtElement->textOrEmpty());
+    const Parts parts = completedParts(txtElement()->textOrEmpty());
     applyPick(month + "/" + *parts.year, true);
 }
 
 void ExpiryDateRenderer::didSelectYear(const std::string& year) {
     VEMO_MAIN_THREAD();
-    const Parts parts = completedParts(txtElement->textOrEmpty());
+    const Parts parts = completedParts(txtElement()->textOrEmpty());
     applyPick(*parts.month + "/" + year, false);
 }
 
 void ExpiryDateRenderer::applyPick(const std::string& text, bool caretAfterMonth) {
-    txtElement->setText(text);
-    binder->bind(txtElement->textOrEmpty());
+    txtElement()->setText(text);
+    binder()->bind(txtElement()->textOrEmpty());
     post(NotificationName::DidChangeAutoFocusCapabilityRequired, autoFocusInfo(true));
-    const auto caret = caretAfterMonth ? txtElement->position(txtElement->beginningOfDocument(), 2)
-                                       : txtElement->position(txtElement->endOfDocument(), 0);
-    if (caret) txtElement->setSelectedTextRange(plat::ui::TextRange{*caret, *caret});
-    const std::string shown = txtElement->textOrEmpty();
-    keyboardView->validateKeyboardValues(shown.empty() ? kLangExpiryDateMask() : shown);
-    if (isValid()) textFieldDidEndEditing(*txtElement);
+    const auto caret = caretAfterMonth ? txtElement()->position(txtElement()->beginningOfDocument(), 2)
+                                       : txtElement()->position(txtElement()->endOfDocument(), 0);
+    if (caret) txtElement()->setSelectedTextRange(plat::ui::TextRange{*caret, *caret});
+    const std::string shown = txtElement()->textOrEmpty();
+    keyboardView_->validateKeyboardValues(shown.empty() ? kLangExpiryDateMask() : shown);
+    if (isValid()) textFieldDidEndEditing(*txtElement());
 }
 
 }  // namespace vemo

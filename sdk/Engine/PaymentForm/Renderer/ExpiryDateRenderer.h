@@ -34,8 +34,6 @@ public:
     ExpiryDateRenderer(plat::Ref<Field> field, plat::Ref<Binder> binder, int tag);
     std::string className() const override { return "ExpiryDateRenderer"; }
 
-    plat::Ref<ExpiryDateKeyboard> keyboardView;
-
     // The container of `initializeRenderView` with only its bottom-margin constraint.
     plat::Ref<plat::ui::View> getView() override;
     Placement placement() const override { return Placement::expiryHalf; }
@@ -50,9 +48,13 @@ public:
     void didSelectYear(const std::string& year) override;
 
 private:
+    friend class ExpiryDateRendererTestAccess;  // tests/support: reads the month-and-year keyboard
+
     void installKeyboard();
     // Binds the new text and does the rest of a pick; `caretAfterMonth` or at the end.
     void applyPick(const std::string& text, bool caretAfterMonth);
+
+    plat::Ref<ExpiryDateKeyboard> keyboardView_;  // the text field's input view; replaced by `cleanOnError`
 };
 
 }  // namespace vemo

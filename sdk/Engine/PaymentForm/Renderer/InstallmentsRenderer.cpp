@@ -52,14 +52,14 @@ bool InstallmentsRenderer::extractInstallmentsInfo(const std::map<std::string, s
     for (const InstallmentEntry& entry : list.entries) {
         std::string amountText = entry.amountText;
         if (entry.amount) {
-            if (!currency) {
+            if (!currency_) {
                 report("Installment, no currency to format the amounts");
                 return false;
             }
-            amountText = CurrencyUtil::formatAmountByCurrency(*entry.amount, *currency, false);
+            amountText = CurrencyUtil::formatAmountByCurrency(*entry.amount, *currency_, false);
         }
         const std::string key = entry.keyText();
-        if (entry.brand) associatedBrandDict[key] = *entry.brand;
+        if (entry.brand) associatedBrandDict_[key] = *entry.brand;
         std::string rowText;
         if (entry.key == InstallmentEntry::kSinglePaymentKey) {
             rowText = kLangFieldInstallmentSinglePaymentLabel();
@@ -67,13 +67,13 @@ bool InstallmentsRenderer::extractInstallmentsInfo(const std::map<std::string, s
             if (entry.label.empty()) return false;
             rowText = entry.label;
         } else {
-            if (!currency) {
+            if (!currency_) {
                 report("Installment, no currency to format the amounts");
                 return false;
             }
             const std::string textKey = constructKLangKey(entry.paymentCount, amountText, entry.variantFlag);
             rowText =
-                LanguageUtil::getLocalizedStringForInstallment(textKey, *entry.paymentCount, *currency, amountText);
+                LanguageUtil::getLocalizedStringForInstallment(textKey, *entry.paymentCount, *currency_, amountText);
             if (rowText.empty()) {
                 report(textKey + " doesn't exist in string resource");
                 return false;
@@ -85,59 +85,59 @@ bool InstallmentsRenderer::extractInstallmentsInfo(const std::map<std::string, s
         report("Installment, an entry contains less than 3 colon");
         return false;
     }
-    return !dataSource.empty();
+    return !dataSource().empty();
 }
 
 plat::Ref<plat::ui::View> InstallmentsRenderer::getView() {
     VEMO_MAIN_THREAD();
-    if (!isDisplayed) return plat::ui::View::make();
+    if (!isDisplayed_) return plat::ui::View::make();
     auto view = DropDownRenderer::getView();  // it keeps the room below the field
     removeValueRows();
-    associatedBrandDict.clear();
-    if (!extractInstallmentsInfo(field->values)) {
-        isDisplayed = false;
-        binder->bind(defaultValue);
+    associatedBrandDict_.clear();
+    if (!extractInstallmentsInfo(field()->values)) {
+        isDisplayed_ = false;
+        binder()->bind(defaultValue);
         return plat::ui::View::make();
     }
-    if (field->value && !field->value->empty()) {
-        selectRowsWithValue(*field->value);
-    } else if (field->isRequired == true && field->values.size() == 1) {
+    if (field()->value && !field()->value->empty()) {
+        selectRowsWithValue(*field()->value);
+    } else if (field()->isRequired == true && field()->values.size() == 1) {
         for (size_t i = 0; i < rows().size(); ++i) {
             if (rows()[i].value) selectRow(i);
         }
     }
-    selectRowsWithValue(binder->value());
-    if (!dataSource.count(txtElement->textOrEmpty())) txtElement->setText("");
+    selectRowsWithValue(binder()->value());
+    if (!dataSource().count(txtElement()->textOrEmpty())) txtElement()->setText("");
     return view;
 }
 
-bool InstallmentsRenderer::isValid() { return !isDisplayed || DropDownRenderer::isValid(); }
+bool InstallmentsRenderer::isValid() { return !isDisplayed_ || DropDownRenderer::isValid(); }
 
 void InstallmentsRenderer::cleanOnError() {
     VEMO_MAIN_THREAD();
-    if (isDisplayed) DropDownRenderer::cleanOnError();
+    if (isDisplayed_) DropDownRenderer::cleanOnError();
 }
 
 void InstallmentsRenderer::selectValue(const std::string& value) {
     const bool isLabelRow = value == getLabel();
     DropDownRenderer::selectValue(value);
-    if (isLabelRow && selectedDropDownItem == std::string()) notifyAssociatedBrandToInstallment(std::nullopt);
+    if (isLabelRow && selectedDropDownItem() == std::string()) notifyAssociatedBrandToInstallment(std::nullopt);
 }
 
 std::string InstallmentsRenderer::getSelectedItem() {
     std::string result;
     std::optional<std::string> brand;
     auto chosen = chosenRowValue();
-    if (!chosen && selectedDropDownItem) {
-        auto found = dataSource.find(*selectedDropDownItem);
-        if (found != dataSource.end()) chosen = found->second;
+    if (!chosen && selectedDropDownItem()) {
+        auto found = dataSource().find(*selectedDropDownItem());
+        if (found != dataSource().end()) chosen = found->second;
     }
     if (chosen) {
         result = *chosen;
-        auto named = associatedBrandDict.find(result);
-        if (named != associatedBrandDict.end()) brand = named->second;
-    } else if (field->value && !field->value->empty()) {
-        result = *field->value;
+        auto named = associatedBrandDict_.find(result);
+        if (named != associatedBrandDict_.end()) brand = named->second;
+    } else if (field()->value && !field()->value->empty()) {
+        result = *field()->value;
     } else {
         result = defaultValue;
     }

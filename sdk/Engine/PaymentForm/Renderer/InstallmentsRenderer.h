@@ -4,17 +4,17 @@
 // keys. Row texts: the single-payment text for the key -1; the entry's label when its payment count
 // is not an integer; otherwise the localized text of `constructKLangKey(count, amount, flag)`
 // formatted with the count, the currency code and the amount (an unsigned amount in minor units is
-// formatted for `currency`, without the code). Choosing a row binds its key in plain decimal and
+// formatted for the currency, without the code). Choosing a row binds its key in plain decimal and
 // tells the card-number renderer the brand the entry names (DidInstallmentSelected, with
 // kAssociatedBrandKey, or without user info); the label row binds "" and names no brand.
 // Entries that cannot be shown hide the renderer for good: `getView` gives an empty view,
 // `isValid` is true and "1" is bound (and stays bound: clearing after a failed payment leaves it). Causes: an entry key that is not a decimal integer, an entry
-// text with fewer than three colons, an amount or a counted entry without `currency`, a counted
+// text with fewer than three colons, an amount or a counted entry without a currency, a counted
 // entry whose text is empty (each reported once, level 2); a non-integer payment count with an empty
 // label, or no entry at all (not reported).
 // `getView` reads the entries afresh at each call (the rows are rebuilt, not appended again), then
 // preselects like the list renderer, then clears a shown text that is no row's.
-// Set `currency` (the payment's currency code) after construction, before `getView`.
+// Set the currency (`setCurrency`, the payment's currency code) after construction, before `getView`.
 // Main thread only.
 
 #include "sdk/Engine/PaymentForm/Renderer/Core/DropDownRenderer.h"
@@ -36,10 +36,8 @@ public:
     std::string className() const override { return "InstallmentsRenderer"; }
 
     const std::string defaultValue = kDefaultValue;
-    std::optional<std::string> currency;
-    // Entry key (plain decimal) -> the brand the entry names.
-    std::map<std::string, std::string> associatedBrandDict;
-    bool isDisplayed = true;
+    // The payment's currency code, which formats the amounts (the form sets it before `getView`).
+    void setCurrency(std::optional<std::string> currency) { currency_ = std::move(currency); }
 
     plat::Ref<plat::ui::View> getView() override;
     bool isValid() override;
@@ -59,10 +57,18 @@ public:
                                          std::optional<std::int64_t> variantFlag);
 
 private:
+    friend class InstallmentsRendererTestAccess;  // tests/support: reads whether the field is shown
+
     // Fills the rows and the brands; false when the entries cannot be shown.
     bool extractInstallmentsInfo(const std::map<std::string, std::string>& values);
     void notifyAssociatedBrandToInstallment(const std::optional<std::string>& brand);
     void report(const std::string& message);
+
+    std::optional<std::string> currency_;
+    // Entry key (plain decimal) -> the brand the entry names.
+    std::map<std::string, std::string> associatedBrandDict_;
+    // False for good once the entries cannot be shown.
+    bool isDisplayed_ = true;
 };
 
 }  // namespace vemo

@@ -14,11 +14,11 @@ plat::Ref<ListRenderer> ListRenderer::make(plat::Ref<Field> field, plat::Ref<Bin
 
 ListRenderer::ListRenderer(plat::Ref<Field> fieldIn, plat::Ref<Binder> binderIn, int tag)
     : DropDownRenderer(std::move(fieldIn), std::move(binderIn), tag) {
-    for (const auto& [code, label] : field->values) {
+    for (const auto& [code, label] : field()->values) {
         std::string text = LanguageUtil::getLocalizedStringForKey("kLangValue_" + code + "_Key");
         if (plat::contains(text, "kLangValue")) {
             ErrorTracker::send(description(),
-                               "List " + field->fieldName + ", " + text + " doesn't exist in string resource", 2);
+                               "List " + field()->fieldName + ", " + text + " doesn't exist in string resource", 2);
             text = label;
         }
         appendRow(text, code);
@@ -28,12 +28,12 @@ ListRenderer::ListRenderer(plat::Ref<Field> fieldIn, plat::Ref<Binder> binderIn,
 plat::Ref<plat::ui::View> ListRenderer::getView() {
     VEMO_MAIN_THREAD();
     auto view = DropDownRenderer::getView();
-    if (field->value && !field->value->empty()) {
-        selectRowsWithValue(*field->value);
-    } else if (field->isRequired == true && field->values.size() == 1) {
-        selectRowsWithValue(field->values.begin()->first);
+    if (field()->value && !field()->value->empty()) {
+        selectRowsWithValue(*field()->value);
+    } else if (field()->isRequired == true && field()->values.size() == 1) {
+        selectRowsWithValue(field()->values.begin()->first);
     }
-    selectRowsWithValue(binder->value());
+    selectRowsWithValue(binder()->value());
     return view;
 }
 

@@ -56,7 +56,7 @@ PANRenderer::PANRenderer(Ref<Field> fieldModel, NameList cardListName, Ref<Binde
       brandPriorityList_(std::move(brandPriorityList)),
       brandsForActiveCategory_(std::move(brandsForActiveCategory)) {
     // The card number's row follows its error label down (the unsupported-card text): all its lines.
-    txtElement->errorLabel().setNumberOfLines(0);
+    txtElement()->errorLabel().setNumberOfLines(0);
     cardsLogoView_ = StackView::make({20, 120, 200, 15});
     cardsLogoView_->setAxis(LayoutAxis::vertical);
     cardsLogoView_->setAlignment(StackAlignment::center);
@@ -118,14 +118,14 @@ void PANRenderer::setUp(bool isCardScanEnabled) {
     activeCardLogo_->addGestureRecognizer(tapGestureRecognizer_);
     activeCardLogo_->setUserInteractionEnabled(true);
 
-    txtElement->setKeyboardType(KeyboardType::numberPad);
-    txtElement->setAccessibilityIdentifier(AccessibilityIdentifiersConstant::cardNumberField);
-    markAsCardNumberField(txtElement);
+    txtElement()->setKeyboardType(KeyboardType::numberPad);
+    txtElement()->setAccessibilityIdentifier(AccessibilityIdentifiersConstant::cardNumberField);
+    markAsCardNumberField(txtElement());
 
-    updateRules(field->validatorList);
+    updateRules(field()->validatorList);
     defaultLengthRules_.clear();
-    if (auto* min = PANEditing::minLengthRule(field->validatorList)) defaultLengthRules_.push_back(min->copy());
-    if (auto* max = PANEditing::maxLengthRule(field->validatorList)) defaultLengthRules_.push_back(max->copy());
+    if (auto* min = PANEditing::minLengthRule(field()->validatorList)) defaultLengthRules_.push_back(min->copy());
+    if (auto* max = PANEditing::maxLengthRule(field()->validatorList)) defaultLengthRules_.push_back(max->copy());
 
     const auto observe = [this, weak](const char* name, void (PANRenderer::*member)(const plat::Notification&)) {
         center().addObserver(this, weak, name, nullptr, [weak, member](const plat::Notification& notification) {
@@ -159,8 +159,8 @@ Ref<View> PANRenderer::getView() {
     renderView_->addSubview(cardsLogoView_);
     if (cardLogoViewTopConstraint_) cardLogoViewTopConstraint_->deactivate();
     auto logoConstraints = Layout::make(*cardsLogoView_, [&](Maker& m) {
-        m.top().equalTo(*txtElement, Attribute::bottomMargin).offset(35);
-        m.centerX().equalTo(*txtElement, Attribute::centerX);
+        m.top().equalTo(*txtElement(), Attribute::bottomMargin).offset(35);
+        m.centerX().equalTo(*txtElement(), Attribute::centerX);
     });
     cardLogoViewTopConstraint_ = logoConstraints.front();
     loadLogoCards();
@@ -174,8 +174,8 @@ Ref<View> PANRenderer::getView() {
     });
     renderView_->addSubview(btnHelp_);
     Layout::make(*btnHelp_, [&](Maker& m) {
-        m.centerY().equalTo(*txtElement, Attribute::centerY);
-        m.left().equalTo(*txtElement, Attribute::right).offset(5);
+        m.centerY().equalTo(*txtElement(), Attribute::centerY);
+        m.left().equalTo(*txtElement(), Attribute::right).offset(5);
         m.height().equalTo(15);
         m.width().equalTo(15);
     });
@@ -193,8 +193,8 @@ Ref<View> PANRenderer::getView() {
     activeCardLogo_->setHidden(true);
     renderView_->addSubview(activeCardLogo_);
     auto logo = Layout::make(*activeCardLogo_, [&](Maker& m) {
-        m.centerY().equalTo(*txtElement, Attribute::centerY).offset(-5);
-        m.right().equalTo(*txtElement, Attribute::right).offset(-30);
+        m.centerY().equalTo(*txtElement(), Attribute::centerY).offset(-5);
+        m.right().equalTo(*txtElement(), Attribute::right).offset(-30);
         m.height().equalTo(activeCardLogoSize_);
         m.width().equalTo(activeCardLogoSize_);
     });
@@ -234,7 +234,7 @@ void PANRenderer::loadLogoCards() {
                                             m.bottomMargin().equalTo(*row, Attribute::bottomMargin);
                                         }).front();
     }
-    const std::string text = txtElement->textOrEmpty();
+    const std::string text = txtElement()->textOrEmpty();
     if (!text.empty()) {
         std::vector<BrandEntry> detected;
         brandDetector_->detectInto(PANEditing::cardDigits(text), cardFilter_, detected);
@@ -290,23 +290,23 @@ void PANRenderer::updateRules(const std::vector<Ref<BaseRule>>& rules) {
     if (auto* min = PANEditing::minLengthRule(rules)) {
         auto own = std::static_pointer_cast<VemoMinLengthRule>(min->copy());
         own->setRemoveWhitespaces(true);
-        field->addValidator(own);
+        field()->addValidator(own);
     }
     if (auto* max = PANEditing::maxLengthRule(rules)) {
         auto own = std::static_pointer_cast<VemoMaxLengthRule>(max->copy());
         own->setRemoveWhitespaces(true);
-        field->addValidator(own);
+        field()->addValidator(own);
     }
     syncValidator();
 }
 
 void PANRenderer::restoreDefaultLengthRules() {
-    for (const auto& rule : defaultLengthRules_) field->addValidator(rule->copy());
+    for (const auto& rule : defaultLengthRules_) field()->addValidator(rule->copy());
     syncValidator();
 }
 
 void PANRenderer::syncValidator() {
-    if (validator) validator->setRulesList(field->validatorList);
+    if (validator()) validator()->setRulesList(field()->validatorList);
 }
 
 void PANRenderer::forceBrandUpdateByInstallment(const plat::Notification& notification) {
@@ -335,7 +335,7 @@ bool PANRenderer::shouldChangeCharacters(TextField& textField, Utf16Range range,
     characterCount_ += 1;
     if (characterCount_ == 5) closeScanOptionView();
 
-    const VemoMaxLengthRule* maxRule = PANEditing::maxLengthRule(field->validatorList);
+    const VemoMaxLengthRule* maxRule = PANEditing::maxLengthRule(field()->validatorList);
     const auto newText = PANEditing::replacedText(textField.textOrEmpty(), range.location, range.length, replacement);
     if (!newText) return false;
     if (PANEditing::exceedsMaximum(maxRule, replacement, *newText)) return false;
@@ -345,7 +345,7 @@ bool PANRenderer::shouldChangeCharacters(TextField& textField, Utf16Range range,
 
     if (newText->empty() || replacement.empty()) {
         displayPANEditMode();
-        binder->bind(*newText);
+        binder()->bind(*newText);
         return true;
     }
 
@@ -355,31 +355,32 @@ bool PANRenderer::shouldChangeCharacters(TextField& textField, Utf16Range range,
     const size_t caret = PANEditing::caretAfterInsertion(range.location, pattern.whitespacePosition);
     if (auto position = textField.position(textField.beginningOfDocument(), static_cast<int>(caret)))
         textField.setSelectedTextRange(TextRange{*position, *position});
-    binder->bind(textField.textOrEmpty());
+    binder()->bind(textField.textOrEmpty());
     editMode_ = EditMode::PAN;
-    if (maxRule && static_cast<std::int64_t>(binder->value().size()) == maxRule->defaultLength) executeAutoValidation();
+    if (maxRule && static_cast<std::int64_t>(binder()->value().size()) == maxRule->defaultLength)
+        executeAutoValidation();
     return false;
 }
 
 void PANRenderer::cleanOnError() {
     VEMO_MAIN_THREAD();
     TextFieldRenderer::cleanOnError();
-    if (field->clearOnError.value_or(false)) txtElement->setText(std::string());
+    if (field()->clearOnError.value_or(false)) txtElement()->setText(std::string());
 }
 
 // ---- end of editing, displays, validity -----------------------------------------------------
 
 bool PANRenderer::showsUnsupportedBrandError() const {
-    return txtElement->errorText && *txtElement->errorText == kLangCardNotSupportedByMerchantText();
+    return txtElement()->errorText && *txtElement()->errorText == kLangCardNotSupportedByMerchantText();
 }
 
 void PANRenderer::setUnsupportedBrandError(bool shown) {
     if (shown) {
-        txtElement->errorText = kLangCardNotSupportedByMerchantText();
-        txtElement->isErrorRevealed = true;
+        txtElement()->errorText = kLangCardNotSupportedByMerchantText();
+        txtElement()->isErrorRevealed = true;
     } else {
-        txtElement->errorText.reset();
-        txtElement->isErrorRevealed = false;
+        txtElement()->errorText.reset();
+        txtElement()->isErrorRevealed = false;
     }
 }
 
@@ -403,13 +404,13 @@ void PANRenderer::textFieldDidEndEditing(TextField&) {
     } else if (std::find(cardListName_.begin(), cardListName_.end(), activeCard_.brandName) == cardListName_.end()) {
         setUnsupportedBrandError(true);
     }
-    txtElement->setNeedsLayout();
+    txtElement()->setNeedsLayout();
     // The focus moves on through the form, which may leave the focus where it is.
-    post(NotificationName::DidNextFocusRequired, renderTagInfo(txtElement->tag()));
+    post(NotificationName::DidNextFocusRequired, renderTagInfo(txtElement()->tag()));
 }
 
 void PANRenderer::unflagWhenEmpty() {
-    if (!txtElement->textOrEmpty().empty() || showsUnsupportedBrandError()) return;
+    if (!txtElement()->textOrEmpty().empty() || showsUnsupportedBrandError()) return;
     invalidateIdleTimer();
     showNormalLook();
 }
@@ -430,16 +431,16 @@ void PANRenderer::displayFormMode() {
     activeCardLogo_->setHidden(false);
     notifyBrandIdentification(activeCard_);
     if (renderBottomConstraint_) renderBottomConstraint_->deactivate();
-    txtElement->firstStateColor = ThemeResource::getColorForTextPlaceHolder();
-    txtElement->secondStateColor = ThemeResource::getColorForTextPlaceHolder();
+    txtElement()->firstStateColor = ThemeResource::getColorForTextPlaceHolder();
+    txtElement()->secondStateColor = ThemeResource::getColorForTextPlaceHolder();
     const bool accepted =
         std::find(cardListName_.begin(), cardListName_.end(), activeCard_.brandName) != cardListName_.end();
     if (accepted) {
-        replaceRenderBottom(*txtElement, kDistanceBetweenRenderer);
-        relativeView_ = txtElement;
+        replaceRenderBottom(*txtElement(), kDistanceBetweenRenderer);
+        relativeView_ = txtElement();
     } else {
-        replaceRenderBottom(txtElement->errorLabel(), kDistanceBetweenRenderer);
-        relativeView_ = txtElement->errorLabelRef();
+        replaceRenderBottom(txtElement()->errorLabel(), kDistanceBetweenRenderer);
+        relativeView_ = txtElement()->errorLabelRef();
     }
     setUnsupportedBrandError(!accepted);
 }
@@ -457,7 +458,7 @@ void PANRenderer::displayPANEditMode() {
 
 bool PANRenderer::isValid() {
     if (activePaymentMode_ == PaymentMode::test &&
-        static_cast<std::int64_t>(binder->value().size()) >= getMinLength() && detectTestCard()) {
+        static_cast<std::int64_t>(binder()->value().size()) >= getMinLength() && detectTestCard()) {
         return true;
     }
     return TextFieldRenderer::isValid();
@@ -465,7 +466,7 @@ bool PANRenderer::isValid() {
 
 bool PANRenderer::detectTestCard() {
     if (!testBrandDetector_) return false;
-    const std::string number = PANEditing::cardDigits(txtElement->textOrEmpty());
+    const std::string number = PANEditing::cardDigits(txtElement()->textOrEmpty());
     std::vector<BrandEntry> result;
     if (forceBrandList_) {
         if (!forceBrandList_->empty()) result = testBrandDetector_->detect(number, cardListName_, *forceBrandList_);

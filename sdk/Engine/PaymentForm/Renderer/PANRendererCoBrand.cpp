@@ -35,7 +35,7 @@ void PANRenderer::configureBrandSelection(bool isEnabled) {
         activeCardMarginConstraint_->deactivate();
         activeCardMarginConstraint_ =
             Layout::make(*activeCardLogo_, [&](Maker& m) {
-                m.right().equalTo(*txtElement, Attribute::right).offset(isEnabled ? -30 : -10);
+                m.right().equalTo(*txtElement(), Attribute::right).offset(isEnabled ? -30 : -10);
             }).front();
     }
     if (isEnabled) {

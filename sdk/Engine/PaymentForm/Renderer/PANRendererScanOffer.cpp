@@ -93,10 +93,10 @@ void PANRenderer::initScanOptionView() {
 
     renderView_->addSubview(scanOptionView_);
     Layout::make(strip, [&](Maker& m) {
-        m.left().equalTo(*txtElement, Attribute::left);
-        m.right().equalTo(*txtElement, Attribute::right);
-        m.width().equalTo(*txtElement, Attribute::width);
-        m.top().equalTo(*txtElement, Attribute::bottom);
+        m.left().equalTo(*txtElement(), Attribute::left);
+        m.right().equalTo(*txtElement(), Attribute::right);
+        m.width().equalTo(*txtElement(), Attribute::width);
+        m.top().equalTo(*txtElement(), Attribute::bottom);
         m.height().equalTo(40);
     });
     createShadowForScanView();
@@ -120,7 +120,7 @@ void PANRenderer::closeScanOptionView() {
     characterCount_ = 0;
     if (cardLogoViewTopConstraint_) cardLogoViewTopConstraint_->deactivate();
     cardLogoViewTopConstraint_ = Layout::make(*cardsLogoView_, [&](Maker& m) {
-                                     m.top().equalTo(*txtElement, Attribute::bottomMargin).offset(35);
+                                     m.top().equalTo(*txtElement(), Attribute::bottomMargin).offset(35);
                                  }).front();
     if (relativeView_ && getMode() == EditMode::FORM) {
         if (renderBottomConstraint_) renderBottomConstraint_->deactivate();

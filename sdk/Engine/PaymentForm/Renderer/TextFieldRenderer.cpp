@@ -44,46 +44,47 @@ plat::Ref<TextFieldRenderer> TextFieldRenderer::make(plat::Ref<Field> field, pla
 }
 
 TextFieldRenderer::TextFieldRenderer(plat::Ref<Field> fieldIn, plat::Ref<Binder> binderIn, int tag)
-    : field(std::move(fieldIn)), binder(std::move(binderIn)) {
-    const bool readOnly = field->readOnly;
-    txtElement = plat::ui::ErrorTextField::make({20, 120, 200, 30});
-    txtElement->setAccessibilityIdentifier(field->fieldName);
-    txtElement->firstStateColor = ThemeResource::getColorForTextPlaceHolder();
-    txtElement->firstEditingColor = ThemeResource::getSdkPrimaryColor();
-    txtElement->errorColor = ThemeResource::getColorForTextError();
-    txtElement->isPlaceholderAnimated = false;
-    txtElement->setBorderStyle(plat::ui::TextBorderStyle::none);
-    txtElement->secondStateColor = ThemeResource::getColorForTextPlaceHolder();
-    txtElement->dividerThickness = 1;
-    txtElement->secondEditingColor = ThemeResource::getSdkPrimaryColor();
-    txtElement->setTextColor(readOnly ? ThemeResource::getColorForTextPlaceHolder() : ThemeResource::getColorForText());
-    txtElement->setAutocorrectionType(plat::ui::AutocorrectionType::no);
-    txtElement->setSpellCheckingType(plat::ui::SpellCheckingType::no);
-    txtElement->inputAssistantItem().leadingBarButtonGroups.clear();
-    txtElement->inputAssistantItem().trailingBarButtonGroups.clear();
-    txtElement->setTextContentType(std::nullopt);
-    txtElement->placeholderOffset = 10;
+    : field_(std::move(fieldIn)), binder_(std::move(binderIn)) {
+    const bool readOnly = field_->readOnly;
+    txtElement_ = plat::ui::ErrorTextField::make({20, 120, 200, 30});
+    txtElement_->setAccessibilityIdentifier(field_->fieldName);
+    txtElement_->firstStateColor = ThemeResource::getColorForTextPlaceHolder();
+    txtElement_->firstEditingColor = ThemeResource::getSdkPrimaryColor();
+    txtElement_->errorColor = ThemeResource::getColorForTextError();
+    txtElement_->isPlaceholderAnimated = false;
+    txtElement_->setBorderStyle(plat::ui::TextBorderStyle::none);
+    txtElement_->secondStateColor = ThemeResource::getColorForTextPlaceHolder();
+    txtElement_->dividerThickness = 1;
+    txtElement_->secondEditingColor = ThemeResource::getSdkPrimaryColor();
+    txtElement_->setTextColor(readOnly ? ThemeResource::getColorForTextPlaceHolder()
+                                       : ThemeResource::getColorForText());
+    txtElement_->setAutocorrectionType(plat::ui::AutocorrectionType::no);
+    txtElement_->setSpellCheckingType(plat::ui::SpellCheckingType::no);
+    txtElement_->inputAssistantItem().leadingBarButtonGroups.clear();
+    txtElement_->inputAssistantItem().trailingBarButtonGroups.clear();
+    txtElement_->setTextContentType(std::nullopt);
+    txtElement_->placeholderOffset = 10;
     // The error is read whole: it wraps within the field's width and the row makes room for it
     // (keepRoomBelowField).
-    txtElement->errorLabel().setNumberOfLines(0);
-    txtElement->errorLabel().setLineBreakMode(plat::ui::LineBreakMode::byWordWrapping);
-    addDoneCancelToolbar(txtElement);
-    txtElement->setTag(tag);
-    txtElement->setEnabled(!readOnly);
-    txtElement->setUserInteractionEnabled(!readOnly);
+    txtElement_->errorLabel().setNumberOfLines(0);
+    txtElement_->errorLabel().setLineBreakMode(plat::ui::LineBreakMode::byWordWrapping);
+    addDoneCancelToolbar(txtElement_);
+    txtElement_->setTag(tag);
+    txtElement_->setEnabled(!readOnly);
+    txtElement_->setUserInteractionEnabled(!readOnly);
     if (const auto fontName = ThemeResource::getPreferredFontName()) {
-        const double fieldSize = txtElement->font() ? txtElement->font()->pointSize : Font::system(17).pointSize;
-        txtElement->setFont(themeFont(*fontName, fieldSize));
-        auto& errorLabel = txtElement->errorLabel();
+        const double fieldSize = txtElement_->font() ? txtElement_->font()->pointSize : Font::system(17).pointSize;
+        txtElement_->setFont(themeFont(*fontName, fieldSize));
+        auto& errorLabel = txtElement_->errorLabel();
         errorLabel.setFont(themeFont(*fontName, errorLabel.effectiveFont().pointSize));
-        auto& placeholderLabel = txtElement->placeholderLabel();
+        auto& placeholderLabel = txtElement_->placeholderLabel();
         placeholderLabel.setFont(themeFont(*fontName, placeholderLabel.effectiveFont().pointSize));
     }
-    validator = std::make_shared<Validator>();
-    txtElement->setText(binder->value());
-    isAutoValidationEnabled = firstRuleOfExactly<VemoMinLengthRule>(*field) != nullptr;
-    txtElement->setPlaceholder(getLabel());
-    for (const auto& rule : field->validatorList) validator->addRule(rule);
+    validator_ = std::make_shared<Validator>();
+    txtElement_->setText(binder_->value());
+    isAutoValidationEnabled_ = firstRuleOfExactly<VemoMinLengthRule>(*field_) != nullptr;
+    txtElement_->setPlaceholder(getLabel());
+    for (const auto& rule : field_->validatorList) validator_->addRule(rule);
 }
 
 TextFieldRenderer::~TextFieldRenderer() {
@@ -94,15 +95,15 @@ TextFieldRenderer::~TextFieldRenderer() {
 }
 
 bool TextFieldRenderer::isValid() {
-    if (field->readOnly) return true;
-    return validator->check(binder->value());
+    if (field_->readOnly) return true;
+    return validator_->check(binder_->value());
 }
 
 plat::Ref<plat::ui::View> TextFieldRenderer::initializeRenderView() {
     auto container = plat::ui::View::make({20, 120, 200, 40});
-    plat::ui::Layout::removeAll(*txtElement);  // its constraints to the previous container go with the move
-    container->addSubview(txtElement);
-    plat::ui::Layout::make(*txtElement, [&](plat::ui::Maker& m) {
+    plat::ui::Layout::removeAll(*txtElement_);  // its constraints to the previous container go with the move
+    container->addSubview(txtElement_);
+    plat::ui::Layout::make(*txtElement_, [&](plat::ui::Maker& m) {
         m.top().equalTo(*container).offset(15);
         m.left().equalTo(*container).offset(20);
         m.right().equalTo(*container).offset(-20);
@@ -115,7 +116,7 @@ plat::Ref<plat::ui::View> TextFieldRenderer::getView() {
     auto container = initializeRenderView();
     keepRoomBelowField(*container);
     plat::ui::Layout::make(
-        *container, [&](plat::ui::Maker& m) { m.height().greaterThanOrEqualTo(*txtElement, Attribute::height); });
+        *container, [&](plat::ui::Maker& m) { m.height().greaterThanOrEqualTo(*txtElement_, Attribute::height); });
     return container;
 }
 
@@ -123,48 +124,48 @@ void TextFieldRenderer::keepRoomBelowField(plat::ui::View& container) {
     // Without an error the row is kDistanceBetweenRenderer below the field; the hidden error label
     // takes no height (the kit's), so only a shown error makes the row longer.
     auto handles = plat::ui::Layout::make(container, [&](plat::ui::Maker& m) {
-        m.bottomMargin().equalTo(*txtElement, Attribute::bottomMargin).offset(kDistanceBetweenRenderer);
-        m.bottomMargin().greaterThanOrEqualTo(*txtElement, Attribute::bottomMargin).offset(kDistanceBetweenRenderer);
-        m.bottom().greaterThanOrEqualTo(txtElement->errorLabel(), Attribute::bottom);
+        m.bottomMargin().equalTo(*txtElement_, Attribute::bottomMargin).offset(kDistanceBetweenRenderer);
+        m.bottomMargin().greaterThanOrEqualTo(*txtElement_, Attribute::bottomMargin).offset(kDistanceBetweenRenderer);
+        m.bottom().greaterThanOrEqualTo(txtElement_->errorLabel(), Attribute::bottom);
     });
     handles.front()->constraint().priority = kRowHeightPriority;
 }
 
 bool TextFieldRenderer::getIfBelongsToRender(const plat::ui::TextField& textField) const {
-    return &textField == txtElement.get();
+    return &textField == txtElement_.get();
 }
 
 void TextFieldRenderer::cleanOnError() {
     VEMO_MAIN_THREAD();
-    if (field->clearOnError != true) return;
-    shouldChangeCharacters(*txtElement, wholeTextRange(), "");
+    if (field_->clearOnError != true) return;
+    shouldChangeCharacters(*txtElement_, wholeTextRange(), "");
     post(NotificationName::DidPaymentFormValidationRequired, paymentInProcessInfo(true));
-    txtElement->firstStateColor = ThemeResource::getColorForTextError();
-    txtElement->secondStateColor = ThemeResource::getColorForTextError();
+    txtElement_->firstStateColor = ThemeResource::getColorForTextError();
+    txtElement_->secondStateColor = ThemeResource::getColorForTextError();
 }
 
-plat::Ref<plat::ui::TextField> TextFieldRenderer::focusField() const { return txtElement; }
+plat::Ref<plat::ui::TextField> TextFieldRenderer::focusField() const { return txtElement_; }
 
 void TextFieldRenderer::connectEditing() {
-    txtElement->delegate = std::static_pointer_cast<plat::ui::TextFieldDelegate>(
+    txtElement_->delegate = std::static_pointer_cast<plat::ui::TextFieldDelegate>(
         std::static_pointer_cast<TextFieldRenderer>(shared_from_this()));
 }
 
 bool TextFieldRenderer::takeFocus() {
     VEMO_MAIN_THREAD();
-    return txtElement->becomeFirstResponder();
+    return txtElement_->becomeFirstResponder();
 }
 
 void TextFieldRenderer::setError() {
     VEMO_MAIN_THREAD();
-    txtElement->errorText = kLangInvalidFieldError();
-    txtElement->isErrorRevealed = true;
-    txtElement->firstStateColor = ThemeResource::getColorForTextError();
-    txtElement->secondStateColor = ThemeResource::getColorForTextError();
+    txtElement_->errorText = kLangInvalidFieldError();
+    txtElement_->isErrorRevealed = true;
+    txtElement_->firstStateColor = ThemeResource::getColorForTextError();
+    txtElement_->secondStateColor = ThemeResource::getColorForTextError();
 }
 
 std::string TextFieldRenderer::getErrorMessage() const {
-    return Field::getValidatorErrorMessageByName(field->fieldName);
+    return Field::getValidatorErrorMessageByName(field_->fieldName);
 }
 
 // --- editing --------------------------------------------------------------------------------------
@@ -175,17 +176,17 @@ bool TextFieldRenderer::shouldChangeCharacters(plat::ui::TextField& textField, p
     resetIdleTimer();
     const auto proposed = plat::replaceUtf16Range(textField.textOrEmpty(), range.location, range.length, replacement);
     if (!proposed) return false;  // a range that does not fit the text: nothing to apply
-    const auto maxRule = firstRuleOfExactly<VemoMaxLengthRule>(*field);
+    const auto maxRule = firstRuleOfExactly<VemoMaxLengthRule>(*field_);
     if (!maxRule) {
         textField.setText(*proposed);
-        binder->bind(*proposed);
+        binder_->bind(*proposed);
         post(NotificationName::DidPaymentFormValidationRequired, paymentInProcessInfo(false));
         return false;
     }
     if (!replacement.empty() && !maxRule->validate(*proposed)) return false;
-    binder->bind(*proposed);
+    binder_->bind(*proposed);
     textField.setText(*proposed);
-    const auto boundLength = static_cast<std::int64_t>(plat::graphemeCount(binder->value()));
+    const auto boundLength = static_cast<std::int64_t>(plat::graphemeCount(binder_->value()));
     if (boundLength == maxRule->defaultLength) {
         executeAutoValidation();
     } else {
@@ -195,18 +196,18 @@ bool TextFieldRenderer::shouldChangeCharacters(plat::ui::TextField& textField, p
 }
 
 void TextFieldRenderer::executeAutoValidation() {
-    const auto length = static_cast<std::int64_t>(plat::graphemeCount(binder->value()));
-    if (length >= getMinLength()) textFieldDidEndEditing(*txtElement);
+    const auto length = static_cast<std::int64_t>(plat::graphemeCount(binder_->value()));
+    if (length >= getMinLength()) textFieldDidEndEditing(*txtElement_);
 }
 
 std::int64_t TextFieldRenderer::getMinLength() const {
-    const auto rule = firstRuleOfExactly<VemoMinLengthRule>(*field);
+    const auto rule = firstRuleOfExactly<VemoMinLengthRule>(*field_);
     return rule ? rule->defaultLength : 0;
 }
 
 void TextFieldRenderer::resetIdleTimer() {
     post(NotificationName::DidChangeAutoFocusCapabilityRequired, autoFocusInfo(true));
-    if (!isAutoValidationEnabled) return;
+    if (!isAutoValidationEnabled_) return;
     if (auto timer = idleTimer_.lock()) timer->invalidate();
     const plat::Weak<plat::Object> weakSelf = weak_from_this();
     idleTimer_ = plat::Timer::scheduled(kAutoValidationDelay, nullptr, [weakSelf] {
@@ -226,10 +227,10 @@ void TextFieldRenderer::invalidateIdleTimer() {
 
 bool TextFieldRenderer::textFieldShouldBeginEditing(plat::ui::TextField&) {
     VEMO_MAIN_THREAD();
-    post(NotificationName::DidChangeAutoFocusCapabilityRequired, autoFocusInfo(false, txtElement));
-    txtElement->isErrorRevealed = false;
-    txtElement->firstStateColor = ThemeResource::getColorForTextPlaceHolder();
-    txtElement->layoutSubviews();
+    post(NotificationName::DidChangeAutoFocusCapabilityRequired, autoFocusInfo(false, txtElement_));
+    txtElement_->isErrorRevealed = false;
+    txtElement_->firstStateColor = ThemeResource::getColorForTextPlaceHolder();
+    txtElement_->layoutSubviews();
     return true;
 }
 
@@ -241,8 +242,8 @@ void TextFieldRenderer::textFieldDidEndEditing(plat::ui::TextField&) {
     } else {
         showErrorLook(getErrorMessage());
     }
-    txtElement->resignFirstResponder();
-    post(NotificationName::DidNextFocusRequired, renderTagInfo(txtElement->tag()));
+    txtElement_->resignFirstResponder();
+    post(NotificationName::DidNextFocusRequired, renderTagInfo(txtElement_->tag()));
 }
 
 bool TextFieldRenderer::textFieldShouldReturn(plat::ui::TextField& textField) {
@@ -254,7 +255,7 @@ bool TextFieldRenderer::textFieldShouldReturn(plat::ui::TextField& textField) {
 // --- helpers ------------------------------------------------------------------------------------
 
 plat::ui::Utf16Range TextFieldRenderer::wholeTextRange() const {
-    return {0, plat::utf16Length(txtElement->textOrEmpty())};
+    return {0, plat::utf16Length(txtElement_->textOrEmpty())};
 }
 
 void TextFieldRenderer::post(const char* name, std::optional<plat::Dict> userInfo) {
@@ -262,17 +263,17 @@ void TextFieldRenderer::post(const char* name, std::optional<plat::Dict> userInf
 }
 
 void TextFieldRenderer::showNormalLook() {
-    txtElement->errorText.reset();
-    txtElement->isErrorRevealed = false;
-    txtElement->firstStateColor = ThemeResource::getColorForTextPlaceHolder();
-    txtElement->secondStateColor = ThemeResource::getColorForTextPlaceHolder();
+    txtElement_->errorText.reset();
+    txtElement_->isErrorRevealed = false;
+    txtElement_->firstStateColor = ThemeResource::getColorForTextPlaceHolder();
+    txtElement_->secondStateColor = ThemeResource::getColorForTextPlaceHolder();
 }
 
 void TextFieldRenderer::showErrorLook(const std::string& errorText) {
-    txtElement->errorText = errorText;
-    txtElement->isErrorRevealed = true;
-    txtElement->firstStateColor = ThemeResource::getColorForTextError();
-    txtElement->secondStateColor = ThemeResource::getColorForTextError();
+    txtElement_->errorText = errorText;
+    txtElement_->isErrorRevealed = true;
+    txtElement_->firstStateColor = ThemeResource::getColorForTextError();
+    txtElement_->secondStateColor = ThemeResource::getColorForTextError();
 }
 
 }  // namespace vemo

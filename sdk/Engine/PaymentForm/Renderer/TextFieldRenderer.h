@@ -5,7 +5,7 @@
 //
 // Construction (`make`): the field's name becomes the text field's accessibility identifier, the
 // field's label its placeholder, the value already bound under the field's key its text; a
-// read-only field is disabled and greyed; every rule of the field goes into `validator` in order;
+// read-only field is disabled and greyed; every rule of the field goes into the validator in order;
 // auto-validation is on when a rule of exactly the class VemoMinLengthRule is present (a subclass
 // does not count). The Close/Done bar is installed. No delegate is set: the form screen makes the
 // renderer the delegate of `txtElement` when it lays the renderers out.
@@ -65,14 +65,9 @@ public:
 
     std::string className() const override { return "TextFieldRenderer"; }
 
-    plat::Ref<Field> field;
-    plat::Ref<plat::ui::ErrorTextField> txtElement;
-    plat::Ref<Binder> binder;
-    plat::Ref<Validator> validator;
-
     // --- AbstractRendererProtocol ---------------------------------------------------------------
-    plat::Ref<Field> getField() const override { return field; }
-    void setField(plat::Ref<Field> newField) override { field = std::move(newField); }
+    plat::Ref<Field> getField() const override { return field_; }
+    void setField(plat::Ref<Field> newField) override { field_ = std::move(newField); }
     // A new container around `txtElement` (through `initializeRenderView`) that keeps room below
     // the field (`keepRoomBelowField`), at least as high as the text field.
     plat::Ref<plat::ui::View> getView() override;
@@ -107,11 +102,17 @@ public:
     void textFieldDidEndEditing(plat::ui::TextField& textField) override;
 
     // Set once at construction: a rule of exactly the class VemoMinLengthRule is present.
-    bool isAutoValidationEnabled = false;
+    bool isAutoValidationEnabled() const { return isAutoValidationEnabled_; }
     // The pending auto-validation timer, or null.
     plat::Ref<plat::Timer> idleTimer() const { return idleTimer_.lock(); }
 
 protected:
+    // What the subclasses build on; set at construction (the field also by `setField`).
+    const plat::Ref<Field>& field() const { return field_; }
+    const plat::Ref<plat::ui::ErrorTextField>& txtElement() const { return txtElement_; }
+    const plat::Ref<Binder>& binder() const { return binder_; }
+    const plat::Ref<Validator>& validator() const { return validator_; }
+
     // `container`'s bottom margin lies kDistanceBetweenRenderer below the text field's, or lower
     // when the error shown under the field needs more room: the error wraps within the field's
     // width and its row grows to hold it whole instead of running over the row below.
@@ -125,6 +126,13 @@ protected:
     void showErrorLook(const std::string& errorText);
 
 private:
+    friend class TextFieldRendererTestAccess;  // tests/support: reads the text field, binder and rules
+
+    plat::Ref<Field> field_;
+    plat::Ref<plat::ui::ErrorTextField> txtElement_;
+    plat::Ref<Binder> binder_;
+    plat::Ref<Validator> validator_;
+    bool isAutoValidationEnabled_ = false;
     plat::Weak<plat::Timer> idleTimer_;
 };
 

@@ -26,26 +26,26 @@ Ref<TokenPANRenderer> TokenPANRenderer::make(Ref<Field> field, Ref<Binder> binde
 void TokenPANRenderer::setUpSavedCard(const BrandEntry& brand) {
     XWCustomMask mask;
     mask.setFormattingPattern(Brand::getFormattingPattern(brand).pattern);
-    txtElement->setText(mask.formatStringMixed(txtElement->textOrEmpty()));
+    txtElement()->setText(mask.formatStringMixed(txtElement()->textOrEmpty()));
     removeObservers();
     activeCardLogo_ = ImageView::make({0, 0, activeCardLogoSize_, activeCardLogoSize_});
     activeCardLogo_->setImage(Brand::getImageForCard(brand.brandName));
     activeCardLogo_->setContentMode(ContentMode::scaleAspectFit);
-    txtElement->setKeyboardType(KeyboardType::numberPad);
-    txtElement->setEnabled(false);
+    txtElement()->setKeyboardType(KeyboardType::numberPad);
+    txtElement()->setEnabled(false);
 }
 
 Ref<View> TokenPANRenderer::getView() {
     VEMO_MAIN_THREAD();
     renderView_ = initializeRenderView();
     renderBottomConstraint_ = Layout::make(*renderView_, [&](Maker& m) {
-                                  m.bottomMargin().equalTo(*txtElement, Attribute::bottomMargin).offset(30);
+                                  m.bottomMargin().equalTo(*txtElement(), Attribute::bottomMargin).offset(30);
                               }).front();
     activeCardLogo_->setHidden(false);
     renderView_->addSubview(activeCardLogo_);
     Layout::make(*activeCardLogo_, [&](Maker& m) {
-        m.centerY().equalTo(*txtElement, Attribute::centerY).offset(-5);
-        m.right().equalTo(*txtElement, Attribute::right).offset(-5);
+        m.centerY().equalTo(*txtElement(), Attribute::centerY).offset(-5);
+        m.right().equalTo(*txtElement(), Attribute::right).offset(-5);
         m.width().equalTo(activeCardLogoSize_);
         m.height().equalTo(activeCardLogoSize_);
     });

@@ -23,28 +23,28 @@ template <class T> plat::Ref<T> lockAs(const plat::Weak<plat::Object>& weak) {
 
 DropDownRenderer::DropDownRenderer(plat::Ref<Field> fieldIn, plat::Ref<Binder> binderIn, int tag)
     : TextFieldRenderer(std::move(fieldIn), std::move(binderIn), tag) {
-    dropDown = DropDownZQ::make();
+    dropDown_ = DropDownZQ::make();
     appearance<DropDownZQ>().set("backgroundColor", &DropDownZQ::setBackgroundColor,
                                  std::optional<Color>(Color::white()));
     appearance<DropDownZQ>().set("cellHeight", &DropDownZQ::setCellHeight, DropDownZQ::CGFloat(45));
-    dropDown->setDirection(DropDownZQ::Direction::any);
-    dropDown->setShadowOpacity(0.1f);
-    dropDown->setLabelText(getLabel());
-    dropDown->setColorForLabelText(ThemeResource::getColorForDisableComponents());
-    txtElement->setInputView(View::make());
-    txtElement->setInputAccessoryView(View::make());
-    if (field->isRequired != true) appendListRow({getLabel(), std::nullopt});
+    dropDown_->setDirection(DropDownZQ::Direction::any);
+    dropDown_->setShadowOpacity(0.1f);
+    dropDown_->setLabelText(getLabel());
+    dropDown_->setColorForLabelText(ThemeResource::getColorForDisableComponents());
+    txtElement()->setInputView(View::make());
+    txtElement()->setInputAccessoryView(View::make());
+    if (field()->isRequired != true) appendListRow({getLabel(), std::nullopt});
 }
 
 void DropDownRenderer::appendListRow(Row row) {
-    auto texts = dropDown->dataSource();
+    auto texts = dropDown_->dataSource();
     texts.push_back(row.text);
     rows_.push_back(std::move(row));
-    dropDown->setDataSource(std::move(texts));
+    dropDown_->setDataSource(std::move(texts));
 }
 
 void DropDownRenderer::appendRow(const std::string& text, const std::string& value) {
-    dataSource[text] = value;
+    dataSource_[text] = value;
     appendListRow({text, value});
 }
 
@@ -57,9 +57,9 @@ void DropDownRenderer::removeValueRows() {
         kept.push_back(row);
     }
     rows_ = std::move(kept);
-    dataSource.clear();
+    dataSource_.clear();
     chosenRow_.reset();
-    dropDown->setDataSource(std::move(texts));
+    dropDown_->setDataSource(std::move(texts));
 }
 
 plat::Ref<View> DropDownRenderer::getView() {
@@ -75,12 +75,12 @@ plat::Ref<View> DropDownRenderer::getView() {
     overlay->setBackgroundColor(Color::clear());
     overlay->setTag(kDropDownTag);
     overlay->addTarget(weakSelf, open, "buttonActionWithSender:", kTouchUpInside);
-    txtElement->addSubview(overlay);
+    txtElement()->addSubview(overlay);
     Layout::make(*overlay, [&](Maker& m) {
-        m.top().equalTo(*txtElement);
-        m.left().equalTo(*txtElement);
-        m.right().equalTo(*txtElement);
-        m.bottom().equalTo(*txtElement);
+        m.top().equalTo(*txtElement());
+        m.left().equalTo(*txtElement());
+        m.right().equalTo(*txtElement());
+        m.bottom().equalTo(*txtElement());
     });
     Layout::make(*container, [&](Maker& m) { m.height().greaterThanOrEqualTo(*overlay, Attribute::height); });
 
@@ -99,46 +99,46 @@ plat::Ref<View> DropDownRenderer::getView() {
         m.height().equalTo(30);
     });
 
-    const bool editable = !field->readOnly;
+    const bool editable = !field()->readOnly;
     arrow->setUserInteractionEnabled(editable);
     arrow->setEnabled(editable);
     arrow->setHidden(!editable);
     overlay->setEnabled(editable);
-    txtElement->setEnabled(editable);
+    txtElement()->setEnabled(editable);
 
-    if (field->isRequired == true && field->values.size() == 1) {
+    if (field()->isRequired == true && field()->values.size() == 1) {
         arrow->setUserInteractionEnabled(false);
         arrow->setEnabled(false);
         arrow->setHidden(true);
         overlay->setEnabled(false);
         overlay->setUserInteractionEnabled(false);
-        txtElement->setEnabled(false);
-        txtElement->setTextColor(ThemeResource::getColorForTextPlaceHolder());
-        txtElement->setAdjustsFontSizeToFitWidth(true);
-        txtElement->setMinimumFontSize(10);
+        txtElement()->setEnabled(false);
+        txtElement()->setTextColor(ThemeResource::getColorForTextPlaceHolder());
+        txtElement()->setAdjustsFontSizeToFitWidth(true);
+        txtElement()->setMinimumFontSize(10);
     }
 
     overlayButton_ = overlay;
     arrowButton_ = arrow;
     installListCallbacks();
-    dropDown->setAnchorView(AnchorView(std::static_pointer_cast<View>(overlay)));
-    dropDown->setBottomOffset({-5, 3});
+    dropDown_->setAnchorView(AnchorView(std::static_pointer_cast<View>(overlay)));
+    dropDown_->setBottomOffset({-5, 3});
     return container;
 }
 
 void DropDownRenderer::installListCallbacks() {
     const plat::Weak<plat::Object> weakSelf = weak_from_this();
-    dropDown->setSelectionAction([weakSelf](int index, const std::string&) {
+    dropDown_->setSelectionAction([weakSelf](int index, const std::string&) {
         auto self = lockAs<DropDownRenderer>(weakSelf);
         if (!self || index < 0) return;
-        self->isCancelAction = false;
+        self->isCancelAction_ = false;
         self->selectRow(static_cast<size_t>(index));
     });
-    dropDown->setCancelAction([weakSelf] {
+    dropDown_->setCancelAction([weakSelf] {
         auto self = lockAs<DropDownRenderer>(weakSelf);
         if (!self) return;
-        self->isCancelAction = true;
-        const std::string text = self->txtElement->textOrEmpty();
+        self->isCancelAction_ = true;
+        const std::string text = self->txtElement()->textOrEmpty();
         // The row applied last stays chosen when it still shows.
         if (self->chosenRow_ && *self->chosenRow_ < self->rows_.size() && self->rows_[*self->chosenRow_].text == text &&
             !text.empty()) {
@@ -147,19 +147,19 @@ void DropDownRenderer::installListCallbacks() {
             self->selectValue(text.empty() ? self->getLabel() : text);
         }
     });
-    dropDown->setWillShowAction([weakSelf] {
+    dropDown_->setWillShowAction([weakSelf] {
         auto self = lockAs<DropDownRenderer>(weakSelf);
         if (!self) return;
-        self->isCancelAction = true;
+        self->isCancelAction_ = true;
         self->post(NotificationName::DidHideKeyboardRequired);
-        self->textFieldShouldBeginEditing(*self->txtElement);
-        self->txtElement->becomeFirstResponder();
+        self->textFieldShouldBeginEditing(*self->txtElement());
+        self->txtElement()->becomeFirstResponder();
     });
 }
 
 void DropDownRenderer::buttonAction() {
     VEMO_MAIN_THREAD();
-    if (txtElement->isEnabled()) dropDown->show();
+    if (txtElement()->isEnabled()) dropDown_->show();
 }
 
 void DropDownRenderer::selectRow(size_t index) {
@@ -174,14 +174,14 @@ void DropDownRenderer::selectValue(const std::string& value) {
     pendingRow_.reset();
     const bool isLabel = value == getLabel() && !(chosenRow_ && rows_[*chosenRow_].value);
     const std::string shown = isLabel ? "" : value;
-    selectedDropDownItem = shown;
+    selectedDropDownItem_ = shown;
     applyingChoice_ = true;
-    shouldChangeCharacters(*txtElement, wholeTextRange(), shown);
+    shouldChangeCharacters(*txtElement(), wholeTextRange(), shown);
     applyingChoice_ = false;
-    textFieldDidEndEditing(*txtElement);
-    textFieldShouldReturn(*txtElement);
-    txtElement->resignFirstResponder();
-    binder->bind(isLabel ? "" : getSelectedItem());
+    textFieldDidEndEditing(*txtElement());
+    textFieldShouldReturn(*txtElement());
+    txtElement()->resignFirstResponder();
+    binder()->bind(isLabel ? "" : getSelectedItem());
 }
 
 bool DropDownRenderer::shouldChangeCharacters(plat::ui::TextField& textField, plat::ui::Utf16Range range,
@@ -194,17 +194,17 @@ bool DropDownRenderer::shouldChangeCharacters(plat::ui::TextField& textField, pl
 std::optional<std::string> DropDownRenderer::chosenRowValue() const {
     if (!chosenRow_ || *chosenRow_ >= rows_.size()) return std::nullopt;
     const Row& row = rows_[*chosenRow_];
-    if (!row.value || !selectedDropDownItem || *selectedDropDownItem != row.text) return std::nullopt;
+    if (!row.value || !selectedDropDownItem_ || *selectedDropDownItem_ != row.text) return std::nullopt;
     return row.value;
 }
 
 std::string DropDownRenderer::getSelectedItem() {
     if (auto value = chosenRowValue()) return *value;
-    if (selectedDropDownItem) {
-        auto found = dataSource.find(*selectedDropDownItem);
-        if (found != dataSource.end()) return found->second;
+    if (selectedDropDownItem_) {
+        auto found = dataSource_.find(*selectedDropDownItem_);
+        if (found != dataSource_.end()) return found->second;
     }
-    if (field->value && !field->value->empty()) return *field->value;
+    if (field()->value && !field()->value->empty()) return *field()->value;
     return "";
 }
 
@@ -221,15 +221,15 @@ void DropDownRenderer::textFieldDidEndEditing(plat::ui::TextField&) {
     } else {
         showErrorLook(getErrorMessage());
     }
-    if (!isCancelAction) post(NotificationName::DidNextFocusRequired, renderTagInfo(txtElement->tag()));
+    if (!isCancelAction_) post(NotificationName::DidNextFocusRequired, renderTagInfo(txtElement()->tag()));
 }
 
 bool DropDownRenderer::textFieldShouldBeginEditing(plat::ui::TextField&) {
     VEMO_MAIN_THREAD();
     post(NotificationName::DidChangeAutoFocusCapabilityRequired, autoFocusInfo(false));
-    txtElement->isErrorRevealed = false;
-    txtElement->firstStateColor = ThemeResource::getColorForTextPlaceHolder();
-    txtElement->layoutSubviews();
+    txtElement()->isErrorRevealed = false;
+    txtElement()->firstStateColor = ThemeResource::getColorForTextPlaceHolder();
+    txtElement()->layoutSubviews();
     return true;
 }
 
@@ -242,9 +242,9 @@ bool DropDownRenderer::takeFocus() {
 
 void DropDownRenderer::cleanOnError() {
     VEMO_MAIN_THREAD();
-    if (field->clearOnError != true) return;
-    if (field->value && !field->value->empty()) {
-        selectRowsWithValue(*field->value);
+    if (field()->clearOnError != true) return;
+    if (field()->value && !field()->value->empty()) {
+        selectRowsWithValue(*field()->value);
     } else {
         selectValue(getLabel());
     }

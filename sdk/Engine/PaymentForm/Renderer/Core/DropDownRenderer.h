@@ -6,13 +6,13 @@
 // list. Rows:
 //  - a field that is not required gets its label as first row, drawn in the disabled colour;
 //    choosing it empties the field and binds "";
-//  - subclasses append value rows with `appendRow(text, value)`; `dataSource` maps each row text
+//  - subclasses append value rows with `appendRow(text, value)`; `dataSource()` maps each row text
 //    to its value (a later equal text replaces the earlier value there), while the chosen row is
 //    resolved by its index, so two rows with equal texts bind their own values.
 // Choosing a row: auto-focus back on, the text shown and bound through the text-field change
 // operation, the error shown or hidden, one next-focus request (and a second one when the field's
 // resignation ends its editing again), then the row's value bound. Dismissing the list re-applies
-// the current text (or the label) without moving the focus; `isCancelAction` stays true until a
+// the current text (or the label) without moving the focus; the cancel flag stays true until a
 // row is chosen, so no other end of editing moves the focus either.
 // Nothing else edits the text: pastes and hardware-keyboard input are refused.
 // A read-only field, and a required field with exactly one value (shown greyed, shrinking to fit
@@ -40,13 +40,6 @@ public:
     // Use a subclass's `make`.
     DropDownRenderer(plat::Ref<Field> field, plat::Ref<Binder> binder, int tag);
     std::string className() const override { return "DropDownRenderer"; }
-
-    plat::Ref<DropDownZQ> dropDown;
-    // The text of the row applied last ("" for the label row); none before any choice.
-    std::optional<std::string> selectedDropDownItem;
-    bool isCancelAction = false;
-    // Row text -> value bound for it.
-    std::map<std::string, std::string> dataSource;
 
     // The text-field container with the overlay and arrow buttons and the list's callbacks.
     plat::Ref<plat::ui::View> getView() override;
@@ -77,6 +70,10 @@ public:
     plat::ui::Button* arrowButton() const { return arrowButton_.lock().get(); }
 
 protected:
+    // The text of the row applied last ("" for the label row); none before any choice.
+    const std::optional<std::string>& selectedDropDownItem() const { return selectedDropDownItem_; }
+    // Row text -> value bound for it.
+    const std::map<std::string, std::string>& dataSource() const { return dataSource_; }
     // Appends a value row.
     void appendRow(const std::string& text, const std::string& value);
     // Forgets the value rows (the label row stays).
@@ -93,9 +90,17 @@ protected:
     void selectRowsWithValue(const std::string& value);
 
 private:
+    friend class DropDownRendererTestAccess;  // tests/support: reads the list and the choice state
+
     void appendListRow(Row row);
     void installListCallbacks();
 
+    plat::Ref<DropDownZQ> dropDown_;
+    std::optional<std::string> selectedDropDownItem_;
+    // Set while the list is shown and when it is dismissed, cleared by a choice: no end of editing
+    // moves the focus meanwhile.
+    bool isCancelAction_ = false;
+    std::map<std::string, std::string> dataSource_;
     std::vector<Row> rows_;
     std::optional<size_t> pendingRow_;  // the row being applied by index
     std::optional<size_t> chosenRow_;  // the row applied last by index
