@@ -264,6 +264,9 @@ TEST_F(GtkPresentationTest, AParentDestroyedBeforeACallFromAnotherThreadArrivesE
     EXPECT_EQ(outcomes.codes, (std::vector<std::string>{"MOB_999", "MOB_009"}));
 }
 
+// The loopback server's certificate is trusted by the web engine: a build without the engine has
+// nothing to check it for.
+#ifdef VEMO_TEST_WEB_ENGINE
 // A server on 127.0.0.1 that accepts connections and never says a word (no TLS): it counts the
 // connections and whether the peer closed the last one.
 class SilentServer {
@@ -348,6 +351,7 @@ TEST_F(GtkPresentationTest, TheLoopbackServersCheckNeverHoldsTheLoopAndAFailureI
     EXPECT_EQ(silent.accepted(), 1) << "the failed check was repeated";
     EXPECT_EQ(outcomes.codes, (std::vector<std::string>{"MOB_009", "MOB_009"}));
 }
+#endif
 
 TEST_F(GtkPresentationTest, TheBlockingCallReturnsOnceTheCallbackHasRun) {
     // Closes the payment's window as soon as the form shows in it.

@@ -39,7 +39,8 @@ constexpr const char* kUsage =
     "       vemo-pictures --check DIR [--only NAME]... [--size phone|tablet] [--lang en|es|fr]\n"
     "       vemo-pictures --list\n"
     "Renders every screen of the library to DIR/<name>-<size>-<lang>.png in a real window (needs a\n"
-    "display: run under xvfb-run -a), phone 375x667 and tablet 768x1024, in en, es and fr.\n"
+    "display: run under xvfb-run -a), phone 375x667 and tablet 768x1024, in en, es and fr; a build\n"
+    "without the web engine leaves out the scenes that need it unless --only names them.\n"
     "  --only NAME   this scene only (repeatable; --list names them)\n"
     "  --size SIZE   phone or tablet only\n"
     "  --lang CODE   en, es or fr only\n"
@@ -108,14 +109,24 @@ std::variant<Arguments, int> parse(int argc, char** argv) {
     return args;
 }
 
-// Calls `each` for every picture the arguments select, formats outermost.
+#ifdef VEMO_PICTURES_WEB_ENGINE
+constexpr bool kWebEngineBuilt = true;
+#else
+constexpr bool kWebEngineBuilt = false;
+#endif
+
+// Calls `each` for every picture the arguments select, formats outermost. A build without the web
+// engine leaves the scenes that need it out unless they are named with --only.
 template <class Each> void forEachPicture(const Arguments& args, Each each) {
     for (const auto& size : pictureSizes()) {
         if (!args.size.empty() && size != args.size) continue;
         for (const auto& language : pictureLanguages()) {
             if (!args.language.empty() && language != args.language) continue;
-            for (const auto& scene : pictureScenes())
-                if (args.only.empty() || args.only.count(scene.name)) each(scene, PictureFormat{size, language});
+            for (const auto& scene : pictureScenes()) {
+                const bool selected =
+                    args.only.empty() ? kWebEngineBuilt || !scene.webEngine : args.only.count(scene.name) > 0;
+                if (selected) each(scene, PictureFormat{size, language});
+            }
         }
     }
 }
