@@ -1,5 +1,8 @@
 #include "platform/display/ViewKind.h"
 
+#include <typeinfo>
+#include <unordered_map>
+
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -14,7 +17,9 @@
 
 namespace plat::display {
 
-ViewKind kindOf(const ui::View& view) {
+namespace {
+
+ViewKind classify(const ui::View& view) {
     // The classes are disjoint but for a table, which is a scroll view: it is asked for first.
     if (dynamic_cast<const ui::Label*>(&view)) return ViewKind::label;
     if (dynamic_cast<const ui::Button*>(&view)) return ViewKind::button;
@@ -28,6 +33,18 @@ ViewKind kindOf(const ui::View& view) {
     if (dynamic_cast<const ui::Toolbar*>(&view)) return ViewKind::toolbar;
     if (dynamic_cast<const ui::StackView*>(&view)) return ViewKind::stack;
     return ViewKind::plain;
+}
+
+}  // namespace
+
+ViewKind kindOf(const ui::View& view) {
+    // Asked for each view several times at every update and frame, where the casts above cost more
+    // than the rest of an unchanged update: a class is classified once per thread. A class whose
+    // type_info two shared objects both hold only takes a second entry.
+    thread_local std::unordered_map<const std::type_info*, ViewKind> known;
+    const std::type_info* type = &typeid(view);
+    if (auto found = known.find(type); found != known.end()) return found->second;
+    return known.emplace(type, classify(view)).first->second;
 }
 
 bool isControl(ViewKind kind) {
