@@ -23,7 +23,7 @@ Application& Application::shared() {
             auto windows = std::move(app.windows_);
             app.windows_.clear();
             app.key_ = nullptr;
-            app.delegate.reset();
+            app.delegate_.reset();
             app.supportedOrientations_ = kOrientationAllButUpsideDown;
             app.opened_.clear();
             windows.clear();  // view trees (and their controllers) go now
@@ -47,7 +47,8 @@ unsigned Application::orientationsForFirstWindow() {
     const auto all = windows();
     Window* first = all.empty() ? nullptr : all.front().get();
     std::optional<unsigned> fromDelegate;
-    if (auto appDelegate = delegate.lock()) fromDelegate = appDelegate->supportedInterfaceOrientationsFor(*this, first);
+    if (auto appDelegate = delegate_.lock())
+        fromDelegate = appDelegate->supportedInterfaceOrientationsFor(*this, first);
     return fromDelegate.value_or(supportedInterfaceOrientations(first));
 }
 

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/Export.h"
@@ -33,7 +34,9 @@ class PLAT_EXPORT Application {
 public:
     static Application& shared();
 
-    Weak<ApplicationDelegate> delegate;
+    // Held weakly.
+    void setDelegate(Weak<ApplicationDelegate> delegate) { delegate_ = std::move(delegate); }
+    Ref<ApplicationDelegate> delegate() const { return delegate_.lock(); }
 
     // Back to front: by level, then in order of creation.
     std::vector<Ref<Window>> windows() const;
@@ -63,6 +66,7 @@ public:
     void removeWindow(const Window* window);
 
 private:
+    Weak<ApplicationDelegate> delegate_;
     std::vector<Ref<Window>> windows_;
     Window* key_ = nullptr;
     unsigned supportedOrientations_ = kOrientationAllButUpsideDown;

@@ -91,7 +91,7 @@ std::vector<IndexPath> TableView::visibleRows() const {
 void TableView::reloadData() {
     PLAT_UI_MAIN();
     Ref<View> keep = ref();
-    auto source = dataSource.lock();
+    auto source = dataSource_.lock();
     rowCounts_.clear();
     if (source) {
         int sections = source->numberOfSections(*this);
@@ -118,13 +118,13 @@ void TableView::showRow(TableViewDataSource& source, IndexPath path) {
     visible_[path] = cell;
     addSubview(cell);
     if (selected_ == path) cell->setSelected(true, false);
-    if (auto d = delegate.lock()) d->willDisplay(*this, *cell, path);
+    if (auto d = delegate_.lock()) d->willDisplay(*this, *cell, path);
 }
 
 void TableView::contentOffsetChanged() {
     if (visibleWindow_) return;
     Ref<View> keep = ref();
-    auto source = dataSource.lock();
+    auto source = dataSource_.lock();
     if (!source) return;
     const std::vector<IndexPath> rows = visibleRows();
     for (auto it = visible_.begin(); it != visible_.end();) {
@@ -188,13 +188,13 @@ bool TableView::userSelectRow(IndexPath indexPath) {
         IndexPath previous = *selected_;
         selected_.reset();
         if (auto old = cellForRow(previous)) old->setSelected(false, false);
-        if (auto d = delegate.lock()) d->didDeselectRow(*this, previous);
+        if (auto d = delegate_.lock()) d->didDeselectRow(*this, previous);
     }
     cell->setHighlighted(true, false);
     cell->setHighlighted(false, false);
     selected_ = indexPath;
     cell->setSelected(true, false);
-    if (auto d = delegate.lock()) d->didSelectRow(*this, indexPath);
+    if (auto d = delegate_.lock()) d->didSelectRow(*this, indexPath);
     return true;
 }
 

@@ -21,6 +21,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/Export.h"
@@ -57,8 +58,11 @@ public:
     static Ref<TableView> make(Rect frame = {});
     std::string className() const override { return "TableView"; }
 
-    Weak<TableViewDataSource> dataSource;
-    Weak<TableViewDelegate> delegate;
+    // Both held weakly.
+    void setDataSource(Weak<TableViewDataSource> source) { dataSource_ = std::move(source); }
+    Ref<TableViewDataSource> dataSource() const { return dataSource_.lock(); }
+    void setDelegate(Weak<TableViewDelegate> delegate) { delegate_ = std::move(delegate); }
+    Ref<TableViewDelegate> delegate() const { return delegate_.lock(); }
 
     using CellFactory = std::function<Ref<TableViewCell>()>;
     void registerNib(Ref<Nib> nib, const std::string& identifier);
@@ -95,6 +99,8 @@ protected:
     void contentOffsetChanged() override;
 
 private:
+    Weak<TableViewDataSource> dataSource_;
+    Weak<TableViewDelegate> delegate_;
     std::vector<IndexPath> visibleRows() const;
     void showRow(TableViewDataSource& source, IndexPath path);
     Ref<TableViewCell> makeCell(const std::string& identifier);

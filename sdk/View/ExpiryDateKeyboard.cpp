@@ -77,8 +77,8 @@ void ExpiryDateKeyboard::initializeSubviews() {
     }
     auto self = std::static_pointer_cast<ExpiryDateKeyboard>(shared_from_this());
     if (auto table = tbYears_.lock()) {
-        table->dataSource = std::static_pointer_cast<TableViewDataSource>(self);
-        table->delegate = std::static_pointer_cast<TableViewDelegate>(self);
+        table->setDataSource(std::static_pointer_cast<TableViewDataSource>(self));
+        table->setDelegate(std::static_pointer_cast<TableViewDelegate>(self));
     }
     auto year = lbYear_.lock();
     auto month = lbMonth_.lock();

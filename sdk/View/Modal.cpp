@@ -8,7 +8,7 @@
 namespace vemo {
 
 plat::ui::ViewController* Modal::hostViewController() {
-    auto delegate = plat::ui::Application::shared().delegate.lock();
+    auto delegate = plat::ui::Application::shared().delegate();
     if (!delegate) return nullptr;
     auto window = delegate->window();
     if (!window) return nullptr;

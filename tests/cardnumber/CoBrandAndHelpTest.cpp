@@ -28,7 +28,7 @@ class CoBrandAndHelp : public PanFixture {
 protected:
     void SetUp() override {
         PanFixture::SetUp();
-        plat::ui::Application::shared().delegate = appDelegate_;
+        plat::ui::Application::shared().setDelegate(appDelegate_);
         appDelegate_->mainWindow = keyWindow();
         root_ = std::make_shared<plat::ui::ViewController>();
         appDelegate_->mainWindow->setRootViewController(root_);

@@ -62,7 +62,7 @@ TEST_F(ScanOffer, AvailabilityNeedsTheOptionTheRecognizerAndPortrait) {
         app.setSupportedInterfaceOrientations(c.appMask);
         std::shared_ptr<Orientations> delegate;
         if (c.appDelegateMask) delegate = std::make_shared<Orientations>(*c.appDelegateMask);
-        app.delegate = delegate;
+        app.setDelegate(delegate);
         env->console().take();
         make(c.option ? PanOptions().withScan() : PanOptions());
         EXPECT_EQ(renderer_->isPayCardIncluded(), c.offered);

@@ -120,7 +120,7 @@ TEST_F(TwoBrandCardFormTest, TheBrandHelpOpensWithNoKeyboardOverIt) {
     };
     auto host = std::make_shared<Host>();
     host->shown = window;
-    Application::shared().delegate = host;
+    Application::shared().setDelegate(host);
     ASSERT_TRUE(focusCardNumber());
     input->type("4970120000000012");
     input->keys("Return");

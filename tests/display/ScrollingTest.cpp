@@ -103,8 +103,8 @@ protected:
         table = TableView::make({200, 60, 120, 340});
         table->registerClass([] { return std::make_shared<TableViewCell>(); }, "row");
         rows = std::make_shared<Rows>();
-        table->dataSource = rows;
-        table->delegate = rows;
+        table->setDataSource(rows);
+        table->setDelegate(rows);
         root->addSubview(table);
         table->reloadData();
         window->makeKeyAndVisible();

@@ -142,8 +142,8 @@ protected:
         UiTest::SetUp();
         table = TableView::make({0, 0, 300, 132});  // three 44-point rows
         table->registerClass([] { return std::make_shared<Cell>(CellStyle::default_, "Cell"); }, "Cell");
-        table->dataSource = source;
-        table->delegate = source;
+        table->setDataSource(source);
+        table->setDelegate(source);
     }
     Ref<TableView> table;
     Ref<Source> source = std::make_shared<Source>();

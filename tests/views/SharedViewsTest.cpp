@@ -51,7 +51,7 @@ class SharedViewsTest : public ViewsTest {
 protected:
     void SetUp() override {
         ViewsTest::SetUp();
-        plat::ui::Application::shared().delegate = delegate;
+        plat::ui::Application::shared().setDelegate(delegate);
     }
     // root → presented → presented: the dialog's host is the last one.
     plat::ui::ViewController* presentChain() {

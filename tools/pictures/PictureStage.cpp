@@ -76,7 +76,7 @@ PictureStage::PictureStage(PictureStudio& studio, const PictureFormat& format, b
     window_->setRootViewController(app_);
     window_->makeKeyAndVisible();
     appDelegate_->mainWindow = window_;
-    plat::ui::Application::shared().delegate = appDelegate_;
+    plat::ui::Application::shared().setDelegate(appDelegate_);
     Vemo::initialize(kPublicKey);
 }
 

@@ -65,8 +65,8 @@ void TestCardFormViewController::viewDidLoad() {
         table->registerClass([] { return std::make_shared<TableViewCell>(CellStyle::default_, kCellIdentifier); },
                              kCellIdentifier);
         auto self = std::static_pointer_cast<TestCardFormViewController>(shared_from_this());
-        table->dataSource = self;
-        table->delegate = self;
+        table->setDataSource(self);
+        table->setDelegate(self);
         table->setBackgroundColor(Color::white());
     }
     if (auto area = viewLogoCards_.lock()) {

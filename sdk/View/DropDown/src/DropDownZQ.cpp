@@ -97,8 +97,8 @@ void DropDownZQ::setup() {
     setHiddentState();
     setHidden(true);
     setDismissMode(DismissMode::onTap);
-    views_.table().delegate = strong;
-    views_.table().dataSource = strong;
+    views_.table().setDelegate(strong);
+    views_.table().setDataSource(strong);
     listenToKeyboard();
     setAccessibilityIdentifier(AccessibilityIdentifiersConstant::dropDownId);
 }
