@@ -172,9 +172,9 @@ std::optional<ui::Rect> Display::drawnRect(const ui::View& view) {
     while (root->superview()) root = root->superview();
     for (const auto& [window, mirror] : active->mirrors) {
         if (root == window) return view.convert(view.bounds(), nullptr);
-        if (root == mirror->keyboardLayer()) {
+        if (root == mirror->keyboardLayer().view()) {
             const ui::Rect inLayer = view.convert(view.bounds(), root);
-            const ui::Point at = mirror->keyboardRect().origin;
+            const ui::Point at = mirror->keyboardLayer().rect().origin;
             return ui::Rect(inLayer.minX() + at.x, inLayer.minY() + at.y, inLayer.width(), inLayer.height());
         }
     }
@@ -186,7 +186,7 @@ std::optional<DrawnText> Display::drawnText(const ui::Label& label) {
     const ui::View* root = &label;
     while (root->superview()) root = root->superview();
     for (const auto& [window, mirror] : active->mirrors)
-        if (root == window || root == mirror->keyboardLayer())
+        if (root == window || root == mirror->keyboardLayer().view())
             return LabelDrawing::of(label).drawnIn(mirror->canvas(), label.frame().size);
     return std::nullopt;
 }

@@ -5,7 +5,6 @@
 
 #include "platform/dispatch/MainQueue.h"
 #include "platform/display/ContentScrolling.h"
-#include "platform/display/DisplayMetrics.h"
 #include "platform/display/InputRouter.h"
 #include "platform/display/LoopGuard.h"
 #include "platform/display/ScrollInput.h"
@@ -14,20 +13,17 @@
 #include "platform/display/ViewKind.h"
 #include "platform/display/ViewKindDescription.h"
 #include "platform/display/ViewShown.h"
+#include "platform/display/WindowSize.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Device.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Responder.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
-#include "platform/ui/Toolbar.h"
 #include "platform/ui/ViewController.h"
 
 namespace plat::display {
@@ -61,7 +57,7 @@ WindowMirror::WindowMirror(ui::Window& window, MirrorOptions options)
     canvas_ = newCanvas(&hooks_);
     gtk_window_set_child(gtkWindow_, canvas_);
     solver_ = std::make_unique<ViewSolver>(canvas_, options_.rightToLeft);
-    keyboardSolver_ = std::make_unique<ViewSolver>(canvas_, options_.rightToLeft);
+    keyboard_ = std::make_unique<KeyboardLayer>(canvas_, options_.rightToLeft);
     natives_ = std::make_unique<NativeChildren>(canvas_);
     painter_ = std::make_unique<Painter>(canvas_, [this](ui::View& view, GtkSnapshot* snapshot) {
         GtkWidget* child = nullptr;
@@ -85,7 +81,7 @@ WindowMirror::~WindowMirror() {
     setCanvasHooks(canvas_, nullptr);
     g_signal_handlers_disconnect_by_data(gtkWindow_, this);
     solver_.reset();
-    keyboardSolver_.reset();
+    keyboard_.reset();
     if (ownsWindow_)
         gtk_window_destroy(gtkWindow_);
     else if (gtk_window_get_child(gtkWindow_) == canvas_)
@@ -161,7 +157,7 @@ void WindowMirror::sync() {
     natives_->sync(views);
     syncFocus();
     syncAlert(*window);
-    moved = syncKeyboard() || moved;
+    moved = keyboard_->sync(*window) || moved;
     if (revealEditingField()) {
         moved = true;
         solver_->update(*window, window->frame().size, views);
@@ -169,7 +165,7 @@ void WindowMirror::sync() {
         syncTextFields(views);
     }
     uint64_t signature = Painter::signature(*window);
-    if (keyboard_) signature ^= Painter::signature(*keyboard_) * 31;
+    signature ^= keyboard_->signature() * 31;
     if (ui::View* ring = focus_.focused(*window)) {
         const ui::Rect at = windowRect(*ring);
         signature ^= (reinterpret_cast<uintptr_t>(ring) + uint64_t(at.minX() * 7 + at.minY() * 13)) * 37;
@@ -190,77 +186,6 @@ void WindowMirror::syncAlert(ui::Window& window) {
     if (presented && !alert_) alert_ = std::make_unique<AlertDialog>(*presented, gtkWindow_);
 }
 
-bool WindowMirror::syncKeyboard() {
-    Ref<ui::Window> window = window_.lock();
-    ui::TextField* field = ui::Responder::current();
-    if (field && field->window() != window.get()) field = nullptr;
-    Ref<ui::View> accessory = field ? field->inputAccessoryView() : nullptr;
-    Ref<ui::View> input = field ? field->inputView() : nullptr;
-    // Each takes the height of its frame (a bar at least a bar's height): an empty view given in
-    // place of the keyboard, as a field that opens a list gives, takes no room, and with nothing
-    // else to show no layer covers the window.
-    double barHeight = accessory ? std::max(accessory->frame().size.height, 0.0) : 0;
-    if (viewAs<ui::Toolbar>(accessory.get())) barHeight = std::max(barHeight, metrics::kToolbarHeight);
-    const double inputHeight = input ? std::max(input->frame().size.height, 0.0) : 0;
-    const bool wanted = field && barHeight + inputHeight > 0;
-    if (!wanted) {
-        if (keyboard_) {
-            for (auto& sub : std::vector<Ref<ui::View>>(keyboard_->subviews())) sub->removeFromSuperview();
-            keyboard_.reset();
-            keyboardField_.reset();
-            keyboardRect_ = {};
-            ui::Keyboard::hide();
-            return true;
-        }
-        return false;
-    }
-    const ui::Size size = window->frame().size;
-    const ui::Rect rect(0, std::max(0.0, size.height - barHeight - inputHeight), size.width, barHeight + inputHeight);
-    const bool sameField = keyboardField_.lock().get() == field;
-    if (keyboard_ && sameField && rect == keyboardRect_ && (!accessory || accessory->superview() == keyboard_.get()) &&
-        (!input || input->superview() == keyboard_.get()))
-        return solveKeyboard();
-    if (!keyboard_) {
-        keyboard_ = ui::View::make();
-        keyboard_->setBackgroundColor(ui::Color::white(0.82));  // the system keyboard's grey
-    }
-    for (auto& sub : std::vector<Ref<ui::View>>(keyboard_->subviews())) sub->removeFromSuperview();
-    // Another field's bar and input view: solved afresh. The layer's solver kept the proxies of the
-    // views that left for the next ones; an input view coming back onto them (the expiry keyboard
-    // opened again) was solved collapsed, its month keys stacked at the layer's bottom.
-    if (!sameField) keyboardSolver_ = std::make_unique<ViewSolver>(canvas_, options_.rightToLeft);
-    keyboard_->setFrame({0, 0, rect.width(), rect.height()});
-    if (accessory) {
-        accessory->setFrame({0, 0, rect.width(), barHeight});
-        if (auto* bar = viewAs<ui::Toolbar>(accessory.get())) bar->setItems(bar->items());  // slots follow the width
-        keyboard_->addSubview(accessory);
-    }
-    if (input) {
-        input->setFrame({0, barHeight, rect.width(), inputHeight});
-        keyboard_->addSubview(input);
-    }
-    const bool shown = !keyboardRect_.size.width;
-    keyboardRect_ = rect;
-    keyboardField_ = std::static_pointer_cast<ui::TextField>(field->ref());
-    // The keyboard's frame in screen coordinates (the window is the screen).
-    const ui::Rect screen = window->convert(rect, nullptr);
-    if (shown || !sameField) ui::Keyboard::show(screen);
-    solveKeyboard();
-    return true;
-}
-
-bool WindowMirror::solveKeyboard() {
-    // The layer's own constraints (an input view's nib, its stacks and table) solved in the layer.
-    std::vector<Ref<ui::View>> views;
-    bool moved = keyboardSolver_->update(*keyboard_, keyboardRect_.size, views);
-    if (followContent(views)) {
-        moved = true;
-        keyboardSolver_->update(*keyboard_, keyboardRect_.size, views);
-        followContent(views);
-    }
-    return moved;
-}
-
 bool WindowMirror::revealEditingField() {
     ui::TextField* field = ui::Responder::current();
     Ref<ui::Window> window = window_.lock();
@@ -276,14 +201,13 @@ bool WindowMirror::revealEditingField() {
 ui::View* WindowMirror::viewAt(ui::Point point) const {
     Ref<ui::Window> window = window_.lock();
     if (!window) return nullptr;
-    if (keyboard_ && keyboardRect_.contains(point))
-        return keyboard_->hitTest({point.x - keyboardRect_.minX(), point.y - keyboardRect_.minY()}, nullptr);
+    if (keyboard_->contains(point)) return keyboard_->viewAt(point);
     return window->hitTest(point, nullptr);
 }
 
 bool WindowMirror::bringIntoView(const ui::View& view) {
     std::optional<ui::Rect> covered;
-    if (keyboard_ && view.window()) covered = keyboardRect_;
+    if (view.window()) covered = keyboard_->covered();
     if (!display::bringIntoView(view, covered)) return false;
     if (!syncing_) sync();  // within a sync, the sync lays out what came into view
     gtk_widget_queue_allocate(canvas_);
@@ -314,7 +238,7 @@ ui::Rect WindowMirror::visiblePart(const ui::View& view) {
 void WindowMirror::allocate(int width, int height) {
     Ref<ui::Window> window = window_.lock();
     solver_->reallocate();
-    keyboardSolver_->reallocate();
+    keyboard_->reallocate();
     for (auto& [field, bridge] : bridges_) {
         Ref<ui::TextField> alive = bridge->field();
         const bool visible = alive && shownInTree(*alive);
@@ -331,7 +255,7 @@ void WindowMirror::allocate(int width, int height) {
         }
         const bool cut = rect.minY() < part.minY() || rect.maxY() > part.maxY() || rect.minX() < part.minX() ||
                          rect.maxX() > part.maxX();
-        const bool covered = keyboard_ && rect.maxY() > keyboardRect_.minY() && rect.minY() < keyboardRect_.maxY();
+        const bool covered = keyboard_->coversRowsOf(rect);
         const bool overlaid = window && overlaidAt(*window, *alive, {rect.midX(), rect.midY()});
         gtk_widget_set_can_target(bridge->widget(), !covered && !cut && !overlaid);
         const double pad = TextFieldDrawing::of(*alive).inset();
@@ -355,28 +279,10 @@ void WindowMirror::allocate(int width, int height) {
         Weak<ui::Window> weak = window;
         std::weak_ptr<const int> mirror = lifetime_;
         MainQueue::async([this, mirror, weak, width, height] {
-            if (!mirror.expired() && weak.lock()) resized(width, height);
+            if (mirror.expired()) return;
+            if (Ref<ui::Window> alive = weak.lock()) followWindowSize(*alive, {double(width), double(height)});
         });
     }
-}
-
-void WindowMirror::resized(int width, int height) {
-    Ref<ui::Window> window = window_.lock();
-    if (!window || width <= 0 || height <= 0) return;
-    const ui::Size size{double(width), double(height)};
-    if (window->frame().size == size) return;
-    window->setFrame(ui::Rect(window->frame().origin, size));
-    ui::Screen::main().setBounds({0, 0, size.width, size.height});
-    if (auto root = window->rootViewController(); root && root->isViewLoaded()) {
-        auto view = root->view();
-        if (view->translatesAutoresizingMaskIntoConstraints()) view->setFrame(window->bounds());
-    }
-    for (const auto& sub : window->subviews())
-        if (sub->translatesAutoresizingMaskIntoConstraints() && sub->frame().origin == ui::Point{0, 0})
-            sub->setFrame(window->bounds());
-    window->setNeedsLayout();
-    const auto orientation = width > height ? ui::DeviceOrientation::landscapeLeft : ui::DeviceOrientation::portrait;
-    ui::Device::current().setOrientation(orientation);
 }
 
 void WindowMirror::paint(GtkSnapshot* snapshot) {
@@ -390,7 +296,7 @@ void WindowMirror::paint(GtkSnapshot* snapshot) {
     // Drawing must never take the loop down; the next change draws again.
     guarded("drawing a frame", [&] {
         painter_->paint(*window, {0, 0}, snapshot);
-        if (keyboard_) painter_->paint(*keyboard_, keyboardRect_.origin, snapshot);
+        if (ui::View* layer = keyboard_->view()) painter_->paint(*layer, keyboard_->rect().origin, snapshot);
         if (ui::View* ring = focus_.focused(*window)) painter_->paintFocusRing(windowRect(*ring), *ring, snapshot);
     });
 }

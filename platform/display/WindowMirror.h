@@ -15,11 +15,10 @@
 //    through the platform's hit-test);
 //  - an alert presented in the window (a platform AlertController in its presentation chain) shown
 //    as a modal dialog over it (AlertDialog), closed when the alert is no longer presented;
-//  - the keyboard layer: while a field edits, its accessory bar and input view (the expiry
-//    keyboard) drawn at the window's bottom and touchable, each as high as its frame (a toolbar
-//    at least 44), solved by a solver of its own (its views are in the layer's coordinates) and
-//    announced with the platform's keyboard notifications (so keyboard avoidance moves the form);
-//    a field whose accessory and input views have no height (a list's field) shows no layer.
+//  - the keyboard layer (KeyboardLayer): while a field edits, its accessory bar and input view
+//    drawn over the window's bottom and touchable there;
+//  - the size the toolkit gives the window, handed to the platform window (followWindowSize,
+//    the one writer of the main screen's size).
 // `sync` (run after every display pass) brings proxies, constraints, text widgets and focus up to
 // date, solves when anything the solver reads changed, writes frames back (repeating the layout
 // pass while that changed sizes, a few rounds at most) and redraws when anything drawn changed.
@@ -36,6 +35,7 @@
 
 #include "platform/display/AlertDialog.h"
 #include "platform/display/KeyboardFocus.h"
+#include "platform/display/KeyboardLayer.h"
 #include "platform/display/NativeChildren.h"
 #include "platform/display/Painter.h"
 #include "platform/display/TextInputBridge.h"
@@ -77,11 +77,8 @@ public:
     // The widgets of views that show their own content (a web view's page).
     const NativeChildren& nativeChildren() const { return *natives_; }
     // The keyboard layer shown at the window's bottom while a field with an accessory bar or an
-    // input view edits (the bar above the input view), and its place in window coordinates; null
-    // while none shows. The layer's views have frames in the layer (solved in it); the bar and
-    // the input view span the window's width.
-    ui::View* keyboardLayer() const { return keyboard_.get(); }
-    ui::Rect keyboardRect() const { return keyboardRect_; }
+    // input view edits.
+    const KeyboardLayer& keyboardLayer() const { return *keyboard_; }
     KeyboardFocus& keyboardFocus() { return focus_; }
     // The deepest view at `point` (window coordinates), the keyboard layer's lying above the
     // window's views; null when none.
@@ -99,10 +96,6 @@ private:
     void syncAlert(ui::Window& window);
     void allocate(int width, int height);
     void paint(GtkSnapshot* snapshot);
-    void resized(int width, int height);
-    // Shows, moves or hides the keyboard layer and solves it; true when anything in it moved.
-    bool syncKeyboard();
-    bool solveKeyboard();
     // Brings the field that started editing into view (once per field that starts editing).
     bool revealEditingField();
     // The part of the window a text widget can show in: its clipping ancestors' intersection.
@@ -119,7 +112,7 @@ private:
     bool ownsWindow_ = true;
     GtkWidget* canvas_ = nullptr;
     std::unique_ptr<ViewSolver> solver_;
-    std::unique_ptr<ViewSolver> keyboardSolver_;
+    std::unique_ptr<KeyboardLayer> keyboard_;
     CanvasHooks hooks_;
     std::unique_ptr<Painter> painter_;
     std::unique_ptr<InputRouter> input_;
@@ -131,10 +124,7 @@ private:
     uint64_t signature_ = 0;
     uint64_t frames_ = 0;
     bool syncing_ = false;
-    Ref<ui::View> keyboard_;
-    Weak<ui::TextField> keyboardField_;
     Weak<ui::TextField> revealedField_;
-    ui::Rect keyboardRect_;
 };
 
 }  // namespace plat::display
