@@ -169,5 +169,45 @@ TEST_F(SelectorWindowTest, APressReleasedOnAnotherTileOpensNothing) {
     }
 }
 
+// Opened 414 points wide, the window narrowed to 320 and widened back: the selector lays itself out
+// again at each size, so each category tile lies in the window or comes into it when its row is
+// turned sideways by the wheel (the row, wider than a phone, scrolls), and a click on the last tile
+// opens its form (debit cards: CB, no Mastercard).
+TEST_F(SelectorWindowTest, AResizedWindowKeepsEveryTileInReach) {
+    ASSERT_TRUE(reopenAt({414, 736}));
+    for (const Size size : {Size{320, 568}, Size{414, 736}}) {
+        SCOPED_TRACE(std::to_string(int(size.width)) + " wide");
+        ASSERT_TRUE(resizeWindow(size));
+        ASSERT_TRUE(selectorDrawn("debitCards"));
+        for (const char* name : {"creditCards", "debitCards"}) {
+            SCOPED_TRACE(name);
+            Rect drawn;
+            const auto inWindow = [&] {
+                Display::syncNow();
+                Button* button = tile(name);
+                drawn = button ? Display::drawnRect(*button).value_or(Rect{}) : Rect{};
+                return drawn.width() > 0 && drawn.minX() >= 0 && drawn.maxX() <= size.width;
+            };
+            // The wheel turned over the row's right end until the tile shows whole (or the row
+            // stops: the tile cannot be reached).
+            EXPECT_TRUE(settle([&] {
+                if (inWindow()) return true;
+                if (drawn.width() > 0) input->wheel({size.width - 20, drawn.midY()}, 7);
+                return false;
+            })) << "the tile stays at "
+                << show(drawn);
+        }
+        const Rect last = Display::drawnRect(*tile("debitCards")).value_or(Rect{});
+        input->click({last.midX(), last.midY()});
+        ASSERT_TRUE(formShown()) << "the click on the last tile at " << show(last) << " opened nothing";
+        const std::vector<int> logos = formLogos();
+        const auto shows = [&](const char* brand) {
+            return std::count(logos.begin(), logos.end(), int(Brand::getBrand(brand).id)) > 0;
+        };
+        EXPECT_TRUE(shows("CB") && !shows("MASTERCARD")) << "the debit cards' form opened";
+        input->click(*driver.find(AccessibilityIdentifiersConstant::btnQuitPaymentId));
+    }
+}
+
 }  // namespace
 }  // namespace vemo::test

@@ -297,5 +297,30 @@ TEST_F(SelectorScreenTest, EntryPointsCalledOffTheMainThreadAreReported) {
     }
 }
 
+// A window resized without turning: the next layout pass builds the rows again for the new width
+// (four saved cards a row at 414 points, three at 320), and none once the screen starts to leave.
+TEST_F(SelectorScreenTest, ALayoutAtANewScreenWidthRebuildsTheRows) {
+    setScreenWidth(414);
+    auto screen = show(categories(2), tokens(4));
+    ASSERT_EQ(parts(*screen).tokenContainerView()->arrangedSubviews().size(), 1u);
+    EXPECT_EQ(parts(*screen).nslcTokenContainerWidth()->constant, 400);
+
+    setScreenWidth(320);
+    screen->view()->setNeedsLayout();
+    drain();
+    EXPECT_EQ(parts(*screen).tokenContainerView()->arrangedSubviews().size(), 2u);
+    EXPECT_EQ(parts(*screen).nslcTokenContainerWidth()->constant, 300);
+    EXPECT_EQ(parts(*screen).nslcTokenViewHeigth()->constant, 154);
+    EXPECT_EQ(parts(*screen).categoryContainerView()->arrangedSubviews().size(), 1u);
+    EXPECT_NE(button(*screen, 603), nullptr) << "every saved card keeps its tile";
+
+    screen->viewWillDisappear(false);
+    setScreenWidth(414);
+    screen->view()->setNeedsLayout();
+    drain();
+    EXPECT_EQ(parts(*screen).tokenContainerView()->arrangedSubviews().size(), 2u);
+    EXPECT_NE(button(*screen, 603), nullptr);
+}
+
 }  // namespace
 }  // namespace vemo::test

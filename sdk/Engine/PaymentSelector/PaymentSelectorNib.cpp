@@ -1,9 +1,8 @@
 #include "sdk/Engine/PaymentSelector/PaymentSelectorNib.h"
 
-#include <tuple>
-
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/NibBinding.h"
@@ -44,29 +43,41 @@ struct Section {
     Ref<StackView> rows;
 };
 
-// A section as wide as `container`, `y` points down in it and `height` tall, added to it. Its rows
-// lie in a strip that scrolls sideways, as wide as the section and as tall as the rows: a row of
-// tiles wider than the screen (three categories on a phone) keeps its tiles' count and size, and
-// the person scrolls to the last ones.
-Section section(View& container, double y, double height) {
-    const double width = container.frame().size.width;
+// `item`'s `attribute` held equal to `source`'s `sourceAttribute` plus `offset`, added to `holder`.
+void pin(View& holder, const Ref<View>& item, Attribute attribute, const Ref<View>& source, Attribute sourceAttribute,
+         double offset) {
+    auto placed = LayoutConstraint::make(item, attribute, Relation::equal, source, sourceAttribute, 1, offset);
+    placed->isActive = true;
+    holder.addConstraint(placed);
+}
+
+// A section spanning `container`'s width, `y` points down in it (its top constraint is the
+// caller's) and `height` tall, added to it. Its rows lie in a strip that scrolls sideways, as wide
+// as the section and as tall as the rows: a row of tiles wider than the window (three categories
+// on a phone) keeps its tiles' count and size, and the person scrolls to the last ones. Section,
+// title and strip are placed by constraints alone, so they follow the window's width when it is
+// resized (a frame of their own would be a second wish for their width, as strong as the
+// window's).
+Section section(const Ref<View>& container, double y, double height) {
+    const double width = container->frame().size.width;
     Section made{View::make({0, y, width, height}), makeNibLabel({10, 10, width - 20, 21}, 15),
                  makeRowContainer({10, 0, width - 20, 0})};
     auto strip = ScrollView::make({0, 40, width, 0});
-    strip->setTranslatesAutoresizingMaskIntoConstraints(false);
+    for (const Ref<View>& view : {made.view, Ref<View>(made.title), Ref<View>(strip)})
+        view->setTranslatesAutoresizingMaskIntoConstraints(false);
     strip->addSubview(made.rows);
     made.view->addSubview(made.title);
     made.view->addSubview(strip);
-    for (auto [attribute, source, sourceAttribute, offset] :
-         {std::tuple{Attribute::top, Ref<View>(made.view), Attribute::top, 40.0},
-          std::tuple{Attribute::left, Ref<View>(made.view), Attribute::left, 0.0},
-          std::tuple{Attribute::right, Ref<View>(made.view), Attribute::right, 0.0},
-          std::tuple{Attribute::height, Ref<View>(made.rows), Attribute::height, 0.0}}) {
-        auto placed = LayoutConstraint::make(strip, attribute, Relation::equal, source, sourceAttribute, 1, offset);
-        placed->isActive = true;
-        made.view->addConstraint(placed);
-    }
-    container.addSubview(made.view);
+    pin(*made.view, strip, Attribute::top, made.view, Attribute::top, 40);
+    pin(*made.view, strip, Attribute::left, made.view, Attribute::left, 0);
+    pin(*made.view, strip, Attribute::right, made.view, Attribute::right, 0);
+    pin(*made.view, strip, Attribute::height, made.rows, Attribute::height, 0);
+    pin(*made.view, made.title, Attribute::left, made.view, Attribute::left, 10);
+    pin(*made.view, made.title, Attribute::right, made.view, Attribute::right, -10);
+    constant(*made.title, made.title, Attribute::height, 21);
+    container->addSubview(made.view);
+    pin(*container, made.view, Attribute::left, container, Attribute::left, 0);
+    pin(*container, made.view, Attribute::right, container, Attribute::right, 0);
     return made;
 }
 
@@ -77,13 +88,26 @@ std::vector<Ref<plat::Object>> PaymentSelectorNib::build(NibContext&, PaymentSel
     auto root = View::make(Screen::main().bounds());
     auto container = View::make({0, 0, width, Screen::main().bounds().size.height});
     root->addSubview(container);
+    // The screen fills the window at any size, and the ✕ keeps to its right edge.
+    container->setTranslatesAutoresizingMaskIntoConstraints(false);
+    addUniversalConstraints(*root, {container});
 
     auto cancel = Button::make(ButtonType::system, {width - 54, 20, 44, 44});
     cancel->setTitle(std::string("\u2715"));
     container->addSubview(cancel);
+    Layout::make(*cancel, [&](Maker& m) {
+        m.top().equalTo(*container).offset(20);
+        m.right().equalTo(*container).offset(-10);
+        m.width().equalTo(44);
+        m.height().equalTo(44);
+    });
 
-    const Section tokens = section(*container, 70, 50);
-    const Section categories = section(*container, 130, 90);
+    // The saved-card area 70 points down; the category area follows it, as it grows by a row of
+    // tiles per row (never the other way round: the saved cards pushed up off the screen).
+    const Section tokens = section(container, 70, 50);
+    const Section categories = section(container, 130, 90);
+    pin(*container, tokens.view, Attribute::top, container, Attribute::top, 70);
+    pin(*container, categories.view, Attribute::top, tokens.view, Attribute::bottom, 10);
 
     selector.setNibView(root);
     selector.containerView_ = container;
@@ -104,20 +128,6 @@ std::vector<Ref<plat::Object>> PaymentSelectorNib::build(NibContext&, PaymentSel
     selector.nslcCategoryViewHeigth_ = constant(*categories.view, categories.view, Attribute::height, 90);
     selector.nslcCategoryContainerWidth_ = constant(*categories.rows, categories.rows, Attribute::width, 155);
     selector.nslcCategoryContainerHeigth_ = constant(*categories.rows, categories.rows, Attribute::height, 0);
-    // The category area follows the saved-card area, which grows by a row of tiles per row. It is
-    // placed by these constraints alone: a frame of its own would be a second wish for its top, as
-    // strong as the saved-card area's, and the layout could keep that one and push the saved cards
-    // and their title up off the screen instead.
-    categories.view->setTranslatesAutoresizingMaskIntoConstraints(false);
-    for (auto [attribute, source, sourceAttribute, offset] :
-         {std::tuple{Attribute::top, tokens.view, Attribute::bottom, 10.0},
-          std::tuple{Attribute::left, container, Attribute::left, 0.0},
-          std::tuple{Attribute::right, container, Attribute::right, 0.0}}) {
-        auto placed =
-            LayoutConstraint::make(categories.view, attribute, Relation::equal, source, sourceAttribute, 1, offset);
-        placed->isActive = true;
-        container->addConstraint(placed);
-    }
     return {root};
 }
 

@@ -104,19 +104,29 @@ void PaymentSelectorViewController::viewWillAppear(bool animated) {
                                                               if (auto self = weakSelf.lock())
                                                                   self->loadPaymentSelectorView();
                                                           });
+    showing_ = true;
     ViewController::viewWillAppear(animated);
 }
 
 void PaymentSelectorViewController::viewWillDisappear(bool animated) {
     VEMO_MAIN_THREAD();
     plat::NotificationCenter::defaultCenter().removeObserver(this, kDeviceOrientationDidChangeNotification);
+    showing_ = false;
     categoryList_ = {};
     tokenList_ = {};
     ViewController::viewWillDisappear(animated);
 }
 
+void PaymentSelectorViewController::viewWillLayoutSubviews() {
+    VEMO_MAIN_THREAD();
+    ViewController::viewWillLayoutSubviews();
+    // The tiles a row holds follow the screen's width, which a resized window changes.
+    if (showing_ && Screen::main().bounds().size.width != rowsWidth_) loadPaymentSelectorView();
+}
+
 void PaymentSelectorViewController::loadPaymentSelectorView() {
     VEMO_MAIN_THREAD();
+    rowsWidth_ = Screen::main().bounds().size.width;
     loadCategoriesView();
     if (!tokenList_.empty()) loadTokensView();
 }

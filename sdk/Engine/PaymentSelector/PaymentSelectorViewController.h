@@ -8,7 +8,8 @@
 //  - Cancel asks for confirmation; confirming tells the delegate first, then the screen dismisses
 //    itself; declining changes nothing.
 //  - Between viewWillAppear and viewWillDisappear every device-orientation notification rebuilds
-//    the rows; viewWillDisappear empties both lists.
+//    the rows, and so does a layout pass that finds the screen's width changed since they were
+//    built (a window resized without turning); viewWillDisappear empties both lists.
 // Tiles per row: categories 3 on an upright phone, else screen width / 155; saved cards screen
 // width / 100; at least one per row on any screen.
 // Ownership: the view hierarchy owns views, rows and tiles; outlets are weak; the delegate (the
@@ -45,6 +46,7 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    void viewWillLayoutSubviews() override;
 
     // Rebuilds the category rows, then the saved-card rows when there are saved cards.
     void loadPaymentSelectorView();
@@ -94,6 +96,10 @@ private:
     plat::ui::DeviceOrientation lastDeviceOrientation_;
     int categoryButtonTagReference_ = -1;
     int tokenButtonTagReference_ = -1;
+    // The screen width the rows were last built for, and whether the screen shows (between
+    // viewWillAppear and viewWillDisappear), when a new width rebuilds them.
+    double rowsWidth_ = -1;
+    bool showing_ = false;
 
     // Outlets (weak, assigned by the nib).
     plat::Weak<plat::ui::View> containerView_;
