@@ -20,14 +20,14 @@ void ErrorTextField::layoutSubviews() {
     TextField::layoutSubviews();
     const Size size = frame().size;
     showTextAndEditingState();
-    divider_->setFrame(Rect(0, size.height - dividerThickness, size.width, dividerThickness));
-    errorLabel_->setText(errorText);
-    errorLabel_->setTextColor(errorColor);
-    errorLabel_->setHidden(!isErrorRevealed);
+    divider_->setFrame(Rect(0, size.height - dividerThickness_, size.width, dividerThickness_));
+    errorLabel_->setText(errorText_);
+    errorLabel_->setTextColor(errorColor_);
+    errorLabel_->setHidden(!isErrorRevealed_);
     // Wrapped within the field's width; a hidden error takes no room (a row that keeps room for the
     // error shown under its field does not grow for a hidden one).
     errorLabel_->setFrame(Rect(0, size.height, size.width, 0));
-    if (isErrorRevealed)
+    if (isErrorRevealed_)
         errorLabel_->setFrame(Rect(0, size.height, size.width, errorLabel_->intrinsicContentSize().height));
 }
 
@@ -35,11 +35,11 @@ void ErrorTextField::showTextAndEditingState() {
     const bool editing = isEditing();
     const Size size = frame().size;
     placeholderLabel_->setText(placeholder());
-    placeholderLabel_->setTextColor(editing ? firstEditingColor : firstStateColor);
+    placeholderLabel_->setTextColor(editing ? firstEditingColor_ : firstStateColor_);
     const bool floating = editing || !textOrEmpty().empty();
     placeholderLabel_->setFrame(
-        Rect(0, floating ? -placeholderOffset : 0, size.width, floating ? placeholderOffset : size.height));
-    divider_->setBackgroundColor(editing ? secondEditingColor : secondStateColor);
+        Rect(0, floating ? -placeholderOffset_ : 0, size.width, floating ? placeholderOffset_ : size.height));
+    divider_->setBackgroundColor(editing ? secondEditingColor_ : secondStateColor_);
 }
 
 }  // namespace plat::ui

@@ -31,15 +31,32 @@ public:
     View& dividerView() { return *divider_; }
     const Ref<Label>& errorLabelRef() const { return errorLabel_; }
 
-    std::optional<Color> firstStateColor, firstEditingColor;  // placeholder label
-    std::optional<Color> secondStateColor, secondEditingColor;  // divider
-    double dividerThickness = 1;
-    double placeholderOffset = 10;
-    std::optional<Color> errorColor;
-    std::optional<std::string> errorText;
-    bool isErrorRevealed = false;
+    // The look, read at the next layout pass (setting one asks for none, as assigning did).
+    // The placeholder label's colour at rest and while editing:
+    const std::optional<Color>& firstStateColor() const { return firstStateColor_; }
+    void setFirstStateColor(std::optional<Color> c) { firstStateColor_ = c; }
+    const std::optional<Color>& firstEditingColor() const { return firstEditingColor_; }
+    void setFirstEditingColor(std::optional<Color> c) { firstEditingColor_ = c; }
+    // The divider's colour at rest and while editing, and its thickness:
+    const std::optional<Color>& secondStateColor() const { return secondStateColor_; }
+    void setSecondStateColor(std::optional<Color> c) { secondStateColor_ = c; }
+    const std::optional<Color>& secondEditingColor() const { return secondEditingColor_; }
+    void setSecondEditingColor(std::optional<Color> c) { secondEditingColor_ = c; }
+    double dividerThickness() const { return dividerThickness_; }
+    void setDividerThickness(double thickness) { dividerThickness_ = thickness; }
+    // How far above the field the placeholder floats once text shows.
+    double placeholderOffset() const { return placeholderOffset_; }
+    void setPlaceholderOffset(double offset) { placeholderOffset_ = offset; }
+    // The error under the field: its colour, its text and whether it shows.
+    const std::optional<Color>& errorColor() const { return errorColor_; }
+    void setErrorColor(std::optional<Color> c) { errorColor_ = c; }
+    const std::optional<std::string>& errorText() const { return errorText_; }
+    void setErrorText(std::optional<std::string> text) { errorText_ = std::move(text); }
+    bool isErrorRevealed() const { return isErrorRevealed_; }
+    void setErrorRevealed(bool revealed) { isErrorRevealed_ = revealed; }
     // The kit's spare on/off option (the library switches it off).
-    bool isPlaceholderAnimated = true;
+    bool isPlaceholderAnimated() const { return isPlaceholderAnimated_; }
+    void setPlaceholderAnimated(bool animated) { isPlaceholderAnimated_ = animated; }
 
     void layoutSubviews() override;
     // The placeholder label shows the placeholder, never the text area.
@@ -53,6 +70,14 @@ private:
     // text and editing state.
     void showTextAndEditingState();
 
+    std::optional<Color> firstStateColor_, firstEditingColor_;
+    std::optional<Color> secondStateColor_, secondEditingColor_;
+    double dividerThickness_ = 1;
+    double placeholderOffset_ = 10;
+    std::optional<Color> errorColor_;
+    std::optional<std::string> errorText_;
+    bool isErrorRevealed_ = false;
+    bool isPlaceholderAnimated_ = true;
     Ref<Label> placeholderLabel_;
     Ref<Label> errorLabel_;
     Ref<View> divider_;

@@ -61,11 +61,11 @@ bool TextField::becomeFirstResponder() {
     if (isEditing()) return true;
     if (!isEnabled() || !Responder::mayBecomeFirst(*this)) return false;
     Ref<View> keep = ref();
-    if (auto d = delegate.lock(); d && !d->textFieldShouldBeginEditing(*this)) return false;
+    if (auto d = delegate_.lock(); d && !d->textFieldShouldBeginEditing(*this)) return false;
     if (isEditing()) return true;  // the delegate focused this field itself
     if (TextField* previous = Responder::current()) {
         Ref<View> keepPrevious = previous->ref();
-        if (auto d = previous->delegate.lock(); d && !d->textFieldShouldEndEditing(*previous)) return false;
+        if (auto d = previous->delegate(); d && !d->textFieldShouldEndEditing(*previous)) return false;
         if (Responder::current() == previous) {
             Responder::set(nullptr);
             previous->endEditingNow();
@@ -83,7 +83,7 @@ bool TextField::becomeFirstResponder() {
         f.size.width = Screen::main().bounds().width();
         inputView_->setFrame(f);
     }
-    if (auto d = delegate.lock()) d->textFieldDidBeginEditing(*this);
+    if (auto d = delegate_.lock()) d->textFieldDidBeginEditing(*this);
     if (isEditing()) {
         sendActions(kEditingDidBegin);
         Keyboard::fieldDidBegin(*this);
@@ -94,7 +94,7 @@ bool TextField::becomeFirstResponder() {
 void TextField::endEditingNow() {
     setNeedsLayout();
     textOrEditingDidChange();
-    if (auto d = delegate.lock()) d->textFieldDidEndEditing(*this);
+    if (auto d = delegate_.lock()) d->textFieldDidEndEditing(*this);
     sendActions(kEditingDidEnd);
 }
 
@@ -104,7 +104,7 @@ bool TextField::resignFirstResponder(bool force) {
     PLAT_UI_MAIN();
     if (!isEditing()) return true;
     Ref<View> keep = ref();
-    if (auto d = delegate.lock(); d && !d->textFieldShouldEndEditing(*this) && !force) return false;
+    if (auto d = delegate_.lock(); d && !d->textFieldShouldEndEditing(*this) && !force) return false;
     if (!isEditing()) return true;  // shouldEnd moved the focus itself
     Responder::set(nullptr);
     endEditingNow();
@@ -145,7 +145,7 @@ Utf16Range TextField::selectionRange() const {
 bool TextField::applyUserEdit(Utf16Range range, const std::string& replacement) {
     PLAT_UI_MAIN();
     Ref<View> keep = ref();
-    if (auto d = delegate.lock(); d && !d->shouldChangeCharacters(*this, range, replacement)) return false;
+    if (auto d = delegate_.lock(); d && !d->shouldChangeCharacters(*this, range, replacement)) return false;
     auto edited = replaceUtf16Range(textOrEmpty(), range.location, range.length, replacement);
     if (!edited) return false;
     text_ = std::move(*edited);
@@ -160,7 +160,7 @@ bool TextField::applyUserEdit(Utf16Range range, const std::string& replacement) 
 bool TextField::userPressedReturn() {
     PLAT_UI_MAIN();
     Ref<View> keep = ref();
-    auto d = delegate.lock();
+    auto d = delegate_.lock();
     return d ? d->textFieldShouldReturn(*this) : true;
 }
 

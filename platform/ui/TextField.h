@@ -87,7 +87,9 @@ public:
     bool isSecureTextEntry() const { return secure_; }
     void setSecureTextEntry(bool secure) { secure_ = secure; }
 
-    Weak<TextFieldDelegate> delegate;
+    // Held weakly (see above).
+    Ref<TextFieldDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(Weak<TextFieldDelegate> delegate) { delegate_ = std::move(delegate); }
 
     // --- focus ----------------------------------------------------------------------------
     // True while first responder.
@@ -134,6 +136,7 @@ protected:
     virtual void textOrEditingDidChange() {}
 
 private:
+    Weak<TextFieldDelegate> delegate_;
     void endEditingNow();
     void moveCaretToEnd();
 

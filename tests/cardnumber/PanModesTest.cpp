@@ -84,8 +84,8 @@ TEST_F(PanModes, AcceptingWithdrawingAndUnsupportedBrands) {
         EXPECT_FALSE(inside().activeCardLogo()->isHidden());
         EXPECT_EQ(bound("brand"), c.brand);
         EXPECT_EQ(delegate_->reports.back(), std::optional<std::string>(c.brand));
-        EXPECT_EQ(text().isErrorRevealed, c.unsupported);
-        EXPECT_EQ(text().errorText == kLangCardNotSupportedByMerchantText(), c.unsupported);
+        EXPECT_EQ(text().isErrorRevealed(), c.unsupported);
+        EXPECT_EQ(text().errorText() == kLangCardNotSupportedByMerchantText(), c.unsupported);
         ASSERT_TRUE(inside().relativeView());
         EXPECT_EQ(inside().relativeView().get(),
                   c.unsupported ? static_cast<plat::ui::View*>(&text().errorLabel()) : &text());
@@ -97,14 +97,14 @@ TEST_F(PanModes, AcceptingWithdrawingAndUnsupportedBrands) {
         // A second end of editing changes nothing visible and asks for the next field again.
         renderer_->textFieldDidEndEditing(text());
         EXPECT_EQ(notes().count(NotificationName::DidNextFocusRequired), 2u);
-        EXPECT_EQ(text().isErrorRevealed, c.unsupported);
+        EXPECT_EQ(text().isErrorRevealed(), c.unsupported);
 
         // Deleting a digit withdraws the brand and clears the unsupported-brand error.
         driver.backspace(text());
         EXPECT_EQ(renderer_->getMode(), PANRenderer::EditMode::PAN);
         EXPECT_EQ(bound("brand"), "");
         EXPECT_EQ(delegate_->reports.back(), std::nullopt);
-        EXPECT_FALSE(text().isErrorRevealed);
+        EXPECT_FALSE(text().isErrorRevealed());
         EXPECT_FALSE(inside().cardsLogoView()->isHidden());
     }
 }
@@ -127,7 +127,7 @@ TEST_F(PanModes, EmptyOrUnknownBrandListsStillWork) {
         driver.type(text(), "4111111111111111");
         renderer_->textFieldDidEndEditing(text());
         EXPECT_EQ(bound("brand"), c.brand);
-        EXPECT_EQ(text().errorText, kLangCardNotSupportedByMerchantText());
+        EXPECT_EQ(text().errorText(), kLangCardNotSupportedByMerchantText());
     }
 }
 
@@ -144,8 +144,8 @@ TEST_F(PanModes, InvalidNumbersShowTheFieldErrorAndWithdrawTheBrand) {
         renderer_->textFieldDidEndEditing(text());
         EXPECT_FALSE(renderer_->isValid());
         EXPECT_EQ(renderer_->getMode(), PANRenderer::EditMode::PAN);
-        EXPECT_TRUE(text().isErrorRevealed);
-        EXPECT_EQ(text().errorText, renderer_->getErrorMessage());
+        EXPECT_TRUE(text().isErrorRevealed());
+        EXPECT_EQ(text().errorText(), renderer_->getErrorMessage());
         EXPECT_EQ(delegate_->reports.back(), std::nullopt);
     }
 }
@@ -154,9 +154,9 @@ TEST_F(PanModes, DeletingADigitKeepsAValidationErrorInPlace) {
     make();
     driver.type(text(), "4111111111111112");
     renderer_->textFieldDidEndEditing(text());
-    ASSERT_TRUE(text().isErrorRevealed);
+    ASSERT_TRUE(text().isErrorRevealed());
     driver.backspace(text());
-    EXPECT_TRUE(text().isErrorRevealed);  // only the unsupported-brand error is cleared by typing
+    EXPECT_TRUE(text().isErrorRevealed());  // only the unsupported-brand error is cleared by typing
 }
 
 TEST_F(PanModes, RulesAtConstructionReceivedAndWithdrawn) {

@@ -191,7 +191,7 @@ TEST_P(HolderFieldLayoutTest, ErrorsUnderTheFirstRowStayClearOfTheRowsBelow) {
     collect(*window);
     for (ErrorTextField* field : rowFields) {
         SCOPED_TRACE(field->accessibilityIdentifier());
-        ASSERT_TRUE(field->isErrorRevealed) << "the empty field shows its error";
+        ASSERT_TRUE(field->isErrorRevealed()) << "the empty field shows its error";
         const auto error = Display::drawnRect(field->errorLabel());
         const auto box = Display::drawnRect(*field);
         ASSERT_TRUE(error && box);

@@ -155,7 +155,7 @@ TEST_F(EditMenuTest, PasteFromTheMenuGoesThroughTheFieldsEditPath) {
         }
     };
     auto refusing = std::make_shared<Refusing>();
-    plain_->delegate = refusing;
+    plain_->setDelegate(refusing);
     GdkClipboard* clipboard = gdk_display_get_clipboard(gdk_display_get_default());
     for (const auto& [pasted, shown] :
          std::vector<std::pair<std::string, std::string>>{{" Smith!", "Jane Doe"}, {" Smith", "Jane Doe Smith"}}) {

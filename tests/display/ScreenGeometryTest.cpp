@@ -66,8 +66,10 @@ protected:
         field->setFont(Font::system(17));
         field->setPlaceholder(placeholder);
         field->setText(text);
-        field->firstStateColor = field->firstEditingColor = Color::rgb(1, 0, 0);
-        field->secondStateColor = field->secondEditingColor = Color::rgb(0, 0, 1);
+        field->setFirstStateColor(Color::rgb(1, 0, 0));
+        field->setFirstEditingColor(Color::rgb(1, 0, 0));
+        field->setSecondStateColor(Color::rgb(0, 0, 1));
+        field->setSecondEditingColor(Color::rgb(0, 0, 1));
         field->setBorderStyle(TextBorderStyle::none);
         root->view()->addSubview(field);
         Layout::make(*field, [&](Maker& m) {

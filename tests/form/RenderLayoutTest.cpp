@@ -106,7 +106,7 @@ TEST_F(RenderLayoutTest, TextFieldsGetTheirRendererAsDelegate) {
     for (const auto& renderer : list) {
         auto text = std::dynamic_pointer_cast<TextFieldRenderer>(renderer);
         ASSERT_NE(text, nullptr);
-        EXPECT_EQ(parts(*text).txtElement()->delegate.lock(), std::static_pointer_cast<ui::TextFieldDelegate>(text));
+        EXPECT_EQ(parts(*text).txtElement()->delegate(), std::static_pointer_cast<ui::TextFieldDelegate>(text));
     }
 }
 

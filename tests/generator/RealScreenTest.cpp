@@ -223,7 +223,7 @@ TEST_F(RealScreen, BrandReportsLayTheCardsRenderersOutAndServerErrorsMarkThem) {
     EXPECT_EQ(parts(*holder).txtElement()->textOrEmpty(), "Jean");
 
     generator_->setFieldInError(VemoError("PSP_002", "", "", "invalid parameter: cardHolderName (x)", false));
-    EXPECT_TRUE(parts(*holder).txtElement()->errorText.has_value());
+    EXPECT_TRUE(parts(*holder).txtElement()->errorText().has_value());
 
     generator_->didBrandIdentificationSuccess(std::nullopt);
     EXPECT_TRUE(screen->renderList().empty());

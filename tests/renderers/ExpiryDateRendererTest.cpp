@@ -68,7 +68,7 @@ TEST_F(ExpiryDateRendererTest, MonthThenYear) {
     EXPECT_EQ(bound("expiryDate"), "05/2027");
     EXPECT_EQ(txt.textOrEmpty(), "05/2027");
     EXPECT_FALSE(txt.isEditing());
-    EXPECT_FALSE(txt.isErrorRevealed);
+    EXPECT_FALSE(txt.isErrorRevealed());
     // The completing pick ends the editing, and the resignation delivers the end once more.
     EXPECT_EQ(posts(), (std::vector<std::string>{"focus(true)", "next(5)", "next(5)"}));
 
@@ -121,13 +121,13 @@ TEST_F(ExpiryDateRendererTest, LeavingWithPartialTexts) {
         ASSERT_TRUE(txt.resignFirstResponder());
         EXPECT_EQ(txt.textOrEmpty(), c.shown);
         EXPECT_EQ(bound("expiryDate"), c.bound);
-        EXPECT_TRUE(txt.isErrorRevealed);
-        EXPECT_EQ(txt.errorText, kLangInvalidDateError());
+        EXPECT_TRUE(txt.isErrorRevealed());
+        EXPECT_EQ(txt.errorText(), kLangInvalidDateError());
         EXPECT_EQ(postsWithoutFocus(), (std::vector<std::string>{"next(5)"}));
         // Editing again shows the bound value, so one more pick can complete the date.
         ASSERT_TRUE(driver.tapTextField(txt));
         EXPECT_EQ(txt.textOrEmpty(), c.bound);
-        EXPECT_FALSE(txt.isErrorRevealed);
+        EXPECT_FALSE(txt.isErrorRevealed());
     }
 }
 
@@ -207,7 +207,7 @@ TEST_F(ExpiryDateRendererTest, CleanOnErrorClearsTheDate) {
     EXPECT_EQ(parts(*renderer).keyboardView()->lastSelectedYear(), "");
     EXPECT_EQ(txt.inputView(), parts(*renderer).keyboardView());
     EXPECT_EQ(posts(), (std::vector<std::string>{"validation(true)"}));
-    EXPECT_EQ(txt.firstStateColor, ThemeResource::getColorForTextError());
+    EXPECT_EQ(txt.firstStateColor(), ThemeResource::getColorForTextError());
     EXPECT_FALSE(renderer->isValid());
 
     // Not marked: nothing changes.

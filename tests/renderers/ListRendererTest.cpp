@@ -101,7 +101,7 @@ TEST_F(ListRendererTest, ChoosingARowBindsItsCode) {
     EXPECT_EQ(parts(*renderer).txtElement()->textOrEmpty(), "");
     EXPECT_EQ(parts(*renderer).selectedDropDownItem(), "");
     EXPECT_EQ(bound("identityDocumentType"), "");
-    EXPECT_TRUE(parts(*renderer).txtElement()->isErrorRevealed);  // required by its rule
+    EXPECT_TRUE(parts(*renderer).txtElement()->isErrorRevealed());  // required by its rule
 }
 
 TEST_F(ListRendererTest, DismissingReappliesWithoutMovingTheFocus) {
@@ -113,7 +113,7 @@ TEST_F(ListRendererTest, DismissingReappliesWithoutMovingTheFocus) {
     EXPECT_TRUE(parts(*renderer).isCancelAction());
     EXPECT_EQ(bound("identityDocumentType"), "");
     EXPECT_EQ(parts(*renderer).txtElement()->textOrEmpty(), "");
-    EXPECT_TRUE(parts(*renderer).txtElement()->isErrorRevealed);
+    EXPECT_TRUE(parts(*renderer).txtElement()->isErrorRevealed());
     EXPECT_EQ(countPosts("next(3)"), 0u);
 
     choose(*renderer, 1);

@@ -140,7 +140,7 @@ TEST_F(TextFieldRendererTest, IdleTimerEndsTheEditingOnlyAtTheMinimum) {
     EXPECT_FALSE(renderer->idleTimer());
     EXPECT_EQ(postsWithoutFocus(),
               (std::vector<std::string>{"validation(false)", "validation(false)", "next(7)", "next(7)"}));
-    EXPECT_FALSE(field.isErrorRevealed);
+    EXPECT_FALSE(field.isErrorRevealed());
 }
 
 TEST_F(TextFieldRendererTest, AutoValidationNeedsAnExactMinimumLengthRule) {
@@ -195,15 +195,15 @@ TEST_F(TextFieldRendererTest, EndOfEditingTwice) {
     auto& field = *parts(*renderer).txtElement();
     driver.type(field, "123");
     EXPECT_TRUE(field.resignFirstResponder());
-    EXPECT_TRUE(field.isErrorRevealed);
-    EXPECT_EQ(field.errorText, kLangInvalidCardError());
+    EXPECT_TRUE(field.isErrorRevealed());
+    EXPECT_EQ(field.errorText(), kLangInvalidCardError());
     EXPECT_TRUE(renderer->idleTimer());  // an invalid end keeps the timer
     EXPECT_EQ(postsWithoutFocus(),
               (std::vector<std::string>{"validation(false)", "validation(false)", "validation(false)", "next(7)"}));
     recorder->clear();
     env->advance(1.0);
     EXPECT_EQ(postsWithoutFocus(), (std::vector<std::string>{"next(7)"}));
-    EXPECT_TRUE(field.isErrorRevealed);
+    EXPECT_TRUE(field.isErrorRevealed());
 
     // The auto-validation of the focused field: the resignation delivers the end of editing once
     // more from inside the first one; both leave the same state and post the same tag.
@@ -214,21 +214,21 @@ TEST_F(TextFieldRendererTest, EndOfEditingTwice) {
     env->advance(1.0);
     EXPECT_EQ(posts(), (std::vector<std::string>{"next(9)", "next(9)"}));
     EXPECT_FALSE(parts(*valid).txtElement()->isEditing());
-    EXPECT_FALSE(parts(*valid).txtElement()->isErrorRevealed);
-    EXPECT_FALSE(parts(*valid).txtElement()->errorText);
+    EXPECT_FALSE(parts(*valid).txtElement()->isErrorRevealed());
+    EXPECT_FALSE(parts(*valid).txtElement()->errorText());
 }
 
 TEST_F(TextFieldRendererTest, BeginningToEditHidesTheErrorButKeepsItsText) {
     auto renderer = makeRenderer(makeField("cardHolderMail"));
     renderer->setError();
-    EXPECT_EQ(parts(*renderer).txtElement()->errorText, kLangInvalidFieldError());  // not the e-mail text
-    EXPECT_TRUE(parts(*renderer).txtElement()->isErrorRevealed);
+    EXPECT_EQ(parts(*renderer).txtElement()->errorText(), kLangInvalidFieldError());  // not the e-mail text
+    EXPECT_TRUE(parts(*renderer).txtElement()->isErrorRevealed());
     ASSERT_TRUE(driver.tapTextField(*parts(*renderer).txtElement()));
     EXPECT_EQ(posts(), (std::vector<std::string>{"focus(false,active)"}));
-    EXPECT_FALSE(parts(*renderer).txtElement()->isErrorRevealed);
-    EXPECT_EQ(parts(*renderer).txtElement()->errorText, kLangInvalidFieldError());
-    EXPECT_EQ(parts(*renderer).txtElement()->firstStateColor, ThemeResource::getColorForTextPlaceHolder());
-    EXPECT_EQ(parts(*renderer).txtElement()->secondStateColor, ThemeResource::getColorForTextError());
+    EXPECT_FALSE(parts(*renderer).txtElement()->isErrorRevealed());
+    EXPECT_EQ(parts(*renderer).txtElement()->errorText(), kLangInvalidFieldError());
+    EXPECT_EQ(parts(*renderer).txtElement()->firstStateColor(), ThemeResource::getColorForTextPlaceHolder());
+    EXPECT_EQ(parts(*renderer).txtElement()->secondStateColor(), ThemeResource::getColorForTextError());
     EXPECT_TRUE(renderer->textFieldShouldReturn(*parts(*renderer).txtElement()));
     EXPECT_FALSE(parts(*renderer).txtElement()->isEditing());
 }
@@ -261,9 +261,9 @@ TEST_F(TextFieldRendererTest, CleanOnError) {
         EXPECT_EQ(parts(*renderer).txtElement()->textOrEmpty(), c.bound) << c.name;
         const auto colour =
             c.errorColours ? ThemeResource::getColorForTextError() : ThemeResource::getColorForTextPlaceHolder();
-        EXPECT_EQ(parts(*renderer).txtElement()->firstStateColor, colour) << c.name;
-        EXPECT_EQ(parts(*renderer).txtElement()->secondStateColor, colour) << c.name;
-        EXPECT_FALSE(parts(*renderer).txtElement()->isErrorRevealed) << c.name;
+        EXPECT_EQ(parts(*renderer).txtElement()->firstStateColor(), colour) << c.name;
+        EXPECT_EQ(parts(*renderer).txtElement()->secondStateColor(), colour) << c.name;
+        EXPECT_FALSE(parts(*renderer).txtElement()->isErrorRevealed()) << c.name;
         if (!c.posts.empty()) {
             auto last = recorder->posts().back();
             EXPECT_EQ(last.object, renderer);
@@ -282,10 +282,10 @@ TEST_F(TextFieldRendererTest, Construction) {
     EXPECT_EQ(txt.tag(), 4);
     EXPECT_TRUE(txt.isEnabled());
     EXPECT_EQ(txt.textColor(), ThemeResource::getColorForText());
-    EXPECT_FALSE(txt.isErrorRevealed);
-    EXPECT_FALSE(txt.isPlaceholderAnimated);
+    EXPECT_FALSE(txt.isErrorRevealed());
+    EXPECT_FALSE(txt.isPlaceholderAnimated());
     EXPECT_TRUE(txt.inputAccessoryView());  // the Close/Done bar
-    EXPECT_TRUE(txt.delegate.lock());  // set by this test, as the form screen does
+    EXPECT_TRUE(txt.delegate());  // set by this test, as the form screen does
     EXPECT_TRUE(renderer->isValid());
     payment->paymentInfoDict["cardHolderName"] = "";
     EXPECT_FALSE(renderer->isValid());  // the bound value is judged, not the shown text

@@ -184,7 +184,7 @@ std::optional<std::string> PaymentPlayer::message() const {
 
 bool PaymentPlayer::fieldInError(const std::string& fieldName) const {
     auto* field = driver_.findAs<ErrorTextField>(fieldName);
-    return field && field->isErrorRevealed;
+    return field && field->isErrorRevealed();
 }
 
 std::vector<std::string> PaymentPlayer::fieldNames() const {

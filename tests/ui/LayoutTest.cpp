@@ -56,16 +56,16 @@ TEST_F(LayoutTest, VisualFormatPinsBothEdges) {
 
 TEST_F(LayoutTest, ErrorTextFieldDerivesItsLooksInLayout) {
     auto field = ErrorTextField::make({0, 0, 200, 40});
-    field->firstStateColor = Color::white(0.5);
-    field->firstEditingColor = Color::rgb(0, 0, 1);
-    field->errorColor = Color::rgb(1, 0, 0);
-    field->errorText = "Invalid";
+    field->setFirstStateColor(Color::white(0.5));
+    field->setFirstEditingColor(Color::rgb(0, 0, 1));
+    field->setErrorColor(Color::rgb(1, 0, 0));
+    field->setErrorText("Invalid");
     field->setPlaceholder("Card number");
     field->layoutSubviews();
     EXPECT_EQ(field->placeholderLabel().text(), "Card number");
     EXPECT_EQ(field->placeholderLabel().textColor(), Color::white(0.5));
     EXPECT_TRUE(field->errorLabel().isHidden());
-    field->isErrorRevealed = true;
+    field->setErrorRevealed(true);
     field->becomeFirstResponder();
     field->layoutSubviews();
     EXPECT_EQ(field->placeholderLabel().textColor(), Color::rgb(0, 0, 1));
@@ -78,8 +78,8 @@ TEST_F(LayoutTest, ErrorTextFieldDerivesItsLooksInLayout) {
 // takes the editing colour while edited, the moment either changes: no layout pass runs here.
 TEST_F(LayoutTest, ErrorTextFieldsLabelFollowsTextAndEditingAtOnce) {
     auto field = ErrorTextField::make({0, 0, 200, 40});
-    field->firstStateColor = Color::white(0.5);
-    field->firstEditingColor = Color::rgb(0, 0, 1);
+    field->setFirstStateColor(Color::white(0.5));
+    field->setFirstEditingColor(Color::rgb(0, 0, 1));
     field->setPlaceholder("Name");
     const Rect over{0, 0, 200, 40}, floated{0, -10, 200, 10};
     struct Step {

@@ -56,7 +56,7 @@ protected:
         f->setAccessibilityIdentifier(id);
         auto d = std::make_shared<LogDelegate>(&log);
         delegates.push_back(d);
-        f->delegate = d;
+        f->setDelegate(d);
         return f;
     }
     LogDelegate& delegateOf(size_t i) { return *delegates[i]; }
@@ -158,7 +158,7 @@ TEST_F(ResponderTest, TypingGoesThroughTheDelegateWithUtf16RangesAndMovesTheCare
 
     // The library calling the delegate method itself changes nothing either.
     delegateOf(0).allowChange = true;
-    EXPECT_TRUE(a->delegate.lock()->shouldChangeCharacters(*a, {0, 5}, ""));
+    EXPECT_TRUE(a->delegate()->shouldChangeCharacters(*a, {0, 5}, ""));
     EXPECT_EQ(*a->text(), "aXYbc");
 
     EXPECT_TRUE(driver.replaceAll(*a, "new"));

@@ -128,7 +128,7 @@ TEST_F(ViewTree, RemovingASubtreeResignsItsFirstResponderFirst) {
     auto box = View::make();
     auto field = TextField::make();
     auto delegate = std::make_shared<Delegate>();
-    field->delegate = delegate;
+    field->setDelegate(delegate);
     root->addSubview(box);
     box->addSubview(field);
     ASSERT_TRUE(field->becomeFirstResponder());

@@ -67,8 +67,8 @@ void ExpiryDateRenderer::cleanOnError() {
     binder()->bind(kLangExpiryDateMask());
     installKeyboard();  // a fresh keyboard: no month or year marked
     post(NotificationName::DidPaymentFormValidationRequired, paymentInProcessInfo(true));
-    txtElement()->firstStateColor = ThemeResource::getColorForTextError();
-    txtElement()->secondStateColor = ThemeResource::getColorForTextError();
+    txtElement()->setFirstStateColor(ThemeResource::getColorForTextError());
+    txtElement()->setSecondStateColor(ThemeResource::getColorForTextError());
 }
 
 void ExpiryDateRenderer::textFieldDidBeginEditing(plat::ui::TextField& textField) {

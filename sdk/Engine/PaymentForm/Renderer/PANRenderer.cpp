@@ -371,16 +371,16 @@ void PANRenderer::cleanOnError() {
 // ---- end of editing, displays, validity -----------------------------------------------------
 
 bool PANRenderer::showsUnsupportedBrandError() const {
-    return txtElement()->errorText && *txtElement()->errorText == kLangCardNotSupportedByMerchantText();
+    return txtElement()->errorText() && *txtElement()->errorText() == kLangCardNotSupportedByMerchantText();
 }
 
 void PANRenderer::setUnsupportedBrandError(bool shown) {
     if (shown) {
-        txtElement()->errorText = kLangCardNotSupportedByMerchantText();
-        txtElement()->isErrorRevealed = true;
+        txtElement()->setErrorText(kLangCardNotSupportedByMerchantText());
+        txtElement()->setErrorRevealed(true);
     } else {
-        txtElement()->errorText.reset();
-        txtElement()->isErrorRevealed = false;
+        txtElement()->setErrorText(std::nullopt);
+        txtElement()->setErrorRevealed(false);
     }
 }
 
@@ -431,8 +431,8 @@ void PANRenderer::displayFormMode() {
     activeCardLogo_->setHidden(false);
     notifyBrandIdentification(activeCard_);
     if (renderBottomConstraint_) renderBottomConstraint_->deactivate();
-    txtElement()->firstStateColor = ThemeResource::getColorForTextPlaceHolder();
-    txtElement()->secondStateColor = ThemeResource::getColorForTextPlaceHolder();
+    txtElement()->setFirstStateColor(ThemeResource::getColorForTextPlaceHolder());
+    txtElement()->setSecondStateColor(ThemeResource::getColorForTextPlaceHolder());
     const bool accepted =
         std::find(cardListName_.begin(), cardListName_.end(), activeCard_.brandName) != cardListName_.end();
     if (accepted) {

@@ -48,14 +48,14 @@ TextFieldRenderer::TextFieldRenderer(plat::Ref<Field> fieldIn, plat::Ref<Binder>
     const bool readOnly = field_->readOnly;
     txtElement_ = plat::ui::ErrorTextField::make({20, 120, 200, 30});
     txtElement_->setAccessibilityIdentifier(field_->fieldName);
-    txtElement_->firstStateColor = ThemeResource::getColorForTextPlaceHolder();
-    txtElement_->firstEditingColor = ThemeResource::getSdkPrimaryColor();
-    txtElement_->errorColor = ThemeResource::getColorForTextError();
-    txtElement_->isPlaceholderAnimated = false;
+    txtElement_->setFirstStateColor(ThemeResource::getColorForTextPlaceHolder());
+    txtElement_->setFirstEditingColor(ThemeResource::getSdkPrimaryColor());
+    txtElement_->setErrorColor(ThemeResource::getColorForTextError());
+    txtElement_->setPlaceholderAnimated(false);
     txtElement_->setBorderStyle(plat::ui::TextBorderStyle::none);
-    txtElement_->secondStateColor = ThemeResource::getColorForTextPlaceHolder();
-    txtElement_->dividerThickness = 1;
-    txtElement_->secondEditingColor = ThemeResource::getSdkPrimaryColor();
+    txtElement_->setSecondStateColor(ThemeResource::getColorForTextPlaceHolder());
+    txtElement_->setDividerThickness(1);
+    txtElement_->setSecondEditingColor(ThemeResource::getSdkPrimaryColor());
     txtElement_->setTextColor(readOnly ? ThemeResource::getColorForTextPlaceHolder()
                                        : ThemeResource::getColorForText());
     txtElement_->setAutocorrectionType(plat::ui::AutocorrectionType::no);
@@ -63,7 +63,7 @@ TextFieldRenderer::TextFieldRenderer(plat::Ref<Field> fieldIn, plat::Ref<Binder>
     txtElement_->inputAssistantItem().leadingBarButtonGroups.clear();
     txtElement_->inputAssistantItem().trailingBarButtonGroups.clear();
     txtElement_->setTextContentType(std::nullopt);
-    txtElement_->placeholderOffset = 10;
+    txtElement_->setPlaceholderOffset(10);
     // The error is read whole: it wraps within the field's width and the row makes room for it
     // (keepRoomBelowField).
     txtElement_->errorLabel().setNumberOfLines(0);
@@ -140,15 +140,15 @@ void TextFieldRenderer::cleanOnError() {
     if (field_->clearOnError != true) return;
     shouldChangeCharacters(*txtElement_, wholeTextRange(), "");
     post(NotificationName::DidPaymentFormValidationRequired, paymentInProcessInfo(true));
-    txtElement_->firstStateColor = ThemeResource::getColorForTextError();
-    txtElement_->secondStateColor = ThemeResource::getColorForTextError();
+    txtElement_->setFirstStateColor(ThemeResource::getColorForTextError());
+    txtElement_->setSecondStateColor(ThemeResource::getColorForTextError());
 }
 
 plat::Ref<plat::ui::TextField> TextFieldRenderer::focusField() const { return txtElement_; }
 
 void TextFieldRenderer::connectEditing() {
-    txtElement_->delegate = std::static_pointer_cast<plat::ui::TextFieldDelegate>(
-        std::static_pointer_cast<TextFieldRenderer>(shared_from_this()));
+    txtElement_->setDelegate(std::static_pointer_cast<plat::ui::TextFieldDelegate>(
+        std::static_pointer_cast<TextFieldRenderer>(shared_from_this())));
 }
 
 bool TextFieldRenderer::takeFocus() {
@@ -158,10 +158,10 @@ bool TextFieldRenderer::takeFocus() {
 
 void TextFieldRenderer::setError() {
     VEMO_MAIN_THREAD();
-    txtElement_->errorText = kLangInvalidFieldError();
-    txtElement_->isErrorRevealed = true;
-    txtElement_->firstStateColor = ThemeResource::getColorForTextError();
-    txtElement_->secondStateColor = ThemeResource::getColorForTextError();
+    txtElement_->setErrorText(kLangInvalidFieldError());
+    txtElement_->setErrorRevealed(true);
+    txtElement_->setFirstStateColor(ThemeResource::getColorForTextError());
+    txtElement_->setSecondStateColor(ThemeResource::getColorForTextError());
 }
 
 std::string TextFieldRenderer::getErrorMessage() const {
@@ -228,8 +228,8 @@ void TextFieldRenderer::invalidateIdleTimer() {
 bool TextFieldRenderer::textFieldShouldBeginEditing(plat::ui::TextField&) {
     VEMO_MAIN_THREAD();
     post(NotificationName::DidChangeAutoFocusCapabilityRequired, autoFocusInfo(false, txtElement_));
-    txtElement_->isErrorRevealed = false;
-    txtElement_->firstStateColor = ThemeResource::getColorForTextPlaceHolder();
+    txtElement_->setErrorRevealed(false);
+    txtElement_->setFirstStateColor(ThemeResource::getColorForTextPlaceHolder());
     txtElement_->layoutSubviews();
     return true;
 }
@@ -263,17 +263,17 @@ void TextFieldRenderer::post(const char* name, std::optional<plat::Dict> userInf
 }
 
 void TextFieldRenderer::showNormalLook() {
-    txtElement_->errorText.reset();
-    txtElement_->isErrorRevealed = false;
-    txtElement_->firstStateColor = ThemeResource::getColorForTextPlaceHolder();
-    txtElement_->secondStateColor = ThemeResource::getColorForTextPlaceHolder();
+    txtElement_->setErrorText(std::nullopt);
+    txtElement_->setErrorRevealed(false);
+    txtElement_->setFirstStateColor(ThemeResource::getColorForTextPlaceHolder());
+    txtElement_->setSecondStateColor(ThemeResource::getColorForTextPlaceHolder());
 }
 
 void TextFieldRenderer::showErrorLook(const std::string& errorText) {
-    txtElement_->errorText = errorText;
-    txtElement_->isErrorRevealed = true;
-    txtElement_->firstStateColor = ThemeResource::getColorForTextError();
-    txtElement_->secondStateColor = ThemeResource::getColorForTextError();
+    txtElement_->setErrorText(errorText);
+    txtElement_->setErrorRevealed(true);
+    txtElement_->setFirstStateColor(ThemeResource::getColorForTextError());
+    txtElement_->setSecondStateColor(ThemeResource::getColorForTextError());
 }
 
 }  // namespace vemo

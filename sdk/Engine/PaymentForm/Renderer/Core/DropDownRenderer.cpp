@@ -227,8 +227,8 @@ void DropDownRenderer::textFieldDidEndEditing(plat::ui::TextField&) {
 bool DropDownRenderer::textFieldShouldBeginEditing(plat::ui::TextField&) {
     VEMO_MAIN_THREAD();
     post(NotificationName::DidChangeAutoFocusCapabilityRequired, autoFocusInfo(false));
-    txtElement()->isErrorRevealed = false;
-    txtElement()->firstStateColor = ThemeResource::getColorForTextPlaceHolder();
+    txtElement()->setErrorRevealed(false);
+    txtElement()->setFirstStateColor(ThemeResource::getColorForTextPlaceHolder());
     txtElement()->layoutSubviews();
     return true;
 }
