@@ -1,5 +1,7 @@
 #include "platform/dispatch/ThreadQueueFactory.h"
 
+#include "platform/foundation/ProcessExit.h"
+
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -25,6 +27,7 @@ class ThreadSerialQueue : public SerialQueue {
 public:
     ThreadSerialQueue(std::string label, Qos qos)
         : SerialQueue(std::move(label), qos), state_(std::make_shared<WorkerState>()) {
+        ProcessExit::watch();
         thread_ = std::thread([state = state_, this] { work(state, this); });
     }
 
@@ -59,8 +62,9 @@ public:
     }
 
 private:
-    // Runs until the queue closes and no block is left. `self` is used only as the identity of
-    // the current queue: after the queue object is gone its address is never dereferenced.
+    // Runs until the queue closes and no block is left, or the process exits: then the blocks
+    // left are kept, neither run nor destroyed. `self` is used only as the identity of the current
+    // queue: after the queue object is gone its address is never dereferenced.
     static void work(std::shared_ptr<WorkerState> state, const SerialQueue* self) {
         std::string label = self->label();
         for (;;) {
@@ -71,6 +75,12 @@ private:
                 if (state->blocks.empty()) return;
                 block = std::move(state->blocks.front());
                 state->blocks.pop_front();
+            }
+            ProcessExit::Work work;
+            if (!work.admitted()) {
+                ProcessExit::keep(std::make_shared<std::function<void()>>(std::move(block)));
+                ProcessExit::keep(state);  // the blocks still queued
+                return;
             }
             CurrentScope current(self);
             try {

@@ -15,6 +15,7 @@
 #include <mutex>
 
 #include "platform/foundation/Env.h"
+#include "platform/foundation/ProcessExit.h"
 
 namespace plat {
 
@@ -23,6 +24,7 @@ namespace {
 void globalInit() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    ProcessExit::watch();
 }
 
 // The most bytes of answer headers kept (all answers of a transfer together).
@@ -73,8 +75,10 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
     return size * count;
 }
 
+// Stops the transfer when its owner cancels it or the process begins to exit.
 int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     auto* transfer = static_cast<Transfer*>(user);
+    if (ProcessExit::begun()) return 1;
     return transfer->cancel && transfer->cancel->load() ? 1 : 0;
 }
 
@@ -160,6 +164,11 @@ void CurlHttpTransport::trustForLoopbackOnly(std::string pem) {
 
 HttpResult CurlHttpTransport::perform(const HttpRequest& request, const TransferOptions& options) {
     HttpResult result;
+    ProcessExit::Work work;
+    if (!work.admitted()) {
+        result.error = UrlError::fromCurlCode(CURLE_ABORTED_BY_CALLBACK);  // cancelled: the process exits
+        return result;
+    }
     std::shared_ptr<X509_STORE> trustStore;
     std::vector<std::string> connectTo;
     {
@@ -273,11 +282,9 @@ HttpResult CurlHttpTransport::perform(const HttpRequest& request, const Transfer
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, onHeader);
     curl_easy_setopt(h, CURLOPT_HEADERDATA, &transfer);
-    if (options.cancel) {
-        curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, onProgress);
-        curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
-    }
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
 
     CURLcode code = curl_easy_perform(h);
     if (transfer.bodyTooLarge) {
@@ -314,6 +321,7 @@ void CurlHttpTransport::reapFinishedWorkers() {
 }
 
 void CurlHttpTransport::start(HttpRequest request, TransferOptions options, Completion done) {
+    ProcessExit::watch();
     auto finished = std::make_shared<std::atomic<bool>>(false);
     std::lock_guard lock(mutex_);
     reapFinishedWorkers();
@@ -321,9 +329,16 @@ void CurlHttpTransport::start(HttpRequest request, TransferOptions options, Comp
     worker.finished = finished;
     worker.thread =
         std::thread([this, request = std::move(request), options, done = std::move(done), finished]() mutable {
-            HttpResult result = perform(request, options);
-            done(std::move(result));
-            done = nullptr;
+            {
+                ProcessExit::Work work;
+                if (work.admitted()) {
+                    HttpResult result = perform(request, options);
+                    done(std::move(result));
+                    done = nullptr;
+                } else {
+                    ProcessExit::keep(std::make_shared<Completion>(std::move(done)));  // the process exits
+                }
+            }
             finished->store(true);
         });
     workers_.push_back(std::move(worker));

@@ -6,7 +6,10 @@
 // answer bodies bounded by the request's `maxBodyBytes` after decoding (headers by 256 KiB): past
 // either the transfer stops with UrlError -1103.
 // `start` runs each transfer on its own worker thread; the transport joins those threads when it
-// is destroyed (a running transfer ends by its time-out or its cancel flag first).
+// is destroyed (a running transfer ends by its time-out or its cancel flag first). A transfer and
+// its completion are `ProcessExit::Work`: when the process begins to exit, a running transfer stops
+// (UrlError -999) and its completion still runs; none starts after that (its completion is kept,
+// never called).
 //
 // Test hooks, private: only the test support (`CurlHttpTransportTestAccess`, in the test-support
 // library) reaches them, and they are defined in the testing layer

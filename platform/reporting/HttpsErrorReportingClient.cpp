@@ -21,6 +21,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Env.h"
 #include "platform/foundation/PosixFileSystem.h"
+#include "platform/foundation/ProcessExit.h"
 #include "platform/reporting/CrashReportWriter.h"
 
 namespace plat {
@@ -97,10 +98,18 @@ HttpsErrorReportingClient::HttpsErrorReportingClient(ReportingDsn dsn, std::stri
     if (!config_.transport) config_.transport = httpTransportRef();
     clock_ = clockRef();
     if (config_.libraryDir.empty()) config_.libraryDir = defaultLibraryDir();
+    ProcessExit::watch();
+    exitId_ = ProcessExit::onExit([this] { stop(); });
     worker_ = std::thread([this] { run(); });
 }
 
 HttpsErrorReportingClient::~HttpsErrorReportingClient() {
+    ProcessExit::removeOnExit(exitId_);
+    stop();
+    if (worker_.joinable()) worker_.join();
+}
+
+void HttpsErrorReportingClient::stop() {
     {
         std::lock_guard lock(queueMutex_);
         stopping_ = true;
@@ -109,7 +118,6 @@ HttpsErrorReportingClient::~HttpsErrorReportingClient() {
     }
     cancel_.store(true);
     queueChanged_.notify_all();
-    if (worker_.joinable()) worker_.join();
 }
 
 std::string HttpsErrorReportingClient::crashReportPath() const {
@@ -212,6 +220,10 @@ std::string HttpsErrorReportingClient::authHeader() const {
 }
 
 void HttpsErrorReportingClient::send(ErrorEvent event) {
+    if (ProcessExit::begun()) {  // the event id's random bytes may be gone with OpenSSL's state
+        ++dropped_;
+        return;
+    }
     enqueue(Job{eventDocument(event, extras(), clock_->now(), newEventId()), {}});
 }
 
@@ -250,7 +262,10 @@ void HttpsErrorReportingClient::run() {
         queuedBytes_ -= job.document.size();
         busy_ = true;
         lock.unlock();
-        deliver(job);
+        {
+            ProcessExit::Work work;
+            if (work.admitted()) deliver(job);
+        }
         lock.lock();
         busy_ = false;
         queueChanged_.notify_all();

@@ -11,7 +11,8 @@
 // and first queues the report a previous run left there; the file is deleted once the service has
 // accepted it (2xx).
 // Ownership: the client owns its worker thread; destroying the client abandons queued events,
-// cancels the running delivery and joins the thread.
+// cancels the running delivery and joins the thread. The process's exit does the same, before
+// OpenSSL's state is freed (ProcessExit): events sent from then on are dropped and counted.
 // Thread-safety: every call from any thread.
 
 #include <atomic>
@@ -91,6 +92,8 @@ private:
         std::string deleteOnSuccess;  // crash report file, or empty
     };
     void enqueue(Job job);
+    // Abandons queued events, cancels the running delivery and lets the worker end.
+    PLAT_HIDDEN void stop();
     void run();
     void deliver(const Job& job);
 
@@ -113,6 +116,7 @@ private:
     std::atomic<size_t> dropped_{0};
     std::atomic<size_t> delivered_{0};
     std::atomic<size_t> failed_{0};
+    int exitId_ = 0;
     std::thread worker_;
 };
 

@@ -51,16 +51,16 @@ bool ChildProcess::waitFor(const std::function<bool()>& done, int seconds) {
     return done();
 }
 
+bool ChildProcess::hasEnded() {
+    int status = 0;
+    if (pid_ > 0 && !exitStatus_ && waitpid(pid_, &status, WNOHANG) == pid_)
+        exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return exitStatus_.has_value();
+}
+
 std::optional<int> ChildProcess::waitForExit(int seconds) {
     if (pid_ <= 0) return std::nullopt;
-    waitFor(
-        [&] {
-            int status = 0;
-            if (!exitStatus_ && waitpid(pid_, &status, WNOHANG) == pid_)
-                exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            return exitStatus_.has_value();
-        },
-        seconds);
+    waitFor([&] { return hasEnded(); }, seconds);
     // What it printed last may still be in the pipe.
     if (exitStatus_)
         for (size_t before = output_.size() + 1; before != output_.size();) {

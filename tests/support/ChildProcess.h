@@ -28,6 +28,8 @@ public:
     void read(int milliseconds);
     // Reads the output until `done` holds or `seconds` pass; returns `done()`.
     bool waitFor(const std::function<bool()>& done, int seconds);
+    // Whether the program has ended (reaps it; its status is then `waitForExit`'s at once).
+    bool hasEnded();
     // Reads the output until the program ends, for up to `seconds`: its exit status (128 + the
     // signal's number when a signal ended it), or nothing while it still runs.
     std::optional<int> waitForExit(int seconds);
