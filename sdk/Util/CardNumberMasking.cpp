@@ -33,8 +33,10 @@ struct Character {
 };
 
 // Separators that also split lists, words and encoded text (newlines, commas, underscores, plus
-// signs); their percent-encoded forms are weak too.
-bool isWeakSeparator(char32_t c) { return c == U'\n' || c == U'\r' || c == U',' || c == U'_' || c == U'+'; }
+// signs, the quotes around a list's texts); their percent-encoded forms are weak too.
+bool isWeakSeparator(char32_t c) {
+    return c == U'\n' || c == U'\r' || c == U',' || c == U'_' || c == U'+' || c == U'"';
+}
 
 bool isSeparator(char32_t c) {
     if (isWeakSeparator(c)) return true;
@@ -159,6 +161,8 @@ struct Join {
     std::array<char32_t, kMaxJoinCharacters> separators{};  // as read, unused places 0
 
     bool sameSeparatorsAs(const Join& other) const { return separators == other.separators; }
+    // A lone point or comma: a decimal mark when it takes turns with another join ("10.00 20.00").
+    bool isDecimalMark() const { return (separators[0] == U'.' || separators[0] == U',') && separators[1] == 0; }
 };
 
 // A chain as masking needs it: its groups, the join before each group (the first one's is
@@ -192,7 +196,8 @@ Group readGroup(std::string_view text, size_t pos, std::vector<int>* values = nu
     const bool keptWithExpiry =
         std::find(std::begin(kExpiryDigits), std::end(kExpiryDigits),
                   group.digits - std::min(group.digits, kKeptDigits)) != std::end(kExpiryDigits);
-    group.masked = (group.digits <= kKeptDigits && (beforeMask || afterMask)) || (afterMask && keptWithExpiry);
+    group.masked =
+        (group.digits <= kKeptDigits && (beforeMask || afterMask)) || ((afterMask || beforeMask) && keptWithExpiry);
     return group;
 }
 
@@ -303,21 +308,32 @@ bool isExpiry(const std::vector<int>& values, size_t first, size_t count) {
     return count == 4 || (values[first + 2] == 2 && values[first + 3] == 0);
 }
 
-// In a group of more than 19 digits (`values`), the card number run together with the expiry
-// that follows it: its number of digits, or 0.
-size_t cardNumberBeforeExpiry(const std::vector<int>& values) {
+// Where a card number lies among the digits of a group.
+struct Stretch {
+    size_t first = 0;
+    size_t count = 0;  // 0: none
+};
+
+// In a group of more than 19 digits (`values`), the card number run together with its expiry,
+// written after it or before it.
+Stretch cardNumberWithExpiry(const std::vector<int>& values) {
     for (size_t expiry : kExpiryDigits) {
         if (values.size() < kMinCardDigits + expiry || values.size() > kMaxGroupDigits + expiry) continue;
         const size_t digits = values.size() - expiry;
-        if (isExpiry(values, digits, expiry) && passesLuhn(values, 0, digits)) return digits;
+        if (isExpiry(values, digits, expiry) && passesLuhn(values, 0, digits)) return {0, digits};
     }
-    return 0;
+    for (size_t expiry : kExpiryDigits) {
+        if (values.size() < kMinCardDigits + expiry || values.size() > kMaxGroupDigits + expiry) continue;
+        const size_t digits = values.size() - expiry;
+        if (isExpiry(values, 0, expiry) && passesLuhn(values, expiry, digits)) return {expiry, digits};
+    }
+    return {};
 }
 
 // The card numbers of the chain, as runs of consecutive groups [first, last] holding 12 to 19
 // digits in all, joined either by card-number joins of strong separators only, or, when the digits
-// pass the Luhn check, by the same separators throughout or by card-number joins of any
-// separators. Runs that share a group are one: a number's digits never show around another's mask.
+// pass the Luhn check, by the same separators throughout, by two kinds of join taking turns (neither
+// a decimal mark: amounts "10.00 20.00 …" stay), or by card-number joins of any separators. Runs that share a group are one: a number's digits never show around another's mask.
 std::vector<std::pair<size_t, size_t>> cardNumbers(const Chain& chain) {
     const auto& groups = chain.groups;
     std::vector<std::pair<size_t, size_t>> found;
@@ -326,15 +342,18 @@ std::vector<std::pair<size_t, size_t>> cardNumbers(const Chain& chain) {
         bool allWide = true;
         bool allStrong = true;
         bool allSame = true;
+        bool alternating = true;  // two joins taking turns ("49-70 10-00 …")
         for (size_t b = a; b < groups.size(); ++b) {
             if (b > a) {
                 const Join& join = chain.joins[b];
                 allWide = allWide && join.wide;
                 allStrong = allStrong && !join.weak;
                 allSame = allSame && (b == a + 1 || join.sameSeparatorsAs(chain.joins[b - 1]));
+                alternating =
+                    alternating && !join.isDecimalMark() && (b < a + 3 || join.sameSeparatorsAs(chain.joins[b - 2]));
             }
             digits += groups[b].digits;
-            if (digits > kMaxGroupDigits || (!allWide && !allSame)) break;
+            if (digits > kMaxGroupDigits || (!allWide && !allSame && !alternating)) break;
             if (digits < kMinCardDigits) continue;
             if ((allWide && allStrong) || passesLuhn(chain.values, chain.firstValue[a], digits)) {
                 if (!found.empty() && a <= found.back().second) {
@@ -370,12 +389,13 @@ std::string mask(std::string_view text, bool cut) {
         if (groups.size() == 1 && groups[0].digits > kMaxGroupDigits) {
             // A long identifier, or a card number with its expiry run together: only the number
             // is masked.
-            if (const size_t digits = cardNumberBeforeExpiry(chain.values)) {
-                std::vector<Digit> number = digitsOf(text, groups[0]);
-                number.resize(digits);
-                out.append(text.substr(copied, groups[0].begin - copied));
-                appendMasked(out, text, number);
-                copied = number.back().end;
+            if (const Stretch number = cardNumberWithExpiry(chain.values); number.count > 0) {
+                const std::vector<Digit> all = digitsOf(text, groups[0]);
+                const std::vector<Digit> digits(all.begin() + static_cast<std::ptrdiff_t>(number.first),
+                                                all.begin() + static_cast<std::ptrdiff_t>(number.first + number.count));
+                out.append(text.substr(copied, digits.front().begin - copied));
+                appendMasked(out, text, digits);
+                copied = digits.back().end;
             }
             pos = chain.end;
             continue;

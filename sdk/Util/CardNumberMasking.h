@@ -9,27 +9,29 @@
 //  - a group: an unbroken run of digits, whatever touches it ("pan4970…", "…0003x", quotes);
 //  - separators: strong ones (spaces, tabs, no-break spaces, dashes, dots, slashes; also "\t", "\/"
 //    and "\u00a0" inside JSON strings) and weak ones, which also split lists, words and encoded
-//    text (newlines, commas, underscores, plus signs; "\n" and "\r" inside JSON strings; any
-//    separator percent-encoded, "%20", "%2C", "%0A");
+//    text (newlines, commas, underscores, plus signs, double quotes; "\n" and "\r" inside JSON
+//    strings; any separator percent-encoded, "%20", "%2C", "%0A");
 //  - a chain: groups of at most 19 digits joined by 1 to 3 separators in any mix. A join is wide
 //    when the group before it has 4 or more digits and the group after it 3 or more
 //    ("4970 1000 0000 0003", "3782-822463-10005", "4970 100000000003", "6011 0000 0000 0000 004").
 // A card number is a group of 12 to 19 digits, or consecutive groups of a chain holding 12 to 19
 // digits in all, either joined by wide joins of strong separators only, or with digits that pass
 // the Luhn check and joined by the same separators throughout ("49 70 10 00 00 00 00 14",
-// "49  70  10 …", "49, 70, …", "4970%201000%20…", "4 9 7 0 …") or by wide joins of any separators,
-// changing or not ("4970_1000+0000\n0014"). A group of 20 to 25 digits that is a number passing
-// the Luhn check run together with its expiry (MMYY, or MMYYYY of a year 20YY) holds a card
-// number too: its first 12 to 19 digits.
+// "49  70  10 …", "49, 70, …", "4970%201000%20…", "4 9 7 0 …", a JSON list of texts
+// ["4970","1000","0000","0014"]), by two joins taking turns, neither a lone point or comma
+// ("49-70 10-00 00-00 00-14"), or by wide joins of any separators, changing or not
+// ("4970_1000+0000\n0014"). A group of 20 to 25 digits that is a number passing the Luhn check run
+// together with its expiry (MMYY, or MMYYYY of a year 20YY), written after it or before it, holds a
+// card number too: its 12 to 19 digits beside the expiry.
 // Every stretch of a chain made of card numbers (overlapping ones as one) is replaced by its
 // first 4 digits, "<MASKED_SENSITIVE_DATA>" and its last 4 digits (digits as written, separators
 // dropped): at most the first 6 and the last 4 digits of a card number ever remain, and a card
 // number written next to other digit groups ("ref 1234 4970 1000 0000 0003") never shows its
-// middle digits; an expiry run together with its number stays after the mask.
+// middle digits; an expiry run together with its number stays beside the mask.
 // Left as written: a group of more than 19 digits that is no number with its expiry (long
-// identifiers), short groups joined by separators that change (dates "2026-01-15", "15/01/2026",
-// times, amounts "10.00 20.00", timestamps "2026-01-15T10:30:00.123Z", epoch seconds, pairs "49
-// 70-10 00-…") or whose digits fail the Luhn check, groups that no 12-to-19-digit stretch takes in
+// identifiers), short groups joined by separators that change otherwise (dates "2026-01-15",
+// "15/01/2026", times, amounts "10.00 20.00", timestamps "2026-01-15T10:30:00.123Z", epoch seconds)
+// or whose digits fail the Luhn check, groups that no 12-to-19-digit stretch takes in
 // ("12345678901 / 98765432109"), anything with fewer than 12 digits.
 // Masking is idempotent: a masked text masks to itself.
 // Thread-safety: pure function, any thread.

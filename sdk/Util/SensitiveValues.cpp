@@ -158,6 +158,15 @@ std::string replaceForm(const std::string& text, const std::string& form) {
     return out;
 }
 
+// A value of digits as a JSON number writes it ("073" as "73"); empty for any other value and for
+// zeros alone (a value "000" would blank out every 0).
+std::string withoutLeadingZeros(std::string_view form) {
+    if (form.empty() || form.front() != '0') return {};
+    if (!std::all_of(form.begin(), form.end(), [](char c) { return c >= '0' && c <= '9'; })) return {};
+    const size_t first = form.find_first_not_of('0');
+    return first == std::string_view::npos ? std::string() : std::string(form.substr(first));
+}
+
 }  // namespace
 
 std::shared_ptr<SensitiveValues> SensitiveValues::create() {
@@ -200,7 +209,9 @@ plat::Any SensitiveValues::redactDocument(const plat::Any& value) {
         const auto written = plat::writeJsonString(value);
         if (!written) return value;
         const auto forms = currentForms();
-        const bool isValue = std::find(forms->begin(), forms->end(), *written) != forms->end();
+        const bool isValue = std::any_of(forms->begin(), forms->end(), [&](const std::string& form) {
+            return form == *written || withoutLeadingZeros(form) == *written;
+        });
         return isValue ? plat::Any(std::string(kRedacted)) : value;
     }
     if (const plat::Dict* dict = value.asDict()) {

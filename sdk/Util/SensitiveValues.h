@@ -14,7 +14,7 @@
 // not inside a longer run of digits (for a value that starts or ends with a digit) or of letters
 // and digits (for a value that starts or ends with a letter). It is found as written, JSON-escaped
 // ("11\/2031", "Jos\u00e9") and percent-encoded ("11%2F2031"), ignoring ASCII case; in a document,
-// also as a JSON number (a security code 739 sent back as 739). Values shorter than `kMinLength`
+// also as a JSON number (a security code 739 sent back as 739, 073 as 73). Values shorter than `kMinLength`
 // are not kept: they would blank out unrelated text.
 //
 // Thread-safety: every operation may be called from any thread.

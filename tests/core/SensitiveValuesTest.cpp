@@ -70,6 +70,31 @@ TEST(SensitiveValues, FoundWholeAsWrittenEscapedAndEncoded) {
     EXPECT_EQ(SensitiveValues::redact("739 Mar"), "739 Mar");
 }
 
+// A security code with leading zeros that a server echoes as a JSON number loses them ("073" comes
+// back as 73): the number is the value all the same. Other numbers stay, and zeros alone never
+// stand for every 0.
+TEST(SensitiveValues, DigitsWithLeadingZerosFoundAsTheNumberJsonWrites) {
+    struct Case {
+        const char* value;
+        plat::Any echoed;
+        bool redacted;
+    };
+    const Case cases[] = {
+        {"073", plat::Any(73), true},  {"073", plat::Any(730), false}, {"073", plat::Any(7.3), false},
+        {"0073", plat::Any(73), true}, {"007", plat::Any(7), true},    {"739", plat::Any(739), true},
+        {"000", plat::Any(0), false},  {"0A7", plat::Any(7), false},
+    };
+    for (const auto& c : cases) {
+        auto payment = SensitiveValues::create();
+        payment->add(c.value);
+        const plat::Any echoed(plat::Dict{{"securityCode", c.echoed}});
+        const std::string expected =
+            c.redacted ? plat::Any(plat::Dict{{"securityCode", plat::Any(R)}}).description() : echoed.description();
+        EXPECT_EQ(SensitiveValues::redactDocument(echoed).description(), expected)
+            << "value " << c.value << " echoed as " << c.echoed.description();
+    }
+}
+
 class SensitiveValuesReportingTest : public vemo::test::CoreFixture {};
 
 // A security code equal to an HTTP status, a body's length and a count: the event and the console
