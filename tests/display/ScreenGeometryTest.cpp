@@ -28,6 +28,7 @@
 #include "sdk/Engine/PaymentSelector/PaymentSelectorViewDelegate.h"
 #include "sdk/Engine/TestCardForm/TestCardFormViewController.h"
 #include "sdk/Manager/DNA/DNAParserConstant.h"
+#include "sdk/Manager/TestCards/TestCardsFileManager.h"
 #include "sdk/Model/Brand.h"
 #include "sdk/Model/DNA/DNA.h"
 #include "sdk/Model/DNA/Field.h"
@@ -100,7 +101,7 @@ TEST_F(ScreenGeometryTest, SelectorAreasTakeTheSizesOfTheirRows) {
         UserInterfaceIdiom idiom;
         int categories, tokens;
         std::vector<double> categoryRows;  // widths, one under another, each 55 high
-        Size categoryContainer;
+        Size categoryContainer;  // a lone short row's spans the window between the 10-point insets
         double categoryArea, labelTop;
         std::vector<double> tokenRows;  // widths, each 52 high
         Size tokenContainer;
@@ -110,8 +111,8 @@ TEST_F(ScreenGeometryTest, SelectorAreasTakeTheSizesOfTheirRows) {
     const auto phone = UserInterfaceIdiom::phone;
     const std::vector<Case> cases = {
         {"phone, three categories", 375, 667, up, phone, 3, 0, {465}, {465, 55}, 145, 10, {}, {100, 0}, 50},
-        {"phone, four saved cards", 375, 667, up, phone, 1, 4, {155}, {465, 55}, 145, 10, {300, 100}, {300, 104}, 154},
-        {"phone, two categories", 375, 667, up, phone, 2, 0, {310}, {465, 55}, 145, 10, {}, {100, 0}, 50},
+        {"phone, four saved cards", 375, 667, up, phone, 1, 4, {155}, {355, 55}, 145, 10, {300, 100}, {300, 104}, 154},
+        {"phone, two categories", 375, 667, up, phone, 2, 0, {310}, {355, 55}, 145, 10, {}, {100, 0}, 50},
         {"phone, five categories", 375, 667, up, phone, 5, 0, {465, 310}, {465, 110}, 200, 10, {}, {100, 0}, 50},
         {"phone on its side, two categories",
          812,
@@ -121,7 +122,7 @@ TEST_F(ScreenGeometryTest, SelectorAreasTakeTheSizesOfTheirRows) {
          2,
          0,
          {310},
-         {775, 55},
+         {792, 55},
          145,
          40,
          {},
@@ -314,6 +315,64 @@ TEST_F(ScreenGeometryTest, TestCardBrandTilesFillRowsByTheScreensWidth) {
                 }
                 EXPECT_TRUE(tile.minX() >= 0 && tile.maxX() <= windowRect.maxX()) << show(tile);
             }
+        }
+        root->dismiss(false);
+    }
+}
+
+// The shipped test cards (13 brands: four rows of tiles on a phone, two on a tablet): once a brand
+// is chosen its list of cards starts below the last row of tiles, and a person's click reaches
+// every tile (MAESTRO's, first of the second row, included) and chooses its brand.
+TEST_F(ScreenGeometryTest, TheTestCardListStartsBelowTheTilesAndEveryTileTakesAClick) {
+    ASSERT_TRUE(display_.started());
+    struct Case {
+        double width, height;
+        UserInterfaceIdiom idiom;
+    };
+    for (const Case& c : {Case{320, 568, UserInterfaceIdiom::phone}, Case{375, 667, UserInterfaceIdiom::phone},
+                          Case{768, 1024, UserInterfaceIdiom::pad}}) {
+        SCOPED_TRACE(std::to_string(int(c.width)) + "x" + std::to_string(int(c.height)));
+        open(c.width, c.height, DeviceOrientation::portrait, c.idiom);
+        auto form = std::make_shared<TestCardFormViewController>();
+        form->setTestBrandList(TestCardsFileManager::instance()->getTestBrandList(
+            {"VISA", "MASTERCARD", "AMEX", "CB", "MAESTRO", "BANCONTACT", "DINERS", "DISCOVER", "JCB", "UNIONPAY",
+             "ELO", "HIPERCARD", "CARNET"}));
+        const size_t brands = parts(*form).testBrandList().size();
+        ASSERT_GE(brands, 5u);
+        present(form);
+        ASSERT_TRUE(settle([&] { return Display::framesDrawn(*window) > 0; }));
+        XInput input(*window);
+        ASSERT_TRUE(input.ready());
+        auto logos = parts(*form).viewLogoCards();
+        ASSERT_NE(logos, nullptr);
+        std::vector<View*> tiles;
+        for (const auto& row : logos->arrangedSubviews())
+            for (const auto& tile : static_cast<StackView&>(*row).arrangedSubviews()) tiles.push_back(tile.get());
+        ASSERT_EQ(tiles.size(), brands);
+        ASSERT_GE(logos->arrangedSubviews().size(), 2u);
+        // Every tile, in the file's order (the last first: the list shows once the first is chosen).
+        for (size_t i = tiles.size(); i-- > 0;) {
+            const auto& expected = parts(*form).testBrandList()[i]->brand.brandName;
+            SCOPED_TRACE(expected);
+            solve();
+            const Rect tile = placed(*tiles[i]);
+            input.click({tile.midX(), tile.midY()});
+            ASSERT_TRUE(settle([&] {
+                const auto& chosen = parts(*form).selectedBrand();
+                return chosen && chosen->brand.brandName == expected;
+            })) << "the click at "
+                << show(tile) << " chose "
+                << (parts(*form).selectedBrand() ? parts(*form).selectedBrand()->brand.brandName : "nothing")
+                << (form->presentingViewController() ? "" : " and closed the form");
+            ASSERT_NE(form->presentingViewController(), nullptr) << "the click chose a card and closed the form";
+            solve();
+            auto table = parts(*form).tbOptions();
+            auto separator = parts(*form).separatorView();
+            ASSERT_FALSE(table->isHidden());
+            const double tilesEnd = placed(*logos->arrangedSubviews().back()).maxY();
+            EXPECT_GE(placed(*separator).minY(), tilesEnd) << "separator at " << show(placed(*separator));
+            EXPECT_GE(placed(*table).minY(), tilesEnd) << "list at " << show(placed(*table));
+            EXPECT_NEAR(placed(*table).maxY(), c.height, 0.5) << "the list ends at the window's bottom";
         }
         root->dismiss(false);
     }

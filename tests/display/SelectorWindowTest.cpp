@@ -128,16 +128,14 @@ TEST_F(SelectorWindowTest, GoingBackFromACategorysFormShowsAWorkingSelector) {
 }
 
 // A press on one tile released on another is no click, whether the tiles' row follows the pointer
-// (a phone's window: the row is wider and scrolls sideways) or stays still (a tablet's, where it
-// fits): nothing opens, so what follows, a press on the first tile released on that tile, opens its
+// (a window narrower than the two tiles: the row is wider and scrolls sideways) or stays still (a
+// tablet's, where it fits): nothing opens, so what follows, a press on the first tile released on that tile, opens its
 // form (debit cards: its brands, not the credit cards'). On the still row that press moves within
 // the tile before its release, and still counts.
 TEST_F(SelectorWindowTest, APressReleasedOnAnotherTileOpensNothing) {
     for (const bool rowScrolls : {true, false}) {
         SCOPED_TRACE(rowScrolls ? "the row scrolls" : "the row stays still");
-        if (!rowScrolls) {
-            ASSERT_TRUE(reopenAt({768, 1024}));
-        }
+        ASSERT_TRUE(reopenAt(rowScrolls ? Size{300, 568} : Size{768, 1024}));
         ASSERT_TRUE(selectorDrawn("creditCards"));
         ASSERT_TRUE(selectorDrawn("debitCards"));
         const Rect from = Display::drawnRect(*tile("debitCards")).value_or(Rect{});
@@ -171,8 +169,40 @@ TEST_F(SelectorWindowTest, APressReleasedOnAnotherTileOpensNothing) {
 
 // Opened 414 points wide, the window narrowed to 320 and widened back: the selector lays itself out
 // again at each size, so each category tile lies in the window or comes into it when its row is
-// turned sideways by the wheel (the row, wider than a phone, scrolls), and a click on the last tile
+// turned sideways by the wheel (a row wider than the window scrolls), and a click on the last tile
 // opens its form (debit cards: CB, no Mastercard).
+// Two categories fit a phone's width side by side (2 × 155 points): at 320×568, 375×667 and on a
+// tablet both tiles show whole in the window as it opens, with no scrolling, centred where the
+// window leaves room for the rows' insets, and a click on each opens its form.
+TEST_F(SelectorWindowTest, TwoCategoriesThatFitTheWidthShowWholeWithoutScrolling) {
+    for (const Size size : {Size{375, 667}, Size{320, 568}, Size{768, 1024}}) {
+        SCOPED_TRACE(std::to_string(int(size.width)) + " wide");
+        ASSERT_TRUE(reopenAt(size));
+        for (const char* name : {"debitCards", "creditCards"}) {
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(selectorDrawn("creditCards"));
+            Rect credit, debit;
+            const bool whole = settle([&] {
+                Display::syncNow();
+                credit = Display::drawnRect(*tile("creditCards")).value_or(Rect{});
+                debit = Display::drawnRect(*tile("debitCards")).value_or(Rect{});
+                return credit.width() > 0 && debit.width() > 0 && credit.minX() >= 0 && debit.maxX() <= size.width;
+            });
+            EXPECT_TRUE(whole) << "credit cards at " << show(credit) << ", debit cards at " << show(debit);
+            if (size.width >= 2 * 155 + 2 * PaymentSelectorViewController::kRowsInset) {
+                EXPECT_NEAR(credit.minX(), size.width - debit.maxX(), 1) << "the row is not centred";
+            }
+            const Rect target = std::string(name) == "debitCards" ? debit : credit;
+            input->click({target.midX(), target.midY()});
+            ASSERT_TRUE(formShown()) << "the click at " << show(target) << " opened nothing";
+            const std::vector<int> logos = formLogos();
+            const bool showsCB = std::count(logos.begin(), logos.end(), int(Brand::getBrand("CB").id)) > 0;
+            EXPECT_EQ(showsCB, std::string(name) == "debitCards") << "another category's form opened";
+            input->click(*driver.find(AccessibilityIdentifiersConstant::btnQuitPaymentId));
+        }
+    }
+}
+
 TEST_F(SelectorWindowTest, AResizedWindowKeepsEveryTileInReach) {
     ASSERT_TRUE(reopenAt({414, 736}));
     for (const Size size : {Size{320, 568}, Size{414, 736}}) {

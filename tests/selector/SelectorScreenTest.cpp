@@ -227,9 +227,10 @@ INSTANTIATE_TEST_SUITE_P(
         // name, width, idiom, orientation, categories, tokens, cat w/h/area/label, cat rows, tok w/h/area, tok rows
         RowCase{"phone3", 375, phone, upright, 3, 0, 465, 55, 145, 10, 1, 0, 0, 0, 0},
         RowCase{"fourSavedCards", 375, phone, upright, 3, 4, 465, 55, 145, 10, 1, 300, 104, 154, 2},
-        RowCase{"twoCategoriesWidenToAFullRow", 375, phone, upright, 2, 2, 465, 55, 145, 10, 1, 200, 52, 102, 1},
+        RowCase{"twoCategoriesWidenAsFarAsThePhoneHolds", 375, phone, upright, 2, 2, 355, 55, 145, 10, 1, 200, 52, 102,
+                1},
         RowCase{"noCategory", 375, phone, upright, 0, 1, 155, 0, 90, 10, 0, 100, 52, 102, 1},
-        RowCase{"landscapeLeft", 812, phone, DeviceOrientation::landscapeLeft, 2, 0, 775, 55, 145, 40, 1, 0, 0, 0, 0},
+        RowCase{"landscapeLeft", 812, phone, DeviceOrientation::landscapeLeft, 2, 0, 792, 55, 145, 40, 1, 0, 0, 0, 0},
         RowCase{"landscapeRight", 812, phone, DeviceOrientation::landscapeRight, 6, 0, 775, 110, 200, 10, 2, 0, 0, 0,
                 0},
         RowCase{"tablet", 768, pad, upright, 5, 8, 620, 110, 200, 10, 2, 700, 104, 154, 2},
@@ -240,18 +241,19 @@ TEST_F(SelectorScreenTest, RotationRebuildsTheRowsAndFaceUpKeepsTheLastOrientati
     setScreenWidth(812);
     Device::current().setOrientation(DeviceOrientation::landscapeLeft);
     auto screen = show(categories(2), {});
-    EXPECT_EQ(parts(*screen).nslcCategoryContainerWidth()->constant, 775);
+    EXPECT_EQ(parts(*screen).nslcCategoryContainerWidth()->constant, 792);
 
     // Face up: rebuilt as in landscape-left.
     driver.rotate(DeviceOrientation::faceUp);
     EXPECT_EQ(parts(*screen).lastDeviceOrientation(), DeviceOrientation::landscapeLeft);
     EXPECT_EQ(parts(*screen).nslcLabelPosition()->constant, 40);
 
-    // Upright again: three per row, and the wider container is kept.
+    // Upright again: three per row, and the container narrows to what the screen holds (its
+    // two tiles centred in it stay on the screen).
     setScreenWidth(375);
     driver.rotate(DeviceOrientation::portrait);
     EXPECT_EQ(parts(*screen).nslcLabelPosition()->constant, 10);
-    EXPECT_EQ(parts(*screen).nslcCategoryContainerWidth()->constant, 775);
+    EXPECT_EQ(parts(*screen).nslcCategoryContainerWidth()->constant, 355);
     EXPECT_EQ(parts(*screen).categoryContainerView()->arrangedSubviews().size(), 1u);
     EXPECT_NE(button(*screen, 501), nullptr);
     EXPECT_EQ(button(*screen, 502), nullptr);

@@ -61,7 +61,8 @@ void pin(View& holder, const Ref<View>& item, Attribute attribute, const Ref<Vie
 Section section(const Ref<View>& container, double y, double height) {
     const double width = container->frame().size.width;
     Section made{View::make({0, y, width, height}), makeNibLabel({10, 10, width - 20, 21}, 15),
-                 makeRowContainer({10, 0, width - 20, 0})};
+                 makeRowContainer({PaymentSelectorViewController::kRowsInset, 0,
+                                   width - 2 * PaymentSelectorViewController::kRowsInset, 0})};
     auto strip = ScrollView::make({0, 40, width, 0});
     for (const Ref<View>& view : {made.view, Ref<View>(made.title), Ref<View>(strip)})
         view->setTranslatesAutoresizingMaskIntoConstraints(false);

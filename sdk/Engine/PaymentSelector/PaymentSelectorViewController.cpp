@@ -255,8 +255,18 @@ void PaymentSelectorViewController::loadRows(const Area& area, int perRow) {
             m.width().equalTo(double(remaining) * area.tileWidth);
         });
         addHeight(area.tileHeight);
-        const double wanted = double(area.widenToFullRow ? n : remaining) * area.tileWidth;
-        if (area.containerWidth) area.containerWidth->constant = std::max(area.containerWidth->constant, wanted);
+        const double rowWidth = double(remaining) * area.tileWidth;
+        if (area.containerWidth) {
+            if (area.widenToFullRow && start == 0) {
+                // A lone short row of categories: the container spans the screen between its insets,
+                // so the row centred in it is centred on the screen and stays whole whenever it fits
+                // (two categories on a phone); a row wider than that starts at the inset and scrolls.
+                const double available = Screen::main().bounds().size.width - 2 * kRowsInset;
+                area.containerWidth->constant = std::max(rowWidth, available);
+            } else if (!area.widenToFullRow) {
+                area.containerWidth->constant = std::max(area.containerWidth->constant, rowWidth);
+            }
+        }
     }
 }
 

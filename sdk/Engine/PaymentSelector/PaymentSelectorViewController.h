@@ -66,6 +66,8 @@ public:
     static constexpr double kTokenContentViewHeight = 52;
     static constexpr int kTokenContentViewWidth = 100;
     static constexpr int kMaxHorizontalItemsCount = 3;
+    // Inset of the rows of tiles from the screen's left edge (and the room kept at its right).
+    static constexpr double kRowsInset = 10;
     static constexpr double kInitialBottomViewHeigth = 90;
     static constexpr int kCategoryButtonTag = 500;
     static constexpr int kTokenButtonTag = 600;

@@ -32,11 +32,24 @@ std::vector<Ref<plat::Object>> TestCardFormNib::build(NibContext&, TestCardFormV
     for (const auto& view : std::vector<Ref<View>>{header, close, indication, logos, separator, table})
         root->addSubview(view);
     // The brand area hangs below the indication across the screen; the screen ties its bottom to
-    // the last row of tiles.
+    // the last row of tiles. The separator and the list of cards follow that bottom, however many
+    // rows of tiles the screen's width makes, and the list takes the rest of the screen.
     Layout::make(*logos, [&](Maker& m) {
         m.top().equalTo(*root).offset(120);
         m.left().equalTo(*root).offset(10);
         m.right().equalTo(*root).offset(-10);
+    });
+    Layout::make(*separator, [&](Maker& m) {
+        m.top().equalTo(*logos, Attribute::bottom).offset(10);
+        m.left().equalTo(*root).offset(20);
+        m.right().equalTo(*root).offset(-20);
+        m.height().equalTo(1);
+    });
+    Layout::make(*table, [&](Maker& m) {
+        m.top().equalTo(*separator, Attribute::bottom).offset(9);
+        m.left().equalTo(*root);
+        m.right().equalTo(*root);
+        m.bottom().equalTo(*root);
     });
     form.setNibView(root);
     form.lbHeader_ = header;
