@@ -44,6 +44,7 @@ inline constexpr char kNotificationChangeAutoFocusCapability[] = "kNotificationC
 inline constexpr char kNotificationInstallmentSelected[] = "kNotificationInstallmentSelected";
 inline constexpr char kNotificationScanCardSelected[] = "kNotificationScanCardSelected";
 inline constexpr char kNotificationLayoutNeeded[] = "kNotificationLayoutNeeded";
+inline constexpr char kNotificationCardNumberEdited[] = "kNotificationCardNumberEdited";
 
 // --- names (what posters and observers use) -----------------------------------------------------
 struct NotificationName {
@@ -55,6 +56,9 @@ struct NotificationName {
     static constexpr const char* DidInstallmentSelected = kNotificationInstallmentSelected;
     static constexpr const char* DidScanCardSelected = kNotificationScanCardSelected;
     static constexpr const char* DidSetLayoutNeeded = kNotificationLayoutNeeded;
+    // The card number's text was changed (typed, deleted, pasted or cleared); the form's message
+    // banner about the previous attempt goes.
+    static constexpr const char* DidCardNumberEdited = kNotificationCardNumberEdited;
 };
 
 // --- user-info keys (each value is its own name) ------------------------------------------------

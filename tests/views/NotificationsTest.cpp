@@ -23,6 +23,7 @@ TEST(NotificationsTest, NamesAndKeysAreFixedStrings) {
         {NotificationName::DidInstallmentSelected, "kNotificationInstallmentSelected"},
         {NotificationName::DidScanCardSelected, "kNotificationScanCardSelected"},
         {NotificationName::DidSetLayoutNeeded, "kNotificationLayoutNeeded"},
+        {NotificationName::DidCardNumberEdited, "kNotificationCardNumberEdited"},
         {kValidationListKey, "kValidationListKey"},
         {kIsPaymentInProcessKey, "kIsPaymentInProcessKey"},
         {kRenderTagValue, "kRenderTagValue"},

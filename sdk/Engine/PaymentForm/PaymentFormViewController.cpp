@@ -93,6 +93,11 @@ void PaymentFormViewController::viewDidLoad() {
         btnPay()->titleLabel().setFont(ui::Font::named(*fontName, lbShopName()->effectiveFont().pointSize));
     observe(NotificationName::DidChangeAutoFocusCapabilityRequired,
             [](PaymentFormViewController& self, const plat::Notification& n) { self.setFocusCapability(n); });
+    // A banner about the last attempt goes as soon as the card number is edited: it spoke of the
+    // card the person is now changing.
+    observe(NotificationName::DidCardNumberEdited, [](PaymentFormViewController& self, const plat::Notification&) {
+        if (self.messageView_) self.hideMessageView();
+    });
     observe(ui::kKeyboardDidHideNotification,
             [](PaymentFormViewController& self, const plat::Notification& n) { self.keyboard_->keyboardDidHide(n); });
     observe(ui::kKeyboardDidShowNotification,

@@ -339,6 +339,7 @@ bool PANRenderer::shouldChangeCharacters(TextField& textField, Utf16Range range,
     const auto newText = PANEditing::replacedText(textField.textOrEmpty(), range.location, range.length, replacement);
     if (!newText) return false;
     if (PANEditing::exceedsMaximum(maxRule, replacement, *newText)) return false;
+    post(NotificationName::DidCardNumberEdited);
 
     brandDetector_->detectInto(PANEditing::cardDigits(*newText), cardFilter_, allowedBrandList_);
     highlightCardLogo(allowedBrandList_);
