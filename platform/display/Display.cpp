@@ -161,6 +161,11 @@ unsigned long long Display::framesDrawn(const ui::Window& window) {
     return mirror ? mirror->framesDrawn() : 0;
 }
 
+unsigned long long Display::framesWithViewsDrawn(const ui::Window& window) {
+    WindowMirror* mirror = mirrorOf(window);
+    return mirror ? mirror->framesWithViewsDrawn() : 0;
+}
+
 ui::View* Display::keyboardFocus(ui::Window& window) {
     WindowMirror* mirror = mirrorOf(window);
     return mirror ? mirror->keyboardFocus().focused(window) : nullptr;

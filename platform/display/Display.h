@@ -83,6 +83,9 @@ public:
     static std::optional<ui::Rect> drawnRect(const ui::View& view);
     // How many frames of `window` were drawn (0 when not shown). For tests and benchmarks.
     static unsigned long long framesDrawn(const ui::Window& window);
+    // Of those, how many drew the window's views (the others only redrew toolkit widgets placed
+    // among unchanged views, such as a text field's blinking caret). For tests and benchmarks.
+    static unsigned long long framesWithViewsDrawn(const ui::Window& window);
     // `label`'s text as it is drawn (see DrawnText), or nothing when it is not shown. For tests and
     // tools that check what a person can read.
     static std::optional<DrawnText> drawnText(const ui::Label& label);

@@ -66,7 +66,7 @@ WindowMirror::WindowMirror(ui::Window& window, MirrorOptions options)
         } else {
             child = natives_->placed(view);
         }
-        if (child) gtk_widget_snapshot_child(canvas_, child, snapshot);
+        if (child) reuse_.appendChild(canvas_, child, snapshot);
     });
     input_ = std::make_unique<InputRouter>(*this, options_.closeRequested);
     scrolling_ = std::make_unique<ScrollInput>(*this);
@@ -164,18 +164,23 @@ void WindowMirror::sync() {
         followContent(views);
         syncTextFields(views);
     }
-    uint64_t signature = Painter::signature(*window);
-    signature ^= keyboard_->signature() * 31;
-    if (ui::View* ring = focus_.focused(*window)) {
-        const ui::Rect at = windowRect(*ring);
-        signature ^= (reinterpret_cast<uintptr_t>(ring) + uint64_t(at.minX() * 7 + at.minY() * 13)) * 37;
-    }
+    const uint64_t signature = drawnSignature(*window);
     if (signature != signature_ || moved) {
         signature_ = signature;
         gtk_widget_queue_allocate(canvas_);
         gtk_widget_queue_draw(canvas_);
     }
     syncing_ = false;
+}
+
+uint64_t WindowMirror::drawnSignature(ui::Window& window) {
+    uint64_t signature = Painter::signature(window);
+    signature ^= keyboard_->signature() * 31;
+    if (ui::View* ring = focus_.focused(window)) {
+        const ui::Rect at = windowRect(*ring);
+        signature ^= (reinterpret_cast<uintptr_t>(ring) + uint64_t(at.minX() * 7 + at.minY() * 13)) * 37;
+    }
+    return signature;
 }
 
 void WindowMirror::syncAlert(ui::Window& window) {
@@ -291,13 +296,22 @@ void WindowMirror::paint(GtkSnapshot* snapshot) {
     const int width = gtk_widget_get_width(canvas_), height = gtk_widget_get_height(canvas_);
     graphene_rect_t all = GRAPHENE_RECT_INIT(0, 0, float(width), float(height));
     const GdkRGBA white{1, 1, 1, 1};
-    gtk_snapshot_append_color(snapshot, &white, &all);
-    if (!window) return;
+    if (!window) {
+        reuse_.forget();
+        gtk_snapshot_append_color(snapshot, &white, &all);
+        return;
+    }
     // Drawing must never take the loop down; the next change draws again.
     guarded("drawing a frame", [&] {
-        painter_->paint(*window, {0, 0}, snapshot);
-        if (ui::View* layer = keyboard_->view()) painter_->paint(*layer, keyboard_->rect().origin, snapshot);
-        if (ui::View* ring = focus_.focused(*window)) painter_->paintFocusRing(windowRect(*ring), *ring, snapshot);
+        const uint64_t key =
+            drawnSignature(*window) ^ ((uint64_t(width) << 32 | uint64_t(height)) * 0x9E3779B97F4A7C15);
+        if (reuse_.replay(key, canvas_, snapshot)) return;
+        reuse_.record(key, snapshot, [&](GtkSnapshot* drawing) {
+            gtk_snapshot_append_color(drawing, &white, &all);
+            painter_->paint(*window, {0, 0}, drawing);
+            if (ui::View* layer = keyboard_->view()) painter_->paint(*layer, keyboard_->rect().origin, drawing);
+            if (ui::View* ring = focus_.focused(*window)) painter_->paintFocusRing(windowRect(*ring), *ring, drawing);
+        });
     });
 }
 

@@ -22,6 +22,9 @@
 // `sync` (run after every display pass) brings proxies, constraints, text widgets and focus up to
 // date, solves when anything the solver reads changed, writes frames back (repeating the layout
 // pass while that changed sizes, a few rounds at most) and redraws when anything drawn changed.
+// A frame in which nothing the views' drawing reads changed (the toolkit redraws the canvas when a
+// widget on it changes: a text widget's blinking caret) reuses the views' drawing of the frame
+// before and draws the widgets alone (FrameReuse).
 // Main thread only. The mirror holds its window weakly.
 
 #include <gtk/gtk.h>
@@ -34,6 +37,7 @@
 #include <vector>
 
 #include "platform/display/AlertDialog.h"
+#include "platform/display/FrameReuse.h"
 #include "platform/display/KeyboardFocus.h"
 #include "platform/display/KeyboardLayer.h"
 #include "platform/display/NativeChildren.h"
@@ -72,6 +76,9 @@ public:
     uint64_t solveCount() const { return solver_->solveCount(); }
     // Frames drawn so far (canvas snapshots).
     uint64_t framesDrawn() const { return frames_; }
+    // Of those, the frames whose views were drawn (the others reused the views' drawing of the
+    // frame before: only the toolkit widgets placed among them changed).
+    uint64_t framesWithViewsDrawn() const { return reuse_.recorded(); }
 
     TextInputBridge* bridgeFor(const ui::TextField& field) const;
     // The widgets of views that show their own content (a web view's page).
@@ -96,6 +103,8 @@ private:
     void syncAlert(ui::Window& window);
     void allocate(int width, int height);
     void paint(GtkSnapshot* snapshot);
+    // Everything a frame's drawing of the views reads: the views, the keyboard layer, the focus ring.
+    uint64_t drawnSignature(ui::Window& window);
     // Brings the field that started editing into view (once per field that starts editing).
     bool revealEditingField();
     // The part of the window a text widget can show in: its clipping ancestors' intersection.
@@ -121,6 +130,7 @@ private:
     std::unique_ptr<NativeChildren> natives_;
     std::unique_ptr<AlertDialog> alert_;
     KeyboardFocus focus_;
+    FrameReuse reuse_;
     uint64_t signature_ = 0;
     uint64_t frames_ = 0;
     bool syncing_ = false;

@@ -1,0 +1,183 @@
+#include "platform/display/FrameReuse.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace plat::display {
+
+namespace {
+
+// The message of a mark: this prefix and the widget's index.
+constexpr const char* kMark = "frame-reuse widget ";
+
+// `child` drawn where its parent places it (an empty node when it draws nothing).
+GskRenderNode* drawnChild(GtkWidget* parent, GtkWidget* child) {
+    GtkSnapshot* own = gtk_snapshot_new();
+    gtk_widget_snapshot_child(parent, child, own);
+    GskRenderNode* node = gtk_snapshot_free_to_node(own);
+    return node ? node : gsk_container_node_new(nullptr, 0);
+}
+
+// The index of the widget `node` marks, if it is a mark.
+std::optional<size_t> markOf(GskRenderNode* node) {
+    if (gsk_render_node_get_node_type(node) != GSK_DEBUG_NODE) return std::nullopt;
+    const char* message = gsk_debug_node_get_message(node);
+    if (!message || std::strncmp(message, kMark, std::strlen(kMark)) != 0) return std::nullopt;
+    return size_t(std::strtoul(message + std::strlen(kMark), nullptr, 10));
+}
+
+}  // namespace
+
+FrameReuse::~FrameReuse() { forget(); }
+
+void FrameReuse::forget() {
+    if (frame_) gsk_render_node_unref(frame_);
+    frame_ = nullptr;
+    key_.reset();
+    for (GtkWidget* child : children_) g_object_unref(child);
+    children_.clear();
+    paths_.clear();
+}
+
+void FrameReuse::appendChild(GtkWidget* parent, GtkWidget* child, GtkSnapshot* snapshot) {
+    if (!recording_) {
+        gtk_widget_snapshot_child(parent, child, snapshot);
+        return;
+    }
+    const std::string message = kMark + std::to_string(children_.size());
+    children_.push_back(GTK_WIDGET(g_object_ref(child)));
+    GskRenderNode* mark = gsk_debug_node_new(drawnChild(parent, child), g_strdup(message.c_str()));
+    gtk_snapshot_append_node(snapshot, mark);
+    gsk_render_node_unref(mark);
+}
+
+void FrameReuse::record(uint64_t key, GtkSnapshot* snapshot, const std::function<void(GtkSnapshot*)>& draw) {
+    forget();
+    GtkSnapshot* own = gtk_snapshot_new();
+    recording_ = true;
+    try {
+        draw(own);
+    } catch (...) {
+        // What was drawn is shown, and kept for no replay; the caller reports the failure.
+        recording_ = false;
+        if (GskRenderNode* part = gtk_snapshot_free_to_node(own)) {
+            gtk_snapshot_append_node(snapshot, part);
+            gsk_render_node_unref(part);
+        }
+        throw;
+    }
+    recording_ = false;
+    frame_ = gtk_snapshot_free_to_node(own);
+    ++recorded_;
+    if (!frame_) return;
+    gtk_snapshot_append_node(snapshot, frame_);
+    notePaths(frame_);
+    // A widget drawn under a kind of node not followed cannot be drawn afresh: no replay.
+    size_t marks = 0;
+    for (const GskRenderNode* node : paths_) marks += markOf(const_cast<GskRenderNode*>(node)) ? 1 : 0;
+    if (marks == children_.size()) key_ = key;
+}
+
+bool FrameReuse::replay(uint64_t key, GtkWidget* parent, GtkSnapshot* snapshot) {
+    if (!frame_ || key_ != key) return false;
+    for (GtkWidget* child : children_)
+        if (gtk_widget_get_parent(child) != parent) return false;
+    bool failed = false;
+    GskRenderNode* fresh = refreshed(frame_, parent, failed);
+    if (failed) {
+        if (fresh) gsk_render_node_unref(fresh);
+        return false;
+    }
+    if (fresh) {
+        // The next replay starts from this frame: the renderer compares it with the one it drew.
+        gsk_render_node_unref(frame_);
+        frame_ = fresh;
+        paths_.clear();
+        notePaths(frame_);
+    }
+    gtk_snapshot_append_node(snapshot, frame_);
+    ++replayed_;
+    return true;
+}
+
+bool FrameReuse::notePaths(GskRenderNode* node) {
+    if (markOf(node)) {
+        paths_.insert(node);
+        return true;
+    }
+    bool holds = false;
+    switch (gsk_render_node_get_node_type(node)) {
+    case GSK_CONTAINER_NODE:
+        for (guint i = 0; i < gsk_container_node_get_n_children(node); ++i)
+            holds = notePaths(gsk_container_node_get_child(node, i)) || holds;
+        break;
+    case GSK_TRANSFORM_NODE: holds = notePaths(gsk_transform_node_get_child(node)); break;
+    case GSK_OPACITY_NODE: holds = notePaths(gsk_opacity_node_get_child(node)); break;
+    case GSK_CLIP_NODE: holds = notePaths(gsk_clip_node_get_child(node)); break;
+    case GSK_ROUNDED_CLIP_NODE: holds = notePaths(gsk_rounded_clip_node_get_child(node)); break;
+    case GSK_DEBUG_NODE: holds = notePaths(gsk_debug_node_get_child(node)); break;
+    default:
+        // A kind of node a mark is never drawn under (the views' own drawing).
+        break;
+    }
+    if (holds) paths_.insert(node);
+    return holds;
+}
+
+GskRenderNode* FrameReuse::refreshed(GskRenderNode* node, GtkWidget* parent, bool& failed) const {
+    if (failed || !paths_.count(node)) return nullptr;
+    if (const auto mark = markOf(node)) {
+        if (*mark >= children_.size()) {
+            failed = true;
+            return nullptr;
+        }
+        return gsk_debug_node_new(drawnChild(parent, children_[*mark]), g_strdup(gsk_debug_node_get_message(node)));
+    }
+    // The node again around its child made afresh.
+    auto around = [&](GskRenderNode* child, auto make) -> GskRenderNode* {
+        GskRenderNode* fresh = refreshed(child, parent, failed);
+        if (!fresh) return nullptr;
+        GskRenderNode* made = make(fresh);
+        gsk_render_node_unref(fresh);
+        return made;
+    };
+    switch (gsk_render_node_get_node_type(node)) {
+    case GSK_CONTAINER_NODE: {
+        const guint count = gsk_container_node_get_n_children(node);
+        std::vector<GskRenderNode*> children(count);
+        bool changed = false;
+        for (guint i = 0; i < count; ++i) {
+            GskRenderNode* child = gsk_container_node_get_child(node, i);
+            GskRenderNode* fresh = refreshed(child, parent, failed);
+            changed = changed || fresh;
+            children[i] = fresh ? fresh : gsk_render_node_ref(child);
+        }
+        GskRenderNode* made = changed ? gsk_container_node_new(children.data(), count) : nullptr;
+        for (GskRenderNode* child : children) gsk_render_node_unref(child);
+        return made;
+    }
+    case GSK_TRANSFORM_NODE:
+        return around(gsk_transform_node_get_child(node), [&](GskRenderNode* child) {
+            return gsk_transform_node_new(child, gsk_transform_node_get_transform(node));
+        });
+    case GSK_OPACITY_NODE:
+        return around(gsk_opacity_node_get_child(node), [&](GskRenderNode* child) {
+            return gsk_opacity_node_new(child, gsk_opacity_node_get_opacity(node));
+        });
+    case GSK_CLIP_NODE:
+        return around(gsk_clip_node_get_child(node),
+                      [&](GskRenderNode* child) { return gsk_clip_node_new(child, gsk_clip_node_get_clip(node)); });
+    case GSK_ROUNDED_CLIP_NODE:
+        return around(gsk_rounded_clip_node_get_child(node), [&](GskRenderNode* child) {
+            return gsk_rounded_clip_node_new(child, gsk_rounded_clip_node_get_clip(node));
+        });
+    case GSK_DEBUG_NODE:
+        return around(gsk_debug_node_get_child(node), [&](GskRenderNode* child) {
+            return gsk_debug_node_new(child, g_strdup(gsk_debug_node_get_message(node)));
+        });
+    default: failed = true; return nullptr;
+    }
+}
+
+}  // namespace plat::display
