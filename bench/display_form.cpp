@@ -21,15 +21,31 @@
 //    the counter first_form_rss_kb is the resident memory the process's first opening of the form
 //    added (whichever benchmark opened it first: fonts, pictures and screens loaded once), and
 //    form_rss_kb what a later opening adds at most (this run's openings after its first).
+//  - SelectorRoundTrips: the payment-method selector, its "Credit cards" tile tapped, the card form
+//    shown, its ✕ tapped, the selector shown again, 200 times in one window; each step ends at the
+//    first frame drawn with the new screen. The counters open_cpu_ms_N and back_cpu_ms_N are the
+//    main thread's CPU time of opening the form and of going back at round trip N (1, 10, 50, 100,
+//    200), open_wall_ms_N and back_wall_ms_N their wall time (a screen change should cost the same
+//    at the 200th round trip as at the first); VEMO_BENCH_ROUND_TRIPS=n stops after n;
+//  - FocusedFieldIdle: one second of the form with its focused card number's cursor blinking; the
+//    counter idle_cpu_percent is the main thread's CPU time in that second, in percent of a core,
+//    frames_per_second the frames the window drew, view_frames_per_second those that drew the
+//    library's views (the others drew the caret alone);
+//    BareEntryFocusedIdle the same for a focused GtkEntry alone in a window;
+//  - BareWindowFirstFrame: a GtkWindow with a label presented until its first frame is drawn
+//    (manual time: wall time; cpu_ms the main thread's CPU time), what a screen change compares
+//    against.
 //   xvfb-run -a build-rel/bench/bench_display_form --benchmark_repetitions=3
 #include <benchmark/benchmark.h>
 #include <gtk/gtk.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,9 +56,11 @@
 #include "platform/dispatch/NotificationCenter.h"
 #include "platform/display/Display.h"
 #include "platform/display/GtkRuntime.h"
+#include "platform/foundation/Json.h"
 #include "platform/testing/Driver.h"
 #include "platform/testing/ProcessState.h"
 #include "platform/testing/TestEnv.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
@@ -79,6 +97,40 @@ std::string readFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+std::string dnaFixture(const std::string& name) {
+    return readFile(std::string(VEMO_TEST_FIXTURES_DIR) + "/dna/" + name);
+}
+
+// The fixture with two categories and no saved card: the payment opens on the selector.
+std::string selectorDna() {
+    auto root = plat::parseJson(std::string_view(dnaFixture("full.json")));
+    if (!root || !root->asDict()) throw std::runtime_error("full.json is no JSON object");
+    plat::Dict dna = *root->asDict();
+    dna.erase("tokens");
+    return plat::writeJsonString(plat::Any(std::move(dna))).value_or("");
+}
+
+// The calling thread's CPU time so far, in seconds.
+double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// The main thread's CPU time and the wall time of one step.
+struct StepCost {
+    double cpuMs = 0;
+    double wallMs = 0;
+};
+
+template <class Step> std::optional<StepCost> timeStep(Step step) {
+    const double cpu = threadCpuSeconds();
+    const auto start = Clock::now();
+    if (!step()) return std::nullopt;
+    return StepCost{(threadCpuSeconds() - cpu) * 1e3,
+                    std::chrono::duration<double, std::milli>(Clock::now() - start).count()};
+}
+
 long residentKb() {
     std::ifstream status("/proc/self/status");
     std::string key;
@@ -103,11 +155,13 @@ struct KeyTarget {
     virtual Window xid() = 0;
     virtual std::string text() = 0;
     virtual unsigned long long frames() = 0;
+    // Of those, the frames that drew the library's views (all of them for a bare toolkit window).
+    virtual unsigned long long framesWithViews() { return frames(); }
 };
 
 // A fake environment, a key window with the app's screen, the display started.
 struct Stage {
-    Stage() {
+    explicit Stage(const std::string& dna = dnaFixture("minimal.json")) {
         setenv("GSK_RENDERER", "cairo", 0);
         setenv("GTK_A11Y", "none", 0);
         env.emplace();
@@ -120,8 +174,8 @@ struct Stage {
         app = std::make_shared<plat::ui::ViewController>();
         window->setRootViewController(app);
         vemo::Vemo::initialize(kPublicKey);
-        answer = vemo::testing::FormTokenBuilder::createPaymentAnswer(vemo::testing::FormTokenBuilder::build(
-            readFile(std::string(VEMO_TEST_FIXTURES_DIR) + "/dna/minimal.json"), "01"));
+        answer =
+            vemo::testing::FormTokenBuilder::createPaymentAnswer(vemo::testing::FormTokenBuilder::build(dna, "01"));
         GtkRuntime::runUntil([&] { return Display::framesDrawn(*window) > 0; }, 10);
     }
     ~Stage() {
@@ -132,13 +186,16 @@ struct Stage {
     }
     // Starts a payment; returns once its form's first frame is drawn.
     bool open() {
+        return start([&] { return field() != nullptr; });
+    }
+    // Starts a payment; returns once the first frame is drawn after `shown` holds.
+    bool start(const std::function<bool()>& shown) {
         const auto frames = Display::framesDrawn(*window);
         const long before = residentKb();
         vemo::Vemo::process(
             vemo::presenting(app), answer, [](const vemo::VemoResponse&) {},
             [this](const vemo::VemoError&, const std::optional<vemo::VemoResponse>&) { ++ended; });
-        const bool opened =
-            GtkRuntime::runUntil([&] { return field() != nullptr && Display::framesDrawn(*window) > frames; }, 10);
+        const bool opened = GtkRuntime::runUntil([&] { return shown() && Display::framesDrawn(*window) > frames; }, 10);
         if (opened && !openedBefore) {
             openedBefore = true;
             firstOpeningKb = residentKb() - before;
@@ -153,6 +210,20 @@ struct Stage {
     }
     plat::ui::TextField* field() {
         return driver.findAs<plat::ui::TextField>(vemo::AccessibilityIdentifiersConstant::cardNumberField);
+    }
+    // Taps `button` and runs until a frame is drawn once `shown` holds (the toolkit's loop, as a
+    // person's tap would be followed).
+    bool tapUntil(plat::ui::Button* button, const std::function<bool()>& shown) {
+        if (!button) return false;
+        const auto frames = Display::framesDrawn(*window);
+        if (!driver.tap(*button)) return false;
+        std::optional<unsigned long long> framesWhenShown;
+        return GtkRuntime::runUntil(
+            [&] {
+                if (!framesWhenShown && shown()) framesWhenShown = std::max(frames, Display::framesDrawn(*window));
+                return framesWhenShown && Display::framesDrawn(*window) > *framesWhenShown;
+            },
+            60);
     }
 
     std::optional<plat::TestEnv> env;
@@ -188,6 +259,7 @@ struct FormTarget : KeyTarget {
     Window xid() override { return xidOf(window); }
     std::string text() override { return stage.field()->textOrEmpty(); }
     unsigned long long frames() override { return counter.painted; }
+    unsigned long long framesWithViews() override { return Display::framesWithViewsDrawn(*stage.window); }
     Stage& stage;
     GtkWindow* window;
     PaintCounter counter;
@@ -339,5 +411,130 @@ void ProcessToFirstFrame(benchmark::State& state) {
     state.counters["form_rss_kb"] = double(laterKb);
 }
 BENCHMARK(ProcessToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The selector's "Credit cards" tile (its category's name is its identifier; a button fills it).
+const char* kCreditCards = "creditCards";
+
+void SelectorRoundTrips(benchmark::State& state) {
+    Stage stage(selectorDna());
+    // The tile's button (the tile's subview that takes its taps).
+    const auto tile = [&]() -> plat::ui::Button* {
+        plat::ui::View* view = stage.driver.find(kCreditCards);
+        if (!view) return nullptr;
+        for (const auto& sub : view->subviews())
+            if (auto* button = dynamic_cast<plat::ui::Button*>(sub.get())) return button;
+        return nullptr;
+    };
+    if (!stage.start([&] { return tile() != nullptr; })) return state.SkipWithError("the selector did not open");
+    // VEMO_BENCH_ROUND_TRIPS=n stops after n round trips (a quick look, or a build whose round trips grow).
+    int rounds = int(state.range(0));
+    if (const char* cap = std::getenv("VEMO_BENCH_ROUND_TRIPS")) rounds = std::clamp(std::atoi(cap), 1, rounds);
+    std::vector<StepCost> opens, backs;
+    for (auto _ : state) {
+        opens.clear();
+        backs.clear();
+        for (int round = 1; round <= rounds; ++round) {
+            auto open = timeStep([&] { return stage.tapUntil(tile(), [&] { return stage.field() != nullptr; }); });
+            if (!open) return state.SkipWithError("the tile did not open the form");
+            auto back = timeStep([&] {
+                return stage.tapUntil(
+                    stage.driver.findAs<plat::ui::Button>(vemo::AccessibilityIdentifiersConstant::btnQuitPaymentId),
+                    [&] { return stage.field() == nullptr && tile() != nullptr; });
+            });
+            if (!back) return state.SkipWithError("the form's ✕ did not go back to the selector");
+            opens.push_back(*open);
+            backs.push_back(*back);
+        }
+    }
+    for (int round : {1, 10, 50, 100, 200}) {
+        if (round > rounds) break;
+        const std::string n = std::to_string(round);
+        state.counters["open_cpu_ms_" + n] = opens[size_t(round - 1)].cpuMs;
+        state.counters["open_wall_ms_" + n] = opens[size_t(round - 1)].wallMs;
+        state.counters["back_cpu_ms_" + n] = backs[size_t(round - 1)].cpuMs;
+        state.counters["back_wall_ms_" + n] = backs[size_t(round - 1)].wallMs;
+    }
+}
+BENCHMARK(SelectorRoundTrips)->Arg(200)->Iterations(1)->Unit(benchmark::kSecond);
+
+// One second of the main thread with `target`'s focused field idle (its cursor blinking; the
+// toolkit stops blinking after a while of no input, so the second starts right after the focus),
+// argument 0: GLib's loop driving the platform's, as in an application; 1: the platform's loop
+// waiting in GLib (GtkRuntime::runUntil, as synchronous host code and the tests wait).
+void timeIdleSecond(benchmark::State& state, KeyTarget& target) {
+    std::vector<double> percents;
+    const bool glibDrives = state.range(0) == 0;
+    if (glibDrives) GtkRuntime::driveMainLoopFromGLib(true);
+    for (auto _ : state) {
+        const auto frames = target.frames();
+        const auto viewFrames = target.framesWithViews();
+        const double cpu = threadCpuSeconds();
+        const auto start = Clock::now();
+        bool over = false;
+        g_timeout_add(
+            1000,
+            +[](gpointer done) -> gboolean {
+                *static_cast<bool*>(done) = true;
+                return G_SOURCE_REMOVE;
+            },
+            &over);
+        if (glibDrives)
+            while (!over) g_main_context_iteration(nullptr, TRUE);
+        else
+            GtkRuntime::runUntil([&] { return over; }, 10);
+        const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+        percents.push_back((threadCpuSeconds() - cpu) / wall * 100);
+        state.counters["frames_per_second"] = double(target.frames() - frames) / wall;
+        state.counters["view_frames_per_second"] = double(target.framesWithViews() - viewFrames) / wall;
+    }
+    if (glibDrives) GtkRuntime::driveMainLoopFromGLib(false);
+    state.counters["idle_cpu_percent"] = quantile(percents, 0.5);
+}
+
+void FocusedFieldIdle(benchmark::State& state) {
+    Stage stage;
+    if (!stage.open()) return state.SkipWithError("the form did not open");
+    stage.field()->becomeFirstResponder();
+    FormTarget target(stage);
+    // The focus drawn: the toolkit's text widget holds it.
+    const auto frames = target.frames();
+    GtkRuntime::runUntil([&] { return target.frames() > frames; }, 10);
+    timeIdleSecond(state, target);
+    stage.close();
+}
+BENCHMARK(FocusedFieldIdle)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BareEntryFocusedIdle(benchmark::State& state) {
+    BareEntry entry;
+    timeIdleSecond(state, entry);
+}
+BENCHMARK(BareEntryFocusedIdle)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BareWindowFirstFrame(benchmark::State& state) {
+    setenv("GSK_RENDERER", "cairo", 0);
+    setenv("GTK_A11Y", "none", 0);
+    std::string error;
+    if (!GtkRuntime::start(&error)) return state.SkipWithError(error.c_str());
+    std::vector<double> cpus;
+    for (auto _ : state) {
+        const double cpu = threadCpuSeconds();
+        const auto start = Clock::now();
+        GtkWindow* window = GTK_WINDOW(gtk_window_new());
+        gtk_window_set_default_size(window, 375, 667);
+        gtk_window_set_child(window, gtk_label_new("Credit cards"));
+        gtk_widget_realize(GTK_WIDGET(window));
+        PaintCounter counter(window);
+        gtk_window_present(window);
+        const bool drawn = GtkRuntime::runUntil([&] { return counter.painted > 0; }, 10);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        cpus.push_back((threadCpuSeconds() - cpu) * 1e3);
+        state.PauseTiming();
+        gtk_window_destroy(window);
+        state.ResumeTiming();
+        if (!drawn) return state.SkipWithError("no first frame");
+    }
+    state.counters["cpu_ms"] = quantile(cpus, 0.5);
+}
+BENCHMARK(BareWindowFirstFrame)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
