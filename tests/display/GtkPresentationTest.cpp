@@ -519,9 +519,11 @@ std::string readUntil(int fd, const std::function<bool(const std::string&)>& don
         (void)!write(*static_cast<int*>(user), line.data(), line.size());
     };
     const auto paid = [](const vemo_response*, void* user) { (void)!write(*static_cast<int*>(user), "paid\n", 5); };
+    // The window's showing is waited for; the bound only catches a hang (a busy machine takes many
+    // seconds to start this program and the toolkit).
     if (!vemo_initialize(kFlowPublicKey.c_str(), nullptr, nullptr) ||
         !vemo_gtk_process(nullptr, answer.c_str(), paid, report, &fd, nullptr) ||
-        !runUntil([] { return !otherToplevels(nullptr).empty(); }))
+        !runUntil([] { return !otherToplevels(nullptr).empty(); }, 300))
         _exit(90);
     (void)!write(fd, "open\n", 5);
     for (;;) g_main_context_iteration(nullptr, TRUE);
@@ -566,13 +568,15 @@ TEST(GtkPresentationDisplayLost, TheHostHearsOfItOnceBeforeTheProgramEnds) {
         _exit(99);
     }
     close(reportPipe[1]);
-    std::string report =
-        readUntil(reportPipe[0], [](const std::string& text) { return text.find("open\n") != std::string::npos; });
+    // Until the child says its window is open, or ends; the bound only catches a hang (starting the
+    // child on a busy machine took over 30 s).
+    std::string report = readUntil(
+        reportPipe[0], [](const std::string& text) { return text.find("open\n") != std::string::npos; }, nullptr, 600);
     kill(server, SIGTERM);
     waitpid(server, nullptr, 0);
     bool ended = false;
     report += readUntil(
-        reportPipe[0], [](const std::string&) { return false; }, &ended);  // until the child ends
+        reportPipe[0], [](const std::string&) { return false; }, &ended, 600);  // until the child ends
     close(reportPipe[0]);
     if (!ended) kill(child, SIGKILL);  // it hangs: fail, do not wait
     int status = 0;

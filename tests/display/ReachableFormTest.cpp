@@ -107,15 +107,26 @@ protected:
             part.size.height = std::max(0.0, std::min(part.maxY(), Keyboard::frame().minY()) - part.minY());
         return part;
     }
-    // Turns the wheel over the form, as a person scrolls, until `view` shows whole; false when it
-    // never does.
+    // Turns the wheel over the form, as a person scrolls, until `view` shows whole in a frame the
+    // window drew (the toolkit's widgets, such as the fields' text widgets, move to their new place
+    // at the next frame: a click before it can land on a field that was there); false when it never
+    // does.
     bool reach(const View& view) {
+        std::optional<unsigned long long> framesWhenWithin;
         const bool reached = settle([&] {
             Display::syncNow();
             const auto drawn = Display::drawnRect(view);
             const Rect part = visiblePart();
             if (!drawn) return false;
-            if (within(*drawn, part)) return true;
+            if (within(*drawn, part)) {
+                if (!framesWhenWithin) {
+                    framesWhenWithin = Display::framesDrawn(*window);
+                    gtk_widget_queue_draw(
+                        gtk_window_get_child(static_cast<GtkWindow*>(Display::nativeWindow(*window))));
+                }
+                return Display::framesDrawn(*window) > *framesWhenWithin;
+            }
+            framesWhenWithin.reset();
             input->wheel({part.midX(), part.minY() + 20}, drawn->maxY() > part.maxY() ? 5 : 4);
             return false;
         });
