@@ -62,6 +62,7 @@ TEST_F(ErrorBannerTest, ClearingTheCardNumberAfterARefusalTakesTheBannerAway) {
     input->requestClose();
     ASSERT_TRUE(runUntil([&] { return outcomes.total() > 0; }));
     EXPECT_EQ(outcomes.codes, std::vector<std::string>{"MOB_009"});
+    EXPECT_TRUE(runUntil([&] { return otherToplevels(host).empty(); }));
     gtk_window_destroy(host);
 }
 
