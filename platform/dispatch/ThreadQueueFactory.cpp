@@ -62,8 +62,8 @@ public:
     }
 
 private:
-    // Runs until the queue closes and no block is left, or the process exits: then the blocks
-    // left are kept, neither run nor destroyed. `self` is used only as the identity of the current
+    // Runs until the queue closes and no block is left; once the process exits, the blocks are
+    // kept, neither run nor destroyed. `self` is used only as the identity of the current
     // queue: after the queue object is gone its address is never dereferenced.
     static void work(std::shared_ptr<WorkerState> state, const SerialQueue* self) {
         std::string label = self->label();
@@ -78,9 +78,9 @@ private:
             }
             ProcessExit::Work work;
             if (!work.admitted()) {
+                // The worker goes on waiting: a queue still owned is joined when it goes.
                 ProcessExit::keep(std::make_shared<std::function<void()>>(std::move(block)));
-                ProcessExit::keep(state);  // the blocks still queued
-                return;
+                continue;
             }
             CurrentScope current(self);
             try {

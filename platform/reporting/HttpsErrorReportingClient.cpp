@@ -99,7 +99,8 @@ HttpsErrorReportingClient::HttpsErrorReportingClient(ReportingDsn dsn, std::stri
     clock_ = clockRef();
     if (config_.libraryDir.empty()) config_.libraryDir = defaultLibraryDir();
     ProcessExit::watch();
-    exitId_ = ProcessExit::onExit([this] { stop(); });
+    // At exit the worker stays (idle, never joined): only the queue and the running delivery go.
+    exitId_ = ProcessExit::onExit([this] { abandon(); });
     worker_ = std::thread([this] { run(); });
 }
 
@@ -113,6 +114,13 @@ void HttpsErrorReportingClient::stop() {
     {
         std::lock_guard lock(queueMutex_);
         stopping_ = true;
+    }
+    abandon();
+}
+
+void HttpsErrorReportingClient::abandon() {
+    {
+        std::lock_guard lock(queueMutex_);
         queue_.clear();
         queuedBytes_ = 0;
     }
@@ -230,7 +238,7 @@ void HttpsErrorReportingClient::send(ErrorEvent event) {
 void HttpsErrorReportingClient::enqueue(Job job) {
     {
         std::lock_guard lock(queueMutex_);
-        if (stopping_ || queue_.size() >= config_.queueCapacity ||
+        if (stopping_ || ProcessExit::begun() || queue_.size() >= config_.queueCapacity ||
             queuedBytes_ + job.document.size() > config_.maxQueuedBytes) {
             ++dropped_;
             return;

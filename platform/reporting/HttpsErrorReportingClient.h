@@ -92,8 +92,10 @@ private:
         std::string deleteOnSuccess;  // crash report file, or empty
     };
     void enqueue(Job job);
-    // Abandons queued events, cancels the running delivery and lets the worker end.
+    // Lets the worker end, after `abandon`.
     PLAT_HIDDEN void stop();
+    // Drops the queued events and cancels the running delivery.
+    PLAT_HIDDEN void abandon();
     void run();
     void deliver(const Job& job);
 
