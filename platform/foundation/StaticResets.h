@@ -4,6 +4,10 @@
 // its own .cpp file and on first use; no header names a reset. The testing layer's
 // `plat::testing::resetProcessState()` (platform/testing/ProcessState.h), linked by test programs
 // and tools only, runs them all: stage by stage, each stage's resets in registration order.
+// The registry is no export of a shipped object: its code (StaticResets.cpp) is linked, hidden, into
+// each shared object that registers (libvemo_platform.so, libVemoPaymentSDK.so…), which so keeps a
+// private registry that nothing in it ever runs; the static builds the test programs and tools link
+// hold it once, so there every state of the program is in one registry.
 // Thread-safety: registering from any thread; the resets run while no other thread uses the state.
 //
 //     State& state() {
@@ -16,8 +20,6 @@
 #include <initializer_list>
 #include <utility>
 #include <vector>
-
-#include "platform/foundation/Export.h"
 
 namespace plat::detail {
 
@@ -33,8 +35,8 @@ namespace plat::detail {
 enum class ResetStage { owners, values, frozen, queue };
 
 // Keeps `reset` until unregistered (a Once removes its own when destroyed); returns its id.
-PLAT_EXPORT int registerStaticReset(std::function<void()> reset, ResetStage stage = ResetStage::values);
-PLAT_EXPORT void unregisterStaticReset(int id);
+int registerStaticReset(std::function<void()> reset, ResetStage stage = ResetStage::values);
+void unregisterStaticReset(int id);
 
 // Registers its reset when made: a function-local static beside the state it puts back.
 struct RegisteredReset {
@@ -43,8 +45,8 @@ struct RegisteredReset {
     }
 };
 
-// The registered resets of those stages in the order they run (hidden: the testing layer, linked
-// into the same program, calls it; no shared object exports it).
+// The registered resets of those stages in the order they run (the testing layer, linked into the
+// same program, calls it).
 std::vector<std::function<void()>> staticResets(std::initializer_list<ResetStage> stages);
 
 }  // namespace plat::detail

@@ -5,9 +5,9 @@
 
 #include "platform/camera/CaptureDevice.h"
 #include "platform/dispatch/MainLoop.h"
-#include "platform/dispatch/ManualQueue.h"
 #include "platform/dispatch/NotificationCenter.h"
 #include "platform/foundation/Utf.h"
+#include "platform/testing/ManualQueue.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Application.h"

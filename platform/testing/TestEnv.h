@@ -29,17 +29,17 @@
 //     env.http().runAll();    // pending HTTP completions
 
 #include "platform/dispatch/MainLoop.h"
-#include "platform/dispatch/ManualQueueFactory.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/Env.h"
 #include "platform/foundation/FrameworkRegistry.h"
 #include "platform/foundation/LocaleSettings.h"
-#include "platform/foundation/MemoryFileSystem.h"
-#include "platform/reporting/RecordingErrorReporting.h"
 #include "platform/testing/FakeDeviceInfo.h"
 #include "platform/testing/FakeHttpTransport.h"
 #include "platform/testing/FakeReachability.h"
+#include "platform/testing/ManualQueueFactory.h"
+#include "platform/testing/MemoryFileSystem.h"
+#include "platform/testing/RecordingErrorReporting.h"
 
 #include <cstddef>
 #include <memory>

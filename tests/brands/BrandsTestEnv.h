@@ -4,10 +4,10 @@
 // reporting into a recorder whose events the tests read.
 
 #include "platform/foundation/Env.h"
-#include "platform/foundation/MemoryFileSystem.h"
 #include "platform/foundation/Once.h"
-#include "platform/reporting/RecordingErrorReporting.h"
 #include "platform/testing/FakeHttpTransport.h"
+#include "platform/testing/MemoryFileSystem.h"
+#include "platform/testing/RecordingErrorReporting.h"
 #include "platform/testing/TestEnv.h"
 #include "sdk/Scheduler/BinRangeScheduler.h"
 #include "sdk/Util/ErrorTracker.h"

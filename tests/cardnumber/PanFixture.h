@@ -4,7 +4,7 @@
 // factory for the field (default card-number rules: min 10, max 19, non-empty, Luhn), placed and
 // made its text field's delegate as the form screen does.
 
-#include "platform/dispatch/NotificationRecorder.h"
+#include "platform/testing/NotificationRecorder.h"
 #include "sdk/Engine/PaymentForm/Binder.h"
 #include "sdk/Engine/PaymentForm/Renderer/PANBinderMethod.h"
 #include "sdk/Engine/PaymentForm/Renderer/PANRenderer.h"

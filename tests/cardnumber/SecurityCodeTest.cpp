@@ -8,7 +8,7 @@
 #include "sdk/View/CVVHelperView.h"
 #include "tests/support/CVVHelperViewTestAccess.h"
 
-#include "platform/dispatch/NotificationRecorder.h"
+#include "platform/testing/NotificationRecorder.h"
 #include "platform/ui/TextMeasure.h"
 #include "tests/support/ScreenFixture.h"
 #include "tests/support/TextFieldRendererTestAccess.h"

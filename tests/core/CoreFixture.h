@@ -6,8 +6,8 @@
 #include "platform/foundation/Console.h"
 #include "platform/foundation/Env.h"
 #include "platform/foundation/LocaleSettings.h"
-#include "platform/reporting/RecordingErrorReporting.h"
 #include "platform/testing/ProcessState.h"
+#include "platform/testing/RecordingErrorReporting.h"
 #include "platform/testing/TestEnv.h"
 
 #include <gtest/gtest.h>

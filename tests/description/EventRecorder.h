@@ -3,7 +3,7 @@
 // factory in the test's environment and starts error reporting, so every event that the library's
 // error tracker builds lands in the recording client.
 
-#include "platform/reporting/RecordingErrorReporting.h"
+#include "platform/testing/RecordingErrorReporting.h"
 #include "sdk/Util/ErrorTracker.h"
 #include "tests/description/DescriptionTestEnv.h"
 

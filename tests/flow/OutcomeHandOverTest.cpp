@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "platform/dispatch/MainLoop.h"
-#include "platform/reporting/RecordingErrorReporting.h"
+#include "platform/testing/RecordingErrorReporting.h"
 #include "tests/flow/PaymentFixture.h"
 
 namespace vemo::test {

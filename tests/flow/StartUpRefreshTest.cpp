@@ -16,8 +16,8 @@
 #include <vemo/Vemo.h>
 
 #include "platform/dispatch/ThreadQueueFactory.h"
-#include "platform/foundation/MemoryFileSystem.h"
 #include "platform/net/HttpTransport.h"
+#include "platform/testing/MemoryFileSystem.h"
 #include "platform/testing/TestEnv.h"
 
 namespace vemo::test {

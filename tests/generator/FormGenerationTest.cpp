@@ -1,7 +1,7 @@
 // The form a generator builds and keeps in step: header, card number, render list, pay button,
 // focus, fill-form, card scan, test-card fill, saved card.
 #include "platform/dispatch/NotificationCenter.h"
-#include "platform/dispatch/NotificationRecorder.h"
+#include "platform/testing/NotificationRecorder.h"
 #include "sdk/Engine/PaymentForm/Generator/TestPaymentData.h"
 #include "sdk/Engine/PaymentForm/Rule/VemoLuhnRule.h"
 #include "sdk/Engine/PaymentForm/Rule/VemoMaxLengthRule.h"

@@ -1,5 +1,5 @@
 // Which errors close the form, and the banner text of those that stay.
-#include "platform/reporting/RecordingErrorReporting.h"
+#include "platform/testing/RecordingErrorReporting.h"
 #include "platform/testing/TestEnv.h"
 #include "sdk/Engine/PaymentForm/Generator/PaymentOutcome.h"
 #include "sdk/Util/ErrorTracker.h"

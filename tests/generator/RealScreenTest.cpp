@@ -1,8 +1,8 @@
 // The generators on the real payment form screen: the screen they build, and the 3-D Secure page
 // answering through the screen's web view.
 #include "platform/dispatch/NotificationCenter.h"
-#include "platform/dispatch/NotificationRecorder.h"
 #include "platform/testing/Driver.h"
+#include "platform/testing/NotificationRecorder.h"
 #include "platform/testing/ProcessState.h"
 #include "platform/ui/ErrorTextField.h"
 #include "platform/ui/Window.h"

@@ -15,7 +15,7 @@
 #include "platform/reporting/CrashReportWriter.h"
 #include "platform/reporting/CredentialFingerprint.h"
 #include "platform/reporting/HttpsErrorReportingClient.h"
-#include "platform/reporting/RecordingErrorReporting.h"
+#include "platform/testing/RecordingErrorReporting.h"
 #include "platform/testing/TestEnv.h"
 #include "tests/support/LoopbackHttpsServer.h"
 

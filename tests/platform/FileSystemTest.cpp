@@ -1,6 +1,6 @@
 #include "platform/foundation/Env.h"
-#include "platform/foundation/MemoryFileSystem.h"
 #include "platform/foundation/PosixFileSystem.h"
+#include "platform/testing/MemoryFileSystem.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/dispatch/NotificationCenter.h"
-#include "platform/dispatch/NotificationRecorder.h"
 #include "platform/foundation/Once.h"
+#include "platform/testing/NotificationRecorder.h"
 #include "platform/testing/ProcessState.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "platform/dispatch/ConcurrentQueue.h"
 #include "platform/dispatch/MainLoop.h"
 #include "platform/dispatch/MainQueue.h"
-#include "platform/dispatch/ManualQueueFactory.h"
 #include "platform/dispatch/ThreadQueueFactory.h"
 #include "platform/foundation/Env.h"
+#include "platform/testing/ManualQueueFactory.h"
 #include "platform/testing/TestEnv.h"
 
 #include <gtest/gtest.h>

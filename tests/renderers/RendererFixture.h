@@ -4,8 +4,8 @@
 // client, a notification recorder, and builders for fields and binders over one shared payment.
 
 #include "platform/dispatch/NotificationCenter.h"
-#include "platform/dispatch/NotificationRecorder.h"
 #include "platform/testing/Driver.h"
+#include "platform/testing/NotificationRecorder.h"
 #include "platform/ui/Window.h"
 #include "sdk/Engine/PaymentForm/Binder.h"
 #include "sdk/Engine/PaymentForm/Rule/VemoMaxLengthRule.h"

@@ -3,7 +3,7 @@
 // the source tree's SDK bundle) with error reporting started on the recording client, and the
 // recorded events read back by logger.
 
-#include "platform/reporting/RecordingErrorReporting.h"
+#include "platform/testing/RecordingErrorReporting.h"
 #include "platform/testing/TestEnv.h"
 #include "sdk/Util/ErrorTracker.h"
 

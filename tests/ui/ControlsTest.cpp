@@ -4,8 +4,8 @@
 
 #include "platform/camera/CaptureDevice.h"
 #include "platform/dispatch/MainQueue.h"
-#include "platform/dispatch/ManualQueue.h"
 #include "platform/testing/Driver.h"
+#include "platform/testing/ManualQueue.h"
 #include "platform/testing/ProcessState.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"

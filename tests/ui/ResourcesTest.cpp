@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "platform/dispatch/MainQueue.h"
-#include "platform/dispatch/NotificationRecorder.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/testing/NotificationRecorder.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"

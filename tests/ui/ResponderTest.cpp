@@ -1,7 +1,7 @@
 #include "UiFixture.h"
 
-#include "platform/dispatch/NotificationRecorder.h"
 #include "platform/testing/Driver.h"
+#include "platform/testing/NotificationRecorder.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/TextField.h"
 

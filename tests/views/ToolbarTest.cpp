@@ -1,7 +1,7 @@
 #include "sdk/Util/UITextFieldExtension.h"
 #include "sdk/Util/ViewUtil.h"
 
-#include "platform/dispatch/NotificationRecorder.h"
+#include "platform/testing/NotificationRecorder.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ErrorTextField.h"
 #include "platform/ui/Toolbar.h"

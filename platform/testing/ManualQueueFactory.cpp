@@ -1,4 +1,4 @@
-#include "platform/dispatch/ManualQueueFactory.h"
+#include "platform/testing/ManualQueueFactory.h"
 
 namespace plat {
 

@@ -1,4 +1,4 @@
-#include "platform/foundation/MemoryFileSystem.h"
+#include "platform/testing/MemoryFileSystem.h"
 
 #include "platform/foundation/PosixFileSystem.h"
 

@@ -6,9 +6,8 @@
 // thread anyway).
 // Thread-safety: any thread; run the queues from the test thread.
 
-#include "platform/dispatch/ManualQueue.h"
 #include "platform/dispatch/QueueFactory.h"
-#include "platform/foundation/Export.h"
+#include "platform/testing/ManualQueue.h"
 
 #include <memory>
 #include <mutex>
@@ -17,7 +16,7 @@
 
 namespace plat {
 
-class PLAT_EXPORT ManualQueueFactory : public QueueFactory {
+class ManualQueueFactory : public QueueFactory {
 public:
     ManualQueueFactory() = default;
     ~ManualQueueFactory() override;

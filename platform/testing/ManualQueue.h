@@ -6,7 +6,6 @@
 // Thread-safety: `async` and the counters from any thread; run it from one thread at a time.
 
 #include "platform/dispatch/SerialQueue.h"
-#include "platform/foundation/Export.h"
 
 #include <cstddef>
 #include <deque>
@@ -14,7 +13,7 @@
 
 namespace plat {
 
-class PLAT_EXPORT ManualQueue : public SerialQueue {
+class ManualQueue : public SerialQueue {
 public:
     explicit ManualQueue(std::string label, Qos qos = Qos::Default) : SerialQueue(std::move(label), qos) {}
 

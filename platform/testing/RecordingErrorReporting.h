@@ -10,12 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/foundation/Export.h"
 #include "platform/reporting/ErrorReportingClient.h"
 
 namespace plat {
 
-class PLAT_EXPORT RecordingErrorReportingClient : public ErrorReportingClient {
+class RecordingErrorReportingClient : public ErrorReportingClient {
 public:
     explicit RecordingErrorReportingClient(ReportingOptions options) : options_(std::move(options)) {}
 
@@ -46,7 +45,7 @@ private:
     std::vector<std::pair<ErrorEvent, ReportingExtras>> events_;
 };
 
-class PLAT_EXPORT RecordingErrorReportingFactory : public ErrorReportingFactory {
+class RecordingErrorReportingFactory : public ErrorReportingFactory {
 public:
     ErrorReportingCreateResult create(const ReportingOptions& options) override;
 

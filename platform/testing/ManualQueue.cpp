@@ -1,4 +1,4 @@
-#include "platform/dispatch/ManualQueue.h"
+#include "platform/testing/ManualQueue.h"
 
 #include <stdexcept>
 

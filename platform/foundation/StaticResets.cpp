@@ -1,5 +1,3 @@
-#include "platform/foundation/Once.h"
-
 #include "platform/foundation/StaticResets.h"
 
 #include <map>

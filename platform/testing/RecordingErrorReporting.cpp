@@ -1,4 +1,4 @@
-#include "platform/reporting/RecordingErrorReporting.h"
+#include "platform/testing/RecordingErrorReporting.h"
 
 namespace plat {
 

@@ -11,7 +11,6 @@
 //     the SDK bundle) fall through to the disk; writes never touch the disk.
 // Thread-safe: every member locks.
 
-#include "platform/foundation/Export.h"
 #include "platform/foundation/FileSystem.h"
 
 #include <map>
@@ -23,7 +22,7 @@
 
 namespace plat {
 
-class PLAT_EXPORT MemoryFileSystem : public FileSystem {
+class MemoryFileSystem : public FileSystem {
 public:
     explicit MemoryFileSystem(std::string libraryDirectory = "/Library");
 

@@ -1,4 +1,4 @@
-#include "platform/dispatch/NotificationRecorder.h"
+#include "platform/testing/NotificationRecorder.h"
 
 namespace plat {
 

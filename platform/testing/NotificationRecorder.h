@@ -4,7 +4,6 @@
 // Thread-safety: any thread.
 
 #include "platform/dispatch/NotificationCenter.h"
-#include "platform/foundation/Export.h"
 
 #include <cstddef>
 #include <mutex>
@@ -13,7 +12,7 @@
 
 namespace plat {
 
-class PLAT_EXPORT NotificationRecorder {
+class NotificationRecorder {
 public:
     explicit NotificationRecorder(NotificationCenter& center = NotificationCenter::defaultCenter());
     ~NotificationRecorder();
