@@ -131,6 +131,15 @@ void endPayment(std::uint64_t payment, const VemoError& error) {
     if (handler) handler->endPayment(payment, error);
 }
 
+VemoError paymentEndingError(std::uint64_t payment, const VemoError& error) {
+    plat::Ref<EngineHandler> handler;
+    {
+        std::lock_guard lock(instance().mutex);
+        handler = instance().engineHandler;
+    }
+    return handler ? handler->endingError(payment, error) : error;
+}
+
 void Vemo::process(std::shared_ptr<ViewController> viewController, const std::string& createPaymentAnswer,
                    SuccessCallback onSuccess, ErrorCallback onError) {
     startPayment(viewController ? viewController->screen() : nullptr, createPaymentAnswer, std::move(onSuccess),

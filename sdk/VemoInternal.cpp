@@ -3,7 +3,8 @@
 namespace vemo {
 
 const FrontEnd& frontEnd() {
-    static const FrontEnd calls{&startPayment, &isPaymentInProcess, &endPayment, &LoopbackTestServer::current};
+    static const FrontEnd calls{&startPayment, &isPaymentInProcess, &endPayment, &paymentEndingError,
+                                &LoopbackTestServer::current};
     return calls;
 }
 

@@ -32,6 +32,11 @@ bool isPaymentInProcess();
 // dismissed and its error callback is called once. Main thread.
 void endPayment(std::uint64_t payment, const VemoError& error);
 
+// How payment number `payment` would be told it ended with `error`, ending nothing: technical, with
+// what came before in the detail, when the server may hold it (sdk/Engine/PaymentEnding.h). For an
+// end that cannot go through the main queue (the display is lost). Any thread.
+VemoError paymentEndingError(std::uint64_t payment, const VemoError& error);
+
 // The calls above and the loopback test server in use, for front ends in other shared objects.
 struct FrontEnd {
     std::uint64_t (*startPayment)(plat::Ref<plat::ui::ViewController> viewController,
@@ -39,6 +44,7 @@ struct FrontEnd {
                                   Vemo::ErrorCallback onError);
     bool (*isPaymentInProcess)();
     void (*endPayment)(std::uint64_t payment, const VemoError& error);
+    VemoError (*paymentEndingError)(std::uint64_t payment, const VemoError& error);
     std::optional<LoopbackTestServer::Setting> (*loopbackTestServer)();
 };
 VEMO_EXPORT const FrontEnd& frontEnd();

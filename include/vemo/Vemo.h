@@ -20,6 +20,21 @@
 //   onError(error, response)  on the main queue (decoding failures, cancellation "MOB_009", server
 //                             errors that close the form), with the server's answer when there
 //                             was one.
+// A payment the server may hold is never reported as cancelled or refused. Ending a payment does
+// not wait for its request: once the payment's request may be on the way to the server (the payer
+// tapped Pay and no answer has settled it), or an earlier attempt of it may have reached the server
+// without a readable answer (in this payment, or in an earlier one of the same createPayment
+// answer in this process), an end that does not come from the server's answer (the payer's close
+// "MOB_009", a time-out "MOB_010", a window or display taken away "MOB_999") reaches onError at
+// once as a TECHNICAL error with the same code and message and what came before in the detail: the
+// earlier attempt's code and message as detail code and message ("MOB_007" "Invalid response of
+// Vemo Rest API"), or "REQUEST_PENDING" (vemo/vemo_detail.h) when only the request was out; an
+// error that has a detail code of its own keeps it and gets " (<code>: <message>)" of that earlier
+// failure appended to its detail message. The app then asks its own server for the payment's status.
+// Nothing of a payment is sent once its callback has been called. The server's double-submit
+// answer ("PSP_113") to a payment whose earlier attempt may have reached the server, also one made
+// again from the same createPayment answer, is no refusal either: onError gets that attempt's
+// technical error with the server's answer.
 // process may be called from any thread; calls are serialised on the library's processing queue.
 // The view controller is the app's screen the library presents its own screens from: a handle the
 // library's own front ends make for a screen of the platform it runs on, opaque to a host, which

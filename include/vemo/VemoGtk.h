@@ -36,13 +36,17 @@
 // Callbacks: exactly one of the two per accepted payment, ON THE MAIN THREAD (GTK's), after the
 // payment's window has closed: onSuccess with the server's signed answer, onError with the error
 // and the server's answer when there was one. Besides the errors of `Vemo::process`:
-//   - "MOB_009" when the payment's window is closed (window manager, Escape) before the end;
+//   - "MOB_009" when the payment's window is closed (window manager, Escape) before the end, at
+//     once: a request on the way is not waited for;
 //   - "MOB_999" with a detail code of vemo/PresentationDetail.h: "NO_DISPLAY" when GTK cannot open
 //     a display (the next call tries again) and "OTHER_DISPLAY" when `parent` is on another display
 //     than GTK's default one, both called at once, before the call returns; "WINDOW_DESTROYED"
 //     when `parent` is destroyed while the payment is open.
-// A payment ended by its window (closed, or its parent destroyed) while its request is on the way
-// has no other outcome the app hears of: the merchant's server learns it from the payment server.
+// A payment ended by its window (closed, or its parent destroyed) while its request is on the way,
+// or after an attempt that may have reached the server unanswered, hears it as a TECHNICAL error
+// with what came before in the detail ("REQUEST_PENDING", or that attempt's code: vemo/Vemo.h),
+// and has no other outcome: nothing more is sent, and the merchant's server learns the payment's
+// status from the payment server.
 // A lost connection to the X display ends the program (GTK exits on it): when a payment is open,
 // onError gets "MOB_999" "DISPLAY_LOST" first, at once, and the program ends when it returns (the
 // payment may or may not have reached the server).

@@ -26,6 +26,18 @@
  * window's root view controller (the app's current screen); a GTK 4 host presents them over its own
  * windows, on its GLib loop, through vemo/vemo_gtk.h.
  *
+ * A payment the server may hold is never reported as cancelled or refused (the rule of vemo/Vemo.h):
+ * ending a payment does not wait for its request; once its request may be on the way, or an earlier
+ * attempt of it (or of an earlier payment of the same createPayment answer) may have reached the
+ * server without a readable answer, an end that does not come from the server's answer ("MOB_009"
+ * closed, "MOB_010" time-out, "MOB_999" window or display taken away) is TECHNICAL and has what came
+ * before in its detail: that attempt's code and message ("MOB_007"), or "REQUEST_PENDING"
+ * (vemo/vemo_detail.h) when only the request was out; a detail code of its own stays, and its detail
+ * message gets " (<code>: <message>)" of that failure appended. Ask your own server for the
+ * payment's status then. Nothing is sent for a payment once its callback has been called. A
+ * double-submit answer ("PSP_113") after such an attempt gives that attempt's technical error, not
+ * "MOB_008".
+ *
  * A payment that cannot be shown ends with one on_error call, code "MOB_999" with the message
  * "Unexpected error" and one of these detail codes (vemo/vemo_detail.h names them for C), and the
  * next call works: "NO_MAIN_LOOP" (nothing runs the library's main queue; called at once, before

@@ -1,5 +1,5 @@
 /* Detail codes (and their messages) of the errors the library ends a payment with when it cannot
- * show it, and of the C calls' argument faults, for hosts written in C: compare
+ * show it or cannot know its outcome, and of the C calls' argument faults, for hosts written in C: compare
  * vemo_error_detail_code(error) with them (strcmp). An error without a detail gives "" there, never
  * NULL. The C++ names (vemo/PresentationDetail.h) are built on these texts. Compile-time data. */
 #ifndef VEMO_VEMO_DETAIL_H
@@ -20,6 +20,15 @@
 /* The window to present from already presents another screen, which it keeps. */
 #define VEMO_DETAIL_SCREEN_NOT_PRESENTED "SCREEN_NOT_PRESENTED"
 #define VEMO_DETAIL_SCREEN_NOT_PRESENTED_MESSAGE "The window to present from already presents another screen"
+
+/* The payment ended (closed by the payer, its window or display lost, a time-out) while its request
+ * was on the way to the server: the server may have taken the payment. The error is technical; the
+ * app asks its own server for the payment's status. (When an earlier attempt of the payment may
+ * have reached the server without an answer, that attempt's error code and message are the detail
+ * instead.) */
+#define VEMO_DETAIL_REQUEST_PENDING "REQUEST_PENDING"
+#define VEMO_DETAIL_REQUEST_PENDING_MESSAGE \
+    "The payment ended while its request was on the way to the server, which may have taken the payment"
 
 /* (GTK) No display server could be opened for the payment's window. */
 #define VEMO_DETAIL_NO_DISPLAY "NO_DISPLAY"

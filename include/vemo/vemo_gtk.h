@@ -14,7 +14,10 @@
  * made there starts GTK unless the host did, the library then runs on that context, and calls from
  * other threads are carried there. Exactly one callback per accepted payment, on_success as well as
  * on_error ON THAT MAIN THREAD (unlike vemo_process, whose on_success comes on a networking thread),
- * after the payment's window has closed; closing that window gives "MOB_009"; no display gives
+ * after the payment's window has closed; closing that window (window manager, Escape, the form's
+ * quit button) gives "MOB_009" at once, without waiting for a request on the way: technical, with
+ * "REQUEST_PENDING" or the earlier unanswered attempt's code in the detail, when the server may hold
+ * the payment (the rule of vemo/vemo.h, which holds for every end below too); no display gives
  * "MOB_999" with the detail "NO_DISPLAY" (the next call tries again), a `parent` on another display
  * "OTHER_DISPLAY" (both before the call returns); the detail codes are named for C in
  * vemo/vemo_detail.h, and an error without a detail has "" as detail code (never NULL);
@@ -22,7 +25,9 @@
  * shows inside the payment's window; one that can no longer answer (its process ended, its load
  * failed, or the bank's server left it 30 s without an answer) ends the payment with "MOB_999"
  * "Unexpected error in 3DS auth" and the reason in the detail message. A lost X display connection ends the program (GTK's rule):
- * an open payment's on_error gets "MOB_999" "DISPLAY_LOST" first, and the program ends when it returns.
+ * an open payment's on_error gets "MOB_999" "DISPLAY_LOST" first, and the program ends when it returns
+ * (with the earlier unanswered attempt or "REQUEST_PENDING" appended to its detail message when the
+ * server may hold the payment).
  * A call that fails returns false with the error in `error_out` and calls back nothing: bad
  * arguments, "MOB_002" before vemo_initialize, and for vemo_gtk_process_and_wait "MOB_999"
  * "LOOP_UNAVAILABLE" when called inside a running GLib loop or off the main thread. While a payment

@@ -286,6 +286,11 @@ HttpResult CurlHttpTransport::perform(const HttpRequest& request, const Transfer
     curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, onProgress);
     curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
 
+    // Abandoned before it started (the transfer waited for a worker): nothing is sent.
+    if (options.cancel && options.cancel->load()) {
+        result.error = UrlError::fromCurlCode(CURLE_ABORTED_BY_CALLBACK);
+        return result;
+    }
     CURLcode code = curl_easy_perform(h);
     if (transfer.bodyTooLarge) {
         result.error = UrlError::bodyTooLarge();

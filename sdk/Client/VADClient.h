@@ -98,9 +98,11 @@ public:
     // the codes ErrorCodes.h marks retried while `retryNumber` is above 1. Exactly one callback
     // runs, once. A double submit (PSPError) answered to any attempt that follows one that may
     // have reached the server (ErrorCodes.h), in this call or an earlier one for the same payment
-    // (the configuration remembers it: VADConfig::unansweredFailure), is no refusal: the server
+    // (the configuration remembers it, and the process by formToken: VADConfig::unansweredFailure), is no refusal: the server
     // may have taken that attempt, so the call ends with that attempt's failure and the
     // double-submit answer, and the app asks its own server for the payment's status.
+    // Nothing is sent once the payment has ended (VADConfig::endPayment): a retry, a 3-D Secure
+    // repeat or a call then ends with "MOB_009" before sending, for a payment nobody waits for.
     void processPaymentRequest(int retryNumber, plat::Ref<Payment> payment, plat::Ref<VADConfig> vadConfig,
                                SuccessCallback onSuccess, ErrorCallback onError,
                                AuthenticationCallback onAuthenticationRequired);

@@ -63,20 +63,29 @@ void VADClient::processPayment(plat::Ref<Payment> payment, plat::Ref<VADConfig> 
     plat::SessionConfig config;
     config.requestTimeout = requestServerTimeout;
     auto session = plat::HttpSession::ephemeral(config);
-    // From here on the attempt may reach the server: a failure that leaves that open is the
-    // payment's, for every later attempt of any call to read.
+    const ErrorCallback onEnded = onError;
+    // From here on the attempt may reach the server: until it settles, an end of the payment says
+    // the server may hold it; a failure that leaves that open is the payment's, for every later
+    // attempt of any call to read. A success leaves the attempt out (VADConfig::attemptSettled).
     ErrorCallback onSentError = [vadConfig, onError = std::move(onError)](const VemoError& error,
                                                                           const std::optional<plat::Any>& answer) {
-        if (ErrorCodes::mayHaveReachedServer(error.errorCode())) vadConfig->setUnansweredFailure(error);
+        vadConfig->attemptSettled(ErrorCodes::mayHaveReachedServer(error.errorCode()) ? std::optional(error)
+                                                                                      : std::nullopt);
         onError(error, answer);
     };
+    AuthenticationCallback onSentAuthentication =
+        [vadConfig, onAuthenticationRequired = std::move(onAuthenticationRequired)](const plat::Dict& answer) {
+            vadConfig->attemptSettled(std::nullopt);
+            onAuthenticationRequired(answer);
+        };
     std::optional<VemoError> unansweredFailure = vadConfig->unansweredFailure();
+    const plat::Ref<VADConfig> sendingConfig = vadConfig;
     AnswerContext context{std::static_pointer_cast<VADClient>(shared_from_this()),
                           request->url.absoluteString(),
                           std::move(vadConfig),
                           std::move(onSuccess),
                           std::move(onSentError),
-                          std::move(onAuthenticationRequired),
+                          std::move(onSentAuthentication),
                           std::move(unansweredFailure)};
     auto task = session->dataTask(
         std::move(*request),
@@ -84,6 +93,15 @@ void VADClient::processPayment(plat::Ref<Payment> payment, plat::Ref<VADConfig> 
                                        std::optional<plat::UrlError> error) {
             handleProcessPaymentAnswer(context, body, response, error);
         });
+    // Nothing leaves once the payment has ended (closed while an earlier attempt was out, or
+    // between two attempts): the call ends here, as a cancelled payment nobody waits for.
+    std::weak_ptr<plat::DataTask> sent = task;
+    if (!sendingConfig->beginAttempt([sent] {
+            if (auto running = sent.lock()) running->cancel();
+        })) {
+        onEnded(VemoMobError(ErrorType::kPaymentCancelled), std::nullopt);
+        return;
+    }
     task->resume();
 }
 

@@ -16,6 +16,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "sdk/Client/Core/VADConfig.h"
+#include "sdk/Engine/PaymentEnding.h"
 #include "sdk/Engine/PaymentForm/Generator/PaymentFormCardGenerator.h"
 #include "sdk/Engine/PaymentForm/Generator/PaymentFormTokenGenerator.h"
 #include "sdk/Engine/PaymentSelector/PaymentSelectorGenerator.h"
@@ -88,6 +89,7 @@ std::uint64_t EngineHandler::process() {
         startPending_ = true;
         payment = ++lastPayment_;
         owedPayment_ = payment;
+        vadConfig_ = nullptr;  // the payment's own is made by its start
     }
     std::weak_ptr<EngineHandler> weak = std::static_pointer_cast<EngineHandler>(shared_from_this());
     plat::MainQueue::async([weak] {
@@ -326,6 +328,7 @@ void EngineHandler::endWithCancellation() {
 std::optional<EngineHandler::AppCallbacks> EngineHandler::cleanEngineHandler(std::uint64_t payment) {
     PaymentState dropped;
     AppCallbacks callbacks;
+    Ref<VADConfig> config;
     {
         std::lock_guard lock(mutex_);
         if (payment == 0 || payment != owedPayment_) return std::nullopt;
@@ -333,8 +336,11 @@ std::optional<EngineHandler::AppCallbacks> EngineHandler::cleanEngineHandler(std
         dropped = std::exchange(state_, PaymentState{});
         publicKey_.reset();
         startPending_ = false;
-        callbacks = {onPaymentSuccess_, onPaymentError_};
+        callbacks = {onPaymentSuccess_, onPaymentError_, {}};
+        config = vadConfig_;
     }
+    // Nothing of this payment is sent from now on; what it had sent decides how its end is told.
+    if (config) callbacks.sending = config->endPayment();
     // Generators and screens are released on the main queue, whatever queue ends the payment, and
     // never inside the generator call that is ending it.
     plat::MainQueue::async([dropped = std::move(dropped)] {});
@@ -354,7 +360,8 @@ void EngineHandler::endWithSuccess(std::uint64_t payment, const VemoResponse& re
 void EngineHandler::endWithError(std::uint64_t payment, const VemoError& error,
                                  const std::optional<VemoResponse>& response) {
     auto callbacks = cleanEngineHandler(payment);
-    if (callbacks && callbacks->onError) callbacks->onError(error, response);
+    if (callbacks && callbacks->onError)
+        callbacks->onError(PaymentEnding::reported(error, response.has_value(), callbacks->sending), response);
 }
 
 void EngineHandler::onProcessSuccessCompletion(const VemoResponse& response) {
@@ -363,6 +370,16 @@ void EngineHandler::onProcessSuccessCompletion(const VemoResponse& response) {
 
 void EngineHandler::onProcessErrorCompletion(const VemoError& error, const std::optional<VemoResponse>& response) {
     endWithError(owedPayment(), error, response);
+}
+
+VemoError EngineHandler::endingError(std::uint64_t payment, const VemoError& error) const {
+    Ref<VADConfig> config;
+    {
+        std::lock_guard lock(mutex_);
+        if (payment == 0 || payment != owedPayment_) return error;
+        config = vadConfig_;
+    }
+    return config ? PaymentEnding::reported(error, false, config->sending()) : error;
 }
 
 void EngineHandler::endPayment(std::uint64_t payment, const VemoError& error) {

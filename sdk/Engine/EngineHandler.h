@@ -11,6 +11,11 @@
 // callback on the main queue; a success reaches the success callback on the networking queue on
 // which the payment server answered. Before calling back it drops the payment's generators, screens,
 // description and its copy of the public key.
+// From its end on nothing of the payment is sent (its configuration refuses every later attempt and
+// abandons the one out: VADConfig::endPayment). An end that does not come from the server while
+// the server may hold the payment (an attempt out, or one that may have reached it unanswered:
+// a close, a time-out, a lost window) does not wait for the request: it is told at once, technical,
+// with what came before in its detail (PaymentEnding.h), so the app asks its own server.
 //
 // A payment is "in process" (a new `process` call is refused) from the accepted `process` call
 // until its outcome has been handed to its own callbacks: while its start is pending, while the
@@ -35,6 +40,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "sdk/CallBack/PaymentCallbacks.h"
+#include "sdk/Client/Core/VADConfig.h"
 #include "sdk/Engine/PaymentForm/Generator/PaymentFormGeneratorDelegate.h"
 #include "sdk/Engine/PaymentSelector/PaymentSelectorDelegate.h"
 #include "sdk/Model/DNA/DNAProtocol.h"
@@ -45,7 +51,6 @@ class DNAGeneratorProtocol;
 class PaymentFormCardGenerator;
 class PaymentFormTokenGenerator;
 class PaymentSelectorGenerator;
-class VADConfig;
 
 class EngineHandler : public plat::Object, public PaymentSelectorDelegate, public PaymentFormGeneratorDelegate {
 public:
@@ -84,6 +89,10 @@ public:
     // dismissed and the app's error callback gets `error`, once. Nothing happens when that
     // payment's outcome was already given. Main thread.
     void endPayment(std::uint64_t payment, const VemoError& error);
+    // How payment number `payment` would be told it ended with `error` (PaymentEnding.h), ending
+    // nothing: for an end that cannot wait for the main queue (the display is lost and the process
+    // ends next). `error` itself when that payment's outcome was already given. Any thread.
+    VemoError endingError(std::uint64_t payment, const VemoError& error) const;
 
     // The privacy cover (application notifications, main thread).
     void didEnterBackgroundAction();
@@ -125,6 +134,7 @@ private:
     struct AppCallbacks {
         PaymentSuccessCallback onSuccess;
         PaymentErrorCallback onError;
+        VADConfig::Sending sending;  // what the payment had sent when it ended
     };
     // When `payment` is the payment whose outcome is owed: drops the payment state and gives that
     // payment's callbacks, read in the same critical section (a `process` accepted right after,

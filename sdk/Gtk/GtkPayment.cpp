@@ -166,10 +166,12 @@ void GtkPayment::finish(const std::function<void()>& callHost) {
 void GtkPayment::displayLost() {
     if (finished_) return;
     finished_ = true;
-    // The window stays as it is: the toolkit ends the process once this returns.
-    deliver([this] {
-        if (onError_)
-            onError_(VemoMobError(ErrorType::kUnexpectedError, PresentationDetail::kDisplayLost), std::nullopt);
+    // The window stays as it is: the toolkit ends the process once this returns. The host hears
+    // whether the server may hold the payment, as from any other end.
+    const VemoError lost = frontEnd().paymentEndingError(
+        payment_, VemoMobError(ErrorType::kUnexpectedError, PresentationDetail::kDisplayLost));
+    deliver([this, &lost] {
+        if (onError_) onError_(lost, std::nullopt);
     });
 }
 

@@ -2,7 +2,8 @@
 // One payment presented in GTK (vemo/VemoGtk.h): its window over the host's, the end of the payment
 // when that window is asked to close ("MOB_009") or the host's window is destroyed ("MOB_999"
 // "WINDOW_DESTROYED") or the display's connection is lost ("MOB_999" "DISPLAY_LOST", called at once:
-// the toolkit ends the process next), and the host's callback delivered on the main thread once the
+// the toolkit ends the process next), each told as the library tells an end while the server may
+// hold the payment (sdk/Engine/PaymentEnding.h), and the host's callback delivered on the main thread once the
 // window has closed. Main thread only; GTK started.
 
 #include <atomic>

@@ -154,6 +154,65 @@ TEST_F(RetryTest, ADoubleSubmitToALaterCallOfTheSamePaymentEndsWithTheLossNotARe
     }
 }
 
+// Once the payment has ended nothing of it is sent: a retry of an attempt that failed after the
+// end, or a new call, ends before sending, and the server gets nothing more.
+TEST_F(RetryTest, NothingIsSentOnceThePaymentHasEnded) {
+    const std::string token = mintToken();
+    const auto config = makeConfig(token);
+    sim_->script(token, {SimOutcome::raw(200, "busy"), SimOutcome::paid()});
+    const CallResult first = pay(config, 1);
+    EXPECT_EQ(first.errorCode(), "MOB_007");
+    const VADConfig::Sending sending = config->endPayment();
+    EXPECT_FALSE(sending.attemptOut);
+    ASSERT_TRUE(sending.unansweredFailure);
+    EXPECT_EQ(sending.unansweredFailure->errorCode(), "MOB_007");
+
+    const CallResult after = pay(config);
+    EXPECT_EQ(after.totalCalls(), 1);
+    EXPECT_EQ(after.errorCode(), "MOB_009");
+    EXPECT_TRUE(after.calledBackInsideCall);
+    EXPECT_EQ(sim_->processPaymentRequests().size(), 1u);
+}
+
+// An accepted payment's attempt stays out: an end that takes the payment before its success
+// reaches the app still says the server may hold it.
+TEST_F(RetryTest, AnAcceptedAttemptStaysOutAndAnAnsweredOneDoesNot) {
+    const std::string token = mintToken();
+    const auto paid = makeConfig(token);
+    sim_->script(token, {SimOutcome::paid()});
+    EXPECT_EQ(pay(paid).successCalls, 1);
+    EXPECT_TRUE(paid->sending().attemptOut);
+
+    const std::string refusedToken = mintToken();
+    const auto refused = makeConfig(refusedToken);
+    sim_->script(refusedToken, {SimOutcome::refused("149", "refused")});
+    EXPECT_EQ(pay(refused).errorCode(), "149");
+    EXPECT_FALSE(refused->sending().attemptOut);
+    EXPECT_FALSE(refused->sending().unansweredFailure);
+}
+
+// The process remembers a formToken whose attempts may have reached the server: a payment made
+// again from the same createPayment answer (a new configuration, a new client) takes a double
+// submit for the loss it is, and a payment of another formToken does not.
+TEST_F(RetryTest, ADoubleSubmitToTheSameFormTokenPaidAgainEndsWithTheLoss) {
+    const SimOutcome cut = SimOutcome::resetMidBody();
+    const SimOutcome doubleSubmit = SimOutcome::webServiceError("PSP_113", "double submit");
+    const std::string token = mintToken();
+    const std::string other = mintToken();
+    sim_->script(token, {cut, cut, cut, cut, cut, doubleSubmit});
+    sim_->script(other, {doubleSubmit});
+    EXPECT_EQ(pay(makeConfig(token)).errorCode(), "MOB_005");
+
+    client_ = VADClient::create();
+    const CallResult again = pay(makeConfig(token));
+    EXPECT_EQ(again.errorCode(), "MOB_005");
+    EXPECT_TRUE(again.error && again.error->isTechnicalError());
+    ASSERT_TRUE(again.errorAnswer);
+    EXPECT_EQ(plat::stringMember(*again.errorAnswer, "errorCode"), "PSP_113");
+
+    EXPECT_EQ(pay(makeConfig(other)).errorCode(), "MOB_008");
+}
+
 TEST_F(RetryTest, AuthenticationEndsTheCallAndIsNotAFailure) {
     const std::string token = mintToken();
     sim_->script(token, {SimOutcome::authentication()});

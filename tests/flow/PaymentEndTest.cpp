@@ -1,8 +1,10 @@
 // A payment ended from outside (its window taken away) while its request is on the way: the app
-// hears of it once, the server's late answer reaches nobody, and the next payment opens.
+// hears of it once, as a payment the server may hold, nothing more is sent for it, and the next
+// payment opens.
 
 #include <vemo/ErrorType.h>
 #include <vemo/VemoMobError.h>
+#include <vemo/vemo_detail.h>
 
 #include "sdk/VemoInternal.h"
 #include "tests/flow/PaymentFixture.h"
@@ -16,7 +18,7 @@ TEST_F(PaymentEndTest, AnEndedPaymentCallsBackOnceAndItsLateAnswerGoesNowhere) {
     const std::string dna = readDnaFixture("minimal.json");
     const std::string answer = sim_->createPayment(dna);
     const std::string formToken = *plat::parseJson(answer)->find("answer")->find("formToken")->asString();
-    // The first request hangs until released, then fails; the retry is paid.
+    // The first request hangs until released, then fails; a retry would be paid.
     sim_->script(formToken, {sim::SimOutcome::stall(), sim::SimOutcome::paid()});
     const std::uint64_t payment = startPayment(app, answer, callbacks.onSuccess(), callbacks.onError());
     ASSERT_NE(payment, 0u);
@@ -28,13 +30,15 @@ TEST_F(PaymentEndTest, AnEndedPaymentCallsBackOnceAndItsLateAnswerGoesNowhere) {
     endPayment(payment, VemoMobError(ErrorType::kPaymentCancelled));
     endPayment(payment, VemoMobError(ErrorType::kUnexpectedError));  // already ended: nothing
     ASSERT_EQ(callbacks.errors.size(), 1u);
+    // The request was out: the server may hold the payment, and the app hears so.
     EXPECT_EQ(callbacks.errors[0].error.errorCode(), "MOB_009");
+    EXPECT_TRUE(callbacks.errors[0].error.isTechnicalError());
+    EXPECT_EQ(callbacks.errors[0].error.detailErrorCode(), VEMO_DETAIL_REQUEST_PENDING);
     EXPECT_EQ(presented(), nullptr);
 
-    // The server answers after all (the retry is paid) while the next payment runs: nobody hears
-    // of it.
+    // The held request fails after all while the next payment runs: nobody hears of it, and the
+    // ended payment sends nothing more (tests/flow/UnknownOutcomeTest.cpp settles every stage).
     sim_->releaseStalls();
-    ASSERT_TRUE(waitFor([&] { return sim_->processPaymentRequests().size() == 2; }));
 
     // The next payment is its own: it opens, and ending the earlier one again does not touch it.
     AppCallbacks next;
@@ -47,6 +51,7 @@ TEST_F(PaymentEndTest, AnEndedPaymentCallsBackOnceAndItsLateAnswerGoesNowhere) {
     ASSERT_TRUE(waitFor([&] { return next.total() == 1; }));
     EXPECT_TRUE(next.successes.empty());
     EXPECT_EQ(callbacks.total(), 1u);
+    EXPECT_EQ(sim_->processPaymentRequests().size(), 1u);
 }
 
 }  // namespace

@@ -27,10 +27,13 @@ protected:
         FlowFixture::SetUp();
         sim_ = std::make_unique<sim::PaymentServerSimulator>(sim::PaymentServerSimulator::bundlePlatformServer());
         env->env().http = simulatorOnlyTransport(*sim_);
-        env->env().queues = std::make_shared<plat::ThreadQueueFactory>();
+        if (!manualQueues()) env->env().queues = std::make_shared<plat::ThreadQueueFactory>();
         beforeInitialize();
         Vemo::initialize(kFlowPublicKey);
     }
+    // Whether the library's queues stay the fake environment's manual ones (the networking
+    // callbacks then run when the test settles them) instead of real threads.
+    virtual bool manualQueues() const { return false; }
     // Runs in SetUp once the environment is in place, before the key is initialised.
     virtual void beforeInitialize() {}
     void TearDown() override {

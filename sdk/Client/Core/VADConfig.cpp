@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Strings.h"
 #include "sdk/Client/Core/LoopbackTestServer.h"
+#include "sdk/Client/Core/UnansweredFormTokens.h"
 #include "sdk/Configurations/Configuration.h"
 #include "sdk/Configurations/EnvironmentValidator.h"
 #include "sdk/Manager/DNA/DNAGenerator.h"
@@ -10,6 +11,8 @@
 #include "sdk/Util/EventRedaction.h"
 
 #include <vemo/VemoMobError.h>
+
+#include <utility>
 
 namespace vemo {
 
@@ -22,6 +25,7 @@ VADConfig::VADConfig(std::string publicKey, std::string apiVersion, std::string 
     publicKey_ = std::move(publicKey);
     apiVersion_ = std::move(apiVersion);
     formToken_ = std::move(formToken);
+    formTokenDigest_ = UnansweredFormTokens::digestOf(formToken_);
     shopName_ = std::move(shopName);
     serverUrl_ = getServerUrl(publicKey_, formToken_, apiVersion_, mode_);
 }
@@ -91,13 +95,51 @@ void VADConfig::clean() {
 }
 
 std::optional<VemoError> VADConfig::unansweredFailure() const {
-    std::lock_guard lock(mutex_);
-    return unansweredFailure_;
+    {
+        std::lock_guard lock(mutex_);
+        if (unansweredFailure_) return unansweredFailure_;
+    }
+    return UnansweredFormTokens::failureOf(formTokenDigest_);
 }
 
-void VADConfig::setUnansweredFailure(VemoError failure) {
+bool VADConfig::beginAttempt(std::function<void()> cancel) {
     std::lock_guard lock(mutex_);
-    unansweredFailure_ = std::move(failure);
+    if (ended_) return false;
+    attemptOut_ = true;
+    cancelAttempt_ = std::move(cancel);
+    return true;
+}
+
+void VADConfig::attemptSettled(std::optional<VemoError> failure) {
+    if (failure) UnansweredFormTokens::remember(formTokenDigest_, *failure);
+    std::lock_guard lock(mutex_);
+    attemptOut_ = false;
+    cancelAttempt_ = nullptr;
+    if (failure) unansweredFailure_ = std::move(failure);
+}
+
+VADConfig::Sending VADConfig::endPayment() {
+    std::function<void()> cancel;
+    Sending sent;
+    {
+        std::lock_guard lock(mutex_);
+        ended_ = true;
+        cancel = std::exchange(cancelAttempt_, nullptr);
+        sent.attemptOut = attemptOut_;
+    }
+    sent.unansweredFailure = unansweredFailure();
+    if (cancel) cancel();
+    return sent;
+}
+
+VADConfig::Sending VADConfig::sending() const {
+    Sending sent;
+    {
+        std::lock_guard lock(mutex_);
+        sent.attemptOut = attemptOut_;
+    }
+    sent.unansweredFailure = unansweredFailure();
+    return sent;
 }
 
 void VADConfig::protect(std::string_view value) const { sensitiveValues_->add(value); }

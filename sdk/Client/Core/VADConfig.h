@@ -22,11 +22,13 @@
 
 #include "platform/foundation/Any.h"
 #include "platform/foundation/Url.h"
+#include "sdk/Client/Core/UnansweredFormTokens.h"
 #include "sdk/Model/DNA/PaymentMode.h"
 #include "sdk/Util/SensitiveValues.h"
 
 #include <vemo/VemoError.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -70,11 +72,31 @@ public:
     void clean();
 
     // The last failure of an attempt of this payment that may have reached the server without
-    // bringing a usable answer (ErrorCodes.h), whatever call or form sent it. From then on the
-    // server's double-submit answer to any later attempt is no refusal: the server may hold the
-    // payment (VADClient).
+    // bringing a usable answer (ErrorCodes.h), whatever call or form sent it, or else the one the
+    // process remembers for this formToken from an earlier payment (UnansweredFormTokens.h). From
+    // then on the server's double-submit answer to any later attempt is no refusal: the server may
+    // hold the payment (VADClient).
     std::optional<VemoError> unansweredFailure() const;
-    void setUnansweredFailure(VemoError failure);
+
+    // The payment's sending as its end finds it.
+    struct Sending {
+        bool attemptOut = false;  // an attempt had left and its outcome was not settled
+        std::optional<VemoError> unansweredFailure;
+    };
+    // An attempt is about to leave: false once the payment has ended (nothing may be sent then).
+    // Otherwise the attempt is out until `attemptSettled`; `cancel` abandons its transfer when the
+    // payment ends first.
+    bool beginAttempt(std::function<void()> cancel);
+    // The attempt out came back without taking the payment (an error, an authentication request):
+    // `failure` when it may have reached the server without a usable answer (remembered for the
+    // payment and, by its formToken, for the process). An accepted payment's attempt is never
+    // settled: its end may still be taken by a close, which then says the server may hold it.
+    void attemptSettled(std::optional<VemoError> failure);
+    // The payment has ended: no attempt is sent from now on, the attempt out is abandoned, and what
+    // the payment had sent is returned. Any thread.
+    Sending endPayment();
+    // What the payment has sent so far, ending nothing.
+    Sending sending() const;
 
     // Keeps a value of this payment (a saved card's token id) out of events and console lines.
     void protect(std::string_view value) const;
@@ -89,18 +111,22 @@ private:
     std::string publicKey_;
     std::string apiVersion_;
     std::string formToken_;
+    UnansweredFormTokens::Digest formTokenDigest_{};
     std::string shopName_;
     PaymentMode mode_;
     std::optional<plat::Url> serverUrl_;  // always set once construction has succeeded
     bool isCardScanEnabled_;
 
-    // Guards the four fields below it (deviceInfo_, instructionResult_, ecsPaymentId_,
-    // unansweredFailure_), set on the networking queues and read on the main queue.
+    // Guards the fields below it (deviceInfo_ to ended_), set on the networking queues and read on
+    // the main queue.
     mutable std::mutex mutex_;
     std::optional<plat::Dict> deviceInfo_;
     std::optional<plat::Dict> instructionResult_;
     std::optional<std::string> ecsPaymentId_;
     std::optional<VemoError> unansweredFailure_;
+    std::function<void()> cancelAttempt_;  // set while an attempt is out
+    bool attemptOut_ = false;
+    bool ended_ = false;
 
     const std::shared_ptr<SensitiveValues> sensitiveValues_ = SensitiveValues::create();
 };
