@@ -12,6 +12,7 @@
 #include "platform/display/WindowMirror.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DisplayObserver.h"
+#include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
 namespace plat::display {
@@ -21,6 +22,7 @@ namespace {
 class Mirrors final : public ui::DisplayObserver {
 public:
     ~Mirrors() override {
+        if (focusFollower) g_source_remove(focusFollower);
         if (measurer) g_object_unref(measurer);
     }
 
@@ -32,6 +34,22 @@ public:
 
     void displayPassDidFinish() override {
         guarded("drawing the windows again", [&] { syncAll(); });
+    }
+
+    // The toolkit delivers one input event per turn of its loop: the focus change is carried over to
+    // the windows (their focused text widget, their keyboard layer) in a turn of its own, ahead of
+    // the next event, once the code that moved the focus has finished (its delegate callbacks ran).
+    // That turn is a display pass, so what the move laid out again is shown with it.
+    void firstResponderDidChange() override {
+        if (focusFollower) return;
+        focusFollower = g_idle_add_full(
+            G_PRIORITY_HIGH,
+            [](gpointer data) -> gboolean {
+                static_cast<Mirrors*>(data)->focusFollower = 0;
+                guarded("following the focus", [] { ui::View::runDisplayPass(); });
+                return G_SOURCE_REMOVE;
+            },
+            this, nullptr);
     }
 
     // Measured as the windows' labels are drawn (the toolkit's font settings), so a size code
@@ -91,6 +109,7 @@ public:
     bool rightToLeft = false;
     Display::WindowClosedHandler closed;
     gpointer measurer = nullptr;  // a label whose text context measures lines
+    guint focusFollower = 0;  // the turn that carries a focus change over to the windows
 };
 
 Mirrors* active = nullptr;

@@ -1,6 +1,7 @@
 #include "platform/ui/Responder.h"
 
 #include "platform/foundation/StaticResets.h"
+#include "platform/ui/DisplayObserver.h"
 #include "platform/ui/TextField.h"
 
 namespace plat::ui {
@@ -34,11 +35,13 @@ bool Responder::mayBecomeFirst(const TextField& field) { return !move().moving |
 TextField* Responder::current() { return static_cast<TextField*>(slot().lock().get()); }
 
 void Responder::set(TextField* field) {
-    if (!field) {
+    if (current() == field) return;
+    if (!field)
         slot().reset();
-        return;
-    }
-    slot() = field->ref();
+    else
+        slot() = field->ref();
+    // The display moves its own focus (and the keyboard it shows) before it delivers another key.
+    if (auto* observer = DisplayObserver::current()) observer->firstResponderDidChange();
 }
 
 }  // namespace plat::ui
