@@ -154,6 +154,7 @@ bool KeyboardFocus::move(Window& window, bool forward) {
     if (order.empty()) return false;
     View* from = focused(window);
     if (TextField* field = Responder::current(); !from && field && field->window() == &window) from = field;
+    if (Ref<View> last = lastEditing_.lock(); !from && last && last->window() == &window) from = last.get();
     const size_t count = order.size();
     size_t index = count;
     for (size_t i = 0; i < count; ++i)
@@ -170,6 +171,10 @@ bool KeyboardFocus::move(Window& window, bool forward) {
     return true;
 }
 
+void KeyboardFocus::follow(Window& window) {
+    if (TextField* field = Responder::current(); field && field->window() == &window) lastEditing_ = field->ref();
+}
+
 bool KeyboardFocus::focusOn(Window& window, View& stop) {
     if (auto* field = viewAs<TextField>(&stop)) {
         focused_.reset();
@@ -182,6 +187,7 @@ bool KeyboardFocus::focusOn(Window& window, View& stop) {
         if (!editing->resignFirstResponder()) return false;  // the field keeps the focus
     }
     focused_ = stop.ref();
+    lastEditing_.reset();
     return true;
 }
 

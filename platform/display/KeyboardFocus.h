@@ -11,7 +11,9 @@
 //  - the focus: `move` takes it to the next or previous stop, wrapping round. A text field takes it
 //    as first responder (editing, with its keyboard, as a click gives); any other stop holds it
 //    here, drawn with a focus ring, and `activate` acts on it as a click does. The field being
-//    left cannot send the focus elsewhere on its way out (Responder::KeyboardMove).
+//    left cannot send the focus elsewhere on its way out (Responder::KeyboardMove). With neither a
+//    focused stop nor an editing field, the focus goes on from the field that edited last (the
+//    form ended its editing by itself, a completed security code) while that is still a stop.
 // The keyboard layer (a field's bar and input view) has no stops: Enter and Escape are its bar's
 // Done and Close. Main thread only; owned by its WindowMirror.
 
@@ -50,11 +52,14 @@ public:
     // Acts on the focused stop as a click does; false when no stop holds the focus.
     bool activate(ui::Window& window);
     void clear() { focused_.reset(); }
+    // Notes the field of `window` that edits now, where the focus goes on from once it stops.
+    void follow(ui::Window& window);
 
 private:
     bool focusOn(ui::Window& window, ui::View& stop);
     bool rightToLeft_;
     Weak<ui::View> focused_;
+    Weak<ui::View> lastEditing_;
 };
 
 }  // namespace plat::display

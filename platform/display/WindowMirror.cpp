@@ -126,6 +126,7 @@ void WindowMirror::syncTextFields(const std::vector<Ref<ui::View>>& views) {
 }
 
 void WindowMirror::syncFocus() {
+    if (Ref<ui::Window> window = window_.lock()) focus_.follow(*window);
     ui::TextField* current = ui::Responder::current();
     TextInputBridge* bridge = current ? bridgeFor(*current) : nullptr;
     if (bridge) {
