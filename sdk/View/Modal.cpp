@@ -8,9 +8,13 @@
 namespace vemo {
 
 plat::ui::ViewController* Modal::hostViewController() {
-    auto delegate = plat::ui::Application::shared().delegate();
-    if (!delegate) return nullptr;
-    auto window = delegate->window();
+    auto& application = plat::ui::Application::shared();
+    // The payment's screens are presented in the key window; a host that names no window of its
+    // own (the GTK presentation's hosts, a plain C host) still gets its help dialogs there.
+    plat::Ref<plat::ui::Window> window;
+    if (plat::ui::Window* key = application.keyWindow())
+        window = std::static_pointer_cast<plat::ui::Window>(key->ref());
+    if (auto delegate = application.delegate(); !window && delegate) window = delegate->window();
     if (!window) return nullptr;
     auto root = window->rootViewController();
     if (!root) return nullptr;

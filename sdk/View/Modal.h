@@ -4,9 +4,10 @@
 // application, dims what lies behind it with `backgroundView` and moves `dialogView` with a spring.
 //
 // Defaults for adopters that are views (`Modal::showOverlay` / `Modal::dismissOverlay`):
-//  show:    background alpha 0; host = the application delegate's window's root controller, then
-//           each presented controller in turn (no window or no root: no host, the overlay is added
-//           nowhere and nothing shows); the overlay becomes the host view's front subview, centred
+//  show:    background alpha 0; host = the root controller of the key window (where the payment's
+//           screens are presented; else the application delegate's window), then each presented
+//           controller in turn (no window or no root: no host, the overlay is added nowhere and
+//           nothing shows); the overlay becomes the host view's front subview, centred
 //           on it. Animated: background to alpha 0.33 over 0.33 s (default curve) together with a
 //           spring of 0.33 s (damping 0.5, velocity 10, ease-out) moving the dialog view's centre to
 //           the overlay's centre. Not animated: both at once.
