@@ -1,5 +1,5 @@
 // The card-number field's edit arithmetic: the letter test, the replaced text, the length limit and
-// the caret after an insertion.
+// the caret after an insertion, and the deletion of a group's space.
 #include "sdk/Engine/PaymentForm/Renderer/PANEditing.h"
 #include "sdk/Engine/PaymentForm/Rule/VemoMaxLengthRule.h"
 #include "sdk/Engine/PaymentForm/Rule/VemoMinLengthRule.h"
@@ -62,15 +62,67 @@ TEST(PanEditing, ReplacedTextCountsUtf16Units) {
     }
 }
 
-TEST(PanEditing, MaximumCountsNonSpaceCharactersOfInsertionsOnly) {
-    VemoMaxLengthRule max(19, "%d");
-    max.setRemoveWhitespaces(true);
+TEST(PanEditing, MaximumCountsTheDigitsOfInsertionsOnly) {
+    VemoMaxLengthRule nineteenAtMost(19, "%d");
+    nineteenAtMost.setRemoveWhitespaces(true);
+    VemoMaxLengthRule sixteenAtMost(16, "%d");  // a card's own rule, spaces not removed
     const std::string nineteen = "4111 1111 1111 1111 111";
-    EXPECT_FALSE(PANEditing::exceedsMaximum(&max, "1", nineteen));
-    EXPECT_TRUE(PANEditing::exceedsMaximum(&max, "1", nineteen + "1"));
-    EXPECT_FALSE(PANEditing::exceedsMaximum(&max, "", nineteen + "1"));  // a deletion always passes
-    EXPECT_FALSE(PANEditing::exceedsMaximum(nullptr, "1", std::string(50, '1')));  // no rule: no limit
-    EXPECT_TRUE(PANEditing::exceedsMaximum(&max, "-", "4111-1111-1111-1111-"));  // "-" counts
+    struct Case {
+        const char* what;
+        const VemoMaxLengthRule* rule;
+        std::string replacement, newText;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"the 19th digit", &nineteenAtMost, "1", nineteen, false},
+        {"a 20th digit", &nineteenAtMost, "1", nineteen + "1", true},
+        {"a deletion always passes", &nineteenAtMost, "", nineteen + "1", false},
+        {"no rule, no limit", nullptr, "1", std::string(50, '1'), false},
+        {"grouped by spaces", &sixteenAtMost, "4970 1000 0000 0014", "4970 1000 0000 0014", false},
+        {"written with dashes", &sixteenAtMost, "4970-1000-0000-0014", "4970-1000-0000-0014", false},
+        {"followed by a line break", &sixteenAtMost, "4970100000000014\n", "4970100000000014\n", false},
+        {"with dots and a CR LF", &sixteenAtMost, "4970.1000.0000.0014\r\n", "4970.1000.0000.0014\r\n", false},
+        {"a digit too many, with slashes", &sixteenAtMost, "4970/1000/0000/00141", "4970/1000/0000/00141", true},
+        {"pasted behind digits", &sixteenAtMost, "-0000-0014", "49701000-0000-0014", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PANEditing::exceedsMaximum(c.rule, c.replacement, c.newText), c.refused) << c.what;
+}
+
+TEST(PanEditing, DeletingAGroupsSpaceTakesTheDigitBeforeIt) {
+    using Range = std::optional<std::pair<size_t, size_t>>;
+    struct Case {
+        const char* what;
+        std::string text;
+        size_t location, length;
+        Range taken;
+    };
+    const Case cases[] = {
+        {"Backspace behind the first group", "4970 1000", 4, 1, Range({3, 2})},
+        {"behind the third group", "4970 1000 0000 0014", 14, 1, Range({13, 2})},
+        {"a digit", "4970 1000", 3, 1, std::nullopt},
+        {"a digit and the space", "4970 1000", 3, 2, std::nullopt},
+        {"the last digit", "4970 1", 5, 1, std::nullopt},
+        {"a space at the beginning", " 4970", 0, 1, std::nullopt},
+        {"a space after a space", "4970  1000", 5, 1, std::nullopt},
+        {"nothing", "4970 1000", 4, 0, std::nullopt},
+        {"out of the text", "4970", 4, 1, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PANEditing::separatorDeletion(c.text, c.location, c.length), c.taken) << c.what;
+}
+
+TEST(PanEditing, CaretAfterDigitsSkipsTheSeparators) {
+    struct Case {
+        std::string formatted;
+        size_t digits, caret;
+    };
+    const Case cases[] = {
+        {"4971 000", 0, 0}, {"4971 000", 3, 3}, {"4971 000", 4, 4}, {"4971 000", 5, 6},
+        {"4971 000", 7, 8}, {"4971 000", 9, 8}, {"", 2, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PANEditing::caretAfterDigits(c.formatted, c.digits), c.caret) << c.formatted << " " << c.digits;
 }
 
 TEST(PanEditing, LengthRulesAreFoundByExactClass) {

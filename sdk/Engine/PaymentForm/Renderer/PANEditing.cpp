@@ -48,7 +48,7 @@ std::optional<std::string> PANEditing::replacedText(std::string_view current, si
 bool PANEditing::exceedsMaximum(const VemoMaxLengthRule* maxLengthRule, std::string_view replacement,
                                 std::string_view newText) {
     if (!maxLengthRule || replacement.empty()) return false;
-    return !maxLengthRule->validate(newText);
+    return !maxLengthRule->validate(maskInput(newText));
 }
 
 std::string PANEditing::cardDigits(std::string_view text) {
@@ -72,6 +72,27 @@ size_t PANEditing::caretAfterInsertion(size_t location, const std::vector<int>& 
     for (int position : whitespacePosition)
         if (position == afterSeparator) return location + 2;
     return location + 1;
+}
+
+std::optional<std::pair<size_t, size_t>> PANEditing::separatorDeletion(std::string_view current, size_t location,
+                                                                       size_t length) {
+    // The number's text is ASCII (digits and spaces): UTF-16 units are bytes.
+    if (!isAscii(current) || length == 0 || location == 0 || location > current.size() ||
+        length > current.size() - location)
+        return std::nullopt;
+    const std::string_view deleted = current.substr(location, length);
+    if (!std::all_of(deleted.begin(), deleted.end(), [](char c) { return c == ' '; })) return std::nullopt;
+    if (!plat::isAsciiDigit(current[location - 1])) return std::nullopt;
+    return std::make_pair(location - 1, length + 1);
+}
+
+size_t PANEditing::caretAfterDigits(std::string_view formatted, size_t digits) {
+    size_t seen = 0;
+    for (size_t i = 0; i < formatted.size(); ++i) {
+        if (seen == digits) return i;
+        if (plat::isAsciiDigit(formatted[i])) ++seen;
+    }
+    return formatted.size();
 }
 
 VemoMaxLengthRule* PANEditing::maxLengthRule(const std::vector<plat::Ref<BaseRule>>& rules) {

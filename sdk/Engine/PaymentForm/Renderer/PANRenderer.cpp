@@ -347,6 +347,14 @@ bool PANRenderer::shouldChangeCharacters(TextField& textField, Utf16Range range,
     characterCount_ += 1;
     if (characterCount_ == 5) closeScanOptionView();
 
+    // Backspace behind separators (no selection: a selected separator is deleted alone).
+    if (replacement.empty() && textField.selectionRange().length == 0) {
+        if (const auto wider = PANEditing::separatorDeletion(textField.textOrEmpty(), range.location, range.length)) {
+            deleteDigitBeforeSeparator(textField, wider->first, wider->second);
+            return false;
+        }
+    }
+
     const VemoMaxLengthRule* maxRule = PANEditing::maxLengthRule(field()->validatorList);
     const auto newText = PANEditing::replacedText(textField.textOrEmpty(), range.location, range.length, replacement);
     if (!newText) return false;

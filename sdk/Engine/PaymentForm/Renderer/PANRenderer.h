@@ -160,6 +160,10 @@ protected:
 
 private:
     bool detectTestCard();
+    // Backspace behind a group's space (the separators over `length` units at `location`, the
+    // digit before them included): the digit goes, the rest is grouped again and bound, the caret
+    // where the digit stood.
+    void deleteDigitBeforeSeparator(plat::ui::TextField& textField, size_t location, size_t length);
     void notifyBrandIdentification(const std::optional<BrandEntry>& brand);
     void restoreDefaultLengthRules();
     // Fills the co-brand list's rows (the brand names, in order).
