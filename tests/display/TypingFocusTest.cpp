@@ -1,0 +1,288 @@
+// Where a person's keys land in the card form, played by real X input (XTest): keys typed faster
+// than the window is drawn after the form moved the focus by itself reach the field that shows the
+// focus, with that field's keyboard; the security code's "?" opens its help by click, Enter and
+// Space; a filled expiry opens its keyboard on the first click; Tab after a completed security
+// code goes on to the next field; a pasted number keeps its digits whatever separates them; and
+// Backspace behind a group's space takes the digit before it.
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/display/GtkRuntime.h"
+#include "platform/display/KeyboardFocus.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "sdk/Engine/PaymentSelector/PaymentSelectorViewController.h"
+#include "sdk/View/ExpiryDateKeyboard.h"
+#include "sdk/View/HelperView.h"
+#include "tests/display/CardFormFixture.h"
+#include "tests/display/PresentationSupport.h"
+
+namespace vemo::test {
+namespace {
+
+using namespace cardform;
+using plat::display::GtkRuntime;
+using plat::display::KeyboardFocus;
+
+// GLib's loop drives the library from now on (the main loop drained from a GLib source, never by
+// the test), as in a GTK host, until the end of the scope.
+class HostLoop {
+public:
+    HostLoop() { GtkRuntime::driveMainLoopFromGLib(true); }
+    ~HostLoop() { GtkRuntime::driveMainLoopFromGLib(false); }
+};
+
+// The focus as the toolkit has it: the text of the focused toolkit text widget under `field`'s
+// middle, or null when the focused widget is not there.
+bool toolkitFocusIn(const Window& window, const TextField& field) {
+    auto* gtkWindow = static_cast<GtkWindow*>(Display::nativeWindow(window));
+    GtkWidget* focus = gtkWindow ? gtk_root_get_focus(GTK_ROOT(gtkWindow)) : nullptr;
+    if (!focus || !GTK_IS_TEXT(focus)) return false;
+    graphene_rect_t bounds;
+    if (!gtk_widget_compute_bounds(focus, GTK_WIDGET(gtkWindow), &bounds)) return false;
+    const Rect at = placed(field);
+    return bounds.origin.x <= at.midX() && at.midX() <= bounds.origin.x + bounds.size.width &&
+           bounds.origin.y <= at.midY() && at.midY() <= bounds.origin.y + bounds.size.height;
+}
+
+// The security code's help, opened and closed as a person does, in the form of `Base`.
+template <class Base> class HelpFixture : public Base {
+protected:
+    // The security code's "?" (the button showing it, under its larger touch area).
+    Button* helpButton() {
+        Button* found = nullptr;
+        std::function<void(View&)> find = [&](View& v) {
+            if (auto* b = dynamic_cast<Button*>(&v); b && b->currentTitle().value_or("") == "?" && !found) found = b;
+            for (auto& sub : v.subviews()) find(*sub);
+        };
+        if (code && code->superview()) find(*code->superview());
+        return found;
+    }
+    // The security-code help shown in the window, or null.
+    HelperView* shownHelp() {
+        auto* help = this->driver.template findAs<HelperView>(AccessibilityIdentifiersConstant::cvvHelperViewId);
+        return help && help->window() == this->window.get() ? help : nullptr;
+    }
+    // Opens the help by `how` (a click, or a key on the "?" holding the focus), then closes it by its
+    // button; a failure says which step did not happen.
+    void helpOpensAndCloses(const std::string& how) {
+        SCOPED_TRACE(how);
+        Button* button = helpButton();
+        ASSERT_NE(button, nullptr) << "the security code's \"?\"";
+        if (how == "click") {
+            this->input->click(*button);
+        } else {
+            ASSERT_TRUE(this->tabTo(*button));
+            this->input->keys(how);
+        }
+        ASSERT_TRUE(settle([&] {
+            Display::syncNow();
+            return shownHelp() != nullptr;
+        })) << "the help does not open";
+        this->advance(1);  // the dialog's entrance
+        auto* close = this->driver.template findAs<Button>(AccessibilityIdentifiersConstant::btnCloseHelperViewId);
+        ASSERT_NE(close, nullptr) << "the help's close button";
+        Display::syncNow();
+        ASSERT_TRUE(Display::drawnRect(*close).has_value()) << "the close button is not drawn";
+        this->input->click(*close);
+        this->advance(1);  // the dialog's exit
+        ASSERT_TRUE(settle([&] {
+            Display::syncNow();
+            return shownHelp() == nullptr && Responder::current() == code;
+        })) << "the help does not close, or the security code does not edit again";
+    }
+
+    TextField* code = nullptr;
+};
+
+// The form with the holder's name after the security code.
+class TypingFocusTest : public HelpFixture<ListCardFormTest> {
+protected:
+    void SetUp() override {
+        HelpFixture<ListCardFormTest>::SetUp();
+        if (HasFatalFailure()) return;
+        // The help lays itself over the application's window; a host names none here, as the GTK
+        // presentation's hosts do not.
+        ASSERT_EQ(Application::shared().delegate(), nullptr);
+    }
+    // A card number typed key by key and accepted with Enter; then the expiry edits (clicked when
+    // the focus did not go there).
+    bool typeNumberUntilTheExpiryEdits() {
+        if (!focusCardNumber()) {
+            ADD_FAILURE() << "the card number did not take the focus";
+            return false;
+        }
+        input->type("4970100000000014");
+        if (!settle([&] { return cardNumber->textOrEmpty() == "4970 1000 0000 0014"; })) {
+            ADD_FAILURE() << "the number shows \"" << cardNumber->textOrEmpty() << "\"";
+            return false;
+        }
+        input->keys("Return");
+        if (!settle([&] {
+                return (expiry = driver.findAs<TextField>("expiryDate")) && Responder::current() != cardNumber;
+            })) {
+            ADD_FAILURE() << "Enter did not accept the number";
+            return false;
+        }
+        if (Responder::current() != expiry) input->click(*expiry);
+        if (!settle([&] { return Responder::current() == expiry; })) {
+            ADD_FAILURE() << "the expiry does not edit";
+            return false;
+        }
+        keyboard = dynamic_cast<ExpiryDateKeyboard*>(expiry->inputView().get());
+        code = driver.findAs<TextField>(AccessibilityIdentifiersConstant::cvvField);
+        holder = driver.findAs<TextField>("cardHolderName");
+        if (!keyboard || !code || !holder) {
+            ADD_FAILURE() << "the expiry's keyboard, the security code or the holder's name is missing";
+            return false;
+        }
+        return true;
+    }
+    TextField* expiry = nullptr;
+    TextField* holder = nullptr;
+    ExpiryDateKeyboard* keyboard = nullptr;
+};
+
+// In a GTK host's loop, the expiry's digits, the security code and the holder's name typed in one
+// go, faster than the window is drawn: each key after a field completes reaches the next one, which the toolkit
+// focuses and whose keyboard (none for the security code) shows.
+TEST_F(TypingFocusTest, KeysTypedAfterAnAutomaticMoveReachTheFieldShowingTheFocus) {
+    ASSERT_TRUE(typeNumberUntilTheExpiryEdits());
+    const std::string year = keyboard->yearsList().at(3);
+    HostLoop host;
+    input->type("12" + year.substr(2) + "123Ann");
+    EXPECT_TRUE(runUntil([&] { return holder->textOrEmpty() == "Ann"; }, 10))
+        << "the expiry holds \"" << expiry->textOrEmpty() << "\", the security code " << code->textOrEmpty().size()
+        << " digits, the holder's name \"" << holder->textOrEmpty() << "\"";
+    EXPECT_EQ(expiry->textOrEmpty(), "12/" + year);
+    EXPECT_EQ(code->textOrEmpty(), "123");
+    EXPECT_EQ(Responder::current(), holder);
+    EXPECT_TRUE(toolkitFocusIn(*window, *holder)) << "the toolkit's focus is not in the holder's name";
+    EXPECT_FALSE(Display::drawnRect(*keyboard->monthButton(101)).has_value()) << "the expiry's keyboard still shows";
+}
+
+// The "?" opens the security code's help on a click, and with Enter or Space once Tab reached it.
+TEST_F(TypingFocusTest, TheSecurityCodesHelpOpensByClickEnterAndSpace) {
+    ASSERT_TRUE(typeNumberUntilTheExpiryEdits());
+    for (const char* how : {"click", "Return", "space"}) helpOpensAndCloses(how);
+}
+
+// In a GTK host's loop: a filled expiry, left by itself for the security code, clicked once: it
+// edits and its keyboard opens.
+TEST_F(TypingFocusTest, TheFirstClickOnAFilledExpiryOpensItsKeyboard) {
+    ASSERT_TRUE(typeNumberUntilTheExpiryEdits());
+    const std::string year = keyboard->yearsList().at(3);
+    HostLoop host;
+    input->type("12" + year.substr(2));
+    ASSERT_TRUE(runUntil([&] { return Responder::current() == code; }, 10));
+    input->click(*expiry);
+    EXPECT_TRUE(runUntil(
+        [&] { return Responder::current() == expiry && Display::drawnRect(*keyboard->monthButton(101)).has_value(); },
+        10))
+        << "the expiry " << (Responder::current() == expiry ? "edits without its keyboard" : "does not edit");
+}
+
+// A whole number pasted with Ctrl+V is taken as typing its digits would be, whatever separates its
+// groups or follows it: its digits grouped.
+TEST_F(TypingFocusTest, APastedNumberKeepsItsDigitsWhateverSeparatesThem) {
+    GdkClipboard* clipboard = gdk_display_get_clipboard(gdk_display_get_default());
+    for (const char* pasted : {"4970 1000 0000 0014", "4970-1000-0000-0014", "4970100000000014\n",
+                               "4970-1000-0000-0014\n", "4970.1000.0000.0014\r\n"}) {
+        SCOPED_TRACE(pasted);
+        ASSERT_TRUE(focusCardNumber());
+        for (const char* key : {"ctrl+a", "BackSpace"}) input->keys(key);
+        ASSERT_TRUE(settle([&] { return cardNumber->textOrEmpty().empty(); }))
+            << "the field shows \"" << cardNumber->textOrEmpty() << "\"";
+        gdk_clipboard_set_text(clipboard, pasted);
+        input->keys("ctrl+v");
+        EXPECT_TRUE(settle([&] { return cardNumber->textOrEmpty() == "4970 1000 0000 0014"; }))
+            << "the field shows \"" << cardNumber->textOrEmpty() << "\"";
+    }
+}
+
+// Backspace right behind a group's space takes the digit before it: the rest is grouped again, the
+// caret stays where that digit stood, and the number keeps the focus; the digit typed again there
+// completes the number as before.
+TEST_F(TypingFocusTest, BackspaceBehindAGroupsSpaceTakesTheDigitBeforeIt) {
+    ASSERT_TRUE(typeNumberUntilTheExpiryEdits());
+    ASSERT_TRUE(focusCardNumber());
+    for (const char* key : {"End", "Left", "Left", "Left", "Left"}) input->keys(key);
+    ASSERT_TRUE(settle([&] { return cardNumber->selectionRange().location == 15; }))
+        << "the caret is at " << cardNumber->selectionRange().location;
+    input->keys("BackSpace");
+    EXPECT_TRUE(settle([&] { return cardNumber->textOrEmpty() == "4970 1000 0000 014"; }))
+        << "the field shows \"" << cardNumber->textOrEmpty() << "\"";
+    Display::syncNow();
+    EXPECT_EQ(cardNumber->selectionRange().location, 13u);
+    EXPECT_EQ(cardNumber->selectionRange().length, 0u);
+    EXPECT_EQ(Responder::current(), cardNumber) << "the focus left the number";
+    EXPECT_TRUE(toolkitFocusIn(*window, *cardNumber)) << "the toolkit's focus left the number";
+    input->type("0");
+    EXPECT_TRUE(settle([&] { return cardNumber->textOrEmpty() == "4970 1000 0000 0014"; }))
+        << "the field shows \"" << cardNumber->textOrEmpty() << "\"";
+}
+
+// The form with the security code as its last field.
+class LastFieldTypingFocusTest : public CardFormTest {};
+
+// Once the security code, the last field, is complete and its editing ended, Tab goes on from the
+// code in the screen's order, never back to the window's first control (the ✕).
+TEST_F(LastFieldTypingFocusTest, TabAfterACompletedSecurityCodeGoesToTheNextStop) {
+    ASSERT_TRUE(acceptCardNumber());
+    auto* expiry = driver.findAs<TextField>("expiryDate");
+    auto* code = driver.findAs<TextField>(AccessibilityIdentifiersConstant::cvvField);
+    ASSERT_TRUE(expiry && code);
+    auto* keyboard = dynamic_cast<ExpiryDateKeyboard*>(expiry->inputView().get());
+    ASSERT_NE(keyboard, nullptr);
+    if (Responder::current() != expiry) input->click(*expiry);
+    ASSERT_TRUE(settle([&] { return Responder::current() == expiry; }));
+    input->type("12" + keyboard->yearsList().at(3).substr(2));
+    ASSERT_TRUE(settle([&] { return Responder::current() == code; }));
+    input->type("123");
+    ASSERT_TRUE(settle([&] { return code->textOrEmpty() == "123"; }))
+        << "the code holds " << code->textOrEmpty().size() << " digits";
+    // Enter (the bar's Done) ends the editing where the form did not: no field edits any more.
+    if (Responder::current() == code) input->keys("Return");
+    ASSERT_TRUE(settle([&] { return Responder::current() == nullptr; }))
+        << "editing: " << Responder::current()->accessibilityIdentifier();
+    Display::syncNow();
+    const std::vector<View*> stops = KeyboardFocus(false).stops(*window);
+    auto at = std::find(stops.begin(), stops.end(), code);
+    ASSERT_NE(at, stops.end()) << "the code is a stop";
+    View* next = *(at + 1 == stops.end() ? stops.begin() : at + 1);
+    View* reached = tab();
+    EXPECT_EQ(reached, next) << "Tab went to " << (reached ? reached->className() : "nothing") << " "
+                             << (reached ? reached->accessibilityIdentifier() : "");
+}
+
+// The payment-method selector first, for a saved card's form.
+class SavedCardHelpTest : public HelpFixture<CardFormTest> {
+protected:
+    std::string dna() const override { return "five-cards.json"; }
+    bool startsOnTheSelector() const override { return true; }
+};
+
+// The saved card asking for its security code: its "?" opens the help as the card form's does.
+TEST_F(SavedCardHelpTest, TheSecurityCodesHelpOpensByClickEnterAndSpace) {
+    ASSERT_EQ(Application::shared().delegate(), nullptr);
+    // The first saved card (tiles tagged from 600) asks for its security code.
+    auto* tile = dynamic_cast<Button*>(player.selector()->view()->viewWithTag(600));
+    ASSERT_NE(tile, nullptr);
+    ASSERT_TRUE(settle([&] { return Display::drawnRect(*tile).has_value(); }));
+    input->click(*tile);
+    ASSERT_TRUE(settle([&] {
+        Display::syncNow();
+        code = player.form() ? driver.findAs<TextField>(AccessibilityIdentifiersConstant::cvvField) : nullptr;
+        return code && Display::drawnRect(*code).has_value();
+    })) << "the saved card's form shows its security code";
+    for (const char* how : {"click", "Return", "space"}) helpOpensAndCloses(how);
+}
+
+}  // namespace
+}  // namespace vemo::test
