@@ -9,8 +9,11 @@ target per layer), the library's in sdk/Layers.txt. The rules:
     and every library source belongs to a layer there; a public header (<vemo/...>) counts as the layer
     that implements it, and every public header is named by one layer;
   - the library (sdk/) never includes the test layer (platform/testing);
-  - the public headers (include/vemo/) include only each other and system headers.
-tests/, tools/, bench/, fuzz/ and examples/ may include anything.
+  - the public headers (include/vemo/) include only each other and system headers;
+  - a GLib signal is connected through plat::display::SignalConnection alone (it runs the handler
+    under the loop guard and owns the disconnection): no other source of platform/, sdk/ or
+    include/vemo/ calls g_signal_connect or one of its variants.
+tests/, tools/, bench/, fuzz/ and examples/ may include anything and connect signals as they like.
 
 Usage: tools/check_layers.py [repository root]   (every build runs it, and tools/check.sh before building)
        tools/check_layers.py --graph [root]      lists which library layer and folder includes which
@@ -20,6 +23,8 @@ import re
 import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+RAW_CONNECT = re.compile(r'\bg_signal_connect\w*\s*\(')
+SIGNAL_HELPER = os.path.join('platform', 'display', 'SignalConnection.cpp')
 SOURCE_SUFFIXES = ('.c', '.cc', '.cpp', '.h', '.hpp')
 
 
@@ -157,6 +162,17 @@ def includes(root, source):
                 yield number, match.group(1), match.group(2)
 
 
+def raw_connections(root, source):
+    """(line number, call) of each raw g_signal_connect* call of a source (comments skipped)."""
+    if source == SIGNAL_HELPER:
+        return
+    with open(os.path.join(root, source), encoding='utf-8', errors='replace') as f:
+        for number, line in enumerate(f, 1):
+            match = RAW_CONNECT.search(line.split('//', 1)[0])
+            if match:
+                yield number, match.group(0).rstrip('( ')
+
+
 def declaration_faults(root, sdk_layers):
     """Paths of sdk/Layers.txt that name nothing, and files named in a folder another layer holds whole."""
     faults = []
@@ -232,6 +248,10 @@ def main():
             reason = target and fault(source_area, layer, target, layers, source, sdk_layers)
             if reason:
                 faults.append('%s:%d: includes %s: %s' % (source, number, name, reason))
+        for number, call in raw_connections(root, source):
+            faults.append('%s:%d: calls %s: connect a signal through plat::display::SignalConnection '
+                          '(platform/display/SignalConnection.h), which guards the handler and owns its '
+                          'disconnection' % (source, number, call))
     for line in faults:
         print(line, file=sys.stderr)
     if faults:

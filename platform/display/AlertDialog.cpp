@@ -3,9 +3,9 @@
 #include <gdk/gdkkeysyms.h>
 
 #include <string>
-#include <vector>
 
 #include "platform/dispatch/MainQueue.h"
+#include "platform/display/LoopGuard.h"
 
 namespace plat::display {
 
@@ -67,56 +67,51 @@ AlertDialog::AlertDialog(ui::AlertController& alert, GtkWindow* parent)
         if (action->style() == ui::AlertActionStyle::destructive)
             gtk_widget_add_css_class(button, "destructive-action");
         g_object_set_data(G_OBJECT(button), kActionKey, action.get());
-        g_signal_connect(button, "clicked", G_CALLBACK(&AlertDialog::onClicked), this);
+        signals_.push_back(SignalConnection::connect(button, "clicked", "an alert's button",
+                                                     [this](GtkButton* clicked) { onClicked(clicked); }));
         gtk_box_append(GTK_BOX(row), button);
     }
     if (!actions.empty()) gtk_box_append(GTK_BOX(box), row);
     gtk_window_set_child(window_, box);
 
-    g_signal_connect(window_, "close-request", G_CALLBACK(&AlertDialog::onCloseRequest), this);
+    // The dialog closes when the alert is no longer presented, also when closing it failed.
+    signals_.push_back(SignalConnection::connect(
+        window_, "close-request", "closing an alert", [this](GtkWindow*) -> gboolean { return onCloseRequest(); },
+        TRUE));
     GtkEventController* keys = gtk_event_controller_key_new();
-    g_signal_connect(keys, "key-pressed", G_CALLBACK(&AlertDialog::onKey), this);
+    signals_.push_back(SignalConnection::connect(
+        keys, "key-pressed", "a key in an alert",
+        [this](GtkEventControllerKey*, guint keyval, guint, GdkModifierType) -> gboolean { return onKey(keyval); },
+        FALSE));
     gtk_widget_add_controller(GTK_WIDGET(window_), keys);
     gtk_window_present(window_);
 }
 
-void AlertDialog::onClicked(GtkButton* button, gpointer data) {
-    auto* self = static_cast<AlertDialog*>(data);
-    Ref<ui::AlertController> shown = self->alert_.lock();
+void AlertDialog::onClicked(GtkButton* button) {
+    Ref<ui::AlertController> shown = alert_.lock();
     if (!shown) return;
     auto* chosen = static_cast<ui::AlertAction*>(g_object_get_data(G_OBJECT(button), kActionKey));
     for (const auto& action : shown->actions())
-        if (action.get() == chosen && action->isEnabled()) self->choose(action);
+        if (action.get() == chosen && action->isEnabled()) choose(action);
 }
 
-gboolean AlertDialog::onCloseRequest(GtkWindow*, gpointer data) {
-    auto* self = static_cast<AlertDialog*>(data);
-    if (Ref<ui::AlertController> shown = self->alert_.lock()) self->choose(cancelAction(*shown));
+gboolean AlertDialog::onCloseRequest() {
+    if (Ref<ui::AlertController> shown = alert_.lock()) choose(cancelAction(*shown));
     return TRUE;  // the dialog closes when the alert is no longer presented
 }
 
-gboolean AlertDialog::onKey(GtkEventControllerKey*, guint keyval, guint, GdkModifierType, gpointer data) {
+gboolean AlertDialog::onKey(guint keyval) {
     if (keyval != GDK_KEY_Escape) return FALSE;
-    gtk_window_close(static_cast<AlertDialog*>(data)->window_);
+    gtk_window_close(window_);
     return TRUE;
 }
 
 AlertDialog::~AlertDialog() {
     // Signal handlers first: destroying the window must not reach this object.
-    std::vector<GtkWidget*> widgets{GTK_WIDGET(window_)};
-    for (size_t i = 0; i < widgets.size(); ++i) {
-        g_signal_handlers_disconnect_by_data(widgets[i], this);
-        for (GtkWidget* child = gtk_widget_get_first_child(widgets[i]); child;
-             child = gtk_widget_get_next_sibling(child))
-            widgets.push_back(child);
-    }
-    GListModel* controllers = gtk_widget_observe_controllers(GTK_WIDGET(window_));
-    for (guint i = 0; i < g_list_model_get_n_items(controllers); ++i) {
-        GObject* controller = G_OBJECT(g_list_model_get_item(controllers, i));
-        g_signal_handlers_disconnect_by_data(controller, this);
-        g_object_unref(controller);
-    }
-    g_object_unref(controllers);
+    signals_.clear();
+    // The parent (the mirror's window) is alive now; the toolkit would undo the relation only
+    // when the dialog is finalized, whoever holds it then.
+    gtk_window_set_transient_for(window_, nullptr);
     gtk_window_destroy(window_);
     g_object_unref(window_);
 }
@@ -130,8 +125,12 @@ void AlertDialog::choose(Ref<ui::AlertAction> action) {
         Ref<ui::AlertController> alert = weak.lock();
         // Dismissed meanwhile by the application: nothing to choose any more.
         if (!alert || !alert->presentingViewController()) return;
-        alert->dismiss(true);
-        if (action) action->perform();
+        // Run by the main queue for the toolkit's signal: what the action's handler throws stops
+        // here, logged by its type; the alert is gone either way.
+        guarded("an alert's action", [&] {
+            alert->dismiss(true);
+            if (action) action->perform();
+        });
     });
 }
 

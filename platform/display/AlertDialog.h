@@ -8,11 +8,16 @@
 //  - closing the dialog (the window manager's close button, or Escape) is the alert's cancel: its
 //    cancel-style action when it has one, otherwise the alert is only dismissed and no handler runs;
 //  - a choice is carried out from the main queue, outside the toolkit's signal, once per dialog;
-//    the dialog hides at once and closes when its owner sees the alert is no longer presented.
+//    the dialog hides at once and closes when its owner sees the alert is no longer presented;
+//  - an action's handler that throws is stopped there and logged by the exception's type (the loop
+//    runs on; the alert is dismissed already).
 // The dialog holds its alert weakly. Main thread only; owned by its WindowMirror.
 
 #include <gtk/gtk.h>
 
+#include <vector>
+
+#include "platform/display/SignalConnection.h"
 #include "platform/ui/AlertController.h"
 
 namespace plat::display {
@@ -33,15 +38,16 @@ public:
     static Ref<ui::AlertAction> cancelAction(const ui::AlertController& alert);
 
 private:
-    static void onClicked(GtkButton* button, gpointer self);
-    static gboolean onCloseRequest(GtkWindow* window, gpointer self);
-    static gboolean onKey(GtkEventControllerKey* keys, guint keyval, guint code, GdkModifierType state, gpointer self);
+    void onClicked(GtkButton* button);
+    gboolean onCloseRequest();
+    gboolean onKey(guint keyval);
     // Dismisses the alert, then runs `action` (null: nothing runs), from the main queue.
     void choose(Ref<ui::AlertAction> action);
 
     Weak<ui::AlertController> alert_;
     GtkWindow* window_ = nullptr;
     bool chosen_ = false;
+    std::vector<SignalConnection> signals_;
 };
 
 }  // namespace plat::display

@@ -38,28 +38,23 @@ EditMenu::EditMenu(TextInputBridge& bridge) : bridge_(bridge), self_(std::make_s
     secondaryClick_ = gtk_gesture_click_new();
     gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(secondaryClick_), GDK_BUTTON_SECONDARY);
     gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(secondaryClick_), GTK_PHASE_CAPTURE);
-    g_signal_connect(
-        secondaryClick_, "pressed", G_CALLBACK(+[](GtkGestureClick* gesture, int, double x, double y, gpointer data) {
-            gtk_gesture_set_state(GTK_GESTURE(gesture), GTK_EVENT_SEQUENCE_CLAIMED);
-            guarded("opening the edit menu", [data, x, y] { static_cast<EditMenu*>(data)->open(ui::Point{x, y}); });
-        }),
-        this);
+    pressed_ = SignalConnection::connect(secondaryClick_, "pressed", "opening the edit menu",
+                                         [this](GtkGestureClick* gesture, int, double x, double y) {
+                                             gtk_gesture_set_state(GTK_GESTURE(gesture), GTK_EVENT_SEQUENCE_CLAIMED);
+                                             open(ui::Point{x, y});
+                                         });
     gtk_widget_add_controller(bridge_.widget(), GTK_EVENT_CONTROLLER(secondaryClick_));
 }
 
 EditMenu::~EditMenu() {
     close();
-    g_signal_handlers_disconnect_by_data(secondaryClick_, this);
+    pressed_.disconnect();
     gtk_widget_remove_controller(bridge_.widget(), GTK_EVENT_CONTROLLER(secondaryClick_));
 }
 
 void EditMenu::close() {
     if (!popover_) return;
-    g_signal_handlers_disconnect_by_data(popover_, this);
-    for (GtkWidget *box = gtk_popover_get_child(GTK_POPOVER(popover_)),
-                   *item = box ? gtk_widget_get_first_child(box) : nullptr;
-         item; item = gtk_widget_get_next_sibling(item))
-        g_signal_handlers_disconnect_by_data(item, this);
+    menuSignals_.clear();
     gtk_widget_unparent(popover_);
     popover_ = nullptr;
 }
@@ -144,11 +139,10 @@ bool EditMenu::perform(ui::EditAction action) {
     }
 }
 
-void EditMenu::onChosen(GtkButton* item, gpointer data) {
-    auto* self = static_cast<EditMenu*>(data);
+void EditMenu::chosen(GtkButton* item) {
     const auto action = ui::EditAction(GPOINTER_TO_INT(g_object_get_data(G_OBJECT(item), kActionKey)));
-    gtk_popover_popdown(GTK_POPOVER(self->popover_));
-    guarded("an edit menu action", [self, action] { self->perform(action); });
+    gtk_popover_popdown(GTK_POPOVER(popover_));
+    perform(action);
 }
 
 bool EditMenu::open(std::optional<ui::Point> at) {
@@ -179,7 +173,8 @@ bool EditMenu::open(std::optional<ui::Point> at) {
         if (GtkWidget* label = gtk_button_get_child(GTK_BUTTON(button)); GTK_IS_LABEL(label))
             gtk_label_set_xalign(GTK_LABEL(label), 0);
         g_object_set_data(G_OBJECT(button), kActionKey, GINT_TO_POINTER(int(item->action)));
-        g_signal_connect(button, "clicked", G_CALLBACK(&EditMenu::onChosen), this);
+        menuSignals_.push_back(SignalConnection::connect(button, "clicked", "an edit menu action",
+                                                         [this](GtkButton* chosenItem) { chosen(chosenItem); }));
         gtk_box_append(GTK_BOX(box), button);
     }
     gtk_popover_set_child(GTK_POPOVER(popover_), box);
@@ -196,13 +191,10 @@ bool EditMenu::open(std::optional<ui::Point> at) {
     }
     gtk_popover_set_pointing_to(GTK_POPOVER(popover_), &rect);
     // Closed: the keyboard goes back to the field's widget.
-    g_signal_connect(popover_, "closed", G_CALLBACK(+[](GtkPopover*, gpointer data) {
-                         auto* self = static_cast<EditMenu*>(data);
-                         Ref<ui::TextField> editing = self->bridge_.field();
-                         if (editing && editing->isFirstResponder())
-                             gtk_text_grab_focus_without_selecting(GTK_TEXT(self->bridge_.widget()));
-                     }),
-                     this);
+    menuSignals_.push_back(SignalConnection::connect(popover_, "closed", "closing the edit menu", [this](GtkPopover*) {
+        Ref<ui::TextField> editing = bridge_.field();
+        if (editing && editing->isFirstResponder()) gtk_text_grab_focus_without_selecting(GTK_TEXT(bridge_.widget()));
+    }));
     gtk_popover_popup(GTK_POPOVER(popover_));
     return true;
 }

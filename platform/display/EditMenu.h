@@ -16,7 +16,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/display/SignalConnection.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/TextInput.h"
 
@@ -42,7 +44,8 @@ public:
     bool perform(ui::EditAction action);
 
 private:
-    static void onChosen(GtkButton* item, gpointer self);
+    // An item of the open menu was chosen.
+    void chosen(GtkButton* item);
     bool applies(ui::EditAction action);
     std::string selectedText();
     void close();
@@ -51,6 +54,8 @@ private:
     GtkGesture* secondaryClick_ = nullptr;
     GtkWidget* popover_ = nullptr;
     std::shared_ptr<EditMenu*> self_;  // what a clipboard read still under way finds, while alive
+    SignalConnection pressed_;  // the secondary click
+    std::vector<SignalConnection> menuSignals_;  // the open menu's
 };
 
 }  // namespace plat::display

@@ -3,7 +3,6 @@
 #include <gdk/gdkkeysyms.h>
 
 #include "platform/display/KeyboardFocus.h"
-#include "platform/display/LoopGuard.h"
 #include "platform/display/ViewKind.h"
 #include "platform/display/ViewShown.h"
 #include "platform/display/WindowMirror.h"
@@ -51,33 +50,29 @@ InputRouter::InputRouter(WindowMirror& mirror, std::function<void()> closeReques
     : mirror_(mirror), closeRequested_(std::move(closeRequested)) {
     click_ = gtk_gesture_click_new();
     gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(click_), GDK_BUTTON_PRIMARY);
-    g_signal_connect(click_, "pressed", G_CALLBACK(+[](GtkGestureClick*, int, double x, double y, gpointer data) {
-                         guarded("a press", [data, x, y] { static_cast<InputRouter*>(data)->pressed({x, y}); });
-                     }),
-                     this);
+    signals_.push_back(
+        SignalConnection::connect(click_, "pressed", "a press", [this](GtkGestureClick*, int, double x, double y) {
+            pressed({x, y});
+        }));
     // A press that becomes a drag (ScrollInput claims it) ends without a release here.
-    g_signal_connect(click_, "released", G_CALLBACK(+[](GtkGestureClick*, int, double x, double y, gpointer data) {
-                         guarded("a click", [data, x, y] { static_cast<InputRouter*>(data)->released({x, y}); });
-                     }),
-                     this);
+    signals_.push_back(
+        SignalConnection::connect(click_, "released", "a click", [this](GtkGestureClick*, int, double x, double y) {
+            released({x, y});
+        }));
     gtk_widget_add_controller(mirror_.canvas(), GTK_EVENT_CONTROLLER(click_));
     keys_ = gtk_event_controller_key_new();
     gtk_event_controller_set_propagation_phase(keys_, GTK_PHASE_CAPTURE);
-    g_signal_connect(
-        keys_, "key-pressed",
-        G_CALLBACK(+[](GtkEventControllerKey*, guint keyval, guint, GdkModifierType state, gpointer data) -> gboolean {
-            // A key whose handling failed is taken (not passed on to the widget under it).
-            return guarded(
-                "a key press", [&] { return gboolean(static_cast<InputRouter*>(data)->key(keyval, state)); }, TRUE);
-        }),
-        this);
+    // A key whose handling failed is taken (not passed on to the widget under it).
+    signals_.push_back(SignalConnection::connect(
+        keys_, "key-pressed", "a key press",
+        [this](GtkEventControllerKey*, guint keyval, guint, GdkModifierType state) -> gboolean {
+            return key(keyval, state);
+        },
+        TRUE));
     gtk_widget_add_controller(GTK_WIDGET(mirror_.gtkWindow()), keys_);
 }
 
-InputRouter::~InputRouter() {
-    g_signal_handlers_disconnect_by_data(click_, this);
-    g_signal_handlers_disconnect_by_data(keys_, this);
-}
+InputRouter::~InputRouter() = default;
 
 void InputRouter::pressed(Point point) {
     press_.reset();

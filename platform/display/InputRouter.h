@@ -27,7 +27,9 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
+#include "platform/display/SignalConnection.h"
 #include "platform/foundation/Object.h"
 #include "platform/ui/Geometry.h"
 
@@ -71,6 +73,7 @@ private:
     };
     std::optional<Press> press_;
     GtkEventController* keys_ = nullptr;
+    std::vector<SignalConnection> signals_;
 };
 
 }  // namespace plat::display

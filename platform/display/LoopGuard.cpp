@@ -1,25 +1,33 @@
 #include "platform/display/LoopGuard.h"
 
-#include <new>
+#include <cxxabi.h>
+
+#include <cstdlib>
 #include <string>
+#include <typeinfo>
 
 #include "platform/foundation/Console.h"
 
 namespace plat::display {
 
+namespace {
+
+// The type of the exception being handled, as written in the source ("std::bad_alloc").
+std::string currentExceptionType() {
+    const std::type_info* type = abi::__cxa_current_exception_type();
+    if (!type) return "an exception of unknown type";
+    int status = 0;
+    char* readable = abi::__cxa_demangle(type->name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && readable ? readable : type->name();
+    std::free(readable);
+    return name;
+}
+
+}  // namespace
+
 void logDropped(const char* where) noexcept {
-    const char* kind = "an exception";
     try {
-        throw;
-    } catch (const std::bad_alloc&) {
-        kind = "out of memory";
-    } catch (const std::exception&) {
-        kind = "a standard exception";
-    } catch (...) {
-        kind = "an exception of another kind";
-    }
-    try {
-        Console::print({std::string("Display: ") + where + " failed (" + kind + "); dropped"});
+        Console::print({std::string("Display: ") + where + " failed (" + currentExceptionType() + "); dropped"});
     } catch (...) {  // NOLINT: the console itself failed (out of memory); nothing is left to tell
         return;
     }

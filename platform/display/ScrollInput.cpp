@@ -7,7 +7,6 @@
 #include <functional>
 
 #include "platform/display/ContentScrolling.h"
-#include "platform/display/LoopGuard.h"
 #include "platform/display/ViewKind.h"
 #include "platform/display/ViewShown.h"
 #include "platform/display/WindowMirror.h"
@@ -48,51 +47,43 @@ void tallestScroller(ui::View& view, ui::ScrollView*& best) {
 ScrollInput::ScrollInput(WindowMirror& mirror) : mirror_(mirror) {
     GtkWidget* canvas = mirror_.canvas();
     wheel_ = gtk_event_controller_scroll_new(GTK_EVENT_CONTROLLER_SCROLL_BOTH_AXES);
-    g_signal_connect(
-        wheel_, "scroll", G_CALLBACK(+[](GtkEventControllerScroll* c, double dx, double dy, gpointer data) {
-            auto* self = static_cast<ScrollInput*>(data);
+    signals_.push_back(SignalConnection::connect(
+        wheel_, "scroll", "scrolling by wheel",
+        [this](GtkEventControllerScroll* c, double dx, double dy) -> gboolean {
             const bool pixels = gtk_event_controller_scroll_get_unit(c) == GDK_SCROLL_UNIT_SURFACE;
             const bool shift = gtk_event_controller_get_current_event_state(GTK_EVENT_CONTROLLER(c)) & GDK_SHIFT_MASK;
-            return gboolean(guarded(
-                "scrolling by wheel", [&] { return self->wheel(dx, dy, pixels, shift); }, false));
-        }),
-        this);
+            return wheel(dx, dy, pixels, shift);
+        },
+        FALSE));
     gtk_widget_add_controller(canvas, wheel_);
     motion_ = gtk_event_controller_motion_new();
-    auto track = +[](GtkEventControllerMotion*, double x, double y, gpointer data) {
-        static_cast<ScrollInput*>(data)->pointer_ = {x, y};
-    };
-    g_signal_connect(motion_, "enter", G_CALLBACK(track), this);
-    g_signal_connect(motion_, "motion", G_CALLBACK(track), this);
+    for (const char* moved : {"enter", "motion"})
+        signals_.push_back(SignalConnection::connect(motion_, moved, "following the pointer",
+                                                     [this](GtkEventControllerMotion*, double x, double y) {
+                                                         pointer_ = {x, y};
+                                                     }));
     gtk_widget_add_controller(canvas, motion_);
     drag_ = gtk_gesture_drag_new();
     gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(drag_), GDK_BUTTON_PRIMARY);
-    g_signal_connect(drag_, "drag-begin", G_CALLBACK(+[](GtkGestureDrag*, double x, double y, gpointer data) {
-                         guarded("starting a drag", [&] { static_cast<ScrollInput*>(data)->dragBegin(x, y); });
-                     }),
-                     this);
-    g_signal_connect(drag_, "drag-update", G_CALLBACK(+[](GtkGestureDrag*, double dx, double dy, gpointer data) {
-                         guarded("scrolling by drag", [&] { static_cast<ScrollInput*>(data)->dragUpdate(dx, dy); });
-                     }),
-                     this);
+    signals_.push_back(SignalConnection::connect(drag_, "drag-begin", "starting a drag",
+                                                 [this](GtkGestureDrag*, double x, double y) { dragBegin(x, y); }));
+    signals_.push_back(
+        SignalConnection::connect(drag_, "drag-update", "scrolling by drag",
+                                  [this](GtkGestureDrag*, double dx, double dy) { dragUpdate(dx, dy); }));
     gtk_widget_add_controller(canvas, GTK_EVENT_CONTROLLER(drag_));
     keys_ = gtk_event_controller_key_new();
     gtk_event_controller_set_propagation_phase(keys_, GTK_PHASE_CAPTURE);
-    g_signal_connect(
-        keys_, "key-pressed",
-        G_CALLBACK(+[](GtkEventControllerKey*, guint keyval, guint, GdkModifierType state, gpointer data) -> gboolean {
-            return guarded(
-                "scrolling by key", [&] { return static_cast<ScrollInput*>(data)->key(keyval, state); }, false);
-        }),
-        this);
+    signals_.push_back(SignalConnection::connect(
+        keys_, "key-pressed", "scrolling by key",
+        [this](GtkEventControllerKey*, guint keyval, guint, GdkModifierType state) -> gboolean {
+            return key(keyval, state);
+        },
+        FALSE));
     gtk_widget_add_controller(GTK_WIDGET(mirror_.gtkWindow()), keys_);
 }
 
-ScrollInput::~ScrollInput() {
-    // The controllers stay with their widgets (which outlive the mirror's parts); they stop here.
-    for (gpointer controller : {gpointer(wheel_), gpointer(motion_), gpointer(drag_), gpointer(keys_)})
-        g_signal_handlers_disconnect_by_data(controller, this);
-}
+// The controllers stay with their widgets; their handlers stop with the connections.
+ScrollInput::~ScrollInput() = default;
 
 bool ScrollInput::wheel(double dx, double dy, bool inPixels, bool shift) {
     if (shift && dx == 0) std::swap(dx, dy);

@@ -16,6 +16,9 @@
 
 #include <gtk/gtk.h>
 
+#include <vector>
+
+#include "platform/display/SignalConnection.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/View.h"
 
@@ -56,6 +59,7 @@ private:
     bool dragging_ = false;
     Weak<ui::ScrollView> dragX_, dragY_;
     ui::Point dragFromX_, dragFromY_;
+    std::vector<SignalConnection> signals_;
 };
 
 }  // namespace plat::display

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/display/DisplayMetrics.h"
+#include "platform/display/LoopGuard.h"
 #include "platform/display/TextStyle.h"
 #include "platform/foundation/Utf.h"
 
@@ -72,12 +73,21 @@ TextInputBridge::TextInputBridge(ui::TextField& field, GtkWidget* parent, std::f
     // The field owns the text and its edits: the widget keeps no history of its own to undo.
     gtk_editable_set_enable_undo(GTK_EDITABLE(text_), FALSE);
     gtk_widget_set_parent(text_, parent);
-    g_signal_connect(text_, "insert-text", G_CALLBACK(&TextInputBridge::onInsert), this);
-    g_signal_connect(text_, "delete-text", G_CALLBACK(&TextInputBridge::onDelete), this);
-    g_signal_connect(text_, "notify::cursor-position", G_CALLBACK(&TextInputBridge::onSelectionMoved), this);
-    g_signal_connect(text_, "notify::selection-bound", G_CALLBACK(&TextInputBridge::onSelectionMoved), this);
+    signals_.push_back(SignalConnection::connect(
+        text_, "insert-text", "typing", [this](GtkEditable* editable, const char* text, int length, int* position) {
+            onInsert(editable, text, length, position, this);
+        }));
+    signals_.push_back(SignalConnection::connect(
+        text_, "delete-text", "deleting text",
+        [this](GtkEditable* editable, int start, int end) { onDelete(editable, start, end, this); }));
+    for (const char* moved : {"notify::cursor-position", "notify::selection-bound"})
+        signals_.push_back(SignalConnection::connect(
+            text_, moved, "moving the caret",
+            [this](GObject* text, GParamSpec* property) { onSelectionMoved(text, property, this); }));
     GtkEventController* focus = gtk_event_controller_focus_new();
-    g_signal_connect(focus, "enter", G_CALLBACK(&TextInputBridge::onFocusEnter), this);
+    signals_.push_back(
+        SignalConnection::connect(focus, "enter", "focusing a field",
+                                  [this](GtkEventControllerFocus* controller) { onFocusEnter(controller, this); }));
     gtk_widget_add_controller(text_, focus);
     menu_ = std::make_unique<EditMenu>(*this);
     pull();
@@ -86,7 +96,7 @@ TextInputBridge::TextInputBridge(ui::TextField& field, GtkWidget* parent, std::f
 TextInputBridge::~TextInputBridge() {
     menu_.reset();
     if (flushSource_) g_source_remove(flushSource_);
-    g_signal_handlers_disconnect_by_data(text_, this);
+    signals_.clear();  // before the widget goes: its teardown must not reach this object
     gtk_widget_unparent(text_);
     g_object_unref(text_);
 }
@@ -190,7 +200,7 @@ void TextInputBridge::onDelete(GtkEditable* editable, int start, int end, gpoint
             [](gpointer pending) -> gboolean {
                 auto* bridge = static_cast<TextInputBridge*>(pending);
                 bridge->flushSource_ = 0;
-                bridge->flushPendingDelete();
+                guarded("deleting text", [bridge] { bridge->flushPendingDelete(); });
                 return G_SOURCE_REMOVE;
             },
             self, nullptr);

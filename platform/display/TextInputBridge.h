@@ -17,8 +17,10 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/display/EditMenu.h"
+#include "platform/display/SignalConnection.h"
 #include "platform/foundation/Object.h"
 #include "platform/ui/TextField.h"
 
@@ -64,6 +66,7 @@ private:
     guint flushSource_ = 0;
     std::string styleKey_;
     std::unique_ptr<EditMenu> menu_;
+    std::vector<SignalConnection> signals_;
 };
 
 }  // namespace plat::display

@@ -40,17 +40,23 @@ WindowMirror::WindowMirror(ui::Window& window, MirrorOptions options)
         gtk_window_set_default_size(gtkWindow_, std::clamp(int(std::lround(size.width)), 1, 32767),
                                     std::clamp(int(std::lround(size.height)), 1, 32767));
         if (options_.parent) {
+            // Held while ours is transient for it: the toolkit keeps the parent's address in our
+            // window until that relation is undone, which a window it destroyed with its parent
+            // does only when finalized, perhaps after the parent (see the destructor).
+            parent_ = GTK_WINDOW(g_object_ref(options_.parent));
             gtk_window_set_transient_for(gtkWindow_, options_.parent);
             gtk_window_set_modal(gtkWindow_, TRUE);
             gtk_window_set_destroy_with_parent(gtkWindow_, TRUE);
         }
-        g_signal_connect(gtkWindow_, "close-request", G_CALLBACK(+[](GtkWindow*, gpointer data) -> gboolean {
-                             auto* self = static_cast<WindowMirror*>(data);
-                             // Reported from the main queue, outside the toolkit's signal.
-                             if (self->options_.closeRequested) MainQueue::async(self->options_.closeRequested);
-                             return TRUE;  // the window stays until the platform window goes
-                         }),
-                         this);
+        // The window stays until the platform window goes, also when reporting failed.
+        closeRequest_ = SignalConnection::connect(
+            gtkWindow_, "close-request", "closing a window",
+            [this](GtkWindow*) -> gboolean {
+                // Reported from the main queue, outside the toolkit's signal.
+                if (options_.closeRequested) MainQueue::async(options_.closeRequested);
+                return TRUE;
+            },
+            TRUE);
     }
     hooks_.paint = [this](GtkSnapshot* snapshot) { paint(snapshot); };
     hooks_.allocate = [this](int width, int height) { allocate(width, height); };
@@ -79,14 +85,17 @@ WindowMirror::~WindowMirror() {
     bridges_.clear();
     natives_.reset();
     setCanvasHooks(canvas_, nullptr);
-    g_signal_handlers_disconnect_by_data(gtkWindow_, this);
+    closeRequest_.disconnect();
     solver_.reset();
     keyboard_.reset();
+    // Undone while the parent is held, whoever else still holds our window.
+    if (parent_) gtk_window_set_transient_for(gtkWindow_, nullptr);
     if (ownsWindow_)
         gtk_window_destroy(gtkWindow_);
     else if (gtk_window_get_child(gtkWindow_) == canvas_)
         gtk_window_set_child(gtkWindow_, nullptr);
     g_object_unref(gtkWindow_);
+    if (parent_) g_object_unref(parent_);
 }
 
 void WindowMirror::present() {

@@ -42,6 +42,7 @@
 #include "platform/display/KeyboardLayer.h"
 #include "platform/display/NativeChildren.h"
 #include "platform/display/Painter.h"
+#include "platform/display/SignalConnection.h"
 #include "platform/display/TextInputBridge.h"
 #include "platform/display/ViewSolver.h"
 #include "platform/display/Widgets.h"
@@ -119,6 +120,8 @@ private:
     MirrorOptions options_;
     GtkWindow* gtkWindow_ = nullptr;
     bool ownsWindow_ = true;
+    GtkWindow* parent_ = nullptr;  // referenced while the window the mirror made is transient for it
+    SignalConnection closeRequest_;  // of a window the mirror made
     GtkWidget* canvas_ = nullptr;
     std::unique_ptr<ViewSolver> solver_;
     std::unique_ptr<KeyboardLayer> keyboard_;

@@ -13,11 +13,14 @@
 
 #include "platform/dispatch/MainQueue.h"
 #include "platform/display/GtkRuntime.h"
+#include "platform/display/SignalConnection.h"
 #include "platform/foundation/Json.h"
 #include "platform/web/UserContentController.h"
 #include "platform/web/WebView.h"
 
 namespace plat::web {
+
+using display::SignalConnection;
 
 namespace {
 
@@ -81,18 +84,38 @@ public:
         webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
         webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
         setSize(view.frame().size);
-        g_signal_connect(webView_, "decide-policy", G_CALLBACK(&WebKitEngine::onDecidePolicy), this);
-        g_signal_connect(webView_, "load-changed", G_CALLBACK(&WebKitEngine::onLoadChanged), this);
-        g_signal_connect(webView_, "load-failed-with-tls-errors", G_CALLBACK(&WebKitEngine::onTlsError), this);
-        g_signal_connect(webView_, "load-failed", G_CALLBACK(&WebKitEngine::onLoadFailed), this);
-        g_signal_connect(webView_, "web-process-terminated", G_CALLBACK(&WebKitEngine::onProcessEnded), this);
+        // A decision that failed is left to the engine (which ignores a refused navigation's page
+        // anyway: the page's own checks still stand).
+        signals_.push_back(SignalConnection::connect(
+            webView_, "decide-policy", "a navigation's decision",
+            [this](WebKitWebView* shown, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type) -> gboolean {
+                return onDecidePolicy(shown, decision, type, this);
+            },
+            FALSE));
+        signals_.push_back(SignalConnection::connect(
+            webView_, "load-changed", "a page's load",
+            [this](WebKitWebView* shown, WebKitLoadEvent event) { onLoadChanged(shown, event, this); }));
+        signals_.push_back(SignalConnection::connect(
+            webView_, "load-failed-with-tls-errors", "a page's certificate",
+            [](WebKitWebView* shown, gchar* uri, GTlsCertificate* certificate, GTlsCertificateFlags errors)
+                -> gboolean { return onTlsError(shown, uri, certificate, errors, nullptr); },
+            FALSE));
+        signals_.push_back(SignalConnection::connect(
+            webView_, "load-failed", "a page's failed load",
+            [this](WebKitWebView* shown, WebKitLoadEvent event, gchar* uri, GError* error) -> gboolean {
+                return onLoadFailed(shown, event, uri, error, this);
+            },
+            FALSE));
+        signals_.push_back(SignalConnection::connect(
+            webView_, "web-process-terminated", "a page's process ending",
+            [this](WebKitWebView* shown, WebKitWebProcessTerminationReason why) { onProcessEnded(shown, why, this); }));
         registerNames();
     }
 
     ~WebKitEngine() override {
         stopWatch();
-        g_signal_handlers_disconnect_by_data(webView_, this);
-        for (auto& handler : handlers_) g_signal_handlers_disconnect_by_data(manager_, handler.get());
+        signals_.clear();
+        for (auto& handler : handlers_) handler->received.disconnect();
         for (auto& handler : handlers_)
             webkit_user_content_manager_unregister_script_message_handler(manager_, handler->name.c_str(), kWorld);
         // The engine aborts the process when a view is torn down in the middle of a navigation or
@@ -163,6 +186,7 @@ private:
     struct Handler {
         WebKitEngine* engine;
         std::string name;
+        display::SignalConnection received;
     };
 
     static Any toAny(JSCValue* value) {
@@ -183,9 +207,14 @@ private:
         for (const std::string& name : controller_->names()) {
             bool known = std::any_of(handlers_.begin(), handlers_.end(), [&](auto& h) { return h->name == name; });
             if (known) continue;
-            auto handler = std::make_unique<Handler>(Handler{this, name});
+            auto handler = std::make_unique<Handler>(Handler{this, name, {}});
             const std::string signal = "script-message-received::" + name;
-            g_signal_connect(manager_, signal.c_str(), G_CALLBACK(&WebKitEngine::onScriptMessage), handler.get());
+            Handler* receiving = handler.get();
+            handler->received =
+                SignalConnection::connect(manager_, signal.c_str(), "a page's message",
+                                          [receiving](WebKitUserContentManager* manager, JSCValue* value) {
+                                              onScriptMessage(manager, value, receiving);
+                                          });
             webkit_user_content_manager_register_script_message_handler(manager_, name.c_str(), kWorld);
             handlers_.push_back(std::move(handler));
         }
@@ -326,6 +355,7 @@ private:
     WebKitUserContentManager* manager_ = nullptr;
     WebKitWebView* webView_ = nullptr;
     std::vector<std::unique_ptr<Handler>> handlers_;
+    std::vector<SignalConnection> signals_;
     std::string pageUri_;
 };
 
@@ -366,10 +396,11 @@ struct LoopbackCheck {
     GSocketClient* client = nullptr;
     GIOStream* tls = nullptr;
     std::function<void(bool)> done;
+    display::SignalConnection accepting;  // the TLS stream's certificate check
 
     ~LoopbackCheck() {
         if (tls) {
-            g_signal_handlers_disconnect_by_data(tls, this);
+            accepting.disconnect();
             g_io_stream_close_async(tls, G_PRIORITY_DEFAULT, nullptr, nullptr, nullptr);
             g_object_unref(tls);
         }
@@ -395,13 +426,13 @@ struct LoopbackCheck {
         if (connection) g_object_unref(connection);  // the TLS stream holds it
         if (!check->tls) return finish(check, nullptr);
         // The system's authorities never sign a loopback address: the given one decides.
-        g_signal_connect(check->tls, "accept-certificate",
-                         G_CALLBACK(+[](GTlsConnection*, GTlsCertificate* certificate, GTlsCertificateFlags,
-                                        gpointer self) -> gboolean {
-                             auto* c = static_cast<LoopbackCheck*>(self);
-                             return g_tls_certificate_verify(certificate, c->identity, c->authority) == 0;
-                         }),
-                         check);
+        // A check that failed refuses the certificate.
+        check->accepting = display::SignalConnection::connect(
+            check->tls, "accept-certificate", "checking the loopback server's certificate",
+            [check](GTlsConnection*, GTlsCertificate* certificate, GTlsCertificateFlags) -> gboolean {
+                return g_tls_certificate_verify(certificate, check->identity, check->authority) == 0;
+            },
+            FALSE);
         g_tls_connection_handshake_async(G_TLS_CONNECTION(check->tls), G_PRIORITY_DEFAULT, nullptr, handshaken, check);
     }
 

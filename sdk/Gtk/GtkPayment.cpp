@@ -11,6 +11,7 @@
 
 #include "platform/dispatch/MainQueue.h"
 #include "platform/display/GtkRuntime.h"
+#include "platform/display/LoopGuard.h"
 #include "platform/foundation/Console.h"
 #include "sdk/Gtk/PaymentWindow.h"
 #include "sdk/VemoInternal.h"
@@ -58,21 +59,25 @@ void GtkPayment::watchParent() {
     // payment ("destroy"), as does the window losing its surface while another reference keeps it
     // ("unrealize"); its finalisation only forgets it.
     g_object_weak_ref(G_OBJECT(parent_), &GtkPayment::onParentFinalized, this);
-    g_signal_connect_swapped(parent_, "destroy", G_CALLBACK(GtkPayment::onParentDestroyed), this);
-    g_signal_connect_swapped(parent_, "unrealize", G_CALLBACK(GtkPayment::onParentDestroyed), this);
+    for (const char* ending : {"destroy", "unrealize"})
+        parentSignals_.push_back(plat::display::SignalConnection::connect(
+            parent_, ending, "the host's window going", [this](GtkWidget*) { onParentDestroyed(this); }));
 }
 
 void GtkPayment::releaseParent() {
     GtkWindow* parent = std::exchange(parent_, nullptr);
+    parentSignals_.clear();
     if (!parent) return;
-    g_signal_handlers_disconnect_by_data(parent, this);
     g_object_weak_unref(G_OBJECT(parent), &GtkPayment::onParentFinalized, this);
 }
 
 void GtkPayment::onParentFinalized(void* data, GObject*) {
     auto* self = static_cast<GtkPayment*>(data);
-    self->parent_ = nullptr;  // gone: nothing to disconnect
-    self->end(VemoMobError(ErrorType::kUnexpectedError, PresentationDetail::kWindowDestroyed));
+    self->parent_ = nullptr;  // gone: its handlers went with it
+    // Run by GLib's finalisation: nothing may unwind into it.
+    plat::display::guarded("the host's window going", [self] {
+        self->end(VemoMobError(ErrorType::kUnexpectedError, PresentationDetail::kWindowDestroyed));
+    });
 }
 
 void GtkPayment::onParentDestroyed(void* data) {

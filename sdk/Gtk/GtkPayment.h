@@ -11,8 +11,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <vemo/Vemo.h>
+
+#include "platform/display/SignalConnection.h"
 
 struct _GtkWindow;
 struct _GObject;
@@ -48,6 +51,7 @@ private:
     static void onParentFinalized(void* self, struct _GObject* parent);
 
     struct _GtkWindow* parent_ = nullptr;  // watched (not referenced) until the payment ends
+    std::vector<plat::display::SignalConnection> parentSignals_;
     std::unique_ptr<PaymentWindow> window_;
     std::uint64_t payment_ = 0;
     std::function<void()> delivered_;

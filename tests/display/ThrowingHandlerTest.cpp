@@ -1,0 +1,142 @@
+// Code of the application or the library that throws while the toolkit's loop runs it (a text
+// field's delegate during real typing, an alert action's handler chosen in the dialog): the failure
+// stops at the display's guard, is logged by the exception's type alone (never its message, which
+// may carry what was typed), and the loop runs on: the next key and the next dialog work.
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "platform/display/Display.h"
+#include "platform/testing/ProcessState.h"
+#include "platform/testing/TestEnv.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextFieldDelegate.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "tests/display/DisplayTestSupport.h"
+#include "tests/display/PresentationSupport.h"
+#include "tests/support/display/XInput.h"
+
+namespace vemo::test {
+namespace {
+
+using namespace plat::ui;
+using plat::Ref;
+using plat::display::Display;
+
+// What a delegate throws: its message carries what was typed.
+struct TypedValueError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Refuses to answer (throws) while `throwing`, else lets every edit through.
+class ThrowingDelegate : public TextFieldDelegate {
+public:
+    bool shouldChangeCharacters(TextField&, Utf16Range, const std::string& replacement) override {
+        ++asked;
+        if (throwing) throw TypedValueError("the delegate saw 4970" + replacement);
+        return true;
+    }
+    bool throwing = true;
+    int asked = 0;
+};
+
+class ThrowingHandlerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        plat::testing::resetProcessState();
+        ASSERT_TRUE(display_.started());
+        window_ = Window::make({0, 0, 375, 300});
+        root_ = std::make_shared<ViewController>();
+        window_->setRootViewController(root_);
+        root_->view()->setBackgroundColor(Color::white());
+        field_ = TextField::make({20, 40, 335, 44});
+        field_->setDelegate(delegate_);
+        root_->view()->addSubview(field_);
+        window_->makeKeyAndVisible();
+        env_.drain();
+        Display::syncNow();
+        gtkWindow_ = static_cast<GtkWindow*>(Display::nativeWindow(*window_));
+        ASSERT_NE(gtkWindow_, nullptr);
+        ASSERT_TRUE(settle([&] { return Display::framesDrawn(*window_) > 0; }));
+        input_.emplace(*window_);
+        ASSERT_TRUE(input_->ready());
+    }
+    void TearDown() override {
+        input_.reset();
+        window_.reset();
+        plat::testing::resetProcessState();
+    }
+    std::string console() { return env_.console().text(); }
+    // The visible dialog over the window, or null.
+    GtkWindow* dialog() {
+        for (GtkWindow* other : otherToplevels(gtkWindow_))
+            if (gtk_window_get_transient_for(other) == gtkWindow_ && gtk_widget_get_mapped(GTK_WIDGET(other)))
+                return other;
+        return nullptr;
+    }
+    // Presents an alert with one action, `handler`, and clicks its button.
+    void chooseInDialog(AlertAction::Handler handler) {
+        auto alert = AlertController::make("Card", "Pay now?");
+        alert->addAction(AlertAction::make("Go", AlertActionStyle::default_, std::move(handler)));
+        root_->present(alert, false);
+        env_.drain();
+        Display::syncNow();
+        GtkWindow* shown = nullptr;
+        ASSERT_TRUE(settle([&] { return (shown = dialog()) != nullptr; })) << "no dialog opened";
+        GtkWidget* button = nullptr;
+        for (GtkWidget* w : widgetsUnder(GTK_WIDGET(shown), [](GtkWidget* w) { return GTK_IS_BUTTON(w); })) button = w;
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(XInput::clickWidget(button));
+        ASSERT_TRUE(settle([&] { return root_->presentedViewController() == nullptr && !dialog(); }))
+            << "the dialog stayed";
+    }
+
+    plat::TestEnv env_;
+    DisplayScope display_;
+    Ref<Window> window_;
+    Ref<ViewController> root_;
+    Ref<TextField> field_;
+    std::shared_ptr<ThrowingDelegate> delegate_ = std::make_shared<ThrowingDelegate>();
+    GtkWindow* gtkWindow_ = nullptr;
+    std::optional<XInput> input_;
+};
+
+TEST_F(ThrowingHandlerTest, ADelegateThrowingWhileAPersonTypesIsLoggedByTypeAndTheNextKeyWorks) {
+    const Rect rect = placed(*field_);
+    input_->click({rect.midX(), rect.midY()});
+    ASSERT_TRUE(settle([&] { return field_->isFirstResponder(); })) << "the click did not focus the field";
+    input_->type("1");
+    ASSERT_TRUE(settle([&] { return delegate_->asked > 0; })) << "the key never reached the field";
+    const std::string logged = "Display: typing failed (vemo::test::(anonymous namespace)::TypedValueError); dropped";
+    ASSERT_TRUE(settle([&] { return console().find(logged) != std::string::npos; })) << console();
+    EXPECT_EQ(console().find("4970"), std::string::npos) << "the exception's message was logged: " << console();
+    EXPECT_EQ(field_->textOrEmpty(), "") << "a refused edit was applied";
+
+    // The loop and the field's widget carry on: the next key is typed as any other.
+    delegate_->throwing = false;
+    input_->type("2");
+    ASSERT_TRUE(settle([&] { return field_->textOrEmpty() == "2"; }))
+        << "the field shows \"" << field_->textOrEmpty() << "\"";
+    EXPECT_TRUE(drawNextFrame(*window_));
+}
+
+TEST_F(ThrowingHandlerTest, AnAlertActionThrowingIsLoggedByTypeAndTheNextDialogWorks) {
+    chooseInDialog([](AlertAction&) { throw TypedValueError("the payer typed 4970"); });
+    const std::string logged =
+        "Display: an alert's action failed (vemo::test::(anonymous namespace)::TypedValueError); dropped";
+    ASSERT_TRUE(settle([&] { return console().find(logged) != std::string::npos; })) << console();
+    EXPECT_EQ(console().find("4970"), std::string::npos) << "the exception's message was logged: " << console();
+
+    int chosen = 0;
+    chooseInDialog([&](AlertAction&) { ++chosen; });
+    EXPECT_TRUE(settle([&] { return chosen == 1; })) << "the next dialog's action did not run";
+}
+
+}  // namespace
+}  // namespace vemo::test
