@@ -29,14 +29,15 @@ struct vemo_response {
 
 namespace vemo::capi {
 
-// A new C error (the caller frees it); its domain names the error's class.
+// A new C error (the caller frees it); its domain names the error's class. Throws when memory is
+// short (std::bad_alloc).
 inline vemo_error* makeError(const VemoError& error) {
     // The error records where it came from, also after copies made as a plain VemoError.
     return new vemo_error{error, error.isLibraryError() ? "VemoPaymentSDK.VemoMobError" : "VemoPaymentSDK.VemoError"};
 }
 
 // Stores `error` in `out` (or frees it when `out` is null); returns false.
-inline bool fail(vemo_error** out, vemo_error* error) {
+inline bool fail(vemo_error** out, vemo_error* error) noexcept {
     if (out)
         *out = error;
     else
@@ -44,18 +45,29 @@ inline bool fail(vemo_error** out, vemo_error* error) {
     return false;
 }
 
+// Fails with the error `make` makes; when even that fails (memory is short), `out` gets null.
+template <class Make> bool failWith(vemo_error** out, Make&& make) noexcept {
+    try {
+        return fail(out, makeError(make()));
+    } catch (...) {  // NOLINT: no error object can be made; the false return still says it failed
+        return fail(out, nullptr);
+    }
+}
+
 // Fails with "MOB_999" "Invalid argument", detail "INVALID_ARGUMENT" and the argument's name.
-inline bool invalidArgument(vemo_error** out, const char* name) {
-    return fail(out, makeError(VemoMobError(std::string(VemoMobError::unexpectedErrorErrorCode), "Invalid argument",
-                                            VEMO_DETAIL_INVALID_ARGUMENT, name, true)));
+inline bool invalidArgument(vemo_error** out, const char* name) noexcept {
+    return failWith(out, [name] {
+        return VemoMobError(std::string(VemoMobError::unexpectedErrorErrorCode), "Invalid argument",
+                            VEMO_DETAIL_INVALID_ARGUMENT, name, true);
+    });
 }
 
 // Not null, and valid UTF-8.
-inline bool validText(const char* text) { return text && plat::isValidUtf8(std::string_view(text)); }
+inline bool validText(const char* text) noexcept { return text && plat::isValidUtf8(std::string_view(text)); }
 
 // The checks every payment call makes: the answer is text, both callbacks are given.
 inline bool checkProcessArguments(const char* createPaymentAnswer, vemo_success_callback onSuccess,
-                                  vemo_error_callback onError, vemo_error** out) {
+                                  vemo_error_callback onError, vemo_error** out) noexcept {
     if (!validText(createPaymentAnswer)) return invalidArgument(out, "create_payment_answer");
     if (!onSuccess) return invalidArgument(out, "on_success");
     if (!onError) return invalidArgument(out, "on_error");
@@ -80,15 +92,16 @@ inline Vemo::ErrorCallback errorCallback(vemo_error_callback onError, void* user
     };
 }
 
-// Runs `body`, turning what it throws into the error out-parameter.
-template <class F> bool guarded(vemo_error** out, F&& body) {
+// Runs `body`, turning what it throws into the error out-parameter: a VemoError as itself, any
+// other exception as "MOB_999". Nothing leaves a C function.
+template <class F> bool guarded(vemo_error** out, F&& body) noexcept {
     try {
         body();
         return true;
     } catch (const VemoError& error) {
-        return fail(out, makeError(error));
-    } catch (const std::exception&) {
-        return fail(out, makeError(VemoMobError(ErrorType::kUnexpectedError)));
+        return failWith(out, [&error]() -> const VemoError& { return error; });
+    } catch (...) {
+        return failWith(out, [] { return VemoMobError(ErrorType::kUnexpectedError); });
     }
 }
 

@@ -1,5 +1,6 @@
 // The C interface of the entry class: checks every argument, turns exceptions into errors and the
-// C callbacks into the entry class's callbacks.
+// C callbacks into the entry class's callbacks. No exception leaves a function here: one that can
+// allocate catches what it throws (memory short) and answers as the header says.
 #include <vemo/Vemo.h>
 #include <vemo/VemoMobError.h>
 #include <vemo/vemo.h>
@@ -7,6 +8,7 @@
 
 #include <exception>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -21,18 +23,26 @@ using namespace vemo::capi;
 
 extern "C" {
 
-vemo_options* vemo_options_new(void) { return new vemo_options{}; }
+vemo_options* vemo_options_new(void) { return new (std::nothrow) vemo_options{}; }
 
 bool vemo_options_set_string(vemo_options* options, const char* key, const char* value) {
     if (!options || !validText(key) || !validText(value)) return false;
-    options->values[key] = std::string(value);
-    return true;
+    try {
+        options->values[key] = std::string(value);
+        return true;
+    } catch (...) {  // NOLINT: memory is short; the options stay as they were
+        return false;
+    }
 }
 
 bool vemo_options_set_bool(vemo_options* options, const char* key, bool value) {
     if (!options || !validText(key)) return false;
-    options->values[key] = value;
-    return true;
+    try {
+        options->values[key] = value;
+        return true;
+    } catch (...) {  // NOLINT: memory is short; the options stay as they were
+        return false;
+    }
 }
 
 void vemo_options_free(vemo_options* options) { delete options; }
@@ -68,7 +78,14 @@ const char* vemo_error_detail_message(const vemo_error* error) {
 bool vemo_error_is_technical(const vemo_error* error) { return error && error->error.isTechnicalError(); }
 const char* vemo_error_domain(const vemo_error* error) { return error ? error->domain.c_str() : ""; }
 int vemo_error_bridged_code(const vemo_error* error) { return error ? 1 : 0; }
-vemo_error* vemo_error_copy(const vemo_error* error) { return error ? new vemo_error(*error) : nullptr; }
+vemo_error* vemo_error_copy(const vemo_error* error) {
+    if (!error) return nullptr;
+    try {
+        return new vemo_error(*error);
+    } catch (...) {  // NOLINT: memory is short: no copy, as the header says
+        return nullptr;
+    }
+}
 void vemo_error_free(vemo_error* error) { delete error; }
 
 const uint8_t* vemo_response_data(const vemo_response* response, size_t* length) {
@@ -79,10 +96,20 @@ const uint8_t* vemo_response_data(const vemo_response* response, size_t* length)
 const char* vemo_response_string(const vemo_response* response) { return response ? response->text.c_str() : ""; }
 
 const char* vemo_sdk_version(void) {
-    static const std::string version = vemo::Vemo::getSDKVersion();
-    return version.c_str();
+    try {
+        static const std::string version = vemo::Vemo::getSDKVersion();
+        return version.c_str();
+    } catch (...) {  // NOLINT: memory is short (the next call tries again): no version to tell
+        return "";
+    }
 }
 
-int vemo_form_token_version(void) { return vemo::Vemo::getFormTokenVersion(); }
+int vemo_form_token_version(void) {
+    try {
+        return vemo::Vemo::getFormTokenVersion();
+    } catch (...) {  // NOLINT: nothing to tell; 0 is no version
+        return 0;
+    }
+}
 
 }  // extern "C"

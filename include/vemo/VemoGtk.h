@@ -30,8 +30,8 @@
 // payment's callback has returned, for a program with no loop of its own. `process` may be called
 // from any thread, the first call included: GLib's default context carries a call from another
 // thread to the main thread (it starts when that loop next runs), where what the call would throw
-// reaches onError instead; a `parent` destroyed before the call arrives ends it there with
-// "WINDOW_DESTROYED".
+// reaches onError instead, once (a failure that is no VemoError as "MOB_999"); a `parent` destroyed
+// before the call arrives ends it there with "WINDOW_DESTROYED".
 //
 // Callbacks: exactly one of the two per accepted payment, ON THE MAIN THREAD (GTK's), after the
 // payment's window has closed: onSuccess with the server's signed answer, onError with the error

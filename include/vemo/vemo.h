@@ -10,7 +10,11 @@
  * error that the caller frees with vemo_error_free (a null `error_out` drops it). Its bridged form is
  * domain "VemoPaymentSDK.VemoMobError" for the library's own errors ("VemoPaymentSDK.VemoError" for
  * others) and code 1. Argument faults give "MOB_999" with the detail code "INVALID_ARGUMENT" and the
- * argument's name as detail message.
+ * argument's name as detail message. No function lets an exception out: whatever fails inside a call
+ * that has `error_out` is an error there ("MOB_999" for a failure that is none of the library's);
+ * when memory is short, vemo_options_new and vemo_error_copy return NULL, the option setters return
+ * false, a failing call stores NULL in `error_out` when not even the error can be made, and
+ * vemo_sdk_version returns "".
  *
  * Callbacks: exactly one of the two is called per accepted payment, with `user_data` as given. The
  * error and response handed to a callback live only during the call (copy what you keep); the

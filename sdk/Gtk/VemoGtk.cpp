@@ -17,6 +17,7 @@
 #include "platform/dispatch/MainQueue.h"
 #include "platform/display/Display.h"
 #include "platform/display/GtkRuntime.h"
+#include "sdk/Gtk/CarriedStart.h"
 #include "sdk/Gtk/GtkPayment.h"
 #include "sdk/Gtk/PageEngine.h"
 
@@ -69,36 +70,18 @@ void VemoGtk::process(GtkWindow* parent, const std::string& createPaymentAnswer,
         startOnMain(parent, createPaymentAnswer, std::move(onSuccess), std::move(onError), {});
         return;
     }
-    // Carried to the main thread by GLib (its loop runs there, whether or not the library has
-    // joined it yet): what the start would throw goes to the error callback there. The parent is
-    // referenced on the way; destroyed meanwhile, it ends the payment there (GtkPayment::start).
-    struct Call {
-        GtkWindow* parent;
-        std::string answer;
-        Vemo::SuccessCallback onSuccess;
-        Vemo::ErrorCallback onError;
-    };
+    // Carried to the main thread by GLib: what the start would throw goes to the error callback
+    // there. The parent is referenced on the way (and released there); destroyed meanwhile, it ends
+    // the payment there (GtkPayment::start).
     if (parent) g_object_ref(parent);
-    g_idle_add_full(
-        G_PRIORITY_DEFAULT,
-        [](gpointer data) -> gboolean {
-            auto* call = static_cast<Call*>(data);
-            // Run by GLib's loop: nothing may escape (a throwing host callback stops here).
-            try {
-                try {
-                    startOnMain(call->parent, call->answer, std::move(call->onSuccess), call->onError, {});
-                } catch (const VemoError& error) {
-                    if (call->onError) call->onError(error, std::nullopt);
-                }
-            } catch (...) {}
-            return G_SOURCE_REMOVE;
+    std::shared_ptr<GtkWindow> held(parent, [](GtkWindow* window) {
+        if (window) g_object_unref(window);
+    });
+    gtk::CarriedStart::post(
+        [held, createPaymentAnswer, onSuccess = std::move(onSuccess)](const Vemo::ErrorCallback& reportError) {
+            startOnMain(held.get(), createPaymentAnswer, onSuccess, reportError, {});
         },
-        new Call{parent, createPaymentAnswer, std::move(onSuccess), std::move(onError)},
-        [](gpointer data) {
-            auto* call = static_cast<Call*>(data);
-            if (call->parent) g_object_unref(call->parent);
-            delete call;
-        });
+        std::move(onError));
 }
 
 void VemoGtk::processAndWait(GtkWindow* parent, const std::string& createPaymentAnswer, Vemo::SuccessCallback onSuccess,

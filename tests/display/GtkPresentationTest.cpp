@@ -16,7 +16,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <vemo/ErrorType.h>
+#include <vemo/PresentationDetail.h>
 #include <vemo/Vemo.h>
+#include <vemo/VemoMobError.h>
 #include <vemo/vemo.h>
 #include <vemo/vemo_gtk.h>
 
@@ -29,6 +32,8 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
@@ -41,6 +46,7 @@
 #include "platform/ui/Responder.h"
 #include "platform/ui/TextField.h"
 #include "sdk/Engine/PaymentForm/PaymentFormViewController.h"
+#include "sdk/Gtk/CarriedStart.h"
 #include "sdk/Util/AccessibilityIdentifiersConstant.h"
 #include "tests/display/PresentationSupport.h"
 #include "tests/flow/FlowFixture.h"
@@ -352,6 +358,59 @@ TEST_F(GtkPresentationTest, TheLoopbackServersCheckNeverHoldsTheLoopAndAFailureI
     EXPECT_EQ(outcomes.codes, (std::vector<std::string>{"MOB_009", "MOB_009"}));
 }
 #endif
+
+// A start carried to the main thread (a call from another thread) that fails: the host's error
+// callback hears of it exactly once, on the main thread, whatever was thrown; a failure that is
+// none of the library's is "MOB_999", its type logged and its message not.
+TEST_F(GtkPresentationTest, ACarriedStartThatFailsCallsBackOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(const Vemo::ErrorCallback&)> start;
+        std::string code;
+    };
+    const std::vector<Case> cases = {
+        {"a library error", [](const Vemo::ErrorCallback&) { throw VemoMobError(ErrorType::kPaymentCancelled); },
+         "MOB_009"},
+        {"a standard exception",
+         [](const Vemo::ErrorCallback&) { throw std::runtime_error("the start saw 4970 1000"); }, "MOB_999"},
+        {"an exception of no standard type", [](const Vemo::ErrorCallback&) { throw 4970; }, "MOB_999"},
+        {"a failure after the start called back",
+         [](const Vemo::ErrorCallback& onError) {
+             onError(VemoMobError(ErrorType::kUnexpectedError, PresentationDetail::kWindowDestroyed), std::nullopt);
+             throw std::runtime_error("late");
+         },
+         "MOB_999"},
+        {"a host callback that throws",
+         [](const Vemo::ErrorCallback& onError) {
+             onError(VemoMobError(ErrorType::kPaymentCancelled), std::nullopt);  // throws: see below
+         },
+         "MOB_009"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> codes;
+        bool onMain = true;
+        const bool hostThrows = std::string(c.name) == "a host callback that throws";
+        Vemo::ErrorCallback onError = [&](const VemoError& error, const std::optional<VemoResponse>&) {
+            codes.push_back(error.errorCode());
+            onMain = onMain && plat::MainQueue::isMainThread();
+            if (hostThrows) throw std::runtime_error("the host's own failure");
+        };
+        std::thread([&] { gtk::CarriedStart::post(c.start, onError); }).join();
+        // A second start queued behind it: once it ran, the first has finished.
+        bool after = false;
+        std::thread([&] { gtk::CarriedStart::post([&](const Vemo::ErrorCallback&) { after = true; }, {}); }).join();
+        ASSERT_TRUE(runUntil([&] { return after; })) << "the carried starts never ran";
+        EXPECT_EQ(codes, std::vector<std::string>{c.code});
+        EXPECT_TRUE(onMain) << "called back off the main thread";
+    }
+    const std::string console = env->console().text();
+    EXPECT_NE(console.find("starting a payment carried to the main thread failed (std::runtime_error)"),
+              std::string::npos)
+        << console;
+    EXPECT_NE(console.find("starting a payment carried to the main thread failed (int)"), std::string::npos) << console;
+    EXPECT_EQ(console.find("4970"), std::string::npos) << "a message was logged: " << console;
+}
 
 TEST_F(GtkPresentationTest, TheBlockingCallReturnsOnceTheCallbackHasRun) {
     // Closes the payment's window as soon as the form shows in it.
