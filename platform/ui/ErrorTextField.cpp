@@ -2,12 +2,24 @@
 
 #include "platform/ui/MainThread.h"
 
+#include <algorithm>
+
 namespace plat::ui {
+
+namespace {
+
+// The error's font size: smaller than the field's text, so that a word of an error fits the line of
+// a field that shares its row.
+constexpr double kErrorPointSize = 13;
+
+}  // namespace
 
 ErrorTextField::ErrorTextField(Rect frame)
     : TextField(frame), placeholderLabel_(Label::make()), errorLabel_(Label::make()), divider_(View::make()) {
     errorLabel_->setHidden(true);
     errorLabel_->setNumberOfLines(0);
+    errorLabel_->setLineBreakMode(LineBreakMode::byWordWrapping);
+    errorLabel_->setFont(Font::system(kErrorPointSize));
     addSubview(placeholderLabel_);
     addSubview(divider_);
     addSubview(errorLabel_);
@@ -26,9 +38,10 @@ void ErrorTextField::layoutSubviews() {
     errorLabel_->setHidden(!isErrorRevealed_);
     // Wrapped within the field's width; a hidden error takes no room (a row that keeps room for the
     // error shown under its field does not grow for a hidden one).
-    errorLabel_->setFrame(Rect(0, size.height, size.width, 0));
+    const double width = size.width + std::max(0.0, errorReach_);
+    errorLabel_->setFrame(Rect(0, size.height, width, 0));
     if (isErrorRevealed_)
-        errorLabel_->setFrame(Rect(0, size.height, size.width, errorLabel_->intrinsicContentSize().height));
+        errorLabel_->setFrame(Rect(0, size.height, width, errorLabel_->intrinsicContentSize().height));
 }
 
 void ErrorTextField::showTextAndEditingState() {

@@ -5,8 +5,9 @@
 // the field is being edited and the first state colour otherwise, over the text area while the
 // field is empty and not edited and floated `placeholderOffset` above it otherwise; the divider
 // takes the second editing/state colour and the divider thickness; the error label shows the error
-// text in the error colour while the error is revealed, wrapped within the field's width, and is
-// hidden (with no height) otherwise. The placeholder label and the divider's colour also follow the
+// text in the error colour while the error is revealed, in the kit's smaller error font (13 points),
+// wrapped between words within the field's width (and the error reach), and is hidden (with no
+// height) otherwise. The placeholder label and the divider's colour also follow the
 // text and the editing state the moment they change (typed, set in code, focus taken or left), so
 // no frame shows the text under the label. The labels are subviews, so constraints can be tied to
 // them. Main thread only.
@@ -54,6 +55,10 @@ public:
     void setErrorText(std::optional<std::string> text) { errorText_ = std::move(text); }
     bool isErrorRevealed() const { return isErrorRevealed_; }
     void setErrorRevealed(bool revealed) { isErrorRevealed_ = revealed; }
+    // How far past the field's trailing edge the error's lines may reach, for a narrow field with
+    // free room beside it (0: the field's width).
+    double errorReach() const { return errorReach_; }
+    void setErrorReach(double reach) { errorReach_ = reach; }
     // The kit's spare on/off option (the library switches it off).
     bool isPlaceholderAnimated() const { return isPlaceholderAnimated_; }
     void setPlaceholderAnimated(bool animated) { isPlaceholderAnimated_ = animated; }
@@ -77,6 +82,7 @@ private:
     std::optional<Color> errorColor_;
     std::optional<std::string> errorText_;
     bool isErrorRevealed_ = false;
+    double errorReach_ = 0;
     bool isPlaceholderAnimated_ = true;
     Ref<Label> placeholderLabel_;
     Ref<Label> errorLabel_;

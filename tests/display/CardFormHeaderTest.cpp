@@ -11,6 +11,7 @@
 #include "sdk/Engine/TestCardForm/TestCardFormViewController.h"
 #include "sdk/View/ExpiryDateKeyboard.h"
 #include "sdk/View/LoadingView.h"
+#include "tests/description/DnaFixtures.h"
 #include "tests/display/CardFormFixture.h"
 #include "tests/support/TestCardFormTestAccess.h"
 
@@ -90,6 +91,50 @@ TEST_F(CardFormTest, TheTestCardListClosedUnusedLeavesTheCardNumberWithoutError)
     EXPECT_FALSE(player.fieldInError(AccessibilityIdentifiersConstant::cardNumberField))
         << "the empty card number is flagged";
     EXPECT_EQ(callbacks.total(), 0u);
+}
+
+// A shop name and an order reference that fit a wide window's header but not a phone's.
+class LongHeaderTest : public CardFormTest {
+protected:
+    static constexpr const char* kShopName = "Maison Exemple - Boutique en ligne de la rue des Lilas";
+    static constexpr const char* kOrderReference = "ORDER-2026-12-14-0000451-PARIS-LILAS";
+    std::string dnaJson() const override {
+        return testing::editedDna("minimal.json", [](plat::Dict& dna) {
+            dna["shopName"] = plat::Any(std::string(kShopName));
+            dna["orderId"] = plat::Any(std::string(kOrderReference));
+        });
+    }
+};
+
+// The window resized by the person: the shop name and the order line follow its width, never under
+// the close button, and whole where the line has room for them.
+TEST_F(LongHeaderTest, TheHeadersTextsFollowTheWindowsWidth) {
+    View* quit = driver.find(AccessibilityIdentifiersConstant::btnQuitPaymentId);
+    auto* shop = driver.findAs<Label>(AccessibilityIdentifiersConstant::shopNameField);
+    auto* order = driver.findAs<Label>(AccessibilityIdentifiersConstant::orderIdField);
+    ASSERT_TRUE(quit && shop && order);
+    struct Case {
+        double width;
+        bool fits;  // both texts have room on their line
+    };
+    for (const Case& c : {Case{320, false}, Case{375, false}, Case{1200, true}, Case{375, false}}) {
+        SCOPED_TRACE(std::to_string(int(c.width)) + " wide");
+        ASSERT_TRUE(resizeWindow({c.width, 700}));
+        nextFrame(*window);
+        const auto close = Display::drawnRect(*quit);
+        ASSERT_TRUE(close);
+        EXPECT_EQ(close->maxX(), c.width);
+        for (Label* label : {shop, order}) {
+            SCOPED_TRACE(label->accessibilityIdentifier());
+            const auto drawn = Display::drawnRect(*label);
+            const auto text = Display::drawnText(*label);
+            ASSERT_TRUE(drawn && text);
+            EXPECT_LE(drawn->maxX(), close->minX())
+                << "drawn at " << show(*drawn) << " under the close button at " << show(*close);
+            EXPECT_GE(drawn->maxX(), close->minX() - 40) << "drawn at " << show(*drawn) << " leaves the line unused";
+            EXPECT_EQ(text->whole, c.fits) << "shows \"" << text->shown << "\"";
+        }
+    }
 }
 
 }  // namespace

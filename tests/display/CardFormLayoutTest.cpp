@@ -63,6 +63,17 @@ bool isControl(const View& v) {
     return dynamic_cast<const TextField*>(&v) != nullptr;
 }
 
+// The size of `text` laid out with `label`'s style and the real fonts in `width` (< 0: one line).
+Size textSize(const Label& label, const std::string& text, double width) {
+    GtkWidget* canvas = gtk_window_get_child(static_cast<GtkWindow*>(Display::nativeWindow(*label.window())));
+    PangoLayout* layout = plat::display::makeLayout(canvas, text, plat::display::labelStyle(label, width));
+    const Size size = plat::display::layoutSize(layout);
+    g_object_unref(layout);
+    return size;
+}
+double textHeight(const Label& label, double width) { return textSize(label, label.text().value_or(""), width).height; }
+double textWidth(const Label& label, const std::string& word) { return textSize(label, word, -1).width; }
+
 double overlap(const Rect& a, const Rect& b) {
     const double w = std::min(a.maxX(), b.maxX()) - std::max(a.minX(), b.minX());
     const double h = std::min(a.maxY(), b.maxY()) - std::max(a.minY(), b.minY());
@@ -200,10 +211,31 @@ TEST_P(HolderFieldLayoutTest, ErrorsUnderTheFirstRowStayClearOfTheRowsBelow) {
         ASSERT_TRUE(drawn);
         EXPECT_TRUE(drawn->whole) << "the error shows only \"" << drawn->shown << "\" of \""
                                   << field->errorLabel().text().value_or("") << "\"";
+        // Its lines break between words: only a word wider than the line may be broken.
+        const std::string& shown = drawn->shown;
+        for (size_t end = shown.find('\n'); end != std::string::npos; end = shown.find('\n', end + 1)) {
+            if (end == 0 || end + 1 == shown.size() || shown[end - 1] == ' ' || shown[end + 1] == ' ') continue;
+            const size_t from = shown.find_last_of(" \n", end - 1), to = shown.find_first_of(" \n", end + 1);
+            std::string word =
+                shown.substr(from == std::string::npos ? 0 : from + 1, (to == std::string::npos ? shown.size() : to) -
+                                                                           (from == std::string::npos ? 0 : from + 1));
+            word.erase(std::remove(word.begin(), word.end(), '\n'), word.end());
+            EXPECT_GT(textWidth(field->errorLabel(), word), error->width())
+                << "the line ends inside \"" << word << "\", which fits the line: \"" << shown << "\"";
+        }
+        // Where its text is drawn: the lines laid out in the label's width, from its top.
+        const Rect inked{error->minX(), error->minY(), error->width(),
+                         std::max(error->height(), textHeight(field->errorLabel(), error->width()))};
         for (View* other : others) {
             const auto rect = Display::drawnRect(*other);
             if (!rect || rect->width() <= 0 || rect->height() <= 0) continue;
-            EXPECT_LE(overlap(*error, *rect), 1) << "the error " << show(*error) << " runs over " << describe(*other);
+            EXPECT_LE(overlap(inked, *rect), 1) << "the error's text " << show(inked) << " (its label at "
+                                                << show(*error) << ") runs over " << describe(*other);
+        }
+        // Its own name, floating above the field, is clear of it too.
+        if (const auto name = Display::drawnRect(field->placeholderLabel())) {
+            EXPECT_LE(overlap(inked, *name), 1)
+                << "the error's text " << show(inked) << " runs over its own name " << show(*name);
         }
     }
 }
@@ -238,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, CardFormLayoutTest,
 
 INSTANTIATE_TEST_SUITE_P(Phone, HolderFieldLayoutTest,
                          ::testing::Values(Setting{375, 667, "en"}, Setting{375, 667, "es"}, Setting{375, 667, "fr"},
-                                           Setting{320, 568, "fr"}),
+                                           Setting{320, 568, "fr"}, Setting{320, 568, "es"}),
                          name);
 
 }  // namespace

@@ -62,6 +62,26 @@ std::vector<plat::Ref<plat::Object>> PaymentFormNib::build(NibContext&, PaymentF
         make.width().equalTo(44);
         make.height().equalTo(44);
     });
+    // The texts follow the header's width: the shop's name and the order line end 20 points before
+    // the close button, the amount 20 points before the header's edge.
+    Layout::make(*shop, [&](Maker& make) {
+        make.top().equalTo(*header).offset(20);
+        make.left().equalTo(*header).offset(20);
+        make.right().equalTo(*quit, Attribute::left).offset(-20);
+        make.height().equalTo(24);
+    });
+    Layout::make(*order, [&](Maker& make) {
+        make.top().equalTo(*header).offset(48);
+        make.left().equalTo(*header).offset(20);
+        make.right().equalTo(*quit, Attribute::left).offset(-20);
+        make.height().equalTo(20);
+    });
+    Layout::make(*amountLabel, [&](Maker& make) {
+        make.top().equalTo(*header).offset(72);
+        make.left().equalTo(*header).offset(20);
+        make.right().equalTo(*header).offset(-20);
+        make.height().equalTo(28);
+    });
 
     // The test banner starts in the production state: hidden, without room (its height constraint
     // at 0) and its test-card button disabled; only test mode gives it room and turns it on.

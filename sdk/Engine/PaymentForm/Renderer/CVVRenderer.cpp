@@ -93,6 +93,8 @@ Ref<View> CVVRenderer::getView() {
         m.height().equalTo(kBtnHelpSize + 50);
     });
 
+    // Half a row wide: the error's lines may pass under the help button, to the container's margin.
+    txtElement()->setErrorReach(40);
     keepRoomBelowField(*container);
     Layout::make(*container, [&](Maker& m) { m.height().greaterThanOrEqualTo(*txtElement(), Attribute::height); });
     return container;

@@ -56,6 +56,8 @@ void ExpiryDateRenderer::installKeyboard() {
 plat::Ref<plat::ui::View> ExpiryDateRenderer::getView() {
     VEMO_MAIN_THREAD();
     auto container = initializeRenderView();
+    // Half a row wide: the error's lines may use the container's margin beside the field.
+    txtElement()->setErrorReach(20);
     keepRoomBelowField(*container);
     return container;
 }
