@@ -108,6 +108,7 @@ public:
     GtkWindow* parent = nullptr;
     bool rightToLeft = false;
     Display::WindowClosedHandler closed;
+    const ui::Window* closedOwner = nullptr;  // the window `closed` was set for, or none
     gpointer measurer = nullptr;  // a label whose text context measures lines
     guint focusFollower = 0;  // the turn that carries a focus change over to the windows
 };
@@ -153,8 +154,16 @@ void Display::setParentWindow(void* gtkWindow) {
     active->parent = gtkWindow ? GTK_WINDOW(gtkWindow) : nullptr;
 }
 
-void Display::setWindowClosedHandler(WindowClosedHandler handler) {
-    if (active) active->closed = std::move(handler);
+void Display::setWindowClosedHandler(WindowClosedHandler handler, const ui::Window* owner) {
+    if (!active) return;
+    active->closed = std::move(handler);
+    active->closedOwner = owner;
+}
+
+void Display::clearWindowClosedHandler(const ui::Window& owner) {
+    if (!active || active->closedOwner != &owner) return;  // another window's handler (or none)
+    active->closed = nullptr;
+    active->closedOwner = nullptr;
 }
 
 void Display::setRightToLeft(bool rightToLeft) {

@@ -58,8 +58,12 @@ public:
     // The transient parent for windows shown from now on (`GtkWindow*`, or null for none). The
     // host keeps it alive while a window shown over it is open.
     static void setParentWindow(void* gtkWindow);
+    // The one handler the close of a mirrored window calls (replacing the one set before). `owner`,
+    // when given, is the window it was set for: `clearWindowClosedHandler(owner)` removes it then,
+    // and only while no handler set since replaced it.
     using WindowClosedHandler = std::function<void(ui::Window&)>;
-    static void setWindowClosedHandler(WindowClosedHandler handler);
+    static void setWindowClosedHandler(WindowClosedHandler handler, const ui::Window* owner = nullptr);
+    static void clearWindowClosedHandler(const ui::Window& owner);
     // Lay out right to left (leading is the right edge).
     static void setRightToLeft(bool rightToLeft);
 

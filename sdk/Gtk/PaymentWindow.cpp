@@ -21,11 +21,14 @@ PaymentWindow::PaymentWindow(GtkWindow* parent, std::function<void()> onCloseReq
     window_->setRootViewController(root_);
     root_->view()->setBackgroundColor(plat::ui::Color::white());
 
-    // One payment at a time: its window is the one the display reports closing.
+    // One payment at a time: its window is the one the display reports closing. The handler is
+    // this window's own: a window of the payment before, torn down later, leaves it in place.
     plat::ui::Window* shown = window_.get();
-    Display::setWindowClosedHandler([shown, this](plat::ui::Window& closing) {
-        if (&closing == shown && onCloseRequest_) onCloseRequest_();
-    });
+    Display::setWindowClosedHandler(
+        [shown, this](plat::ui::Window& closing) {
+            if (&closing == shown && onCloseRequest_) onCloseRequest_();
+        },
+        shown);
     // The display mirrors the key window (the one the payment's screens, and the privacy cover, go
     // to), transient and modal for the parent given while it is shown.
     Display::setParentWindow(parent);
@@ -36,7 +39,7 @@ PaymentWindow::PaymentWindow(GtkWindow* parent, std::function<void()> onCloseReq
 }
 
 PaymentWindow::~PaymentWindow() {
-    Display::setWindowClosedHandler({});
+    Display::clearWindowClosedHandler(*window_);
     window_->setHidden(true);
     // Dropped by the application, the window's mirror closes its GtkWindow now.
     plat::ui::Application::shared().removeWindow(window_.get());
