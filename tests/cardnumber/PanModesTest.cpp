@@ -63,45 +63,18 @@ TEST_F(PanModes, AcceptingWithdrawingAndUnsupportedBrands) {
         std::string number;
         std::string brand;
         bool unsupported;
-        std::optional<Names> category;  // the brands of the category chosen before the form
     };
     const Case cases[] = {
-        {"accepted brand", {"VISA", "MASTERCARD"}, "4111111111111111", "VISA", false, {}},
-        {"brand the merchant refuses", {"MASTERCARD"}, "4111111111111111", "VISA", true, {}},
-        {"unknown number, DEFAULT card", {"VISA", "DEFAULT"}, "12345678901237", "DEFAULT", false, {}},
-        {"unknown number, no DEFAULT card", {"VISA"}, "12345678901237", "DEFAULT", true, {}},
-        {"brand of the chosen category",
-         {"VISA", "MAESTRO", "DEFAULT"},
-         "4111111111111111",
-         "VISA",
-         false,
-         Names{"VISA", "MASTERCARD"}},
-        {"card of the description outside the chosen category",
-         {"VISA", "MAESTRO", "DEFAULT"},
-         "6759120000000000018",
-         "MAESTRO",
-         true,
-         Names{"VISA", "MASTERCARD"}},
-        {"unknown number, category without DEFAULT",
-         {"VISA", "DEFAULT"},
-         "12345678901237",
-         "DEFAULT",
-         true,
-         Names{"VISA"}},
-        {"empty category: the description's cards",
-         {"VISA", "MAESTRO"},
-         "6759120000000000018",
-         "MAESTRO",
-         false,
-         Names{}},
+        {"accepted brand", {"VISA", "MASTERCARD"}, "4111111111111111", "VISA", false},
+        {"brand the merchant refuses", {"MASTERCARD"}, "4111111111111111", "VISA", true},
+        {"unknown number, DEFAULT card", {"VISA", "DEFAULT"}, "12345678901237", "DEFAULT", false},
+        {"unknown number, no DEFAULT card", {"VISA"}, "12345678901237", "DEFAULT", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         delegate_->reports.clear();
         notes().clear();
-        PanOptions options = PanOptions().withCards(c.cardList);
-        if (c.category) options.withCategory(*c.category);
-        make(options);
+        make(PanOptions().withCards(c.cardList));
         driver.type(text(), c.number);
         renderer_->textFieldDidEndEditing(text());
 
@@ -109,9 +82,8 @@ TEST_F(PanModes, AcceptingWithdrawingAndUnsupportedBrands) {
         EXPECT_TRUE(renderer_->isValid());
         EXPECT_TRUE(inside().cardsLogoView()->isHidden());
         EXPECT_FALSE(inside().activeCardLogo()->isHidden());
-        // A brand the field does not take is refused: neither bound nor reported (no fields, no Pay).
-        EXPECT_EQ(bound("brand"), c.unsupported ? "" : c.brand);
-        EXPECT_EQ(delegate_->reports.back(), c.unsupported ? std::nullopt : std::optional<std::string>(c.brand));
+        EXPECT_EQ(bound("brand"), c.brand);
+        EXPECT_EQ(delegate_->reports.back(), std::optional<std::string>(c.brand));
         EXPECT_EQ(text().isErrorRevealed(), c.unsupported);
         EXPECT_EQ(text().errorText() == kLangCardNotSupportedByMerchantText(), c.unsupported);
         ASSERT_TRUE(inside().relativeView());
@@ -122,11 +94,9 @@ TEST_F(PanModes, AcceptingWithdrawingAndUnsupportedBrands) {
         ASSERT_TRUE(next);
         EXPECT_EQ(readRenderTag(*next), 300);
 
-        // A second end of editing changes nothing visible and asks for the next field again (a
-        // number typed to its maximum length ended editing once already as it was typed).
-        const size_t asked = notes().count(NotificationName::DidNextFocusRequired);
+        // A second end of editing changes nothing visible and asks for the next field again.
         renderer_->textFieldDidEndEditing(text());
-        EXPECT_EQ(notes().count(NotificationName::DidNextFocusRequired), asked + 1);
+        EXPECT_EQ(notes().count(NotificationName::DidNextFocusRequired), 2u);
         EXPECT_EQ(text().isErrorRevealed(), c.unsupported);
 
         // Deleting a digit withdraws the brand and clears the unsupported-brand error.
@@ -156,7 +126,7 @@ TEST_F(PanModes, EmptyOrUnknownBrandListsStillWork) {
                     inside().cardsLogoView()->arrangedSubviews().front()->subviews().empty());
         driver.type(text(), "4111111111111111");
         renderer_->textFieldDidEndEditing(text());
-        EXPECT_EQ(bound("brand"), "") << c.brand << " is refused";
+        EXPECT_EQ(bound("brand"), c.brand);
         EXPECT_EQ(text().errorText(), kLangCardNotSupportedByMerchantText());
     }
 }

@@ -76,7 +76,7 @@ TEST_F(PanTyping, NoDigitOfTheNumberReachesTheConsoleOrAnErrorEvent) {
 }
 
 TEST_F(PanTyping, TheMaximumRefusesTheNextDigitButTheEditCounts) {
-    make(PanOptions().withCards({"VISA", "MASTERCARD", "CB", "AMEX", "MAESTRO", "DEFAULT"}));
+    make();
     driver.type(text(), "675912000000000001");  // 18 digits of a 19-digit test number
     EXPECT_EQ(renderer_->getMode(), PANRenderer::EditMode::PAN);
     EXPECT_EQ(notes().count(NotificationName::DidNextFocusRequired), 0u);

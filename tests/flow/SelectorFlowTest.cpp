@@ -5,10 +5,7 @@
 
 #include <string>
 
-#include "platform/ui/ErrorTextField.h"
 #include "sdk/Engine/PaymentSelector/PaymentSelectorViewController.h"
-#include "sdk/Resources/Internationalization/Localizable.h"
-#include "sdk/Util/AccessibilityIdentifiersConstant.h"
 #include "tests/flow/PaymentFixture.h"
 
 namespace vemo::test {
@@ -53,46 +50,6 @@ TEST_F(SelectorFlowTest, ACategoryFormQuitComesBackToTheSelectorAndQuittingItCan
     EXPECT_TRUE(callbacks.errors[0].onMain);
     EXPECT_FALSE(callbacks.errors[0].response);
     EXPECT_TRUE(sim_->processPaymentRequests().empty());
-}
-
-// five-cards.json: "creditCards" holds VISA, MASTERCARD and AMEX, "debitCards" CB, VISA and MAESTRO;
-// the description has a card definition for each. A card of a brand outside the chosen category
-// is refused there (the merchant's text under the number, no fields, Pay never offered, nothing
-// sent) and taken in the category that holds its brand.
-TEST_F(SelectorFlowTest, ACategoryRefusesACardOfABrandItDoesNotHold) {
-    struct Case {
-        const char* category;
-        const char* number;
-        bool refused;
-    };
-    const Case cases[] = {
-        {"creditCards", "6759120000000000018", true},  // MAESTRO
-        {"creditCards", "4111111111111111", false},  // VISA
-        {"debitCards", "6759120000000000018", false},  // MAESTRO
-        {"debitCards", "5555555555554444", true},  // MASTERCARD
-    };
-    start(readDnaFixture("five-cards.json"));
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.category) + " " + c.number);
-        ASSERT_TRUE(waitForSelector());
-        ASSERT_TRUE(player.chooseCategory(c.category));
-        ASSERT_TRUE(waitFor([&] { return player.form() != nullptr; }));
-        ASSERT_TRUE(player.typeCardNumber(c.number));
-        auto* number = driver.findAs<plat::ui::ErrorTextField>(AccessibilityIdentifiersConstant::cardNumberField);
-        ASSERT_NE(number, nullptr);
-        const bool refusedText =
-            number->isErrorRevealed() && number->errorText().value_or("") == kLangCardNotSupportedByMerchantText();
-        EXPECT_EQ(refusedText, c.refused) << "error shown: " << number->errorText().value_or("(none)");
-        EXPECT_EQ(player.fieldNames().size() == 1, c.refused) << "fields built for the number";
-        if (c.refused) {
-            player.chooseExpiry(12, 2031);
-            EXPECT_FALSE(player.tapPay()) << "Pay offered for a refused card";
-        }
-        ASSERT_TRUE(player.quit());
-    }
-    drain();
-    EXPECT_TRUE(sim_->processPaymentRequests().empty());
-    EXPECT_EQ(callbacks.total(), 0u);
 }
 
 TEST_F(SelectorFlowTest, TheAppMayStartItsNextPaymentFromTheCancellationCallback) {

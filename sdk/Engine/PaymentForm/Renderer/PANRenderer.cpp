@@ -42,17 +42,6 @@ Ref<Field> ownCopy(const Ref<Field>& field) {
     return copy;
 }
 
-// The brands the field takes: the description's card names, narrowed to the chosen category's
-// brands when a category with brands was chosen (its other cards are not offered for it).
-std::vector<std::string> acceptedNames(const std::vector<std::string>& cardListName,
-                                       const std::optional<std::vector<std::string>>& category) {
-    if (!category || category->empty()) return cardListName;
-    std::vector<std::string> names;
-    for (const auto& name : cardListName)
-        if (std::find(category->begin(), category->end(), name) != category->end()) names.push_back(name);
-    return names;
-}
-
 }  // namespace
 
 PANRenderer::PANRenderer(Ref<Field> fieldModel, NameList cardListName, Ref<Binder> fieldBinder, int tag,
@@ -63,10 +52,9 @@ PANRenderer::PANRenderer(Ref<Field> fieldModel, NameList cardListName, Ref<Binde
       brandDetector_(BrandDetectorFactory::getDetector(BrandDetectorType::kBinRange)),
       btnHelpExtension_(Button::make(ButtonType::custom)),
       cardListName_(std::move(cardListName)),
+      cardFilter_(brandDetector_ ? brandDetector_->prepare(cardListName_) : BrandFilter(cardListName_)),
       brandPriorityList_(std::move(brandPriorityList)),
-      brandsForActiveCategory_(std::move(brandsForActiveCategory)),
-      acceptedNames_(acceptedNames(cardListName_, brandsForActiveCategory_)),
-      cardFilter_(brandDetector_ ? brandDetector_->prepare(acceptedNames_) : BrandFilter(acceptedNames_)) {
+      brandsForActiveCategory_(std::move(brandsForActiveCategory)) {
     // The card number's row follows its error label down (the unsupported-card text): all its lines.
     txtElement()->errorLabel().setNumberOfLines(0);
     cardsLogoView_ = StackView::make({20, 120, 200, 15});
@@ -391,10 +379,6 @@ void PANRenderer::cleanOnError() {
 
 // ---- end of editing, displays, validity -----------------------------------------------------
 
-bool PANRenderer::acceptsBrand(const std::string& brandName) const {
-    return std::find(acceptedNames_.begin(), acceptedNames_.end(), brandName) != acceptedNames_.end();
-}
-
 bool PANRenderer::showsUnsupportedBrandError() const {
     return txtElement()->errorText() && *txtElement()->errorText() == kLangCardNotSupportedByMerchantText();
 }
@@ -426,7 +410,7 @@ void PANRenderer::textFieldDidEndEditing(TextField&) {
         displayPANEditMode();
     } else if (editMode_ == EditMode::PAN) {
         displayFormMode();
-    } else if (!acceptsBrand(activeCard_.brandName)) {
+    } else if (std::find(cardListName_.begin(), cardListName_.end(), activeCard_.brandName) == cardListName_.end()) {
         setUnsupportedBrandError(true);
     }
     txtElement()->setNeedsLayout();
@@ -454,13 +438,12 @@ void PANRenderer::displayFormMode() {
     activeCardLogo_->setImage(Brand::getImageForCard(activeCard_.brandName));
     cardsLogoView_->setHidden(true);
     activeCardLogo_->setHidden(false);
-    // A brand the field does not take is refused: it is neither bound nor reported, so the form
-    // builds no fields for it and cannot be paid with it.
-    const bool accepted = acceptsBrand(activeCard_.brandName);
-    notifyBrandIdentification(accepted ? std::optional<BrandEntry>(activeCard_) : std::nullopt);
+    notifyBrandIdentification(activeCard_);
     if (renderBottomConstraint_) renderBottomConstraint_->deactivate();
     txtElement()->setFirstStateColor(ThemeResource::getColorForTextPlaceHolder());
     txtElement()->setSecondStateColor(ThemeResource::getColorForTextPlaceHolder());
+    const bool accepted =
+        std::find(cardListName_.begin(), cardListName_.end(), activeCard_.brandName) != cardListName_.end();
     if (accepted) {
         replaceRenderBottom(*txtElement(), kDistanceBetweenRenderer);
         relativeView_ = txtElement();

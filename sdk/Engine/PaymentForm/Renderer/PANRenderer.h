@@ -172,9 +172,6 @@ private:
     void replaceRenderBottom(plat::ui::View& anchor, double offset);
     void setUnsupportedBrandError(bool shown);
     bool showsUnsupportedBrandError() const;
-    // Whether the number may be paid as `brandName`: a card of the description and, once a
-    // category was chosen, one of its brands.
-    bool acceptsBrand(const std::string& brandName) const;
 
     friend class PANRendererTestAccess;  // tests/support: reads the views, constraints and counters
 
@@ -198,10 +195,9 @@ private:
     plat::Ref<plat::ui::View> relativeView_;  // the view the field's bottom follows
     bool isPayCardIncluded_ = false;
     NameList cardListName_;
+    BrandFilter cardFilter_;  // cardListName_ prepared for brandDetector_
     std::optional<NameList> brandPriorityList_;
     std::optional<NameList> brandsForActiveCategory_;
-    NameList acceptedNames_;  // the brands the field takes (see acceptsBrand)
-    BrandFilter cardFilter_;  // acceptedNames_ prepared for brandDetector_
     EditMode editMode_ = EditMode::PAN;
     PaymentMode activePaymentMode_ = PaymentMode::production;
     // The construction-time length rules (own copies), restored when the brand is withdrawn.
