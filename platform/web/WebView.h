@@ -62,12 +62,6 @@ public:
     void setPageFailureHandler(PageFailureHandler handler) { pageFailure_ = std::move(handler); }
     // Called by the engine (and tests) on the main thread; dropped when no handler is set.
     void deliverPageFailure(const std::string& reason);
-    // Called with true when the page starts waiting for a server's answer to a navigation (the
-    // bank's page after the person submitted it), with false when the answer came.
-    using PageWaitHandler = std::function<void(bool waiting)>;
-    void setPageWaitHandler(PageWaitHandler handler) { pageWait_ = std::move(handler); }
-    // Called by the engine (and tests) on the main thread; dropped when no handler is set.
-    void deliverPageWait(bool waiting);
 
     // --- test hooks -------------------------------------------------------------------------
     const std::optional<std::string>& lastLoadedHtml() const { return html_; }
@@ -93,7 +87,6 @@ private:
     int loads_ = 0;
     std::vector<std::string> scripts_;
     PageFailureHandler pageFailure_;
-    PageWaitHandler pageWait_;
     std::unique_ptr<WebEngine> engine_;
     std::optional<std::string> engineFailure_;  // why the installed engine could not make the page
 };

@@ -17,15 +17,8 @@
 #include "platform/display/Display.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/JsonMembers.h"
-#include "platform/ui/ActivityIndicator.h"
-#include "platform/ui/Label.h"
 #include "platform/web/WebView.h"
 #include "platform/webkit/WebKitEngine.h"
-#include "sdk/Engine/PaymentForm/AuthenticationPanel.h"
-#include "sdk/Engine/PaymentForm/PaymentFormViewController.h"
-#include "sdk/Resources/Internationalization/Localizable.h"
-#include "sdk/Util/LanguageUtil.h"
-#include "tests/display/DisplayTestSupport.h"
 #include "tests/display/GtkPaymentFixture.h"
 #include "tests/display/PresentationSupport.h"
 #include "tests/flow/FlowFixture.h"
@@ -56,9 +49,8 @@ protected:
 };
 
 // A person answers the challenge in the payment's window: paid. Or the bank's server goes away
-// while the challenge shows: the person's Submit goes nowhere, the panel shows its progress while
-// it waits and then says the attempt failed, and the payment ends in bounded time (the engine's
-// answer timeout, shortened here, and the notice) with the 3-D Secure failure, its reason for the
+// while the challenge shows: the person's Submit goes nowhere, and the payment ends in bounded time
+// (the engine's answer timeout, shortened here) with the 3-D Secure failure, its reason for the
 // host to tell the person, and the window closes.
 TEST_F(GtkThreeDSecureTest, TheChallengeShowsInThePaymentWindowAndAPersonAnswersItThere) {
     GtkWindow* host = GTK_WINDOW(gtk_window_new());
@@ -105,46 +97,6 @@ TEST_F(GtkThreeDSecureTest, TheChallengeShowsInThePaymentWindowAndAPersonAnswers
         }
         input->type(sim->accessControlServer().expectedCode());
         input->keys("Return");
-        if (bankGone) {
-            // While the code waits for the bank, the panel shows its progress in place of the page;
-            // when the wait fails it says so, before the payment ends and the window closes.
-            // Held: the form and its panel go when the window closes, before the outcome arrives.
-            const std::shared_ptr<AuthenticationPanel> held = player.form()->authenticationPanel().shared_from_this();
-            AuthenticationPanel& panel = *held;
-            ASSERT_TRUE(panel.waitSpinner() && panel.waitText());
-            // Drawn: placed in the shown window, and neither it nor a view around it hidden.
-            const auto drawn = [&](plat::ui::View& view) {
-                plat::display::Display::syncNow();
-                for (const plat::ui::View* v = &view; v; v = v->superview())
-                    if (v->isHidden() || v->alpha() < 0.01) return false;
-                const auto rect = plat::display::Display::drawnRect(view);
-                return rect && rect->width() > 0;
-            };
-            const std::string inProgress = LanguageUtil::getLocalizedStringForKey("kLangPaymentInProcessKey");
-            EXPECT_TRUE(runUntil([&] {
-                return outcomes.total() > before ||
-                       (drawn(*panel.waitSpinner()) && panel.waitText()->text() == inProgress &&
-                        drawn(*panel.waitText()) && !gtk_widget_get_child_visible(page));
-            })) << "no progress shown while the bank's answer is awaited";
-            EXPECT_EQ(outcomes.total(), before) << "the payment ended with no progress shown";
-            EXPECT_TRUE(runUntil(
-                [&] {
-                    if (outcomes.total() > before) return true;
-                    return panel.waitText()->text() == kLangGeneralErrorMsgText() && drawn(*panel.waitText()) &&
-                           !drawn(*panel.waitSpinner());
-                },
-                30))
-                << "nothing said of the failure";
-            EXPECT_EQ(outcomes.total(), before) << "the payment ended before the person was told";
-            // Its text is drawn: light strokes on the dimmed overlay.
-            const plat::display::Pixels shot = nextFrame(*window);
-            const plat::ui::Rect said = plat::display::Display::drawnRect(*panel.waitText()).value_or(plat::ui::Rect{});
-            int light = 0;
-            for (int y = int(said.minY()); y < int(said.maxY()); ++y)
-                for (int x = int(said.minX()); x < int(said.maxX()); ++x)
-                    if (const auto c = shot.at(x, y); c.r > 0.8 && c.g > 0.8 && c.b > 0.8) ++light;
-            EXPECT_GT(light, 20) << "the failure's text is not drawn in " << show(said);
-        }
         ASSERT_TRUE(runUntil([&] { return outcomes.total() > before; }, 30));
         EXPECT_TRUE(runUntil([&] { return otherToplevels(host).empty(); }));
         if (bankGone) {

@@ -1,19 +1,14 @@
 #include "sdk/Engine/PaymentForm/AuthenticationPanel.h"
 
 #include "platform/dispatch/MainQueue.h"
-#include "platform/dispatch/Timer.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Url.h"
-#include "platform/ui/ActivityIndicator.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/View.h"
 #include "platform/web/UserContentController.h"
 #include "platform/web/WebView.h"
-#include "sdk/Resources/Internationalization/Localizable.h"
 #include "sdk/Util/BundleUtil.h"
-#include "sdk/Util/LanguageUtil.h"
 #include "sdk/Util/SDKLogger.h"
 
 #include <algorithm>
@@ -76,10 +71,6 @@ void AuthenticationPanel::attach(const Ref<ui::View>& container, const Ref<ui::V
     webView_->setPageFailureHandler([weak](const std::string& reason) {
         if (auto self = weak.lock()) self->pageFailed(reason);
     });
-    webView_->setPageWaitHandler([weak](bool waiting) {
-        if (auto self = weak.lock()) self->pageWaits(waiting);
-    });
-    makeWaitViews(*overlay);
     webView_->evaluateJavaScript("navigator.userAgent", [weak](std::optional<plat::Any> result, auto) {
         auto self = weak.lock();
         if (!self || !result) return;
@@ -87,61 +78,11 @@ void AuthenticationPanel::attach(const Ref<ui::View>& container, const Ref<ui::V
     });
 }
 
-void AuthenticationPanel::makeWaitViews(ui::View& overlay) {
-    spinner_ = ui::ActivityIndicator::make({0, 0, 37, 37});
-    spinner_->setColor(ui::Color{1, 1, 1, 1});
-    spinner_->setHidden(true);  // until the page waits
-    waitText_ = ui::Label::make({0, 0, overlay.bounds().size.width - 40, 44});
-    waitText_->setTextColor(ui::Color{1, 1, 1, 1});
-    waitText_->setTextAlignment(ui::TextAlignment::center);
-    waitText_->setNumberOfLines(0);
-    waitText_->setHidden(true);
-    overlay.addSubview(spinner_);
-    overlay.addSubview(waitText_);
-    ui::Layout::make(*spinner_, [&](ui::Maker& make) {
-        make.centerX().equalTo(overlay);
-        make.centerY().equalTo(overlay).offset(-30);
-    });
-    ui::Layout::make(*waitText_, [&](ui::Maker& make) {
-        make.top().equalTo(*spinner_, ui::Attribute::bottom).offset(16);
-        make.left().equalTo(overlay).offset(20);
-        make.right().equalTo(overlay).offset(-20);
-    });
-}
-
-void AuthenticationPanel::showWait(const std::string* text) {
-    if (!spinner_ || !waitText_) return;
-    if (text) {
-        waitText_->setText(*text);
-        waitText_->setHidden(false);
-    } else {
-        waitText_->setHidden(true);
-    }
-}
-
-void AuthenticationPanel::pageWaits(bool waiting) {
-    if (!webView_ || failed_ || delivered_) return;
-    if (waiting) {
-        // The page shows nothing of its own while it waits (the toolkit draws it over the panel).
-        waited_ = true;
-        webView_->setHidden(true);
-        spinner_->startAnimating();
-        const std::string text = LanguageUtil::getLocalizedStringForKey("kLangPaymentInProcessKey");
-        showWait(&text);
-    } else {
-        spinner_->stopAnimating();
-        showWait(nullptr);
-        if (auto overlay = overlay_.lock(); overlay && !overlay->isHidden()) webView_->setHidden(false);
-    }
-}
-
 void AuthenticationPanel::setVisible(bool visible, std::optional<double> width, std::optional<double> height) {
     auto overlay = overlay_.lock();
     auto container = container_.lock();
     if (!overlay || !container) return;
     if (!visible) {
-        if (spinner_) spinner_->stopAnimating();
-        showWait(nullptr);
         if (webView_) webView_->setHidden(true);
         overlay->setHidden(true);
         container->sendSubviewToBack(*overlay);
@@ -150,7 +91,7 @@ void AuthenticationPanel::setVisible(bool visible, std::optional<double> width, 
     container->bringSubviewToFront(*overlay);
     overlay->setHidden(false);
     if (!webView_) return;
-    webView_->setHidden(spinner_ && spinner_->isAnimating());
+    webView_->setHidden(false);
     const ui::Size bounds = overlay->bounds().size;
     const double w = std::clamp(width.value_or(bounds.width), 0.0, std::max(0.0, bounds.width));
     const double h = std::clamp(height.value_or(bounds.height), 0.0, std::max(0.0, bounds.height));
@@ -167,7 +108,6 @@ void AuthenticationPanel::load(const std::string& html) {
     if (base.scheme() != "file") loadedPageOrigin_ = base.scheme() + "://" + base.host();
     delivered_ = false;
     failed_ = false;
-    waited_ = false;
     webView_->loadHTMLString(html, base);
 }
 
@@ -180,8 +120,6 @@ void AuthenticationPanel::release() {
         panel->contentController_->removeScriptMessageHandler(kSuccessMessage);
     });
     webView_ = nullptr;
-    if (failureNotice_) failureNotice_->invalidate();
-    failureNotice_ = nullptr;
 }
 
 void AuthenticationPanel::didReceive(const web::ScriptMessage& message) {
@@ -210,22 +148,7 @@ void AuthenticationPanel::pageFailed(const std::string& reason) {
     if (!loadedPageOrigin_ || delivered_ || failed_) return;
     failed_ = true;
     SDKLogger::log("3DS page cannot answer: " + reason);
-    if (!waited_ || !spinner_ || !webView_) {
-        if (callbacks_.onLibraryError) callbacks_.onLibraryError(reason);
-        return;
-    }
-    // The person saw the page and perhaps answered it: the panel says what happened before the
-    // payment ends (and the form with it).
-    webView_->setHidden(true);
-    spinner_->stopAnimating();
-    showWait(&kLangGeneralErrorMsgText());
-    Weak<AuthenticationPanel> weak = weak_from_this();
-    failureNotice_ = plat::Timer::scheduled(kFailureNoticeSeconds, nullptr, [weak, reason] {
-        auto self = weak.lock();
-        if (!self) return;
-        self->failureNotice_ = nullptr;
-        if (self->callbacks_.onLibraryError) self->callbacks_.onLibraryError(reason);
-    });
+    if (callbacks_.onLibraryError) callbacks_.onLibraryError(reason);
 }
 
 bool AuthenticationPanel::accepts(const web::ScriptMessage& message) const {

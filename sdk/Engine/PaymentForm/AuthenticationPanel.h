@@ -16,11 +16,6 @@
 // when it is a string, else ""). A loaded page that can no longer answer (the engine reports its
 // process ended, its load failed or the bank's server stopped answering) goes to `onLibraryError`
 // once, with the engine's reason, unless the page already delivered its success.
-// Waiting: while the page waits for the bank's server (its first load, or the person's submitted
-// code), the page gives way to a spinner and the in-progress text on the overlay; the page returns
-// when the server answers. A page that failed after it had waited once says so first: the spinner
-// gives way to the general error text, and `onLibraryError` follows `kFailureNoticeSeconds` later
-// (on the installed clock), unless the panel was released meanwhile.
 //
 // Ownership: the form screen owns the panel; the panel owns its web view until `release()`, and the
 // content controller for its whole life. The controller holds a forwarder that holds the panel
@@ -36,13 +31,8 @@
 #include <optional>
 #include <string>
 
-namespace plat {
-class Timer;
-}
 namespace plat::ui {
-class ActivityIndicator;
 class ConstraintHandle;
-class Label;
 class View;
 }  // namespace plat::ui
 namespace plat::web {
@@ -57,8 +47,6 @@ public:
     static constexpr int kWebViewTag = 888;
     static constexpr const char* kSuccessMessage = "authenticationSuccess";
     static constexpr const char* kErrorMessage = "authenticationError";
-    // How long the page's failure is told on the panel before the payment ends.
-    static constexpr double kFailureNoticeSeconds = 3;
 
     // What the panel reports; each is called on the main thread and may release the panel's owner.
     struct Callbacks {
@@ -86,18 +74,12 @@ public:
     const plat::Ref<plat::web::WebView>& webView() const { return webView_; }
     plat::Ref<plat::ui::View> overlay() const { return overlay_.lock(); }
     const plat::Ref<plat::web::UserContentController>& contentController() const { return contentController_; }
-    // The spinner and the text shown while the page waits, or after it failed (null before attach).
-    const plat::Ref<plat::ui::ActivityIndicator>& waitSpinner() const { return spinner_; }
-    const plat::Ref<plat::ui::Label>& waitText() const { return waitText_; }
 
 private:
     class MessageForwarder;
 
     void didReceive(const plat::web::ScriptMessage& message);
     void pageFailed(const std::string& reason);
-    void pageWaits(bool waiting);
-    void makeWaitViews(plat::ui::View& overlay);
-    void showWait(const std::string* text);  // null: hides the spinner and the text
     bool accepts(const plat::web::ScriptMessage& message) const;
 
     Callbacks callbacks_;
@@ -113,10 +95,6 @@ private:
     std::optional<std::string> loadedPageOrigin_;
     bool delivered_ = false;
     bool failed_ = false;  // the page loaded last was reported unable to answer
-    bool waited_ = false;  // the page loaded last waited for a server at least once
-    plat::Ref<plat::ui::ActivityIndicator> spinner_;
-    plat::Ref<plat::ui::Label> waitText_;
-    plat::Ref<plat::Timer> failureNotice_;
 };
 
 }  // namespace vemo
