@@ -2,78 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <tuple>
-#include <unordered_map>
+#include <cstdio>
+#include <string>
 
-#include "platform/display/CellLayout.h"
-#include "platform/display/SolvedCheck.h"
-#include "platform/display/StackArrangement.h"
 #include "platform/display/ViewKind.h"
 #include "platform/display/ViewKindDescription.h"
-#include "platform/ui/StackView.h"
+#include "platform/display/Widgets.h"
+#include "platform/foundation/Console.h"
 
 namespace plat::display {
 
 namespace {
 
 constexpr int kMaxLayoutRounds = 4;
-// The platform's default content hugging.
-constexpr double kHuggingPriority = 250;
-// What holds an empty content's zero size. On the platform a view with content also resists being
-// squeezed below its size (750) while an empty one has nothing to resist with, so where the two are
-// tied (a clear button laid over a field) the one with content keeps its size.
-constexpr double kEmptyHuggingPriority = 200;
-// The solver works in eighths of a point: the toolkit hands out whole-unit allocations (left edge
-// rounded down, width rounded up), so a solved 89.9999 would become 89 and a width of 90.0001 91,
-// and neighbours would overlap by a point. In eighths that noise stays under a quarter point, and
-// the frames written back round each edge to the nearest point.
-constexpr double kScale = 8;
-
-GtkConstraintAttribute toGtk(SolverAttribute attribute) {
-    switch (attribute) {
-    case SolverAttribute::none: return GTK_CONSTRAINT_ATTRIBUTE_NONE;
-    case SolverAttribute::left: return GTK_CONSTRAINT_ATTRIBUTE_LEFT;
-    case SolverAttribute::right: return GTK_CONSTRAINT_ATTRIBUTE_RIGHT;
-    case SolverAttribute::top: return GTK_CONSTRAINT_ATTRIBUTE_TOP;
-    case SolverAttribute::bottom: return GTK_CONSTRAINT_ATTRIBUTE_BOTTOM;
-    case SolverAttribute::width: return GTK_CONSTRAINT_ATTRIBUTE_WIDTH;
-    case SolverAttribute::height: return GTK_CONSTRAINT_ATTRIBUTE_HEIGHT;
-    case SolverAttribute::centerX: return GTK_CONSTRAINT_ATTRIBUTE_CENTER_X;
-    case SolverAttribute::centerY: return GTK_CONSTRAINT_ATTRIBUTE_CENTER_Y;
-    }
-    return GTK_CONSTRAINT_ATTRIBUTE_NONE;
-}
-
-GtkConstraintRelation toGtk(ui::Relation relation) {
-    switch (relation) {
-    case ui::Relation::lessThanOrEqual: return GTK_CONSTRAINT_RELATION_LE;
-    case ui::Relation::equal: return GTK_CONSTRAINT_RELATION_EQ;
-    case ui::Relation::greaterThanOrEqual: return GTK_CONSTRAINT_RELATION_GE;
-    }
-    return GTK_CONSTRAINT_RELATION_EQ;
-}
-
-bool isArranged(const ui::View& view) {
-    auto* stack = viewAs<ui::StackView>(view.superview());
-    if (!stack) return false;
-    for (const auto& arranged : stack->arrangedSubviews())
-        if (arranged.get() == &view) return true;
-    return false;
-}
-
-bool placedByFrame(const ui::View& view) {
-    return view.translatesAutoresizingMaskIntoConstraints() && !isArranged(view) && !followsItsCell(view);
-}
-
-// A total order of constraint values, so that equal ones can be looked up; views enter as the
-// proxies that stand for them in the solver.
-using ValueOrder = std::tuple<const void*, int, int, const void*, int, double, double, double>;
-ValueOrder orderOf(const SolverConstraint& c, const GtkWidget* target, const GtkWidget* source) {
-    return {
-        target,    int(c.targetAttribute), int(c.relation), source, int(c.sourceAttribute), c.multiplier, c.constant,
-        c.priority};
-}
 
 bool near(double a, double b) { return std::fabs(a - b) < 0.01; }
 bool movedByConstraint(const ui::Rect& solved, const ui::Rect& frame) {
@@ -85,31 +26,41 @@ bool sameRect(const ui::Rect& a, const ui::Rect& b) {
            near(a.size.height, b.size.height);
 }
 
+std::string formatNumber(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+const char* nameOf(SolverAttribute attribute) {
+    switch (attribute) {
+    case SolverAttribute::none: return "constant";
+    case SolverAttribute::left: return "left";
+    case SolverAttribute::right: return "right";
+    case SolverAttribute::top: return "top";
+    case SolverAttribute::bottom: return "bottom";
+    case SolverAttribute::width: return "width";
+    case SolverAttribute::height: return "height";
+    case SolverAttribute::centerX: return "centerX";
+    case SolverAttribute::centerY: return "centerY";
+    }
+    return "?";
+}
+
+int units(double length) { return std::clamp(int(std::lround(std::isfinite(length) ? length : 0)), 0, 32767); }
+
 }  // namespace
 
 ViewSolver::ViewSolver(GtkWidget* host, bool rightToLeft)
-    : host_(host), rightToLeft_(rightToLeft), container_(newProxy(nullptr)), proxies_(container_) {
+    : host_(host), rightToLeft_(rightToLeft), container_(newProxy()), proxies_(container_) {
     g_object_ref_sink(container_);
-    layout_ = gtk_constraint_layout_new();
-    gtk_widget_set_layout_manager(container_, layout_);
     gtk_widget_set_parent(container_, host_);
 }
 
 ViewSolver::~ViewSolver() {
-    // The container's layout drops the constraints and guides it holds; then our refs.
+    // The container takes its proxies with it.
     if (gtk_widget_get_parent(container_)) gtk_widget_unparent(container_);
     g_object_unref(container_);
-    for (auto& [key, installed] : installed_) g_object_unref(installed.constraint);
-}
-
-void ViewSolver::addConstraint(GtkConstraint* constraint) {
-    g_object_ref(constraint);  // ours; the layout takes the one the constraint came with
-    gtk_constraint_layout_add_constraint(GTK_CONSTRAINT_LAYOUT(layout_), constraint);
-}
-
-void ViewSolver::removeConstraint(GtkConstraint* constraint) {
-    gtk_constraint_layout_remove_constraint(GTK_CONSTRAINT_LAYOUT(layout_), constraint);
-    g_object_unref(constraint);
 }
 
 void ViewSolver::collect(ui::View& view, std::vector<Ref<ui::View>>& out) {
@@ -128,17 +79,18 @@ static std::optional<uint64_t> measureKey(const ui::View& view, const ViewKindDe
     return key.h;
 }
 
-GtkWidget* ViewSolver::proxyOf(const ui::View* view) const {
-    if (!view) return nullptr;
-    auto found = entries_.find(view);
-    return found == entries_.end() ? nullptr : found->second.proxy;
+const ViewSolver::Frame* ViewSolver::frameOf(const ui::View* view) const {
+    auto entry = entries_.find(view);
+    if (entry == entries_.end()) return nullptr;
+    auto frame = frames_.find(entry->second.proxy);
+    return frame == frames_.end() ? nullptr : &frame->second;
 }
 
 ViewSolver::ProxyChange ViewSolver::syncProxies(const std::vector<Ref<ui::View>>& views) {
     bool changed = false, retaken = false;
     // Views that went give their proxies back first, so that a view built again in the place of
-    // one that went takes its proxy, and the constraints it is given again, the same values, stay
-    // installed (see syncConstraints).
+    // one that went takes its proxy and variables, and the constraints it is given again, the same
+    // values, stay installed (see syncConstraints).
     std::unordered_map<const ui::View*, size_t> present;
     present.reserve(views.size());
     for (size_t i = 0; i < views.size(); ++i) present.emplace(views[i].get(), i);
@@ -167,25 +119,21 @@ ViewSolver::ProxyChange ViewSolver::syncProxies(const std::vector<Ref<ui::View>>
             entry.kind = kindOf(*view);
             entry.intrinsic = intrinsic;
             entry.measureKey = key;
-            Entry* stable = &entry;  // map nodes do not move
-            entry.measure = std::make_unique<IntrinsicSize>([stable] {
-                const ui::Size size = stable->intrinsic;
-                return ui::Size{size.width < 0 ? size.width : size.width * kScale,
-                                size.height < 0 ? size.height : size.height * kScale};
-            });
             entry.role = accessibleRole(*view);
             entry.order = i;
             ProxyPool::Taken taken = proxies_.take(entry.role, i);
             entry.proxy = taken.proxy;
             entry.told = std::move(taken.told);
-            setProxyIntrinsic(entry.proxy, entry.measure.get());
             tellAccessible(*view, entry.kind, entry.proxy, entry.told);
-            if (taken.shown && taken.intrinsic == intrinsic) {
-                retaken = true;  // the toolkit's measure of it holds
-                continue;
+            if (!taken.reused) {
+                frames_[entry.proxy] =
+                    Frame{solver_.newVariable(), solver_.newVariable(), solver_.newVariable(), solver_.newVariable()};
+                changed = true;
+            } else if (taken.intrinsic == intrinsic) {
+                retaken = true;  // its variables hold its frame already
+            } else {
+                changed = true;
             }
-            gtk_widget_queue_resize(entry.proxy);
-            changed = true;
             continue;
         }
         Entry& entry = found->second;
@@ -193,202 +141,192 @@ ViewSolver::ProxyChange ViewSolver::syncProxies(const std::vector<Ref<ui::View>>
         tellAccessible(*view, entry.kind, entry.proxy, entry.told);
         if (!(entry.intrinsic == intrinsic)) {
             entry.intrinsic = intrinsic;
-            gtk_widget_queue_resize(entry.proxy);
             changed = true;
         }
     }
-    changed = proxies_.retire() || changed;
+    std::vector<GtkWidget*> retired = proxies_.retire();
+    if (!retired.empty()) changed = true;
+    retired_.insert(retired_.end(), retired.begin(), retired.end());
     return changed ? ProxyChange::changed : retaken ? ProxyChange::retaken : ProxyChange::none;
 }
 
-// The toolkit constraint for `value`, or null when a view it names has no proxy.
-GtkConstraint* ViewSolver::makeConstraint(const SolverConstraint& value) const {
-    GtkWidget* target = proxyOf(value.target);
-    if (!target) return nullptr;
-    GtkWidget* source = proxyOf(value.source);
-    if (value.source && !source) return nullptr;
-    const int strength = int(strengthFor(value.priority));
-    const double constant = value.constant * kScale;
-    if (value.sourceAttribute == SolverAttribute::none)
-        return gtk_constraint_new_constant(GTK_CONSTRAINT_TARGET(target), toGtk(value.targetAttribute),
-                                           toGtk(value.relation), constant, strength);
-    return gtk_constraint_new(GTK_CONSTRAINT_TARGET(target), toGtk(value.targetAttribute), toGtk(value.relation),
-                              source ? GTK_CONSTRAINT_TARGET(source) : nullptr, toGtk(value.sourceAttribute),
-                              value.multiplier, constant, strength);
+// The linear form of `value`, or nothing when a view it names has no frame in the solver.
+std::optional<ViewSolver::Linear> ViewSolver::linearOf(const SolverConstraint& value) const {
+    if (!std::isfinite(value.constant) || !std::isfinite(value.multiplier) || !std::isfinite(value.priority))
+        return std::nullopt;
+    Linear linear;
+    linear.constant = -value.constant;
+    auto side = [&](const ui::View* view, SolverAttribute attribute, double factor) {
+        using A = SolverAttribute;
+        if (attribute == A::none) return true;
+        if (!view) {
+            // The window's edges: constants.
+            const double w = width_, h = height_;
+            const double at = attribute == A::right || attribute == A::width     ? w
+                              : attribute == A::bottom || attribute == A::height ? h
+                              : attribute == A::centerX                          ? w / 2
+                              : attribute == A::centerY                          ? h / 2
+                                                                                 : 0;
+            linear.constant += factor * at;
+            return true;
+        }
+        const Frame* frame = frameOf(view);
+        if (!frame) return false;
+        auto term = [&](SimplexSolver::Variable variable, double coefficient) {
+            linear.terms.emplace_back(variable, coefficient * factor);
+        };
+        switch (attribute) {
+        case A::left: term(frame->left, 1); break;
+        case A::right: term(frame->left, 1), term(frame->width, 1); break;
+        case A::width: term(frame->width, 1); break;
+        case A::centerX: term(frame->left, 1), term(frame->width, 0.5); break;
+        case A::top: term(frame->top, 1); break;
+        case A::bottom: term(frame->top, 1), term(frame->height, 1); break;
+        case A::height: term(frame->height, 1); break;
+        case A::centerY: term(frame->top, 1), term(frame->height, 0.5); break;
+        case A::none: break;
+        }
+        return true;
+    };
+    if (!side(value.target, value.targetAttribute, 1)) return std::nullopt;
+    if (!side(value.source, value.sourceAttribute, -value.multiplier)) return std::nullopt;
+    std::sort(linear.terms.begin(), linear.terms.end());
+    std::vector<std::pair<SimplexSolver::Variable, double>> merged;
+    for (const auto& [variable, coefficient] : linear.terms) {
+        if (!merged.empty() && merged.back().first == variable)
+            merged.back().second += coefficient;
+        else
+            merged.emplace_back(variable, coefficient);
+    }
+    std::erase_if(merged, [](const auto& term) { return term.second == 0; });
+    linear.terms = std::move(merged);
+    linear.relation = int(value.relation);
+    linear.strength = double(strengthFor(value.priority));
+    return linear;
 }
 
-bool ViewSolver::install(const Key& key, const SolverConstraint& value) {
-    GtkConstraint* constraint = makeConstraint(value);
-    if (!constraint) return false;
-    addConstraint(constraint);
-    installed_[key] = Installed{value, constraint, proxyOf(value.target), proxyOf(value.source)};
-    return true;
+SimplexSolver::Constraint ViewSolver::add(const ConstraintKey& key, const Linear& linear,
+                                          const SolverConstraint& value) {
+    std::vector<SimplexSolver::Term> terms;
+    terms.reserve(linear.terms.size());
+    for (const auto& [variable, coefficient] : linear.terms) terms.push_back({variable, coefficient});
+    const auto id = solver_.add(terms, linear.constant, ui::Relation(linear.relation), linear.strength);
+    if (id && solver_.demoted(id) && conflictsTold_.insert(key).second) {
+        auto side = [](const ui::View* view, SolverAttribute attribute) {
+            return (view ? view->className() : std::string("window")) + "." + nameOf(attribute);
+        };
+        const char* relation = value.relation == ui::Relation::equal             ? " = "
+                               : value.relation == ui::Relation::lessThanOrEqual ? " <= "
+                                                                                 : " >= ";
+        std::string what = side(value.target, value.targetAttribute) + relation;
+        if (value.sourceAttribute != SolverAttribute::none)
+            what += formatNumber(value.multiplier) + " * " + side(value.source, value.sourceAttribute) + " + ";
+        what += formatNumber(value.constant);
+        Console::print({"Display: a required layout constraint conflicts with the others (" + what +
+                        "); it is kept just below required"});
+    }
+    return id;
 }
 
 bool ViewSolver::syncConstraints(const ui::View& root, const std::vector<Ref<ui::View>>& views) {
-    std::map<Key, SolverConstraint> desired;
-    auto addRecorded = [&](const ui::View& owner) {
-        for (const auto& constraint : owner.constraints())
-            if (auto mapped = mapConstraint(*constraint, root, rightToLeft_))
-                desired.emplace(Key{constraint.get(), 0}, *mapped);
-    };
-    addRecorded(root);
-    for (const auto& view : views) {
-        if (followsItsCell(*view)) {
-            int i = 200;
-            for (const auto& c : cellPlacement(*view)) desired.emplace(Key{view.get(), i++}, c);
-        } else if (placedByFrame(*view)) {
-            int i = 100;
-            for (const auto& pin : framePins(*view, root)) desired.emplace(Key{view.get(), i++}, pin);
-        }
-        addRecorded(*view);
-        // The intrinsic size, held as the platform's content hugging holds it (the toolkit's solver
-        // mishandles removing a non-required inequality, so compression resistance is not added).
-        if (auto found = entries_.find(view.get()); found != entries_.end() && !placedByFrame(*view)) {
-            using A = SolverAttribute;
-            const ui::Size intrinsic = found->second.intrinsic;
-            int i = 400;
-            for (auto [attribute, length] :
-                 {std::pair{A::width, intrinsic.width}, std::pair{A::height, intrinsic.height}}) {
-                if (!(length >= 0) || !std::isfinite(length)) continue;
-                const double priority = length > 0 ? kHuggingPriority : kEmptyHuggingPriority;
-                desired.emplace(Key{view.get(), i++}, SolverConstraint{view.get(), attribute, ui::Relation::equal,
-                                                                       nullptr, A::none, 1, length, priority});
-            }
-        }
-        if (auto* stack = viewAs<ui::StackView>(view.get())) {
-            int i = 300;
-            for (const auto& c : stackArrangement(*stack, root)) desired.emplace(Key{view.get(), i++}, c);
-        }
-    }
+    const auto desired = viewConstraints(root, views, rightToLeft_, [this](const ui::View& view) {
+        auto entry = entries_.find(&view);
+        return entry == entries_.end() ? std::nullopt : std::optional<ui::Size>(entry->second.intrinsic);
+    });
+    std::map<ConstraintKey, Linear> wanted;
+    for (const auto& [key, value] : desired)
+        if (auto linear = linearOf(value)) wanted.emplace(key, std::move(*linear));
     bool changed = false;
-    // Constraints made again with the same values (a screen that removes and re-adds its views'
-    // constraints, or builds views again in place of others, see syncProxies) keep what is
-    // installed under their new key; only the rest goes out and comes in.
-    auto wanted = [this](const SolverConstraint& value) {
-        return orderOf(value, proxyOf(value.target), proxyOf(value.source));
-    };
-    auto held = [](const Installed& installed) {
-        return orderOf(installed.value, installed.targetProxy, installed.sourceProxy);
-    };
-    std::multimap<ValueOrder, Installed> stale;
+    // A constraint that stays keeps its place; one whose constant alone changed (not required) is
+    // changed in place; constraints made again with the same values (a screen that removes and
+    // re-adds its views' constraints, or builds views again in place of others, see syncProxies)
+    // keep what is installed under their new key; only the rest goes out and comes in.
+    std::multimap<Linear, Installed> stale;
     for (auto it = installed_.begin(); it != installed_.end();) {
-        auto want = desired.find(it->first);
-        if (want != desired.end() && wanted(want->second) == held(it->second)) {
-            it->second.value = want->second;
-            desired.erase(want);
+        auto want = wanted.find(it->first);
+        if (want != wanted.end() && want->second == it->second.linear) {
+            wanted.erase(want);
             ++it;
             continue;
         }
-        stale.emplace(held(it->second), it->second);
+        const bool inPlace = want != wanted.end() && want->second.terms == it->second.linear.terms &&
+                             want->second.relation == it->second.linear.relation &&
+                             want->second.strength == it->second.linear.strength &&
+                             want->second.strength < SimplexSolver::kRequired && !solver_.demoted(it->second.id);
+        if (inPlace && solver_.setConstant(it->second.id, want->second.constant)) {
+            it->second.linear = want->second;
+            wanted.erase(want);
+            changed = true;
+            ++it;
+            continue;
+        }
+        stale.emplace(it->second.linear, it->second);
         it = installed_.erase(it);
     }
-    for (auto want = desired.begin(); want != desired.end();) {
-        const SolverConstraint& value = want->second;
-        const bool placed = proxyOf(value.target) && (!value.source || proxyOf(value.source));
-        auto match = placed ? stale.find(wanted(value)) : stale.end();
+    for (auto want = wanted.begin(); want != wanted.end();) {
+        auto match = stale.find(want->second);
         if (match == stale.end()) {
             ++want;
             continue;
         }
-        Installed& moved = installed_.emplace(want->first, match->second).first->second;
-        moved.value = value;
+        installed_.emplace(want->first, match->second);
         stale.erase(match);
-        want = desired.erase(want);
+        want = wanted.erase(want);
     }
-    // Where taking a constraint out would collapse later solutions (see ProxyPool), the change
-    // starts a fresh layout with every constraint instead; the others are taken out one by one.
-    const bool fresh = std::any_of(stale.begin(), stale.end(), [this](const auto& entry) {
-        return proxies_.removalCollapses(entry.second.value, entry.second.targetProxy);
-    });
-    if (fresh) {
-        for (auto& [order, installed] : stale) g_object_unref(installed.constraint);
-        startFresh(desired);
-        return true;
-    }
-    for (auto& [order, installed] : stale) removeConstraint(installed.constraint);
-    for (const auto& [key, value] : desired) changed = install(key, value) || changed;
-    return changed || !stale.empty();
+    // Out first, so that a constraint replaced by another never conflicts with it.
+    for (auto& [linear, installed] : stale) solver_.remove(installed.id);
+    for (const auto& [key, linear] : wanted)
+        if (auto id = add(key, linear, desired.at(key))) installed_.emplace(key, Installed{linear, id});
+    return changed || !stale.empty() || !wanted.empty();
 }
 
-void ViewSolver::startFresh(const std::map<Key, SolverConstraint>& more) {
-    std::vector<std::pair<Key, SolverConstraint>> kept;
-    for (auto& [key, installed] : installed_) {
-        kept.emplace_back(key, installed.value);
-        g_object_unref(installed.constraint);
+void ViewSolver::dropRetired() {
+    for (GtkWidget* proxy : retired_) {
+        if (auto frame = frames_.find(proxy); frame != frames_.end()) {
+            for (auto variable : {frame->second.left, frame->second.top, frame->second.width, frame->second.height})
+                solver_.removeVariable(variable);
+            frames_.erase(frame);
+        }
+        gtk_widget_unparent(proxy);
     }
-    installed_.clear();
-    layout_ = gtk_constraint_layout_new();
-    gtk_widget_set_layout_manager(container_, layout_);  // the old layout and its constraints go
-    for (const auto& [key, value] : kept) install(key, value);
-    for (const auto& [key, value] : more) install(key, value);
+    retired_.clear();
 }
 
-std::set<ViewSolver::Key> ViewSolver::brokenStrongConstraints() const {
-    std::set<Key> broken;
-    for (const auto& [key, installed] : installed_) {
-        if (installed.value.priority < kFramePinPriority) continue;
-        const auto kept = keepsConstraint(installed.value, installed.targetProxy, installed.sourceProxy, container_,
-                                          solvedWidth_, solvedHeight_, kScale);
-        if (kept == false) broken.insert(key);
-    }
-    return broken;
+std::optional<ui::Rect> ViewSolver::solvedFrame(const ui::View* view) const {
+    if (!view) return ui::Rect(0, 0, width_, height_);
+    const Frame* frame = frameOf(view);
+    if (!frame) return std::nullopt;
+    return ui::Rect(solver_.value(frame->left), solver_.value(frame->top), solver_.value(frame->width),
+                    solver_.value(frame->height));
 }
 
-void ViewSolver::solve(ui::Size size) {
-    const int width = std::clamp(int(std::lround(size.width)), 0, 32767) * int(kScale);
-    const int height = std::clamp(int(std::lround(size.height)), 0, 32767) * int(kScale);
-    int minimum = 0, natural = 0;
-    gtk_widget_measure(container_, GTK_ORIENTATION_HORIZONTAL, -1, &minimum, &natural, nullptr, nullptr);
-    gtk_widget_measure(container_, GTK_ORIENTATION_VERTICAL, width, &minimum, &natural, nullptr, nullptr);
-    gtk_widget_allocate(container_, width, height, -1, nullptr);
-    solvedWidth_ = width;
-    solvedHeight_ = height;
-    solveNeeded_ = false;
-    ++solves_;
-}
-
-void ViewSolver::solveChecked(ui::Size size) {
-    solve(size);
-    // The toolkit's solver, told changes one at a time, sometimes comes out of a change ignoring
-    // constraints it holds (a frame's pins lost: the payment form's box solved a header high, its
-    // scroll view 0 high, after a refusal, in some runs and not others). A solution that breaks a
-    // constraint at a frame pin's priority or above, other than those the last solution broke too
-    // (a real conflict), is solved again from a fresh layout with every constraint.
-    std::set<Key> broken = brokenStrongConstraints();
-    if (!std::includes(acceptedBroken_.begin(), acceptedBroken_.end(), broken.begin(), broken.end())) {
-        startFresh({});
-        solve(size);
-        broken = brokenStrongConstraints();
-    }
-    acceptedBroken_ = std::move(broken);
+void ViewSolver::place(const std::vector<Ref<ui::View>>& views) {
+    for (const auto& view : views)
+        if (auto frame = solvedFrame(view.get())) placeProxy(entries_.at(view.get()).proxy, *frame);
+    reallocate();
 }
 
 void ViewSolver::reallocate() {
-    if (solvedWidth_ >= 0) gtk_widget_allocate(container_, solvedWidth_, solvedHeight_, -1, nullptr);
+    if (width_ < 0) return;
+    int minimum = 0, natural = 0;
+    gtk_widget_measure(container_, GTK_ORIENTATION_HORIZONTAL, -1, &minimum, &natural, nullptr, nullptr);
+    gtk_widget_measure(container_, GTK_ORIENTATION_VERTICAL, width_, &minimum, &natural, nullptr, nullptr);
+    gtk_widget_allocate(container_, width_, height_, -1, nullptr);
 }
 
 bool ViewSolver::writeBack(const ui::View& root, const std::vector<Ref<ui::View>>& views) {
     bool changed = false;
-    auto solvedOrigin = [this](const ui::View* view, graphene_rect_t& out) {
-        if (!view) {
-            graphene_rect_init(&out, 0, 0, 0, 0);
-            return true;
-        }
-        GtkWidget* proxy = proxyOf(view);
-        return proxy && gtk_widget_compute_bounds(proxy, container_, &out);
-    };
     for (const auto& view : views) {
         const bool byFrame = placedByFrame(*view);
-        graphene_rect_t mine, super;
         const ui::View* parent = view->superview() == &root ? nullptr : view->superview();
-        if (!solvedOrigin(view.get(), mine) || !solvedOrigin(parent, super)) continue;
+        const auto mine = solvedFrame(view.get()), super = solvedFrame(parent);
+        if (!mine || !super) continue;
         // Each edge to the nearest point, so views that share an edge keep sharing it.
-        auto point = [](double eighths) { return std::round(eighths / kScale); };
-        const double left = point(mine.origin.x) - point(super.origin.x);
-        const double top = point(mine.origin.y) - point(super.origin.y);
-        const ui::Rect frame(left, top, point(mine.origin.x + mine.size.width) - point(mine.origin.x),
-                             point(mine.origin.y + mine.size.height) - point(mine.origin.y));
+        auto point = [](double value) { return std::round(value) + 0.0; };  // never -0
+        const double left = point(mine->minX()) - point(super->minX());
+        const double top = point(mine->minY()) - point(super->minY());
+        const ui::Rect frame(left, top, point(mine->minX() + mine->width()) - point(mine->minX()),
+                             point(mine->minY() + mine->height()) - point(mine->minY()));
         if (sameRect(frame, view->frame())) continue;
         // A view laid out by its frame keeps it unless a constraint of its own moved it (its pins
         // lost): rounding alone never rewrites a frame the code set.
@@ -401,17 +339,24 @@ bool ViewSolver::writeBack(const ui::View& root, const std::vector<Ref<ui::View>
 
 bool ViewSolver::update(ui::View& root, ui::Size size, std::vector<Ref<ui::View>>& views) {
     bool moved = false;
-    const bool resized = std::clamp(int(std::lround(size.width)), 0, 32767) * int(kScale) != solvedWidth_ ||
-                         std::clamp(int(std::lround(size.height)), 0, 32767) * int(kScale) != solvedHeight_;
-    if (resized) solveNeeded_ = true;
+    if (units(size.width) != width_ || units(size.height) != height_) {
+        width_ = units(size.width);
+        height_ = units(size.height);
+        solveNeeded_ = true;
+    }
     for (int round = 0; round < kMaxLayoutRounds; ++round) {
         views.clear();
         collect(root, views);
         const ProxyChange proxies = syncProxies(views);
         const bool constraints = syncConstraints(root, views);
+        dropRetired();
         if (proxies == ProxyChange::changed || constraints) solveNeeded_ = true;
         const bool solving = solveNeeded_;
-        if (solving) solveChecked(size);
+        if (solving) {
+            solveNeeded_ = false;
+            ++solves_;
+            place(views);
+        }
         // Views that took back proxies as they were take the frames those hold.
         if (solving || proxies == ProxyChange::retaken) moved = writeBack(root, views) || moved;
         // Frames that changed size ask their views to lay out again (which may move frames).

@@ -1,23 +1,24 @@
 #pragma once
-// A flat constraint solver for one tree of platform views (internal to platform/display): one proxy
-// widget per view, all direct children of one GtkConstraintLayout container standing for the
-// tree's root, so a recorded constraint between any two views of the tree maps onto one solver
-// constraint (the toolkit relates direct children only). Views laid out by their frame are pinned
-// to it (just below required); stack views add their arrangement; the parts of a cell follow their
-// cell (CellLayout); every view holds its intrinsic size (measured as its kind's description says,
-// ViewKindDescription) as the platform's content hugging does. Scroll offsets stay out of the
-// solver (frames are in the superview's content space). Solved frames are written back with
-// setFrame to the views the constraints place, and to a view laid out by its frame when a
-// constraint of its own moved it by a point or more (a size computed into a constant).
-// The proxies are also the views' nodes in the accessibility tree (ViewAccessibility), kept up to
-// date at every update. A proxy is never taken out while the solver lives, nor a soft constraint
-// that still acts on a shown view (a toolkit workaround: ProxyPool says why): the proxy of a view
-// that left is kept for the next view of its role. When every view that came took back a proxy
-// given back in the same update, measured at the same size, and no constraint changed, nothing is
-// solved (the toolkit's own relayout included) and the views that came take the frames their
-// proxies hold. A solution that breaks a constraint at a frame pin's priority or above (the
-// toolkit's solver sometimes ignores some after a change) is solved again from a fresh layout;
-// one that a fresh layout breaks too is a real conflict and is kept.
+// A flat constraint solver for one tree of platform views (internal to platform/display): every
+// view's frame is four variables (left, top, width, height in the window's space) of one
+// SimplexSolver, so a recorded constraint between any two views of the tree is one linear
+// constraint, whatever their places in the tree. The constraints are those ViewConstraints lists
+// (recorded ones, frame pins just below required, stack arrangements, cells, content hugging of the
+// intrinsic sizes measured as each kind's description says, a size floor and a natural-size wish
+// per view); the window's own edges are constants. Scroll offsets stay out of the solver (frames are
+// in the superview's content space). Solved frames are written back with setFrame to the views the
+// constraints place, and to a view laid out by its frame when a constraint of its own moved it by a
+// point or more (a size computed into a constant).
+// Each view also has a proxy widget: its node in the accessibility tree (ViewAccessibility), kept up
+// to date at every update and allocated at the view's solved frame by the container that stands for
+// the tree's root (the toolkit solves nothing). The solver follows changes one at a time: a
+// constraint that stays keeps its place, a non-required one whose constant changed is changed in
+// place, and what a view that left added (its variables, its constraints, its proxy) goes at the end
+// of the update, so the cost of an update follows what is shown, not what was. A view that comes
+// in the same update as one of its role left takes back that one's proxy and variables, so a
+// subtree built again as it was changes nothing and nothing is solved (its views take the frames
+// the variables hold). A required constraint that cannot hold with the others is kept just below
+// required, and said once on the console.
 // A window mirror keeps one for the window and one for the keyboard layer. Main thread only; the
 // container is a child of the host widget given at construction, which outlives the solver.
 
@@ -28,15 +29,17 @@
 #include <memory>
 #include <optional>
 #include <set>
-#include <string>
+#include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "platform/display/ProxyPool.h"
+#include "platform/display/SimplexSolver.h"
 #include "platform/display/SolverConstraint.h"
 #include "platform/display/ViewAccessibility.h"
+#include "platform/display/ViewConstraints.h"
 #include "platform/display/ViewKind.h"
-#include "platform/display/Widgets.h"
 #include "platform/ui/View.h"
 
 namespace plat::display {
@@ -55,7 +58,7 @@ public:
     bool update(ui::View& root, ui::Size size, std::vector<Ref<ui::View>>& views);
     // Allocates the container again at the size last solved (the host's own allocation).
     void reallocate();
-    // Times the solver ran.
+    // Times something the solver reads changed and frames were solved.
     uint64_t solveCount() const { return solves_; }
 
     static void collect(ui::View& view, std::vector<Ref<ui::View>>& out);
@@ -67,18 +70,27 @@ private:
         GtkWidget* proxy = nullptr;
         GtkAccessibleRole role = GTK_ACCESSIBLE_ROLE_PRESENTATION;
         size_t order = 0;  // the view's place in the tree's pre-order, as last seen
-        std::unique_ptr<IntrinsicSize> measure;
         ui::Size intrinsic{-1, -1};
         std::optional<uint64_t> measureKey;  // what `intrinsic` was measured from (none: measured every time)
         AccessibleState told;
     };
-    using Key = std::pair<const void*, int>;
+    // A proxy's frame in the solver: left, top, width, height.
+    struct Frame {
+        SimplexSolver::Variable left = 0, top = 0, width = 0, height = 0;
+    };
+    // A constraint as the solver takes it: Σ terms + constant (relation) 0 at a strength.
+    struct Linear {
+        std::vector<std::pair<SimplexSolver::Variable, double>> terms;  // by variable, merged
+        double constant = 0;
+        int relation = 0;
+        double strength = 0;
+        auto order() const { return std::tie(terms, constant, relation, strength); }
+        bool operator<(const Linear& other) const { return order() < other.order(); }
+        bool operator==(const Linear& other) const { return order() == other.order(); }
+    };
     struct Installed {
-        SolverConstraint value;
-        GtkConstraint* constraint = nullptr;
-        // The proxies it was made for (its views may have gone since).
-        GtkWidget* targetProxy = nullptr;
-        GtkWidget* sourceProxy = nullptr;
+        Linear linear;
+        SimplexSolver::Constraint id = 0;
     };
     // What bringing the proxies up to date did to what the solver reads.
     enum class ProxyChange {
@@ -89,32 +101,28 @@ private:
 
     ProxyChange syncProxies(const std::vector<Ref<ui::View>>& views);
     bool syncConstraints(const ui::View& root, const std::vector<Ref<ui::View>>& views);
-    GtkWidget* proxyOf(const ui::View* view) const;
-    GtkConstraint* makeConstraint(const SolverConstraint& value) const;
-    bool install(const Key& key, const SolverConstraint& value);
-    void addConstraint(GtkConstraint* constraint);
-    void removeConstraint(GtkConstraint* constraint);
-    void solve(ui::Size size);
-    // Solves, and solves again from a fresh layout when the toolkit broke a strong constraint.
-    void solveChecked(ui::Size size);
-    // Drops the toolkit layout for a new one holding every installed constraint and `more`.
-    void startFresh(const std::map<Key, SolverConstraint>& more);
-    // The installed constraints at a frame pin's priority or above that the last solution breaks.
-    std::set<Key> brokenStrongConstraints() const;
+    void dropRetired();
+    const Frame* frameOf(const ui::View* view) const;
+    std::optional<Linear> linearOf(const SolverConstraint& value) const;
+    SimplexSolver::Constraint add(const ConstraintKey& key, const Linear& linear, const SolverConstraint& value);
+    std::optional<ui::Rect> solvedFrame(const ui::View* view) const;
+    void place(const std::vector<Ref<ui::View>>& views);
     bool writeBack(const ui::View& root, const std::vector<Ref<ui::View>>& views);
 
     GtkWidget* host_ = nullptr;
     bool rightToLeft_ = false;
     GtkWidget* container_ = nullptr;
     ProxyPool proxies_;
-    GtkLayoutManager* layout_ = nullptr;
+    SimplexSolver solver_;
     std::map<const ui::View*, Entry> entries_;
-    std::map<Key, Installed> installed_;
+    std::unordered_map<const GtkWidget*, Frame> frames_;  // by proxy
+    std::vector<GtkWidget*> retired_;  // proxies no view took back in this update
+    std::map<ConstraintKey, Installed> installed_;
+    std::set<ConstraintKey> conflictsTold_;
     bool solveNeeded_ = true;
-    std::set<Key> acceptedBroken_;  // broken by the last solution, fresh layout or not: conflicts
     uint64_t solves_ = 0;
-    int solvedWidth_ = -1;
-    int solvedHeight_ = -1;
+    int width_ = -1;
+    int height_ = -1;
 };
 
 }  // namespace plat::display

@@ -1,5 +1,6 @@
 #include "platform/display/Widgets.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -18,7 +19,7 @@ struct _VemoCanvas {
 
 struct _VemoProxy {
     GtkWidget parent;
-    IntrinsicSize* intrinsic;
+    GtkAllocation placement;
     char* identifier;  // owned (g_free), or null
 };
 
@@ -76,20 +77,19 @@ void vemo_canvas_init(VemoCanvas* canvas) {
     gtk_widget_set_overflow(GTK_WIDGET(canvas), GTK_OVERFLOW_HIDDEN);
 }
 
-void proxyMeasure(GtkWidget* widget, GtkOrientation orientation, int, int* minimum, int* natural, int* minimumBaseline,
+void proxyMeasure(GtkWidget*, GtkOrientation, int, int* minimum, int* natural, int* minimumBaseline,
                   int* naturalBaseline) {
-    VemoProxy* proxy = asProxy(widget);
-    double size = 0;
-    if (proxy->intrinsic && *proxy->intrinsic) {
-        const ui::Size intrinsic = (*proxy->intrinsic)();
-        size = orientation == GTK_ORIENTATION_HORIZONTAL ? intrinsic.width : intrinsic.height;
-    }
-    // No required minimum: the platform lets constraints of any priority compress a view; the
-    // natural size is the solver's medium-strength wish.
+    // Sizes come from the display's own solver, never from the toolkit's measure.
     *minimum = 0;
-    *natural = size > 0 && std::isfinite(size) ? static_cast<int>(std::ceil(std::min(size, 1e6))) : 0;
+    *natural = 0;
     *minimumBaseline = -1;
     *naturalBaseline = -1;
+}
+
+// A container places each proxy where the solver put it.
+void proxyAllocate(GtkWidget* widget, int, int, int) {
+    for (GtkWidget* child = gtk_widget_get_first_child(widget); child; child = gtk_widget_get_next_sibling(child))
+        if (gtk_widget_should_layout(child)) gtk_widget_size_allocate(child, &asProxy(child)->placement, -1);
 }
 
 void proxySnapshot(GtkWidget*, GtkSnapshot*) {}
@@ -120,13 +120,14 @@ void vemoProxyBuildableInit(GtkBuildableIface* buildable) {
 void vemo_proxy_class_init(VemoProxyClass* klass) {
     auto* widgetClass = GTK_WIDGET_CLASS(klass);
     widgetClass->measure = proxyMeasure;
+    widgetClass->size_allocate = proxyAllocate;
     widgetClass->snapshot = proxySnapshot;
     G_OBJECT_CLASS(klass)->dispose = proxyDispose;
     G_OBJECT_CLASS(klass)->finalize = proxyFinalize;
 }
 
 void vemo_proxy_init(VemoProxy* proxy) {
-    proxy->intrinsic = nullptr;
+    proxy->placement = GtkAllocation{0, 0, 0, 0};
     proxy->identifier = nullptr;
     gtk_widget_set_can_target(GTK_WIDGET(proxy), FALSE);
     gtk_widget_set_can_focus(GTK_WIDGET(proxy), FALSE);
@@ -142,16 +143,22 @@ GtkWidget* newCanvas(CanvasHooks* hooks) {
 
 void setCanvasHooks(GtkWidget* canvas, CanvasHooks* hooks) { asCanvas(canvas)->hooks = hooks; }
 
-GtkWidget* newProxy(IntrinsicSize* intrinsic, GtkAccessibleRole role) {
-    GtkWidget* widget = GTK_WIDGET(g_object_new(vemo_proxy_get_type(), "accessible-role", role, nullptr));
-    asProxy(widget)->intrinsic = intrinsic;
-    return widget;
+GtkWidget* newProxy(GtkAccessibleRole role) {
+    return GTK_WIDGET(g_object_new(vemo_proxy_get_type(), "accessible-role", role, nullptr));
 }
 
 void setProxyIdentifier(GtkWidget* proxy, const std::string& identifier) {
     proxySetBuildableId(GTK_BUILDABLE(proxy), identifier.c_str());
 }
 
-void setProxyIntrinsic(GtkWidget* proxy, IntrinsicSize* intrinsic) { asProxy(proxy)->intrinsic = intrinsic; }
+void placeProxy(GtkWidget* proxy, const ui::Rect& frame) {
+    // Whole units, and nothing a toolkit allocation cannot hold.
+    auto unit = [](double value, double (*round)(double)) {
+        return std::isfinite(value) ? static_cast<int>(std::clamp(round(value), -1e6, 1e6)) : 0;
+    };
+    const int x = unit(frame.minX(), std::floor), y = unit(frame.minY(), std::floor);
+    const int right = unit(frame.maxX(), std::ceil), bottom = unit(frame.maxY(), std::ceil);
+    asProxy(proxy)->placement = GtkAllocation{x, y, std::max(0, right - x), std::max(0, bottom - y)};
+}
 
 }  // namespace plat::display

@@ -2,10 +2,12 @@
 // The two toolkit widget types the display is made of (internal to platform/display):
 //  - the canvas: the one child of a mirrored GtkWindow; it draws the platform view tree through
 //    its hooks, places the text widgets and holds the solver container;
-//  - the proxy: a widget that stands for one platform view inside the solver container (and, with a
-//    constraint layout set, is that container); its measured size is the view's intrinsic size. It
-//    is also the view's node in the accessibility tree: the view's role, its label and its
-//    accessibility identifier (as the buildable id, which AT-SPI reports as AccessibleId).
+//  - the proxy: a widget that stands for one platform view inside the solver container (and is that
+//    container too). The container allocates each proxy at the frame the solver gave its view
+//    (`placeProxy`, in the window's space), so that the accessibility tree reports where the view
+//    is; the toolkit solves nothing. A proxy is the view's node in the accessibility tree: the
+//    view's role, its label and its accessibility identifier (as the buildable id, which AT-SPI
+//    reports as AccessibleId).
 // Both call plain C++ hooks owned by the window mirror, which outlives them. Main thread only.
 
 #include <gtk/gtk.h>
@@ -26,12 +28,13 @@ struct CanvasHooks {
 GtkWidget* newCanvas(CanvasHooks* hooks);
 void setCanvasHooks(GtkWidget* canvas, CanvasHooks* hooks);
 
-// A proxy measuring through `intrinsic` (not owned; (-1,-1) or null: no intrinsic size). Never
-// drawn and never a pointer target.
-using IntrinsicSize = std::function<ui::Size()>;
-GtkWidget* newProxy(IntrinsicSize* intrinsic, GtkAccessibleRole role = GTK_ACCESSIBLE_ROLE_PRESENTATION);
+// A proxy (a container when proxies are made in it), measured 0 × 0. Never drawn and never a
+// pointer target.
+GtkWidget* newProxy(GtkAccessibleRole role = GTK_ACCESSIBLE_ROLE_PRESENTATION);
 // The identifier an outside test finds the view by ("" for none).
 void setProxyIdentifier(GtkWidget* proxy, const std::string& identifier);
-void setProxyIntrinsic(GtkWidget* proxy, IntrinsicSize* intrinsic);
+// Where the proxy's container allocates it from the next allocation on (whole units: left and top
+// rounded down, width and height up).
+void placeProxy(GtkWidget* proxy, const ui::Rect& frame);
 
 }  // namespace plat::display

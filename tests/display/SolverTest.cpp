@@ -1,4 +1,4 @@
-// The recorded constraints solved by the toolkit's constraint solver in a real window, frames
+// The recorded constraints solved by the display's own solver in a real window, frames
 // written back into the views: one table of layouts (relations between siblings, to the
 // superview, between views in different branches of the tree, margins, priorities, stack views,
 // frames of views laid out by hand, scroll offsets, right to left), then the solver following
@@ -14,6 +14,7 @@
 #include <gtk/gtk.h>
 
 #include "platform/display/Display.h"
+#include "platform/foundation/Console.h"
 #include "platform/testing/ProcessState.h"
 #include "platform/testing/TestEnv.h"
 #include "platform/ui/Label.h"
@@ -269,10 +270,9 @@ void widgetsUnder(GtkWidget* widget, std::vector<GtkWidget*>& out) {
         widgetsUnder(child, out);
 }
 
-TEST_F(SolverTest, ViewsShownAndDroppedAgainKeepTheToolkitsShareBounded) {
-    // The toolkit's solver keeps, for good, what it knew of every widget taken out of it (each solve
-    // then grows slower): a screen that builds its rows again at every key press must neither take
-    // widgets out nor add new ones each time.
+TEST_F(SolverTest, ViewsShownAndDroppedAgainKeepTheirWidgets) {
+    // A screen that builds its rows again at every key press keeps its views' widgets (their
+    // accessibility nodes, where a reader stands): it neither takes them out nor adds new ones.
     ASSERT_TRUE(display_.started());
     auto parent = root();
     auto build = [&] {
@@ -312,6 +312,60 @@ TEST_F(SolverTest, ViewsShownAndDroppedAgainKeepTheToolkitsShareBounded) {
     for (size_t i = 0; i < alive.size(); ++i) {
         EXPECT_EQ(alive[i], widgets[i]) << "widget " << i << " was taken out";
         if (alive[i]) g_object_remove_weak_pointer(G_OBJECT(alive[i]), reinterpret_cast<gpointer*>(&alive[i]));
+    }
+}
+
+TEST_F(SolverTest, AScreenThatLeftTakesWhatItAddedWithIt) {
+    // Screens that come and go, as a person going back and forth between two of them: once one has
+    // gone, nothing it added stays (no widget, hidden or not), so the window costs as much on the
+    // twentieth round trip as on the first.
+    ASSERT_TRUE(display_.started());
+    auto parent = root();
+    solve();
+    auto* window = GTK_WIDGET(plat::display::Display::nativeWindow(*window_));
+    ASSERT_NE(window, nullptr);
+    std::vector<GtkWidget*> before;
+    widgetsUnder(window, before);
+    auto labels = [&] {
+        auto screen = View::make({0, 0, 400, 300});
+        for (int i = 0; i < 8; ++i) {
+            auto label = Label::make();
+            label->setText("Line " + std::to_string(i));
+            screen->addSubview(label);
+            Layout::make(*label, [&](Maker& m) {
+                m.top().equalTo(*screen).offset(4 + 30 * i);
+                m.left().equalTo(*screen).offset(10);
+            });
+        }
+        return screen;
+    };
+    auto stack = [&] {
+        auto screen = View::make({0, 0, 400, 300});
+        auto column = StackView::make();
+        column->setAxis(LayoutAxis::vertical);
+        screen->addSubview(column);
+        Layout::make(*column, [&](Maker& m) {
+            m.top().equalTo(*screen);
+            m.left().equalTo(*screen);
+            m.right().equalTo(*screen);
+            m.bottom().equalTo(*screen);
+        });
+        for (int i = 0; i < 5; ++i) column->addArrangedSubview(View::make());
+        return screen;
+    };
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        auto screen = round % 2 ? stack() : labels();
+        parent->addSubview(screen);
+        env_.drain();
+        std::vector<GtkWidget*> shown;
+        widgetsUnder(window, shown);
+        EXPECT_GT(shown.size(), before.size());
+        screen->removeFromSuperview();
+        env_.drain();
+        std::vector<GtkWidget*> after;
+        widgetsUnder(window, after);
+        ASSERT_EQ(after.size(), before.size());
     }
 }
 
@@ -398,16 +452,13 @@ TEST_F(SolverTest, ARowBuiltAgainIsSolvedOnlyWhenWhatTheSolverReadsChanged) {
     }
 }
 
-// The toolkit's solver, told constraints one change at a time, sometimes comes out of a change
-// with a solution that ignores some of them: after a payment's refusal the form's box, laid out by
-// its frame, was solved 110 points high (a header's height) or about 220 wide, and its scroll view
-// 0 high. Here its size pins are taken out of the toolkit's layout behind the solver's back, as
-// the toolkit forgot them, before a change elsewhere: the box keeps its frame, now and after.
-TEST_F(SolverTest, ASolutionThatBreaksAFramesPinsIsSolvedAfresh) {
+// After a payment's refusal the form's box, laid out by its frame, was once solved 110 points high
+// (a header's height) or about 220 wide, and its scroll view 0 high: a frame's pins must hold
+// through every change made elsewhere, one at a time.
+TEST_F(SolverTest, AFramesPinsHoldThroughChangesElsewhere) {
     ASSERT_TRUE(display_.started());
     auto parent = root();
     auto box = View::make({0, 0, 400, 300});
-    box->setAccessibilityIdentifier("box");
     parent->addSubview(box);
     auto main = View::make({0, 0, 400, 300});
     box->addSubview(main);
@@ -430,52 +481,81 @@ TEST_F(SolverTest, ASolutionThatBreaksAFramesPinsIsSolvedAfresh) {
     });
     solve();
     ASSERT_EQ(show(scroll->frame()), show({0, 110, 400, 190}));
-
-    // The box's proxy, and the toolkit layout that holds its constraints.
-    std::vector<GtkWidget*> widgets;
-    widgetsUnder(GTK_WIDGET(plat::display::Display::nativeWindow(*window_)), widgets);
-    GtkWidget* proxy = nullptr;
-    for (GtkWidget* w : widgets)
-        if (const char* id = gtk_buildable_get_buildable_id(GTK_BUILDABLE(w)); id && std::string(id) == "box")
-            proxy = w;
-    ASSERT_NE(proxy, nullptr);
-    auto* layout = GTK_CONSTRAINT_LAYOUT(gtk_widget_get_layout_manager(gtk_widget_get_parent(proxy)));
-    GListModel* constraints = gtk_constraint_layout_observe_constraints(layout);
-    std::vector<GtkConstraint*> pins;
-    for (guint i = 0; i < g_list_model_get_n_items(constraints); ++i) {
-        auto* constraint = GTK_CONSTRAINT(g_list_model_get_item(constraints, i));
-        const auto attribute = gtk_constraint_get_target_attribute(constraint);
-        if (gtk_constraint_get_target(constraint) == GTK_CONSTRAINT_TARGET(proxy) &&
-            (attribute == GTK_CONSTRAINT_ATTRIBUTE_WIDTH || attribute == GTK_CONSTRAINT_ATTRIBUTE_HEIGHT))
-            pins.push_back(constraint);
-        else
-            g_object_unref(constraint);
+    std::vector<Ref<View>> badges;
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        if (round % 3 == 2) {
+            badges.back()->removeFromSuperview();
+            badges.pop_back();
+        } else {
+            auto badge = View::make();
+            parent->addSubview(badge);
+            Layout::make(*badge, [&](Maker& m) {
+                m.top().equalTo(*parent).offset(5 + round);
+                m.left().equalTo(*parent).offset(5);
+                m.width().equalTo(20);
+                m.height().equalTo(20);
+            });
+            badges.push_back(badge);
+        }
+        box->setFrame({0, 0, 400, round % 2 ? 280.0 : 300.0});
+        env_.drain();
+        if (!badges.empty()) {
+            EXPECT_EQ(badges.back()->frame().origin.x, 5);
+        }
+        EXPECT_EQ(show(box->frame()), show({0, 0, 400, round % 2 ? 280.0 : 300.0}));
+        EXPECT_EQ(show(scroll->frame()), show({0, 110, 400, round % 2 ? 170.0 : 190.0}));
     }
-    g_object_unref(constraints);
-    ASSERT_EQ(pins.size(), 2u) << "the box's width and height pins";
-    for (GtkConstraint* pin : pins) {
-        gtk_constraint_layout_remove_constraint(layout, pin);
-        g_object_unref(pin);
-    }
+}
 
-    // A change elsewhere is solved.
-    auto badge = View::make();
-    parent->addSubview(badge);
-    Layout::make(*badge, [&](Maker& m) {
-        m.top().equalTo(*parent).offset(5);
-        m.left().equalTo(*parent).offset(5);
-        m.width().equalTo(20);
-        m.height().equalTo(20);
+// Required constraints that cannot all hold (a width that must be 300 and 100, sizes that cannot
+// add up to the length they share) are resolved by the display: the one added last gives way, the others
+// hold, the process goes on, and the console says so once, however often the window is solved.
+TEST_F(SolverTest, ConflictingRequiredConstraintsAreResolvedAndSaidOnce) {
+    ASSERT_TRUE(display_.started());
+    auto parent = root();
+    auto v = View::make(), a = View::make(), b = View::make();
+    for (const auto& view : {v, a, b}) parent->addSubview(view);
+    Layout::make(*v, [&](Maker& m) {
+        m.top().equalTo(*parent);
+        m.left().equalTo(*parent);
+        m.width().equalTo(300);
+        m.height().equalTo(10);
     });
+    Layout::make(*a, [&](Maker& m) {
+        m.top().equalTo(*parent).offset(20);
+        m.left().equalTo(*parent);
+        m.width().greaterThanOrEqualTo(250);
+        m.height().equalTo(10);
+    });
+    Layout::make(*b, [&](Maker& m) {
+        m.top().equalTo(*parent).offset(20);
+        m.left().equalTo(*a, Attribute::right);
+        m.right().equalTo(*a, Attribute::left).offset(400);  // a and b share 400 points
+        m.height().equalTo(10);
+    });
+    plat::Console::beginCapture();
+    solve();
+    // Added after the others: the conflicting ones.
+    auto narrow = LayoutConstraint::make(v, Attribute::width, Relation::equal, {}, Attribute::notAnAttribute, 1, 100);
+    auto wide = LayoutConstraint::make(b, Attribute::width, Relation::greaterThanOrEqual, {}, Attribute::notAnAttribute,
+                                       1, 200);
+    v->addConstraint(narrow);
+    b->addConstraint(wide);
     env_.drain();
-    EXPECT_EQ(show(badge->frame()), show({5, 5, 20, 20}));
-    EXPECT_EQ(show(box->frame()), show({0, 0, 400, 300}));
-    EXPECT_EQ(show(scroll->frame()), show({0, 110, 400, 190}));
-    // And the next one too: nothing of the broken solution was kept.
-    badge->removeFromSuperview();
-    env_.drain();
-    EXPECT_EQ(show(box->frame()), show({0, 0, 400, 300}));
-    EXPECT_EQ(show(scroll->frame()), show({0, 110, 400, 190}));
+    for (int round = 0; round < 3; ++round) {
+        v->setNeedsLayout();
+        parent->addSubview(View::make({0, 0, 1, 1}));  // something else to solve
+        env_.drain();
+    }
+    const std::string said = plat::Console::endCapture();
+    EXPECT_EQ(show(v->frame()), show({0, 0, 300, 10}));
+    EXPECT_EQ(show(a->frame()), show({0, 20, 250, 10}));
+    EXPECT_EQ(show(b->frame()), show({250, 20, 150, 10}));
+    const std::string line = "a required layout constraint conflicts with the others";
+    size_t count = 0;
+    for (size_t at = said.find(line); at != std::string::npos; at = said.find(line, at + 1)) ++count;
+    EXPECT_EQ(count, 2u) << said;
 }
 
 TEST_F(SolverTest, RightToLeftPutsLeadingOnTheRight) {

@@ -5,8 +5,13 @@
 // the web page), the language, locale, screen size and idiom are set per picture. A run fails
 // naming each picture whose screen has a view a person cannot reach or a text cut (PictureReading.h).
 // With --check it reads the pictures of a run back instead and fails naming each one missing or blank.
+// --repeat N takes every picture N times in the one process; --solver-check also solves each
+// screen's constraints once with the toolkit's own constraint solver and fails naming each view the
+// display placed more than a point away from where the toolkit's sound solution puts it, unless the
+// toolkit's solution breaks the constraints more (by their strengths) than the display's.
 //
-//   vemo-pictures --out DIR [--only NAME]... [--size phone|tablet] [--lang en|es|fr]
+//   vemo-pictures --out DIR [--only NAME]... [--size phone|tablet] [--lang en|es|fr] [--repeat N]
+//                 [--solver-check]
 //   vemo-pictures --check DIR [same filters]      vemo-pictures --list
 
 #include <algorithm>
@@ -25,6 +30,10 @@
 #include "tools/pictures/PictureScenes.h"
 #include "tools/pictures/PictureStage.h"
 #include "tools/pictures/PictureStudio.h"
+
+#ifdef VEMO_PICTURES_SOLVER_CHECK
+#include "tests/support/display/ToolkitSolve.h"
+#endif
 
 // GTK, fontconfig, the web engine and the toolkit's modules keep memory until the process ends:
 // no leak check here, as for the display tests (the headless tests leak-check the same code).
@@ -45,6 +54,8 @@ constexpr const char* kUsage =
     "  --size SIZE   phone or tablet only\n"
     "  --lang CODE   en, es or fr only\n"
     "  --check DIR   read the pictures back: fails naming each one missing or blank\n"
+    "  --repeat N    take every picture N times in this process\n"
+    "  --solver-check  compare each screen's frames with the toolkit's solver's\n"
     "  --list        the scenes and what each picture shows\n";
 
 struct Arguments {
@@ -54,6 +65,8 @@ struct Arguments {
     std::set<std::string> only;
     std::string size;
     std::string language;
+    int repeat = 1;
+    bool solverCheck = false;
 };
 
 bool known(const std::vector<std::string>& values, const std::string& value) {
@@ -81,6 +94,10 @@ std::variant<Arguments, int> parse(int argc, char** argv) {
             args.size = argv[++i];
         } else if (flag == "--lang" && hasValue) {
             args.language = argv[++i];
+        } else if (flag == "--repeat" && hasValue) {
+            args.repeat = std::max(1, std::atoi(argv[++i]));
+        } else if (flag == "--solver-check") {
+            args.solverCheck = true;
         } else {
             std::cerr << "vemo-pictures: unknown or incomplete option " << flag << "\n" << kUsage;
             return 2;
@@ -118,17 +135,47 @@ constexpr bool kWebEngineBuilt = false;
 // Calls `each` for every picture the arguments select, formats outermost. A build without the web
 // engine leaves the scenes that need it out unless they are named with --only.
 template <class Each> void forEachPicture(const Arguments& args, Each each) {
-    for (const auto& size : pictureSizes()) {
-        if (!args.size.empty() && size != args.size) continue;
-        for (const auto& language : pictureLanguages()) {
-            if (!args.language.empty() && language != args.language) continue;
-            for (const auto& scene : pictureScenes()) {
-                const bool selected =
-                    args.only.empty() ? kWebEngineBuilt || !scene.webEngine : args.only.count(scene.name) > 0;
-                if (selected) each(scene, PictureFormat{size, language});
+    for (int round = 0; round < args.repeat; ++round)
+        for (const auto& size : pictureSizes()) {
+            if (!args.size.empty() && size != args.size) continue;
+            for (const auto& language : pictureLanguages()) {
+                if (!args.language.empty() && language != args.language) continue;
+                for (const auto& scene : pictureScenes()) {
+                    const bool selected =
+                        args.only.empty() ? kWebEngineBuilt || !scene.webEngine : args.only.count(scene.name) > 0;
+                    if (selected) each(scene, PictureFormat{size, language});
+                }
             }
         }
-    }
+}
+
+// Whether the key window's frames match a one-shot solve by the toolkit's solver (or its solution
+// is not sound); says what differs.
+bool solverMatches(PictureStage& stage, const PictureScene& scene, const PictureFormat& format) {
+#ifdef VEMO_PICTURES_SOLVER_CHECK
+    const auto compared = vemo::test::compareWithToolkit(stage.window(), {format.width(), format.height()}, false);
+    const std::string name = pictureFileName(scene, format);
+    std::cout << "vemo-pictures: " << name << ": " << compared.views << " views, " << compared.constraints
+              << " constraints: "
+              << (compared.sound
+                      ? "largest difference " + std::to_string(compared.largest)
+                      : std::to_string(compared.broken.size()) + " required broken by the toolkit (not compared)")
+              << "\n";
+    std::cout << "vemo-pictures:   weighted error: display " << compared.ownError << ", toolkit "
+              << compared.toolkitError << "\n";
+    for (const auto& broken : compared.broken) std::cout << "vemo-pictures:   toolkit broke " << broken << "\n";
+    // Where the two differ, the toolkit's solution must be the better one (less weighted error,
+    // beyond what rounding to points adds) for the display's to be wrong.
+    const bool worse = compared.ownError > compared.toolkitError * (1 + 1e-3) + 1e-6;
+    for (const auto& difference : compared.differences)
+        (worse ? std::cerr : std::cout) << "vemo-pictures: " << name << ": " << difference
+                                        << (worse ? "" : " (the toolkit's solution is no better)") << "\n";
+    return compared.differences.empty() || !worse;
+#else
+    (void)stage, (void)scene, (void)format;
+    std::cerr << "vemo-pictures: --solver-check needs a build with the display's test support\n";
+    return false;
+#endif
 }
 
 int render(const Arguments& args) {
@@ -143,7 +190,7 @@ int render(const Arguments& args) {
     setenv("GTK_A11Y", "none", 0);
     setenv("NO_AT_BRIDGE", "1", 0);
     PictureStudio studio;
-    int failed = 0, written = 0, unreadable = 0;
+    int failed = 0, written = 0, unreadable = 0, mismatched = 0;
     forEachPicture(args, [&](const PictureScene& scene, const PictureFormat& format) {
         const std::string path = (std::filesystem::path(args.out) / pictureFileName(scene, format)).string();
         std::string error;
@@ -160,6 +207,7 @@ int render(const Arguments& args) {
                 for (const auto& fault : faults)
                     std::cerr << "vemo-pictures: " << pictureFileName(scene, format) << ": " << fault << "\n";
                 if (!faults.empty()) ++unreadable;
+                if (args.solverCheck && !solverMatches(stage, scene, format)) ++mismatched;
                 return;
             }
         } catch (const std::exception& escaped) {
@@ -170,8 +218,9 @@ int render(const Arguments& args) {
     });
     std::cout << "vemo-pictures: " << written << " pictures written" << (failed ? ", " : "")
               << (failed ? std::to_string(failed) + " failed" : "") << (unreadable ? ", " : "")
-              << (unreadable ? std::to_string(unreadable) + " with a view out of reach or a text cut" : "") << "\n";
-    return failed || unreadable ? 1 : 0;
+              << (unreadable ? std::to_string(unreadable) + " with a view out of reach or a text cut" : "")
+              << (mismatched ? ", " + std::to_string(mismatched) + " placed unlike the toolkit's solver" : "") << "\n";
+    return failed || unreadable || mismatched ? 1 : 0;
 }
 
 int check(const Arguments& args) {

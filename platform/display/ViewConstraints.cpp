@@ -1,0 +1,92 @@
+#include "platform/display/ViewConstraints.h"
+
+#include <cmath>
+
+#include "platform/display/CellLayout.h"
+#include "platform/display/StackArrangement.h"
+#include "platform/display/ViewKind.h"
+#include "platform/ui/StackView.h"
+
+namespace plat::display {
+
+namespace {
+
+// The platform's default content hugging.
+constexpr double kHuggingPriority = 250;
+// What holds an empty content's zero size. On the platform a view with content also resists being
+// squeezed below its size (750) while an empty one has nothing to resist with, so where the two are
+// tied (a clear button laid over a field) the one with content keeps its size.
+constexpr double kEmptyHuggingPriority = 200;
+
+bool isArranged(const ui::View& view) {
+    auto* stack = viewAs<ui::StackView>(view.superview());
+    if (!stack) return false;
+    for (const auto& arranged : stack->arrangedSubviews())
+        if (arranged.get() == &view) return true;
+    return false;
+}
+
+// The natural size as a toolkit layout takes it: whole eighths of a point, rounded up; 0 for none.
+double natural(double length) {
+    return length > 0 && std::isfinite(length) ? std::ceil(std::min(length, 1e6) * 8) / 8 : 0;
+}
+
+}  // namespace
+
+bool placedByFrame(const ui::View& view) {
+    return view.translatesAutoresizingMaskIntoConstraints() && !isArranged(view) && !followsItsCell(view);
+}
+
+std::map<ConstraintKey, SolverConstraint> viewConstraints(const ui::View& root, const std::vector<Ref<ui::View>>& views,
+                                                          bool rightToLeft, const IntrinsicOf& intrinsicOf) {
+    using A = SolverAttribute;
+    std::map<ConstraintKey, SolverConstraint> desired;
+    auto addRecorded = [&](const ui::View& owner) {
+        for (const auto& constraint : owner.constraints())
+            if (auto mapped = mapConstraint(*constraint, root, rightToLeft))
+                desired.emplace(ConstraintKey{constraint.get(), 0}, *mapped);
+    };
+    addRecorded(root);
+    for (const auto& view : views) {
+        const bool byFrame = placedByFrame(*view);
+        if (followsItsCell(*view)) {
+            int i = 200;
+            for (const auto& c : cellPlacement(*view)) desired.emplace(ConstraintKey{view.get(), i++}, c);
+        } else if (byFrame) {
+            int i = 100;
+            for (const auto& pin : framePins(*view, root)) desired.emplace(ConstraintKey{view.get(), i++}, pin);
+        }
+        addRecorded(*view);
+        if (auto* stack = viewAs<ui::StackView>(view.get())) {
+            int i = 300;
+            for (const auto& c : stackArrangement(*stack, root)) desired.emplace(ConstraintKey{view.get(), i++}, c);
+        }
+        const std::optional<ui::Size> intrinsic = intrinsicOf(*view);
+        if (!intrinsic) continue;
+        // The intrinsic size, held as the platform's content hugging holds it.
+        if (!byFrame) {
+            int i = 400;
+            for (auto [attribute, length] :
+                 {std::pair{A::width, intrinsic->width}, std::pair{A::height, intrinsic->height}}) {
+                if (!(length >= 0) || !std::isfinite(length)) continue;
+                const double priority = length > 0 ? kHuggingPriority : kEmptyHuggingPriority;
+                desired.emplace(ConstraintKey{view.get(), i++},
+                                SolverConstraint{view.get(), attribute, ui::Relation::equal, nullptr, A::none, 1,
+                                                 length, priority});
+            }
+        }
+        int i = kSizeKeys;
+        for (auto [attribute, length] :
+             {std::pair{A::width, intrinsic->width}, std::pair{A::height, intrinsic->height}}) {
+            desired.emplace(ConstraintKey{view.get(), i++},
+                            SolverConstraint{view.get(), attribute, ui::Relation::greaterThanOrEqual, nullptr, A::none,
+                                             1, 0, 1000});
+            desired.emplace(ConstraintKey{view.get(), i++},
+                            SolverConstraint{view.get(), attribute, ui::Relation::equal, nullptr, A::none, 1,
+                                             natural(length), kNaturalSizePriority});
+        }
+    }
+    return desired;
+}
+
+}  // namespace plat::display

@@ -1,0 +1,38 @@
+#pragma once
+// The whole set of constraints one tree of views is solved with (internal to platform/display), as
+// toolkit-free values keyed by where each comes from: the recorded constraints of the root and of
+// every view, the pins of views laid out by their frame, the parts of cells (CellLayout), the
+// arrangement of stack views (StackArrangement), the content hugging of each view's intrinsic size
+// and, for every view, a size that is never negative and a medium wish for its natural size (what
+// a toolkit constraint layout adds for each child it measures). Main thread only (views are read).
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "platform/display/SolverConstraint.h"
+#include "platform/ui/View.h"
+
+namespace plat::display {
+
+// Where a constraint comes from: a recorded constraint (its address, 0) or a view and a number.
+using ConstraintKey = std::pair<const void*, int>;
+
+// The numbers of the size floor and natural-size wish of a view (width, height): keys
+// {view, kSizeKeys + 0…3}; the natural wishes are at kNaturalSizePriority.
+constexpr int kSizeKeys = 500;
+constexpr double kNaturalSizePriority = 10;  // strength 1000, a toolkit layout's "medium"
+
+// A view's intrinsic size as measured (negative: none), or nothing when the view is not measured.
+using IntrinsicOf = std::function<std::optional<ui::Size>(const ui::View&)>;
+
+// Whether `view` is laid out by its frame (translated autoresizing, not arranged, not a cell's part).
+bool placedByFrame(const ui::View& view);
+
+// Every constraint of `root`'s tree (`views`: the tree's views in pre-order, the root excluded).
+std::map<ConstraintKey, SolverConstraint> viewConstraints(const ui::View& root, const std::vector<Ref<ui::View>>& views,
+                                                          bool rightToLeft, const IntrinsicOf& intrinsicOf);
+
+}  // namespace plat::display
