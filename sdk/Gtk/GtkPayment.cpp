@@ -21,15 +21,21 @@ namespace vemo::gtk {
 namespace {
 
 // The window the host is working in: the default application's active window, else the toplevel
-// that has the focus; null when there is none.
+// that has the focus; null when there is none. A payment's own window is never the host's: the
+// window of the payment before, active until its teardown (a later turn than the payment's end),
+// would take the next payment down with it.
 GtkWindow* activeHostWindow() {
     if (GApplication* application = g_application_get_default(); application && GTK_IS_APPLICATION(application))
-        if (GtkWindow* window = gtk_application_get_active_window(GTK_APPLICATION(application))) return window;
+        if (GtkWindow* window = gtk_application_get_active_window(GTK_APPLICATION(application));
+            window && !PaymentWindow::isPaymentWindow(window))
+            return window;
     GListModel* toplevels = gtk_window_get_toplevels();
     for (guint i = 0, count = g_list_model_get_n_items(toplevels); i < count; ++i) {
         auto* window = static_cast<GtkWindow*>(g_list_model_get_item(toplevels, i));
         g_object_unref(window);  // the list keeps it
-        if (gtk_window_is_active(window) && gtk_widget_get_visible(GTK_WIDGET(window))) return window;
+        if (gtk_window_is_active(window) && gtk_widget_get_visible(GTK_WIDGET(window)) &&
+            !PaymentWindow::isPaymentWindow(window))
+            return window;
     }
     return nullptr;
 }

@@ -14,6 +14,11 @@ namespace vemo::gtk {
 
 using plat::display::Display;
 
+namespace {
+// Set on the GtkWindow a payment's window is mirrored into.
+constexpr const char* kPaymentWindowKey = "vemo-payment-window";
+}  // namespace
+
 PaymentWindow::PaymentWindow(GtkWindow* parent, std::function<void()> onCloseRequest)
     : onCloseRequest_(std::move(onCloseRequest)) {
     window_ = plat::ui::Window::make(plat::ui::Screen::main().bounds());
@@ -35,7 +40,10 @@ PaymentWindow::PaymentWindow(GtkWindow* parent, std::function<void()> onCloseReq
     window_->makeKeyAndVisible();
     Display::setParentWindow(nullptr);
     gtkWindow_ = static_cast<GtkWindow*>(Display::nativeWindow(*window_));
-    if (gtkWindow_) gtk_window_set_title(gtkWindow_, kTitle);
+    if (gtkWindow_) {
+        gtk_window_set_title(gtkWindow_, kTitle);
+        g_object_set_data(G_OBJECT(gtkWindow_), kPaymentWindowKey, GINT_TO_POINTER(1));
+    }
 }
 
 PaymentWindow::~PaymentWindow() {
@@ -43,6 +51,10 @@ PaymentWindow::~PaymentWindow() {
     window_->setHidden(true);
     // Dropped by the application, the window's mirror closes its GtkWindow now.
     plat::ui::Application::shared().removeWindow(window_.get());
+}
+
+bool PaymentWindow::isPaymentWindow(GtkWindow* window) {
+    return window && g_object_get_data(G_OBJECT(window), kPaymentWindowKey) != nullptr;
 }
 
 }  // namespace vemo::gtk

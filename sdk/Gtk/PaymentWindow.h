@@ -31,6 +31,9 @@ public:
     struct _GtkWindow* gtkWindow() const {
         return gtkWindow_;
     }
+    // Whether `window` is the GtkWindow of a payment (one still open, or one whose teardown is yet
+    // to come): never the host's window a next payment opens over.
+    static bool isPaymentWindow(struct _GtkWindow* window);
 
 private:
     plat::Ref<plat::ui::Window> window_;

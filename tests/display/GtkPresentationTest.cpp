@@ -48,6 +48,7 @@
 #include "sdk/Engine/PaymentForm/PaymentFormViewController.h"
 #include "sdk/Gtk/CarriedStart.h"
 #include "sdk/Util/AccessibilityIdentifiersConstant.h"
+#include "sdk/VemoInternal.h"
 #include "tests/display/PresentationSupport.h"
 #include "tests/flow/FlowFixture.h"
 #include "tests/support/PaymentPlayer.h"
@@ -163,6 +164,57 @@ TEST_F(GtkPresentationTest, DestroyingTheHostWindowEndsThePaymentWithOneError) {
     gtk_window_close(otherToplevels(nullptr).front());
     ASSERT_TRUE(runUntil([&] { return outcomes.total() == 2; }));
     EXPECT_EQ(outcomes.codes.back(), "MOB_009");
+}
+
+// The next payment started between the hand-over of the payment before (none in process any more)
+// and the teardown of that payment's window, a later block of the main queue. The window manager's
+// close is reported by a block of the main queue, whose end queues the teardown: a block queued
+// right after the close, run between the two, starts the next payment. The window torn down last
+// leaves the new payment's close handler in place: closed by the window manager, the new payment
+// ends with its own "MOB_009".
+TEST_F(GtkPresentationTest, APaymentStartedBeforeTheLastOnesWindowWentKeepsItsCloseHandler) {
+    ASSERT_TRUE(vemo_gtk_process(nullptr, answer.c_str(), onPaid, onFailed, &outcomes, nullptr));
+    ASSERT_TRUE(runUntil([&] { return player.form() != nullptr; }));
+    ASSERT_EQ(otherToplevels(nullptr).size(), 1u);
+    struct Next {
+        GtkPresentationTest* test;
+        GtkWindow* first;
+        int turns = 0;  // blocks run while the first payment was still in process
+        bool started = false;
+        bool firstStillOpen = false;
+        GtkWindow* nextsParent = nullptr;  // what the next payment's window opened over
+        void startOnceHandedOver() {
+            // Each turn goes to the back of the queue, behind what the close queued; bounded so
+            // that a close that never ends the payment fails instead of spinning.
+            if (isPaymentInProcess() && ++turns < 1000)
+                return plat::MainQueue::async([this] { startOnceHandedOver(); });
+            const std::vector<GtkWindow*> open = otherToplevels(nullptr);
+            firstStillOpen = std::find(open.begin(), open.end(), first) != open.end();
+            started = vemo_gtk_process(nullptr, test->answer.c_str(), onPaid, onFailed, &test->outcomes, nullptr);
+            for (GtkWindow* window : otherToplevels(first))
+                if (std::find(open.begin(), open.end(), window) == open.end())
+                    nextsParent = gtk_window_get_transient_for(window);
+        }
+    } next{this, otherToplevels(nullptr).front()};
+    gtk_window_close(next.first);  // the first payment ends ("MOB_009") from the block this queues
+    plat::MainQueue::async([&next] { next.startOnceHandedOver(); });
+    ASSERT_TRUE(runUntil([&] { return next.started && outcomes.total() == 1; }))
+        << "started: " << next.started << ", turns: " << next.turns
+        << ", outcomes: " << ::testing::PrintToString(outcomes.codes) << ::testing::PrintToString(outcomes.details);
+    EXPECT_TRUE(next.firstStillOpen) << "the next payment started only once the first window had gone";
+    // The first payment's window, still active, is not a host's: the next opens over none.
+    EXPECT_EQ(next.nextsParent, nullptr);
+    ASSERT_TRUE(runUntil([&] {
+        const std::vector<GtkWindow*> open = otherToplevels(nullptr);
+        return open.size() == 1 && open.front() != next.first && player.form() != nullptr;
+    })) << "the next payment's window did not open alone";
+
+    XInput windowManager(XInput::findWindow("^Payment$", getpid()));
+    ASSERT_TRUE(windowManager.ready());
+    windowManager.requestClose();
+    ASSERT_TRUE(runUntil([&] { return outcomes.total() == 2; })) << "closing the next payment's window did nothing";
+    EXPECT_EQ(outcomes.codes, (std::vector<std::string>{"MOB_009", "MOB_009"}));
+    EXPECT_TRUE(runUntil([&] { return otherToplevels(nullptr).empty(); }));
 }
 
 TEST_F(GtkPresentationTest, CallsWhileAPaymentIsOpenAreIgnoredWithoutOpeningAWindow) {
