@@ -1,13 +1,16 @@
 // The demo's interactive window as a person leaves it: the window waits (nothing is typed for the
 // person) until it is closed through the window manager's close request; the demo then reports
-// the cancelled payment (MOB_009) once and exits with a failure status.
+// the cancelled payment (MOB_009) once and exits with a failure status, and its log holds no
+// warning or critical of the toolkit (the machine's missing buses aside).
 
 #ifdef VEMO_DEMO_PROGRAM
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "tests/display/ToolkitLog.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/display/XInput.h"
 
@@ -42,6 +45,7 @@ TEST(DemoWindowTest, ClosingTheInteractiveWindowEndsThePaymentWithMob009AndAFail
     EXPECT_EQ(output.find("card number typed"), std::string::npos) << output;
     EXPECT_EQ(output.find("Sanitizer"), std::string::npos) << output;
     EXPECT_EQ(output.find("runtime error"), std::string::npos) << output;
+    EXPECT_EQ(ToolkitLog::libraryLines(output), std::vector<std::string>{}) << output;
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "platform/ui/Button.h"
 #include "sdk/Util/AccessibilityIdentifiersConstant.h"
 #include "tests/display/PresentationSupport.h"
+#include "tests/display/ToolkitLog.h"
 #include "tests/flow/FlowFixture.h"
 #include "tests/support/AllowListTransport.h"
 #include "tests/support/PaymentPlayer.h"
@@ -40,6 +41,7 @@ class GtkPaymentFixture : public ScreenFixture {
 public:
     void SetUp() override {
         ScreenFixture::SetUp();
+        ToolkitLog::watch();
         ASSERT_TRUE(gtk_init_check()) << "no display: run under xvfb-run -a";
         sim = std::make_unique<sim::PaymentServerSimulator>(sim::PaymentServerSimulator::bundlePlatformServer());
         env->env().http = simulatorOnlyTransport(*sim);
@@ -52,6 +54,8 @@ public:
         input.reset();
         sim->stop();
         ScreenFixture::TearDown();
+        // However the payment ended, the toolkit had nothing to warn of.
+        EXPECT_EQ(ToolkitLog::take(), std::vector<std::string>{}) << "the toolkit's warnings of the library's doing";
     }
 
 protected:

@@ -50,6 +50,7 @@
 #include "sdk/Util/AccessibilityIdentifiersConstant.h"
 #include "sdk/VemoInternal.h"
 #include "tests/display/PresentationSupport.h"
+#include "tests/display/ToolkitLog.h"
 #include "tests/flow/FlowFixture.h"
 #include "tests/support/PaymentPlayer.h"
 #include "tests/support/ScreenFixture.h"
@@ -64,9 +65,15 @@ class GtkPresentationTest : public ScreenFixture {
 public:
     void SetUp() override {
         ScreenFixture::SetUp();
+        ToolkitLog::watch();
         ASSERT_TRUE(gtk_init_check()) << "no display: run under xvfb-run -a";  // the host starts GTK
         ASSERT_TRUE(vemo_initialize(kFlowPublicKey.c_str(), nullptr, nullptr));
         answer = answerFor(readDnaFixture("minimal.json"));
+    }
+    // However the payment ended, the toolkit had nothing to warn of.
+    void TearDown() override {
+        ScreenFixture::TearDown();
+        EXPECT_EQ(ToolkitLog::take(), std::vector<std::string>{}) << "the toolkit's warnings of the library's doing";
     }
     // A host window, shown.
     GtkWindow* hostWindow() {

@@ -37,6 +37,7 @@
 #include "platform/ui/Button.h"
 #include "sdk/Util/AccessibilityIdentifiersConstant.h"
 #include "tests/display/PresentationSupport.h"
+#include "tests/display/ToolkitLog.h"
 #include "tests/flow/FlowFixture.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ScreenFixture.h"
@@ -105,6 +106,7 @@ class InstalledHostTest : public ScreenFixture {
 public:
     void SetUp() override {
         ScreenFixture::SetUp();
+        ToolkitLog::watch();
         ASSERT_TRUE(gtk_init_check()) << "no display: run under xvfb-run -a";
         env->env().clock = std::make_shared<plat::SystemClock>();  // the fields' timers run as in the shop
         ASSERT_TRUE(vemo_initialize(kFlowPublicKey.c_str(), nullptr, nullptr));
@@ -115,6 +117,7 @@ public:
         std::error_code ignored;
         std::filesystem::remove_all(dir, ignored);
         ScreenFixture::TearDown();
+        EXPECT_EQ(ToolkitLog::take(), std::vector<std::string>{}) << "the toolkit's warnings of the library's doing";
     }
 
     // Plays the card form shown here by real X input, as the shop will be played, and records the
@@ -304,6 +307,9 @@ public:
         EXPECT_EQ(text.find("4970 1000 0000 0014"), std::string::npos) << text;
         EXPECT_EQ(output.find("runtime error"), std::string::npos) << output;
         EXPECT_EQ(output.find("Sanitizer"), std::string::npos) << output;
+        // Nor a warning or critical of the toolkit caused by the library (the machine's missing
+        // buses aside).
+        EXPECT_EQ(ToolkitLog::libraryLines(output), std::vector<std::string>{}) << output;
     }
 
     std::filesystem::path dir;
