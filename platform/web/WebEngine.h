@@ -4,7 +4,8 @@
 // every load and script evaluation to the engine, and the engine hands the page's script messages
 // back through `WebView::deliverScriptMessage` on the main thread, with the sending frame's
 // information, for the names its content controller holds when a page is loaded; a page that can
-// no longer answer goes back through `WebView::deliverPageFailure`, on the main thread. The
+// no longer answer goes back through `WebView::deliverPageFailure`, and a page that waits for a
+// server's answer (and the end of that wait) through `WebView::deliverPageWait`, on the main thread. The
 // WebKitGTK engine (platform/webkit, its own build component) is one.
 //
 // Ownership: a WebView owns its engine and destroys it with itself; the engine keeps a plain

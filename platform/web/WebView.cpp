@@ -101,6 +101,11 @@ void WebView::deliverPageFailure(const std::string& reason) {
     if (PageFailureHandler handler = pageFailure_) handler(reason);
 }
 
+void WebView::deliverPageWait(bool waiting) {
+    PLAT_UI_MAIN();
+    if (PageWaitHandler handler = pageWait_) handler(waiting);
+}
+
 void WebView::setUserAgent(std::string userAgent) { state().userAgent = std::move(userAgent); }
 const std::string& WebView::userAgent() { return state().userAgent; }
 

@@ -7,6 +7,7 @@
 // when it is made, loads and scripts go to that engine, which answers and delivers the page's
 // script messages on the main queue, and reports a page that can no longer answer (its process
 // ended, it failed to load, or a server it navigates to does not answer) to the page-failure
+// handler, and when the page waits for a server's answer (and stops waiting) to the page-wait
 // handler. When that engine cannot make this view's page (`makeEngine` throws or returns null) the
 // view has no engine: every page it is asked to load is reported to the page-failure handler from
 // the main queue, with the engine's reason, and scripts answer with that reason as their error.
@@ -62,6 +63,13 @@ public:
     void setPageFailureHandler(PageFailureHandler handler) { pageFailure_ = std::move(handler); }
     // Called by the engine (and tests) on the main thread; dropped when no handler is set.
     void deliverPageFailure(const std::string& reason);
+    // Called with true when the page starts waiting for a server's answer to one of its navigations
+    // (a form it submitted, a frame it opened), with false when that server answered (the page
+    // draws its answer next).
+    using PageWaitHandler = std::function<void(bool waiting)>;
+    void setPageWaitHandler(PageWaitHandler handler) { pageWait_ = std::move(handler); }
+    // Called by the engine (and tests) on the main thread; dropped when no handler is set.
+    void deliverPageWait(bool waiting);
 
     // --- test hooks -------------------------------------------------------------------------
     const std::optional<std::string>& lastLoadedHtml() const { return html_; }
@@ -87,6 +95,7 @@ private:
     int loads_ = 0;
     std::vector<std::string> scripts_;
     PageFailureHandler pageFailure_;
+    PageWaitHandler pageWait_;
     std::unique_ptr<WebEngine> engine_;
     std::optional<std::string> engineFailure_;  // why the installed engine could not make the page
 };

@@ -261,7 +261,10 @@ private:
             webkit_policy_decision_ignore(decision);
             return TRUE;
         }
-        if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) self->stopWatch();  // a server answered
+        if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE && self->watch_) {  // a server answered
+            self->stopWatch();
+            self->tellWaiting(false);
+        }
         if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
         WebKitNavigationAction* action =
             webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
@@ -309,6 +312,7 @@ private:
     // Starts the wait for a server's answer to a navigation, unless one runs.
     void watchAnswer() {
         if (watch_) return;
+        tellWaiting(true);
         const double ms = std::clamp(context_.answerTimeout * 1000.0, 1.0, 24.0 * 3600 * 1000);
         watch_ = g_timeout_add(
             static_cast<guint>(ms),
@@ -323,6 +327,15 @@ private:
 
     void stopWatch() {
         if (watch_) g_source_remove(std::exchange(watch_, 0));
+    }
+
+    // Tells the view, from the main queue (outside the engine's signal), that the page waits for a
+    // server's answer, or no longer does.
+    void tellWaiting(bool waiting) {
+        Weak<WebView> weak = std::static_pointer_cast<WebView>(view_.ref());
+        MainQueue::async([weak, waiting] {
+            if (auto view = weak.lock()) view->deliverPageWait(waiting);
+        });
     }
 
     // Tells the view, from the main queue (outside the engine's signal), that the page cannot answer.

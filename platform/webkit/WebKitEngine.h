@@ -20,7 +20,9 @@
 // A page that can no longer answer is reported to its WebView (`deliverPageFailure`, from the main
 // queue): its web process ended (crashed, killed, or could not start), its own load failed, or an
 // https navigation of the page or of one of its frames (the bank's server) got no answer within
-// the answer timeout (a server gone away, a Submit that goes nowhere).
+// the answer timeout (a server gone away, a Submit that goes nowhere). While such a navigation
+// waits for its server the view hears it (`deliverPageWait(true)`, from the main queue), and again
+// when the server answered (`deliverPageWait(false)`); one wait at a time: the first answer ends it.
 //
 // The view: each WebView's page is shown by a WebKit widget of its own (`WebView::nativeView()`, a
 // GtkWidget*) that no window holds until a display places it where the WebView is.

@@ -17,8 +17,14 @@
 #include "platform/display/Display.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/JsonMembers.h"
+#include "platform/ui/ActivityIndicator.h"
+#include "platform/ui/Label.h"
 #include "platform/web/WebView.h"
 #include "platform/webkit/WebKitEngine.h"
+#include "sdk/Engine/PaymentForm/AuthenticationPanel.h"
+#include "sdk/Engine/PaymentForm/PaymentFormViewController.h"
+#include "sdk/Util/LanguageUtil.h"
+#include "tests/display/DisplayTestSupport.h"
 #include "tests/display/GtkPaymentFixture.h"
 #include "tests/display/PresentationSupport.h"
 #include "tests/flow/FlowFixture.h"
@@ -48,10 +54,30 @@ protected:
     std::shared_ptr<plat::web::WebKitEngineFactory> engine;
 };
 
+// Whether `view` is drawn in the shown window: placed, and neither it nor a view around it hidden.
+bool drawn(plat::ui::View& view) {
+    plat::display::Display::syncNow();
+    for (const plat::ui::View* v = &view; v; v = v->superview())
+        if (v->isHidden() || v->alpha() < 0.01) return false;
+    const auto rect = plat::display::Display::drawnRect(view);
+    return rect && rect->width() > 0;
+}
+
+// Light pixels (text strokes on the notice's dark box) in `area` of `shot`.
+int lightPixels(const plat::display::Pixels& shot, const plat::ui::Rect& area) {
+    int light = 0;
+    for (int y = int(area.minY()); y < int(area.maxY()); ++y)
+        for (int x = int(area.minX()); x < int(area.maxX()); ++x)
+            if (const auto c = shot.at(x, y); c.r > 0.8 && c.g > 0.8 && c.b > 0.8) ++light;
+    return light;
+}
+
 // A person answers the challenge in the payment's window: paid. Or the bank's server goes away
-// while the challenge shows: the person's Submit goes nowhere, and the payment ends in bounded time
-// (the engine's answer timeout, shortened here) with the 3-D Secure failure, its reason for the
-// host to tell the person, and the window closes.
+// while the challenge shows: the person's Submit goes nowhere; while it waits a notice over the
+// page says the payment is in progress (the page stays shown under it); when the wait fails the
+// notice says the payment's error, and then the payment ends in bounded time (the engine's answer
+// timeout, shortened here, and the notice's time) with the 3-D Secure failure, its reason for the
+// host, and the window closes.
 TEST_F(GtkThreeDSecureTest, TheChallengeShowsInThePaymentWindowAndAPersonAnswersItThere) {
     GtkWindow* host = GTK_WINDOW(gtk_window_new());
     gtk_window_present(host);
@@ -95,8 +121,37 @@ TEST_F(GtkThreeDSecureTest, TheChallengeShowsInThePaymentWindowAndAPersonAnswers
             engine->setAnswerTimeout(2);
             sim->stop();
         }
+        // Held: the form and its panel go when the window closes, before the outcome arrives.
+        const std::shared_ptr<AuthenticationPanel> held = player.form()->authenticationPanel().shared_from_this();
+        const AuthenticationNotice& notice = held->notice();
+        ASSERT_NE(notice.box(), nullptr);
+        EXPECT_FALSE(notice.isShown()) << "progress still shown over the challenge the bank sent";
         input->type(sim->accessControlServer().expectedCode());
         input->keys("Return");
+        if (bankGone) {
+            const std::string inProgress = LanguageUtil::getLocalizedStringForKey("kLangPaymentInProcessKey");
+            EXPECT_TRUE(runUntil([&] {
+                return outcomes.total() > before ||
+                       (drawn(*notice.box()) && drawn(*notice.spinner()) && notice.text()->text() == inProgress);
+            })) << "no progress shown while the bank's answer is awaited";
+            EXPECT_EQ(outcomes.total(), before) << "the payment ended with no progress shown";
+            EXPECT_TRUE(gtk_widget_get_child_visible(page)) << "the page gave way to the progress";
+            EXPECT_TRUE(drawn(*web));
+            const std::string failure = LanguageUtil::getLocalizedErrorStringForKey("kError_MOB_999") + " (MOB_999)";
+            EXPECT_TRUE(runUntil(
+                [&] {
+                    return outcomes.total() > before ||
+                           (notice.text()->text() == failure && drawn(*notice.text()) && !drawn(*notice.spinner()));
+                },
+                30))
+                << "nothing said of the failure";
+            EXPECT_EQ(outcomes.total(), before) << "the payment ended before the person was told";
+            EXPECT_TRUE(gtk_widget_get_child_visible(page)) << "the page gave way to the failure";
+            // Its text is drawn: light strokes on the notice's dark box, over the page.
+            const plat::display::Pixels shot = nextFrame(*window);
+            const plat::ui::Rect said = plat::display::Display::drawnRect(*notice.text()).value_or(plat::ui::Rect{});
+            EXPECT_GT(lightPixels(shot, said), 20) << "the failure's text is not drawn in " << show(said);
+        }
         ASSERT_TRUE(runUntil([&] { return outcomes.total() > before; }, 30));
         EXPECT_TRUE(runUntil([&] { return otherToplevels(host).empty(); }));
         if (bankGone) {

@@ -1,5 +1,11 @@
 #include "FormFixture.h"
 
+#include <algorithm>
+
+#include "platform/foundation/LocaleSettings.h"
+#include "platform/testing/ProcessState.h"
+#include "platform/ui/ActivityIndicator.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/web/UserContentController.h"
@@ -121,6 +127,88 @@ TEST_F(AuthWebViewTest, CleaningRemovesBothHandlersOnTheNextTurn) {
     drain();
     EXPECT_FALSE(controller->hasHandler("authenticationSuccess"));
     EXPECT_FALSE(controller->hasHandler("authenticationError"));
+}
+
+// While the page waits for its server a notice over it says the payment is in progress, in the
+// person's language, and goes when the server answers; the page stays shown throughout. A page
+// that fails while it waits tells the payment's error over the page first and is passed on
+// `kFailureNoticeSeconds` later; one that fails without waiting (or unseen) is passed on at once;
+// a panel released while it tells the failure passes nothing on.
+TEST_F(AuthWebViewTest, AWaitingPageShowsProgressOverItAndTellsItsFailureBeforePassingItOn) {
+    env->env().locale =
+        std::make_shared<plat::LocaleSettings>(std::vector<std::string>{"fr-FR"}, "fr_FR", "UTC", "gregorian");
+    plat::testing::forgetFrozenValues();
+    const std::string inProgress = "Paiement en cours…";
+    const std::string failure = "Erreur inattendue (MOB_999)";
+    struct Case {
+        const char* name;
+        bool shown;  // the panel is visible
+        bool waits;  // the page starts waiting for its server
+        bool answered;  // the server answers before the page fails
+        bool released;  // the panel is released while it tells the failure
+        bool toldFirst;  // the failure is told over the page before it is passed on
+    };
+    for (const Case& c : std::vector<Case>{
+             {"waits, then fails", true, true, false, false, true},
+             {"waits, answered, then fails", true, true, true, false, false},
+             {"fails without waiting", true, false, false, false, false},
+             {"waits unseen, then fails", false, true, false, false, false},
+             {"released while telling the failure", true, true, false, true, true},
+         }) {
+        SCOPED_TRACE(c.name);
+        delegate->calls.clear();
+        loadScreen();
+        web::WebView& page = *panel().webView();
+        const AuthenticationNotice& notice = panel().notice();
+        ASSERT_NE(notice.box(), nullptr);
+        EXPECT_FALSE(notice.isShown());
+        panel().load("<html></html>");
+        if (c.shown) panel().setVisible(true, 300, 300);
+        if (c.waits) {
+            page.deliverPageWait(true);
+            EXPECT_TRUE(notice.isShown());
+            EXPECT_TRUE(notice.spinner()->isAnimating());
+            EXPECT_EQ(notice.text()->text(), inProgress);
+            EXPECT_EQ(page.isHidden(), !c.shown) << "the page gave way to the notice";
+            // In front of the page, centred on it.
+            const auto& siblings = panel().overlay()->subviews();
+            const auto at = [&](const ui::View& v) {
+                return std::find_if(siblings.begin(), siblings.end(), [&](auto& s) { return s.get() == &v; }) -
+                       siblings.begin();
+            };
+            EXPECT_GT(at(*notice.box()), at(page));
+        }
+        if (c.answered) {
+            page.deliverPageWait(false);
+            EXPECT_FALSE(notice.isShown());
+        }
+        page.deliverPageFailure("the bank's server did not answer");
+        if (!c.toldFirst) {
+            EXPECT_EQ(delegate->calls, (std::vector<std::string>{"error:the bank's server did not answer"}));
+            EXPECT_FALSE(notice.isShown());
+            screen->cleanPaymentFormReference();
+            drain();
+            continue;
+        }
+        EXPECT_TRUE(delegate->calls.empty()) << "passed on before the person was told";
+        EXPECT_TRUE(notice.isShown());
+        EXPECT_FALSE(notice.spinner()->isAnimating());
+        EXPECT_EQ(notice.text()->text(), failure);
+        EXPECT_FALSE(page.isHidden());
+        // A late answer or another failure changes nothing.
+        page.deliverPageWait(false);
+        page.deliverPageFailure("the page's web process ended");
+        EXPECT_EQ(notice.text()->text(), failure);
+        advance(AuthenticationPanel::kFailureNoticeSeconds / 2);
+        EXPECT_TRUE(delegate->calls.empty());
+        if (c.released) screen->cleanPaymentFormReference();
+        advance(AuthenticationPanel::kFailureNoticeSeconds);
+        drain();
+        EXPECT_EQ(delegate->calls, c.released ? std::vector<std::string>{}
+                                              : std::vector<std::string>{"error:the bank's server did not answer"});
+        if (!c.released) screen->cleanPaymentFormReference();
+        drain();
+    }
 }
 
 }  // namespace

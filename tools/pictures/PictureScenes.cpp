@@ -13,6 +13,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/web/WebView.h"
+#include "sdk/Engine/PaymentForm/AuthenticationPanel.h"
 #include "sdk/Engine/PaymentForm/PaymentFormViewController.h"
 #include "sdk/Engine/PaymentForm/Renderer/Core/DropDownRenderer.h"
 #include "sdk/Engine/PaymentForm/Renderer/PANRenderer.h"
@@ -317,12 +318,15 @@ bool threeDSecure(PictureStage& stage, std::string* error) {
     if (!stage.waitFor([&] { return challengeRequested(stage); }, 30))
         return fail(error, "the bank's page was never asked for");
     auto* web = shownWebView(stage.window());
-    // Read back after each new frame only.
+    // Read back after each new frame only, once the page is no longer waiting for the bank (the
+    // progress notice over it gone).
     unsigned long long frames = 0;
     const auto drawn = [&] {
         const auto now = plat::display::Display::framesDrawn(stage.window());
         if (now == frames) return false;
         frames = now;
+        auto* form = stage.player().form();
+        if (!form || form->authenticationPanel().notice().isShown()) return false;
         return pageDrawn(stage, *web);
     };
     if (!web || !stage.waitFor(drawn, 30)) return fail(error, "the page is not drawn");

@@ -1,6 +1,7 @@
 #include "sdk/Engine/PaymentForm/AuthenticationPanel.h"
 
 #include "platform/dispatch/MainQueue.h"
+#include "platform/dispatch/Timer.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Url.h"
 #include "platform/ui/Layout.h"
@@ -8,8 +9,12 @@
 #include "platform/ui/View.h"
 #include "platform/web/UserContentController.h"
 #include "platform/web/WebView.h"
+#include "sdk/Engine/PaymentForm/Generator/PaymentOutcome.h"
 #include "sdk/Util/BundleUtil.h"
+#include "sdk/Util/LanguageUtil.h"
 #include "sdk/Util/SDKLogger.h"
+
+#include <vemo/ErrorType.h>
 
 #include <algorithm>
 
@@ -71,6 +76,10 @@ void AuthenticationPanel::attach(const Ref<ui::View>& container, const Ref<ui::V
     webView_->setPageFailureHandler([weak](const std::string& reason) {
         if (auto self = weak.lock()) self->pageFailed(reason);
     });
+    webView_->setPageWaitHandler([weak](bool waiting) {
+        if (auto self = weak.lock()) self->pageWaits(waiting);
+    });
+    notice_.attach(*overlay, *webView_);
     webView_->evaluateJavaScript("navigator.userAgent", [weak](std::optional<plat::Any> result, auto) {
         auto self = weak.lock();
         if (!self || !result) return;
@@ -83,6 +92,7 @@ void AuthenticationPanel::setVisible(bool visible, std::optional<double> width, 
     auto container = container_.lock();
     if (!overlay || !container) return;
     if (!visible) {
+        notice_.hide();
         if (webView_) webView_->setHidden(true);
         overlay->setHidden(true);
         container->sendSubviewToBack(*overlay);
@@ -108,6 +118,8 @@ void AuthenticationPanel::load(const std::string& html) {
     if (base.scheme() != "file") loadedPageOrigin_ = base.scheme() + "://" + base.host();
     delivered_ = false;
     failed_ = false;
+    waiting_ = false;
+    notice_.hide();
     webView_->loadHTMLString(html, base);
 }
 
@@ -120,6 +132,18 @@ void AuthenticationPanel::release() {
         panel->contentController_->removeScriptMessageHandler(kSuccessMessage);
     });
     webView_ = nullptr;
+    if (failureNotice_) failureNotice_->invalidate();
+    failureNotice_ = nullptr;
+}
+
+void AuthenticationPanel::pageWaits(bool waiting) {
+    if (!webView_ || delivered_ || failed_) return;
+    waiting_ = waiting;
+    // Over the page, never in place of it: the page keeps drawing and answers as soon as it can.
+    if (waiting)
+        notice_.showProgress(LanguageUtil::getLocalizedStringForKey("kLangPaymentInProcessKey"));
+    else
+        notice_.hide();
 }
 
 void AuthenticationPanel::didReceive(const web::ScriptMessage& message) {
@@ -148,7 +172,32 @@ void AuthenticationPanel::pageFailed(const std::string& reason) {
     if (!loadedPageOrigin_ || delivered_ || failed_) return;
     failed_ = true;
     SDKLogger::log("3DS page cannot answer: " + reason);
-    if (callbacks_.onLibraryError) callbacks_.onLibraryError(reason);
+    auto overlay = overlay_.lock();
+    if (!waiting_ || !webView_ || !overlay || overlay->isHidden()) {
+        notice_.hide();
+        if (callbacks_.onLibraryError) callbacks_.onLibraryError(reason);
+        return;
+    }
+    // The person was waiting for the bank's answer (to a code they submitted, perhaps): the panel
+    // says the payment failed, in the words the payment's error carries, before the form closes.
+    waiting_ = false;
+    notice_.showFailure(failureText());
+    Weak<AuthenticationPanel> weak = weak_from_this();
+    failureNotice_ = plat::Timer::scheduled(kFailureNoticeSeconds, nullptr, [weak, reason] {
+        auto self = weak.lock();
+        if (!self) return;
+        self->failureNotice_ = nullptr;
+        if (self->callbacks_.onLibraryError) self->callbacks_.onLibraryError(reason);
+    });
+}
+
+std::string AuthenticationPanel::failureText() {
+    // The error a failed 3-D Secure page ends the payment with, as the form's banner writes it.
+    const std::string code(ErrorType::kUnexpectedError.errorCode);
+    const std::string_view prefix = PaymentOutcome::kErrorKeyPrefix;
+    const std::string text = LanguageUtil::getLocalizedErrorStringForKey(std::string(prefix) + code);
+    if (text.find(prefix) != std::string::npos) return std::string(ErrorType::kUnexpectedError.errorMessage);
+    return text + " (" + code + ")";
 }
 
 bool AuthenticationPanel::accepts(const web::ScriptMessage& message) const {

@@ -16,6 +16,13 @@
 // when it is a string, else ""). A loaded page that can no longer answer (the engine reports its
 // process ended, its load failed or the bank's server stopped answering) goes to `onLibraryError`
 // once, with the engine's reason, unless the page already delivered its success.
+// Waiting: while the page waits for the bank's server to answer one of its navigations (its first
+// challenge, a code the person submitted), a notice over the page (`AuthenticationNotice`) shows
+// a spinner and "kLangPaymentInProcessKey"; it goes as soon as the server answers. The page is
+// never hidden for it. A page that fails while it waits says so first: the notice shows the text
+// of the error the payment then ends with (the localized "kError_MOB_999" and its code), and
+// `onLibraryError` follows `kFailureNoticeSeconds` later (on the installed clock), unless the panel
+// was released meanwhile. A page that fails without waiting is passed on at once.
 //
 // Ownership: the form screen owns the panel; the panel owns its web view until `release()`, and the
 // content controller for its whole life. The controller holds a forwarder that holds the panel
@@ -25,12 +32,16 @@
 #include "platform/foundation/Any.h"
 #include "platform/foundation/Object.h"
 #include "platform/web/ScriptMessage.h"
+#include "sdk/Engine/PaymentForm/AuthenticationNotice.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+namespace plat {
+class Timer;
+}
 namespace plat::ui {
 class ConstraintHandle;
 class View;
@@ -47,6 +58,8 @@ public:
     static constexpr int kWebViewTag = 888;
     static constexpr const char* kSuccessMessage = "authenticationSuccess";
     static constexpr const char* kErrorMessage = "authenticationError";
+    // How long a page's failure is told over it before the payment ends.
+    static constexpr double kFailureNoticeSeconds = 3;
 
     // What the panel reports; each is called on the main thread and may release the panel's owner.
     struct Callbacks {
@@ -74,12 +87,16 @@ public:
     const plat::Ref<plat::web::WebView>& webView() const { return webView_; }
     plat::Ref<plat::ui::View> overlay() const { return overlay_.lock(); }
     const plat::Ref<plat::web::UserContentController>& contentController() const { return contentController_; }
+    // What the panel tells the person over the page.
+    const AuthenticationNotice& notice() const { return notice_; }
 
 private:
     class MessageForwarder;
 
     void didReceive(const plat::web::ScriptMessage& message);
     void pageFailed(const std::string& reason);
+    void pageWaits(bool waiting);
+    static std::string failureText();
     bool accepts(const plat::web::ScriptMessage& message) const;
 
     Callbacks callbacks_;
@@ -95,6 +112,9 @@ private:
     std::optional<std::string> loadedPageOrigin_;
     bool delivered_ = false;
     bool failed_ = false;  // the page loaded last was reported unable to answer
+    bool waiting_ = false;  // the page loaded last waits for a server's answer
+    AuthenticationNotice notice_;
+    plat::Ref<plat::Timer> failureNotice_;  // passes a told failure on
 };
 
 }  // namespace vemo
