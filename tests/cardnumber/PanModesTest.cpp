@@ -63,18 +63,48 @@ TEST_F(PanModes, AcceptingWithdrawingAndUnsupportedBrands) {
         std::string number;
         std::string brand;
         bool unsupported;
+        std::optional<Names> category = std::nullopt;  // the brands of the category chosen before the form
+        bool refused = false;  // outside the category: neither bound nor reported (no fields, no Pay)
     };
     const Case cases[] = {
         {"accepted brand", {"VISA", "MASTERCARD"}, "4111111111111111", "VISA", false},
         {"brand the merchant refuses", {"MASTERCARD"}, "4111111111111111", "VISA", true},
         {"unknown number, DEFAULT card", {"VISA", "DEFAULT"}, "12345678901237", "DEFAULT", false},
         {"unknown number, no DEFAULT card", {"VISA"}, "12345678901237", "DEFAULT", true},
+        {"only the any-brand card: the brand stays bound", {"DEFAULT"}, "6759120000000000018", "MAESTRO", true},
+        {"brand of the chosen category",
+         {"VISA", "MAESTRO", "DEFAULT"},
+         "4111111111111111",
+         "VISA",
+         false,
+         Names{"VISA", "MASTERCARD"}},
+        {"card of the description outside the chosen category",
+         {"VISA", "MAESTRO", "DEFAULT"},
+         "6759120000000000018",
+         "MAESTRO",
+         true,
+         Names{"VISA", "MASTERCARD"},
+         true},
+        {"unknown number in a category, DEFAULT card",
+         {"VISA", "DEFAULT"},
+         "12345678901237",
+         "DEFAULT",
+         false,
+         Names{"VISA"}},
+        {"co-badged number: the category's brand",
+         {"CB", "VISA", "DEFAULT"},
+         "4970120000000012",
+         "VISA",
+         false,
+         Names{"VISA", "MASTERCARD"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         delegate_->reports.clear();
         notes().clear();
-        make(PanOptions().withCards(c.cardList));
+        PanOptions options = PanOptions().withCards(c.cardList);
+        if (c.category) options.withCategory(*c.category);
+        make(options);
         driver.type(text(), c.number);
         renderer_->textFieldDidEndEditing(text());
 
@@ -82,8 +112,9 @@ TEST_F(PanModes, AcceptingWithdrawingAndUnsupportedBrands) {
         EXPECT_TRUE(renderer_->isValid());
         EXPECT_TRUE(inside().cardsLogoView()->isHidden());
         EXPECT_FALSE(inside().activeCardLogo()->isHidden());
-        EXPECT_EQ(bound("brand"), c.brand);
-        EXPECT_EQ(delegate_->reports.back(), std::optional<std::string>(c.brand));
+        EXPECT_EQ(renderer_->activeCard().brandName, c.brand);
+        EXPECT_EQ(bound("brand"), c.refused ? "" : c.brand);
+        EXPECT_EQ(delegate_->reports.back(), c.refused ? std::nullopt : std::optional<std::string>(c.brand));
         EXPECT_EQ(text().isErrorRevealed(), c.unsupported);
         EXPECT_EQ(text().errorText() == kLangCardNotSupportedByMerchantText(), c.unsupported);
         ASSERT_TRUE(inside().relativeView());
@@ -94,9 +125,11 @@ TEST_F(PanModes, AcceptingWithdrawingAndUnsupportedBrands) {
         ASSERT_TRUE(next);
         EXPECT_EQ(readRenderTag(*next), 300);
 
-        // A second end of editing changes nothing visible and asks for the next field again.
+        // A second end of editing changes nothing visible and asks for the next field again (a
+        // number typed to its maximum length ended editing once already as it was typed).
+        const size_t asked = notes().count(NotificationName::DidNextFocusRequired);
         renderer_->textFieldDidEndEditing(text());
-        EXPECT_EQ(notes().count(NotificationName::DidNextFocusRequired), 2u);
+        EXPECT_EQ(notes().count(NotificationName::DidNextFocusRequired), asked + 1);
         EXPECT_EQ(text().isErrorRevealed(), c.unsupported);
 
         // Deleting a digit withdraws the brand and clears the unsupported-brand error.

@@ -52,9 +52,9 @@ PANRenderer::PANRenderer(Ref<Field> fieldModel, NameList cardListName, Ref<Binde
       brandDetector_(BrandDetectorFactory::getDetector(BrandDetectorType::kBinRange)),
       btnHelpExtension_(Button::make(ButtonType::custom)),
       cardListName_(std::move(cardListName)),
-      cardFilter_(brandDetector_ ? brandDetector_->prepare(cardListName_) : BrandFilter(cardListName_)),
       brandPriorityList_(std::move(brandPriorityList)),
-      brandsForActiveCategory_(std::move(brandsForActiveCategory)) {
+      brandsForActiveCategory_(std::move(brandsForActiveCategory)),
+      cardFilter_(brandDetector_ ? brandDetector_->prepare(detectionNames()) : BrandFilter(detectionNames())) {
     // The card number's row follows its error label down (the unsupported-card text): all its lines.
     txtElement()->errorLabel().setNumberOfLines(0);
     cardsLogoView_ = StackView::make({20, 120, 200, 15});
@@ -410,7 +410,7 @@ void PANRenderer::textFieldDidEndEditing(TextField&) {
         displayPANEditMode();
     } else if (editMode_ == EditMode::PAN) {
         displayFormMode();
-    } else if (std::find(cardListName_.begin(), cardListName_.end(), activeCard_.brandName) == cardListName_.end()) {
+    } else if (verdict() != PANBrandAcceptance::Verdict::accepted) {
         setUnsupportedBrandError(true);
     }
     txtElement()->setNeedsLayout();
@@ -438,12 +438,14 @@ void PANRenderer::displayFormMode() {
     activeCardLogo_->setImage(Brand::getImageForCard(activeCard_.brandName));
     cardsLogoView_->setHidden(true);
     activeCardLogo_->setHidden(false);
-    notifyBrandIdentification(activeCard_);
+    // A brand outside the chosen category is neither bound nor reported: no fields, no payment.
+    const auto verdict = this->verdict();
+    notifyBrandIdentification(verdict == PANBrandAcceptance::Verdict::refused ? std::nullopt
+                                                                              : std::optional(activeCard_));
     if (renderBottomConstraint_) renderBottomConstraint_->deactivate();
     txtElement()->setFirstStateColor(ThemeResource::getColorForTextPlaceHolder());
     txtElement()->setSecondStateColor(ThemeResource::getColorForTextPlaceHolder());
-    const bool accepted =
-        std::find(cardListName_.begin(), cardListName_.end(), activeCard_.brandName) != cardListName_.end();
+    const bool accepted = verdict == PANBrandAcceptance::Verdict::accepted;
     if (accepted) {
         replaceRenderBottom(*txtElement(), kDistanceBetweenRenderer);
         relativeView_ = txtElement();

@@ -7,6 +7,9 @@
 // brand is reported to the card-form generator (`BrandIdentificationDelegate`), which answers with
 // the brand's card-number rules (DidPanValidationRulesShouldBeUpdated); any edit, or an invalid
 // number, goes back to typing (display PAN) and withdraws the brand (the delegate hears nullopt).
+// A brand the merchant does not take shows "kLangCardNotSupportedByMerchantKey" under the number;
+// one outside the payment-method category chosen before the form is moreover refused: neither
+// bound nor reported, so no fields are built for it and it cannot be paid (PANBrandAcceptance).
 // In test mode the numbers of the test-card file are valid whatever the rules say.
 //
 // Rules: the field works on its own copy of the card-number field and of its rules, so nothing it
@@ -34,6 +37,7 @@
 #include "sdk/Engine/PaymentForm/Detector/BrandDetectorProtocol.h"
 #include "sdk/Engine/PaymentForm/Detector/TestCardsFileBrandDetector.h"
 #include "sdk/Engine/PaymentForm/Renderer/BrandIdentificationDelegate.h"
+#include "sdk/Engine/PaymentForm/Renderer/PANBrandAcceptance.h"
 #include "sdk/Engine/PaymentForm/Renderer/TextFieldRenderer.h"
 #include "sdk/Model/Brand.h"
 #include "sdk/Model/DNA/PaymentMode.h"
@@ -172,6 +176,13 @@ private:
     void replaceRenderBottom(plat::ui::View& anchor, double offset);
     void setUnsupportedBrandError(bool shown);
     bool showsUnsupportedBrandError() const;
+    // Whether the field takes the active brand, and the names detection is filtered by.
+    PANBrandAcceptance::Verdict verdict() const {
+        return PANBrandAcceptance::verdict(activeCard_.brandName, cardListName_, brandsForActiveCategory_);
+    }
+    NameList detectionNames() const {
+        return PANBrandAcceptance::detectionNames(cardListName_, brandsForActiveCategory_);
+    }
 
     friend class PANRendererTestAccess;  // tests/support: reads the views, constraints and counters
 
@@ -195,9 +206,9 @@ private:
     plat::Ref<plat::ui::View> relativeView_;  // the view the field's bottom follows
     bool isPayCardIncluded_ = false;
     NameList cardListName_;
-    BrandFilter cardFilter_;  // cardListName_ prepared for brandDetector_
     std::optional<NameList> brandPriorityList_;
     std::optional<NameList> brandsForActiveCategory_;
+    BrandFilter cardFilter_;  // the detection names (PANBrandAcceptance) prepared for brandDetector_
     EditMode editMode_ = EditMode::PAN;
     PaymentMode activePaymentMode_ = PaymentMode::production;
     // The construction-time length rules (own copies), restored when the brand is withdrawn.

@@ -1,0 +1,120 @@
+// A payment-method category takes only the brands it lists, played by a person in a real window
+// (XTest): the category chosen on the selector, a card number typed by keys and accepted with
+// Enter. A number of a brand the category does not list shows the merchant's refusal under the
+// number (drawn, with its ink) and builds no other field, so there is nothing to pay; the same
+// number in a category that lists its brand opens the card's fields.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/ErrorTextField.h"
+#include "sdk/Engine/PaymentForm/PaymentFormViewController.h"
+#include "sdk/Engine/PaymentSelector/PaymentSelectorViewController.h"
+#include "sdk/Resources/Internationalization/Localizable.h"
+#include "tests/display/CardFormFixture.h"
+#include "tests/display/PresentationSupport.h"
+#include "tests/support/PaymentSelectorTestAccess.h"
+
+namespace vemo::test {
+namespace {
+
+using namespace cardform;
+
+// five-cards.json: "creditCards" lists VISA, MASTERCARD and AMEX, "debitCards" CB, VISA and
+// MAESTRO; the description has a card definition for each brand and the any-brand card.
+class CategoryBrandTest : public CardFormTest {
+protected:
+    bool startsOnTheSelector() const override { return true; }
+    std::string dnaJson() const override {
+        return testing::editedDna("five-cards.json", [](plat::Dict& dna) { dna.erase("tokens"); });
+    }
+    // The tile of the category named `name` on the selector, drawn, or null.
+    Button* drawnTile(const std::string& name) {
+        Button* found = nullptr;
+        settle([&] {
+            Display::syncNow();
+            auto* screen = player.selector();
+            if (!screen || player.form()) return false;
+            const auto& categories = parts(*screen).categoryList();
+            for (size_t index = 0; index < categories.size(); ++index)
+                if (categories[index]->name == name)
+                    found = dynamic_cast<Button*>(screen->view()->viewWithTag(screen->kCategoryButtonTag + int(index)));
+            return found && Display::drawnRect(*found);
+        });
+        return found;
+    }
+    // The shown form's field identified by `id`, drawn, or null.
+    View* drawnField(const std::string& id) {
+        Display::syncNow();
+        View* field = player.form() ? driver.find(id) : nullptr;
+        return field && Display::drawnRect(*field) ? field : nullptr;
+    }
+};
+
+TEST_F(CategoryBrandTest, ANumberOfABrandTheCategoryDoesNotListIsRefused) {
+    struct Case {
+        const char* category;
+        const char* number;
+        const char* shown;  // as the field groups it
+        bool refused;
+    };
+    const Case cases[] = {
+        {"creditCards", "6759120000000000018", "6759 1200 0000 0000018", true},  // MAESTRO
+        {"debitCards", "6759120000000000018", "6759 1200 0000 0000018", false},  // MAESTRO
+        {"debitCards", "5555555555554444", "5555 5555 5555 4444", true},  // MASTERCARD
+        {"creditCards", "5555555555554444", "5555 5555 5555 4444", false},  // MASTERCARD
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.category) + ", " + c.number);
+        Button* tile = drawnTile(c.category);
+        ASSERT_NE(tile, nullptr) << "the selector's tile is not drawn";
+        input->click(*tile);
+        ASSERT_TRUE(settle([&] { return drawnField(AccessibilityIdentifiersConstant::cardNumberField) != nullptr; }))
+            << "the category's form did not open";
+        auto* number = driver.findAs<ErrorTextField>(AccessibilityIdentifiersConstant::cardNumberField);
+        ASSERT_NE(number, nullptr);
+        input->click(*number);
+        ASSERT_TRUE(settle([&] { return Responder::current() == number; })) << "the number did not take the focus";
+        input->type(c.number);
+        ASSERT_TRUE(settle([&] { return number->textOrEmpty() == c.shown; }))
+            << "the field shows \"" << number->textOrEmpty() << "\"";
+        input->keys("Return");
+
+        const auto refusalShown = [&] {
+            Display::syncNow();
+            return number->isErrorRevealed() &&
+                   number->errorText().value_or("") == kLangCardNotSupportedByMerchantText() &&
+                   Display::drawnRect(number->errorLabel()).has_value();
+        };
+        if (c.refused) {
+            ASSERT_TRUE(settle(refusalShown))
+                << "no refusal under the number: " << number->errorText().value_or("(no error)");
+            const Pixels shot = nextFrame(*window);
+            EXPECT_GT(inkIn(shot, Display::drawnRect(number->errorLabel()).value_or(Rect{})), 30)
+                << "the refusal's text is not drawn";
+            EXPECT_EQ(drawnField("expiryDate"), nullptr) << "the card's fields were built for a refused brand";
+            EXPECT_EQ(player.fieldNames().size(), 1u) << "fields beside the number";
+            // A person presses Pay anyway: nothing is sent, the refusal stays.
+            if (View* pay = drawnField(AccessibilityIdentifiersConstant::payBtn)) {
+                const auto frames = Display::framesDrawn(*window);
+                input->click(*pay);
+                settle([&] { return Display::framesDrawn(*window) > frames + 1; });
+            }
+            EXPECT_TRUE(env->http().requests().empty()) << "the refused card was sent";
+            EXPECT_TRUE(refusalShown());
+        } else {
+            EXPECT_TRUE(settle([&] { return drawnField("expiryDate") != nullptr; }))
+                << "the card's fields did not open";
+            EXPECT_FALSE(refusalShown()) << "a listed brand was refused";
+        }
+        // Back to the selector.
+        input->click(*driver.find(AccessibilityIdentifiersConstant::btnQuitPaymentId));
+    }
+    EXPECT_TRUE(env->http().requests().empty()) << "a payment was sent";
+    EXPECT_EQ(callbacks.total(), 0u);
+}
+
+}  // namespace
+}  // namespace vemo::test
