@@ -1,0 +1,248 @@
+// Every field of the card form showing its error at once, reached by real input (a wrong value
+// typed or nothing typed, and the field left), at several widths and in every language: each
+// error's text is drawn below its own field, in the error colour, and above whatever follows it
+// (the next field, its name, the next row's controls), never over them.
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/display/Display.h"
+#include "platform/display/TextStyle.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ErrorTextField.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Responder.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Switch.h"
+#include "tests/display/CardFormFixture.h"
+
+namespace vemo::test {
+namespace {
+
+using namespace cardform;
+
+struct Setting {
+    double width, height;
+    const char* language;
+};
+
+void PrintTo(const Setting& s, std::ostream* out) { *out << int(s.width) << "x" << int(s.height) << "_" << s.language; }
+
+bool visible(const View& v) { return !v.isHidden() && v.alpha() >= 0.01; }
+
+std::string describe(const View& v) {
+    std::ostringstream out;
+    out << v.className();
+    if (!v.accessibilityIdentifier().empty()) out << " \"" << v.accessibilityIdentifier() << "\"";
+    if (auto* label = dynamic_cast<const Label*>(&v); label && label->text()) out << " '" << *label->text() << "'";
+    if (auto drawn = Display::drawnRect(v)) out << " at " << show(*drawn);
+    return out.str();
+}
+
+// The height of the label's text laid out with its style and the real fonts in `width`.
+double textHeight(const Label& label, double width) {
+    GtkWidget* canvas = gtk_window_get_child(static_cast<GtkWindow*>(Display::nativeWindow(*label.window())));
+    PangoLayout* layout =
+        plat::display::makeLayout(canvas, label.text().value_or(""), plat::display::labelStyle(label, width));
+    const double height = plat::display::layoutSize(layout).height;
+    g_object_unref(layout);
+    return height;
+}
+
+double overlapArea(const Rect& a, const Rect& b) {
+    const double w = std::min(a.maxX(), b.maxX()) - std::max(a.minX(), b.minX());
+    const double h = std::min(a.maxY(), b.maxY()) - std::max(a.minY(), b.minY());
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
+class ErrorRowTest : public CardFormTest, public ::testing::WithParamInterface<Setting> {
+protected:
+    void beforeInitialize() override {
+        const Setting s = GetParam();
+        const Rect bounds{0, 0, s.width, s.height};
+        Screen::main().setBounds(bounds);
+        window->setFrame(bounds);
+        app->view()->setFrame(bounds);
+        env->locale().setPreferredLanguages({s.language});
+    }
+    // The window at the setting's size (the toolkit's window was made before the screen's size was
+    // set).
+    bool atTheSettingsSize() {
+        const Size size{GetParam().width, GetParam().height};
+        if (window->frame().size == size) return true;
+        return resizeWindow(size);
+    }
+    // The shop's card form with every text field it can show: the holder's name (required), the
+    // holder's e-mail and the identity document's number below the card's own fields.
+    std::string dnaJson() const override {
+        return testing::editedDna("five-cards.json", [](plat::Dict& dna) {
+            dna.erase("tokens");
+            dna.erase("categories");
+            auto& fields = testing::dictAt(testing::dictAt(testing::dictAt(dna, "cards"), "DEFAULT"), "fields");
+            testing::dictAt(fields, "cardHolderName")["required"] = plat::Any(true);
+            testing::dictAt(fields, "cardHolderMail")["hidden"] = plat::Any(false);
+            testing::dictAt(fields, "identityDocumentNumber")["hidden"] = plat::Any(false);
+        });
+    }
+
+    // Each error drawn in the frame: below its field, in the error colour, over nothing else.
+    void checkErrors(const std::vector<ErrorTextField*>& fields) {
+        for (auto* field : fields)
+            EXPECT_TRUE(field->isErrorRevealed()) << field->accessibilityIdentifier() << " shows no error";
+        Display::syncNow();
+        const Pixels frame = nextFrame(*window);
+        ASSERT_GT(frame.width, 0);
+
+        // What a person reads or touches besides the errors.
+        std::vector<View*> others;
+        std::function<void(View&)> collect = [&](View& v) {
+            if (!visible(v)) return;
+            if (auto* kit = dynamic_cast<ErrorTextField*>(&v)) {
+                others.push_back(kit);
+                if (visible(kit->placeholderLabel())) others.push_back(&kit->placeholderLabel());
+                return;
+            }
+            const bool control =
+                dynamic_cast<TextField*>(&v) || dynamic_cast<Switch*>(&v) ||
+                (dynamic_cast<ImageView*>(&v) && static_cast<ImageView&>(v).image()) ||
+                (dynamic_cast<Button*>(&v) &&
+                 (static_cast<Button&>(v).currentTitle() || static_cast<Button&>(v).currentImage())) ||
+                (dynamic_cast<Label*>(&v) && static_cast<Label&>(v).text() && !static_cast<Label&>(v).text()->empty());
+            if (control) others.push_back(&v);
+            for (auto& sub : v.subviews()) collect(*sub);
+        };
+        collect(*window);
+
+        for (ErrorTextField* field : fields) {
+            SCOPED_TRACE(field->accessibilityIdentifier());
+            Label& error = field->errorLabel();
+            const auto label = Display::drawnRect(error);
+            const auto box = Display::drawnRect(*field);
+            ASSERT_TRUE(label && box);
+            // Where its text is drawn: the lines laid out in the label's width, from its top.
+            const Rect inked{label->minX(), label->minY(), label->width(),
+                             std::max(label->height(), textHeight(error, label->width()))};
+            EXPECT_GE(inked.minY(), box->maxY() - 1)
+                << "the error " << show(inked) << " starts above its field's bottom";
+            // The error's colour is drawn there.
+            const Color red = field->errorColor().value_or(Color::black());
+            int inkedPixels = 0;
+            for (int y = int(inked.minY()); y < int(inked.maxY()) && y < frame.height; ++y)
+                for (int x = int(inked.minX()); x < int(inked.maxX()) && x < frame.width; ++x)
+                    if (distance(frame.at(x, y), red) < 0.2) ++inkedPixels;
+            EXPECT_GT(inkedPixels, 10) << "no error text drawn at " << show(inked);
+            for (View* other : others) {
+                if (other == field) continue;
+                const auto rect = Display::drawnRect(*other);
+                if (!rect || rect->width() <= 0 || rect->height() <= 0) continue;
+                EXPECT_LE(overlapArea(inked, *rect), 1) << "the error '" << error.text().value_or("") << "' drawn at "
+                                                        << show(inked) << " runs over " << describe(*other);
+            }
+            // Nor over another field's error.
+            for (ErrorTextField* next : fields) {
+                if (next == field) continue;
+                const auto rect = Display::drawnRect(next->errorLabel());
+                if (!rect) continue;
+                const Rect nextInked{rect->minX(), rect->minY(), rect->width(),
+                                     std::max(rect->height(), textHeight(next->errorLabel(), rect->width()))};
+                EXPECT_LE(overlapArea(inked, nextInked), 1)
+                    << "the error at " << show(inked) << " runs over the error of " << next->accessibilityIdentifier();
+            }
+        }
+    }
+
+    // Clicks the field, types `typed` (nothing: the field left empty).
+    void enter(ErrorTextField& field, const std::string& typed) {
+        input->click(field);
+        ASSERT_TRUE(settle([&] { return Responder::current() == &field; }))
+            << field.accessibilityIdentifier() << " took no focus";
+        input->type(typed);
+        ASSERT_TRUE(settle([&] { return field.textOrEmpty().size() >= typed.size(); }))
+            << field.accessibilityIdentifier() << " shows \"" << field.textOrEmpty() << "\"";
+    }
+};
+
+TEST_P(ErrorRowTest, EachErrorIsDrawnBelowItsFieldAndAboveWhatFollows) {
+    ASSERT_TRUE(atTheSettingsSize());
+    ASSERT_TRUE(acceptCardNumber());
+    // Wrong values typed in (or nothing), each field left for the next, the last one with Enter.
+    struct Entry {
+        const char* field;
+        const char* typed;
+    };
+    const std::vector<Entry> entries = {
+        {"expiryDate", ""},
+        {AccessibilityIdentifiersConstant::cvvField, "1"},
+        {"cardHolderMail", "jane@"},
+        {"identityDocumentNumber", "12"},
+    };
+    std::vector<ErrorTextField*> fields;
+    for (const Entry& entry : entries) {
+        auto* field = driver.findAs<ErrorTextField>(entry.field);
+        ASSERT_NE(field, nullptr) << "the form shows no " << entry.field;
+        fields.push_back(field);
+        enter(*field, entry.typed);
+    }
+    input->keys("Return");
+    ASSERT_TRUE(settle([&] { return Responder::current() != fields.back(); })) << "the last field is still edited";
+    {
+        SCOPED_TRACE("the card's fields in error");
+        checkErrors(fields);
+    }
+    // The number with its last digit taken back fails its check digit when left (the card's
+    // other fields go with the brand).
+    auto* number = dynamic_cast<ErrorTextField*>(cardNumber);
+    ASSERT_NE(number, nullptr);
+    enter(*number, "");
+    input->keys("End");
+    input->keys("BackSpace");
+    ASSERT_TRUE(settle([&] { return cardNumber->textOrEmpty() == "4111 1111 1111 111"; }))
+        << "the field shows \"" << cardNumber->textOrEmpty() << "\"";
+    input->keys("Return");
+    ASSERT_TRUE(settle([&] { return Responder::current() != cardNumber; })) << "the number is still edited";
+    SCOPED_TRACE("the card number in error");
+    checkErrors({number});
+}
+
+// The form of a saved card: its security code, the only field a person fills there.
+class SavedCardErrorRowTest : public ErrorRowTest {
+protected:
+    std::string dnaJson() const override {
+        return testing::editedDna("five-cards.json", [](plat::Dict& dna) {
+            dna.erase("categories");
+            testing::dictAt(dna, "tokens")["forced"] = plat::Any(true);
+        });
+    }
+};
+
+TEST_P(SavedCardErrorRowTest, TheSecurityCodesErrorIsDrawnBelowItAndAboveWhatFollows) {
+    ASSERT_TRUE(atTheSettingsSize());
+    auto* code = driver.findAs<ErrorTextField>(AccessibilityIdentifiersConstant::cvvField);
+    ASSERT_NE(code, nullptr) << "the saved card's form shows no security code";
+    enter(*code, "1");
+    input->keys("Return");
+    ASSERT_TRUE(settle([&] { return Responder::current() != code; })) << "the security code is still edited";
+    checkErrors({code});
+}
+
+std::string name(const ::testing::TestParamInfo<Setting>& info) { return ::testing::PrintToString(info.param); }
+
+INSTANTIATE_TEST_SUITE_P(Widths, ErrorRowTest,
+                         ::testing::Values(Setting{320, 568, "en"}, Setting{320, 568, "es"}, Setting{320, 568, "fr"},
+                                           Setting{375, 667, "en"}, Setting{375, 667, "es"}, Setting{375, 667, "fr"},
+                                           Setting{768, 1024, "fr"}),
+                         name);
+
+INSTANTIATE_TEST_SUITE_P(Widths, SavedCardErrorRowTest,
+                         ::testing::Values(Setting{320, 568, "en"}, Setting{320, 568, "es"}, Setting{320, 568, "fr"},
+                                           Setting{375, 667, "fr"}, Setting{768, 1024, "fr"}),
+                         name);
+
+}  // namespace
+}  // namespace vemo::test
