@@ -5,6 +5,7 @@
 #include <vemo/Vemo.h>
 
 #include <cstring>
+#include <iostream>
 
 #include "platform/dispatch/NotificationCenter.h"
 #include "platform/dispatch/ThreadQueueFactory.h"
@@ -15,6 +16,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/LocaleSettings.h"
 #include "platform/testing/ProcessState.h"
+#include "platform/ui/Animator.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Device.h"
@@ -34,6 +36,11 @@ using plat::display::GtkRuntime;
 
 // A well-formed test key (the simulator accepts any).
 constexpr const char* kPublicKey = "69876357:testpublickey_DEMOPUBLICKEY95me92597fd28tGD4r5";
+
+// A bound only for a hang: what is waited for comes long before on any machine.
+constexpr double kHangSeconds = 20;
+// Passes of the display until the layout settles; a layout still changing after these loops.
+constexpr int kMaxLayoutPasses = 8;
 
 bool uniform(const plat::display::Pixels& pixels) {
     for (size_t i = 4; i < pixels.rgba.size(); i += 4)
@@ -127,26 +134,49 @@ bool PictureStage::waitFor(const std::function<bool()>& done, double seconds) {
 }
 
 void PictureStage::settle() {
-    // The library's animations last a third of a second.
     if (realTime_) {
-        GtkRuntime::runUntil([] { return false; }, 0.4);
-        return;
+        // The animations started so far end on the system clock: their completions (and what
+        // those queue) run from the main loop.
+        if (!waitFor([] { return plat::ui::Animator::pendingCount() == 0; }, kHangSeconds))
+            std::cerr << "vemo-pictures: " << plat::ui::Animator::pendingCount() << " animations did not end within "
+                      << kHangSeconds << " s\n";
+    } else {
+        // The library's animations last a third of a second.
+        for (int step = 0; step < 4; ++step) {
+            env_->advance(0.25);
+            env_->drain();
+        }
     }
-    for (int step = 0; step < 4; ++step) {
-        env_->advance(0.25);
-        env_->drain();
+    settleLayout();
+    drawFrame();
+}
+
+bool PictureStage::settleLayout() {
+    // A pass that solves may change what the next one solves (a content size that follows its
+    // rows, a label that wraps in its new width): pass again until one solves nothing.
+    for (int pass = 0; pass < kMaxLayoutPasses; ++pass) {
+        const auto solves = Display::solveCount(*window_);
+        Display::syncNow();
+        if (Display::solveCount(*window_) == solves) return true;
     }
+    std::cerr << "vemo-pictures: the layout still changed after " << kMaxLayoutPasses << " passes\n";
+    return false;
+}
+
+bool PictureStage::drawFrame() {
+    auto* native = static_cast<GtkWindow*>(Display::nativeWindow(*window_));
+    if (!native) return false;
+    const auto before = Display::framesDrawn(*window_);
+    gtk_widget_queue_draw(gtk_window_get_child(native));
+    return waitFor([&] { return Display::framesDrawn(*window_) > before; }, kHangSeconds);
 }
 
 bool PictureStage::shoot(const std::string& path, std::string* error) {
-    Display::syncNow();
+    settleLayout();
     // A frame drawn while the window is being re-allocated can come out empty: take the next one.
     std::optional<plat::display::Pixels> pixels;
     for (int attempt = 0; attempt < 5 && !(pixels && !uniform(*pixels)); ++attempt) {
-        const auto before = Display::framesDrawn(*window_);
-        if (auto* native = static_cast<GtkWindow*>(Display::nativeWindow(*window_)))
-            gtk_widget_queue_draw(gtk_window_get_child(native));
-        if (!waitFor([&] { return Display::framesDrawn(*window_) > before; }, 10)) {
+        if (!drawFrame()) {
             if (error) *error = "the window drew no frame";
             return false;
         }

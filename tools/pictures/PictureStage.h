@@ -59,7 +59,9 @@ public:
 
     // Runs the toolkit and the main loop until `done` holds or `seconds` of real time pass.
     bool waitFor(const std::function<bool()>& done, double seconds = 20);
-    // Lets animations end: the virtual clock moves on (the real one is waited for).
+    // Lets what the last step started come to rest: the animations end (the virtual clock moves
+    // on; on the system clock their ends are waited for), the layout settles and the window draws
+    // a frame of it. Only a hang is bounded (in real time).
     void settle();
 
     // Writes the window's next frame to `path` as PNG.
@@ -73,6 +75,10 @@ public:
     bool ended() const { return *outcomes_ > 0; }
 
 private:
+    // Solves and places the views again until a pass changes nothing; false when it never settled.
+    bool settleLayout();
+    // Asks the window for a frame and waits until it is drawn; false when none came.
+    bool drawFrame();
     // Closes a list, a help dialog or a challenge left open, then quits the payment.
     void endPayment();
 
