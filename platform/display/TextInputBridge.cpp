@@ -90,10 +90,12 @@ TextInputBridge::TextInputBridge(ui::TextField& field, GtkWidget* parent, std::f
                                   [this](GtkEventControllerFocus* controller) { onFocusEnter(controller, this); }));
     gtk_widget_add_controller(text_, focus);
     menu_ = std::make_unique<EditMenu>(*this);
+    exportGuard_ = std::make_unique<TextExportGuard>(*this);
     pull();
 }
 
 TextInputBridge::~TextInputBridge() {
+    exportGuard_.reset();
     menu_.reset();
     if (flushSource_) g_source_remove(flushSource_);
     signals_.clear();  // before the widget goes: its teardown must not reach this object

@@ -8,6 +8,7 @@
 // paste) is one replacement. The caret and selection the person moves in the widget become the
 // field's. Focus entering the widget asks the field to become first responder.
 // A secondary click on the widget opens the field's edit menu (EditMenu) instead of the toolkit's.
+// A field that will not give its text away keeps it in the window (TextExportGuard).
 // Main thread only; the bridge lives as long as its mirror keeps it.
 
 #include <gtk/gtk.h>
@@ -21,6 +22,7 @@
 
 #include "platform/display/EditMenu.h"
 #include "platform/display/SignalConnection.h"
+#include "platform/display/TextExportGuard.h"
 #include "platform/foundation/Object.h"
 #include "platform/ui/TextField.h"
 
@@ -67,6 +69,7 @@ private:
     std::string styleKey_;
     std::unique_ptr<EditMenu> menu_;
     std::vector<SignalConnection> signals_;
+    std::unique_ptr<TextExportGuard> exportGuard_;
 };
 
 }  // namespace plat::display

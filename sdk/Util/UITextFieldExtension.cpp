@@ -8,13 +8,15 @@
 #include "sdk/Resources/Internationalization/Localizable.h"
 #include "sdk/Util/Notifications.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
 namespace vemo {
 namespace {
 
-enum class FieldRole { library, cardNumber };
+// A later role never gives way to an earlier one: a sensitive field or the card number stays so.
+enum class FieldRole { library, sensitive, cardNumber };
 
 struct Marked {
     plat::Weak<plat::ui::TextField> field;
@@ -34,7 +36,7 @@ void mark(const plat::Ref<plat::ui::TextField>& field, FieldRole role) {
     for (auto it = table.begin(); it != table.end();) it = it->second.field.expired() ? table.erase(it) : std::next(it);
     auto found = table.find(field.get());
     if (found != table.end() && found->second.field.lock() == field) {
-        if (role == FieldRole::cardNumber) found->second.role = role;
+        found->second.role = std::max(found->second.role, role);
         return;
     }
     table[field.get()] = Marked{field, role};
@@ -89,6 +91,7 @@ void onCloseAction(plat::ui::TextField& field) {
 
 void markAsLibraryField(const plat::Ref<plat::ui::TextField>& field) { mark(field, FieldRole::library); }
 void markAsCardNumberField(const plat::Ref<plat::ui::TextField>& field) { mark(field, FieldRole::cardNumber); }
+void markAsSensitiveField(const plat::Ref<plat::ui::TextField>& field) { mark(field, FieldRole::sensitive); }
 bool isLibraryField(const plat::ui::TextField& field) { return roleOf(field).has_value(); }
 bool isCardNumberField(const plat::ui::TextField& field) { return roleOf(field) == FieldRole::cardNumber; }
 
@@ -103,7 +106,7 @@ std::optional<bool> libraryCanPerformAction(plat::ui::TextField& field, plat::ui
     case EditAction::selectAll:
     case EditAction::paste: return true;
     case EditAction::cut:
-    case EditAction::copy: return !(field.isSecureTextEntry() || *role == FieldRole::cardNumber);
+    case EditAction::copy: return !(field.isSecureTextEntry() || *role != FieldRole::library);
     default: return false;
     }
 }

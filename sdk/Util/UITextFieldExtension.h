@@ -12,8 +12,10 @@
 // Edit menu: the filter answers only for the library's own fields (those given the bar, or marked
 // below); the host application's fields keep the platform's own answer.
 //   - a field whose input view is the expiry-date month/year picker: no action at all;
-//   - a secure-entry field or the card-number field: select, select all and paste only (the
-//     number and the security code are never copied or cut out of the form);
+//   - a secure-entry field, the card-number field or a field the payment description marks
+//     sensitive: select, select all and paste only (the number, the security code and the
+//     sensitive values are never copied or cut out of the form; the display then keeps their text
+//     out of the primary selection and out of drags too);
 //   - any other library field: select, select all, cut, copy and paste;
 //   - every other action: refused.
 // The filter is installed by `installEditMenuFilter()`, which the bar and the library's view set-up
@@ -44,6 +46,9 @@ void onCloseAction(plat::ui::TextField& field);
 void markAsLibraryField(const plat::Ref<plat::ui::TextField>& field);
 // Marks the card-number field (also a library field): copy and cut refused.
 void markAsCardNumberField(const plat::Ref<plat::ui::TextField>& field);
+// Marks a field whose value the payment description calls sensitive (also a library field): copy
+// and cut refused.
+void markAsSensitiveField(const plat::Ref<plat::ui::TextField>& field);
 bool isLibraryField(const plat::ui::TextField& field);
 bool isCardNumberField(const plat::ui::TextField& field);
 

@@ -73,6 +73,9 @@ TEST_F(ToolbarTest, EditMenuFilterTable) {
     auto cardNumber = plat::ui::ErrorTextField::make();
     addDoneCancelToolbar(cardNumber);
     markAsCardNumberField(cardNumber);
+    auto sensitive = plat::ui::ErrorTextField::make();  // a value the payment description calls sensitive
+    addDoneCancelToolbar(sensitive);
+    markAsSensitiveField(sensitive);
     auto expiry = plat::ui::ErrorTextField::make();
     addDoneCancelToolbar(expiry);
     expiry->setInputView(std::make_shared<FakeExpiryKeyboard>());
@@ -80,7 +83,7 @@ TEST_F(ToolbarTest, EditMenuFilterTable) {
 
     // Text without a selection: the platform itself would refuse cut and copy here, so the host
     // row shows that its own answer is kept, and the library rows show the filter's.
-    for (auto& f : {library, secure, cardNumber, expiry}) f->setText("4970 1000");
+    for (auto& f : {library, secure, cardNumber, sensitive, expiry}) f->setText("4970 1000");
     host->setText("4970 1000");
 
     const EditAction actions[] = {EditAction::select, EditAction::selectAll, EditAction::cut,   EditAction::copy,
@@ -94,6 +97,7 @@ TEST_F(ToolbarTest, EditMenuFilterTable) {
         {"library field", library.get(), {true, true, true, true, true, false, false, false}},
         {"secure field", secure.get(), {true, true, false, false, true, false, false, false}},
         {"card-number field", cardNumber.get(), {true, true, false, false, true, false, false, false}},
+        {"sensitive field", sensitive.get(), {true, true, false, false, true, false, false, false}},
         {"expiry picker", expiry.get(), {false, false, false, false, false, false, false, false}},
         {"host field", host.get(), {true, true, false, false, true, false, false, false}},
     };
@@ -105,6 +109,9 @@ TEST_F(ToolbarTest, EditMenuFilterTable) {
     EXPECT_FALSE(libraryCanPerformAction(*host, EditAction::copy)) << "no opinion on a host field";
     EXPECT_TRUE(isCardNumberField(*cardNumber));
     EXPECT_FALSE(isCardNumberField(*library));
+    EXPECT_TRUE(isLibraryField(*sensitive));
+    markAsCardNumberField(sensitive);
+    EXPECT_TRUE(isCardNumberField(*sensitive)) << "the card number's mark wins";
     EXPECT_FALSE(isLibraryField(*host));
 }
 

@@ -69,6 +69,7 @@ TextFieldRenderer::TextFieldRenderer(plat::Ref<Field> fieldIn, plat::Ref<Binder>
     txtElement_->errorLabel().setNumberOfLines(0);
     txtElement_->errorLabel().setLineBreakMode(plat::ui::LineBreakMode::byWordWrapping);
     addDoneCancelToolbar(txtElement_);
+    if (field_->isSensitive.value_or(false)) markAsSensitiveField(txtElement_);
     txtElement_->setTag(tag);
     txtElement_->setEnabled(!readOnly);
     txtElement_->setUserInteractionEnabled(!readOnly);
