@@ -26,7 +26,11 @@
 //    first frame drawn with the new screen. The counters open_cpu_ms_N and back_cpu_ms_N are the
 //    main thread's CPU time of opening the form and of going back at round trip N (1, 10, 50, 100,
 //    200), open_wall_ms_N and back_wall_ms_N their wall time (a screen change should cost the same
-//    at the 200th round trip as at the first); VEMO_BENCH_ROUND_TRIPS=n stops after n;
+//    at the 200th round trip as at the first); VEMO_BENCH_ROUND_TRIPS=n stops after n; back on the
+//    selector after the first and the last round trip, views_alive_1 and views_alive_last the
+//    platform views alive in the process, signal_connections_* the display's signal connections,
+//    solver_constraints_* and solver_variables_* what the window's solvers hold (the same both
+//    times: what the form added went with it);
 //  - FocusedFieldIdle: one second of the form with its focused card number's cursor blinking; the
 //    counter idle_cpu_percent is the main thread's CPU time in that second, in percent of a core,
 //    frames_per_second the frames the window drew, view_frames_per_second those that drew the
@@ -36,6 +40,23 @@
 //    (manual time: wall time; cpu_ms the main thread's CPU time), what a screen change compares
 //    against.
 //   xvfb-run -a build-rel/bench/bench_display_form --benchmark_repetitions=3
+// Figures (Release, cairo, xvfb-run, 8 cores shared with other builds, load 13-16; 15 Dec 2026):
+//  - SelectorRoundTrips, main-thread CPU / wall in ms: open the form 45 / 87 at the 1st round
+//    trip, 36 / 71 at the 200th; go back 30 / 50 at the 1st, 23 / 39 at the 200th (flat; with
+//    the toolkit's solver, going back grew 190 -> 2250 ms of CPU in six round trips). Back on the
+//    selector after the 1st and the 200th: 73 views alive, 10 signal connections, 233 solver
+//    constraints, 108 variables, both times. At load 2-13: open 22 / 32 (1st), 21 / 43 (200th),
+//    back 17 / 32 (1st), 14 / 33 (200th).
+//  - BareWindowFirstFrame: 18.5 ms wall, 8.4 ms CPU (load 13-16); 21.9 / 8.6 (load 2-13). A
+//    screen change costs 2-4.7 times that in wall time; perf: a third of its CPU is the cairo
+//    renderer's pixman drawing the window, a sixth the display's simplex solver, a sixth the
+//    kernel (the X server's shared memory).
+//  - ProcessToFirstFrame: 36 ms wall, 24 ms CPU (load 13-16); 17 / 12 (load 2-13).
+//  - FocusedFieldIdle, percent of a core: 5.1 with GLib's loop driving (bare GtkEntry 5.1),
+//    5.9 in GtkRuntime::runUntil (bare 5.2; 11.9 against 5.9 before a turn of the loop that
+//    reaches no platform code ran no display pass). The toolkit's caret fades in and out at 60
+//    frames a second: a bare entry alone costs 4-6% of a core, so under 1% is out of reach
+//    while the caret blinks; the library's share is what it adds to that (under 1 point).
 #include <benchmark/benchmark.h>
 #include <gtk/gtk.h>
 #include <time.h>
@@ -56,6 +77,7 @@
 #include "platform/dispatch/NotificationCenter.h"
 #include "platform/display/Display.h"
 #include "platform/display/GtkRuntime.h"
+#include "platform/display/SignalConnection.h"
 #include "platform/foundation/Json.h"
 #include "platform/testing/Driver.h"
 #include "platform/testing/ProcessState.h"
@@ -63,6 +85,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "sdk/Util/AccessibilityIdentifiersConstant.h"
@@ -430,6 +453,14 @@ void SelectorRoundTrips(benchmark::State& state) {
     int rounds = int(state.range(0));
     if (const char* cap = std::getenv("VEMO_BENCH_ROUND_TRIPS")) rounds = std::clamp(std::atoi(cap), 1, rounds);
     std::vector<StepCost> opens, backs;
+    // What the window holds back on the selector after the first and after the last round trip.
+    const auto held = [&](const std::string& when) {
+        const auto display = Display::holdings(*stage.window);
+        state.counters["views_alive_" + when] = double(plat::ui::View::liveCount());
+        state.counters["signal_connections_" + when] = double(plat::display::SignalConnection::liveCount());
+        state.counters["solver_constraints_" + when] = double(display.constraints);
+        state.counters["solver_variables_" + when] = double(display.variables);
+    };
     for (auto _ : state) {
         opens.clear();
         backs.clear();
@@ -444,7 +475,9 @@ void SelectorRoundTrips(benchmark::State& state) {
             if (!back) return state.SkipWithError("the form's ✕ did not go back to the selector");
             opens.push_back(*open);
             backs.push_back(*back);
+            if (round == 1) held("1");
         }
+        held("last");
     }
     for (int round : {1, 10, 50, 100, 200}) {
         if (round > rounds) break;

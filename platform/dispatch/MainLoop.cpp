@@ -146,6 +146,12 @@ void wakeEventSource() {
     if (auto source = eventSource(); source && source->wake) source->wake();
 }
 
+// Whether a block is queued or a callback is due.
+bool workReady() {
+    std::lock_guard lock(state().mutex);
+    return !state().blocks.empty() || (!state().due.empty() && state().due.begin()->first.first <= plat::now());
+}
+
 size_t drainUnlocked() {
     size_t count = 0;
     for (int round = 0; round < kMaxDisplayRounds; ++round) {
@@ -223,9 +229,13 @@ void MainLoop::run() {
     state().mainThread.compare_exchange_strong(none, std::this_thread::get_id());  // attach if nobody did
     requireMainThread("MainLoop::run");
     RunScope scope("run");
+    bool drainNeeded = true;
     for (;;) {
-        drainUnlocked();
+        if (drainNeeded) drainUnlocked();
+        drainNeeded = true;
         if (auto source = eventSource(); source && source->wait) {
+            const std::optional<uint64_t> calls =
+                source->platformCalls ? std::optional<uint64_t>(source->platformCalls()) : std::nullopt;
             std::optional<double> timeout;
             {
                 std::lock_guard lock(state().mutex);
@@ -239,6 +249,8 @@ void MainLoop::run() {
                     timeout = std::max(0.0, state().due.begin()->first.first - clock.now());
             }
             runGuarded([&source, &timeout] { source->wait(timeout); });
+            // Nothing reached the platform and nothing of its own is ready: nothing to lay out again.
+            if (calls && source->platformCalls() == *calls) drainNeeded = workReady();
             continue;
         }
         std::unique_lock lock(state().mutex);

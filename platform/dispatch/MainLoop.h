@@ -74,12 +74,17 @@ public:
     //  - `wait(timeout)` blocks until one of its events was dispatched, `timeout` seconds passed
     //    (none: no limit) or `wake()` was called; `wake()` is called from any thread, and a wake
     //    that comes before the wait makes the next wait return at once;
-    //  - `dispatchPending()` dispatches the events that are ready without blocking.
+    //  - `dispatchPending()` dispatches the events that are ready without blocking;
+    //  - `platformCalls()`, when set, counts the calls its events' handlers made into the platform
+    //    so far: a wait in which it did not move, with no block queued and no callback due, left
+    //    the platform as it was, and `run()` waits again without a drain (no display pass for a
+    //    toolkit's own redraw, such as a blinking caret). Unset: every wait is followed by a drain.
     // `run()` waits in it instead of sleeping; `drain()` dispatches its ready events each round.
     struct EventSource {
         std::function<void(std::optional<double> timeout)> wait;
         std::function<void()> wake;
         std::function<void()> dispatchPending;
+        std::function<uint64_t()> platformCalls;
     };
     // Installs (or, with null, removes) the event source; any thread.
     static void setEventSource(std::shared_ptr<EventSource> source);

@@ -33,6 +33,7 @@ public:
     void windowWillBeRemoved(ui::Window& window) override { mirrors.erase(&window); }
 
     void displayPassDidFinish() override {
+        ++passes;
         guarded("drawing the windows again", [&] { syncAll(); });
     }
 
@@ -111,6 +112,7 @@ public:
     const ui::Window* closedOwner = nullptr;  // the window `closed` was set for, or none
     gpointer measurer = nullptr;  // a label whose text context measures lines
     guint focusFollower = 0;  // the turn that carries a focus change over to the windows
+    unsigned long long passes = 0;  // display passes followed
 };
 
 Mirrors* active = nullptr;
@@ -183,6 +185,13 @@ unsigned long long Display::solveCount(const ui::Window& window) {
     WindowMirror* mirror = mirrorOf(window);
     return mirror ? mirror->solveCount() : 0;
 }
+
+DisplayHoldings Display::holdings(const ui::Window& window) {
+    WindowMirror* mirror = mirrorOf(window);
+    return mirror ? mirror->holdings() : DisplayHoldings{};
+}
+
+unsigned long long Display::displayPasses() { return active ? active->passes : 0; }
 
 unsigned long long Display::framesDrawn(const ui::Window& window) {
     WindowMirror* mirror = mirrorOf(window);

@@ -23,6 +23,7 @@
 //     window->makeKeyAndVisible();                                 // shown, solved, drawn
 //     plat::MainLoop::run();                                       // or GtkRuntime::runUntil
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -44,6 +45,16 @@ namespace plat::display {
 struct DrawnText {
     std::string shown;
     bool whole = true;
+};
+
+// What the display holds for a window's views: the views its solvers follow (the window's and its
+// keyboard layer's), the constraints and variables installed in them, and the toolkit widgets that
+// stand for views (accessibility proxies, text widgets). A screen that went leaves none of it.
+struct DisplayHoldings {
+    size_t views = 0;
+    size_t constraints = 0;
+    size_t variables = 0;
+    size_t widgets = 0;
 };
 
 class PLAT_EXPORT Display {
@@ -85,6 +96,13 @@ public:
     // Where `view` is drawn in its GtkWindow's coordinates (a view of a window shown, or of the
     // keyboard layer shown over it), or nothing when it is not shown.
     static std::optional<ui::Rect> drawnRect(const ui::View& view);
+    // What the display holds for `window` now (all zero when it is not shown). For tests and
+    // benchmarks.
+    static DisplayHoldings holdings(const ui::Window& window);
+    // How many display passes the display followed since it started (each one brings every
+    // window up to date). A turn of the loop that reached nothing of the platform's (a blinking
+    // caret's frame) runs none. For tests and benchmarks.
+    static unsigned long long displayPasses();
     // How many frames of `window` were drawn (0 when not shown). For tests and benchmarks.
     static unsigned long long framesDrawn(const ui::Window& window);
     // Of those, how many drew the window's views (the others only redrew toolkit widgets placed

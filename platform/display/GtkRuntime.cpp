@@ -48,6 +48,13 @@ void waitInGLib(std::optional<double> timeout) {
     }
 }
 
+// Whether the platform loop has a block queued or a callback due.
+bool platformWorkDue() {
+    if (MainLoop::pendingCount() > 0) return true;
+    const auto due = MainLoop::nextDueTime();
+    return due && *due <= plat::now();
+}
+
 void dispatchReady() {
     // Bounded: a source that is always ready (an animation at full speed) cannot hold the loop.
     for (int i = 0; i < 1000 && g_main_context_iteration(g_main_context_default(), FALSE); ++i) {}
@@ -58,6 +65,7 @@ void joinMainLoop() {
     source->wait = waitInGLib;
     source->wake = [] { g_main_context_wakeup(g_main_context_default()); };
     source->dispatchPending = dispatchReady;
+    source->platformCalls = platformCalls;
     MainLoop::setEventSource(std::move(source));
 }
 
@@ -172,14 +180,19 @@ void GtkRuntime::driveMainLoopFromGLib(bool enabled) {
 bool GtkRuntime::runUntil(const std::function<bool()>& done, double seconds) {
     using Steady = std::chrono::steady_clock;
     const auto deadline = Steady::now() + std::chrono::duration<double>(seconds);
-    for (;;) {
-        MainLoop::drain();
+    for (bool drainNeeded = true;;) {
+        // The first drain shows what the caller changed; later ones follow what GLib's events did
+        // to the platform, or its own queued and due work. A turn that reached none of it (the
+        // toolkit redrawing a blinking caret, the wait's cap) runs no display pass.
+        if (drainNeeded) MainLoop::drain();
+        const uint64_t calls = platformCalls();
         if (done()) return true;
         const double left = std::chrono::duration<double>(deadline - Steady::now()).count();
         if (left <= 0) return false;
         // Wait for the next GLib event (input, frame clock, a main-queue wake) with a short cap,
         // so a condition met by a due platform callback is seen soon.
         waitInGLib(std::min(left, 0.01));
+        drainNeeded = platformCalls() != calls || platformWorkDue();
     }
 }
 

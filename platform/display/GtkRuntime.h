@@ -35,7 +35,10 @@ public:
 
     // Dispatches GLib events and drains the platform main loop until `done` holds or `seconds` of
     // real time pass (waiting in GLib in between, never sleeping blindly). Returns whether `done`
-    // held. For tests, benchmarks and synchronous host code; not from inside a main-loop block.
+    // held. It drains first, then again only after a turn of GLib's loop that called into the
+    // platform (LoopGuard's count) or with platform blocks queued or due: `done` only reads (what
+    // it changed would wait for the next such turn). For tests, benchmarks and synchronous host
+    // code; not from inside a main-loop block.
     static bool runUntil(const std::function<bool()>& done, double seconds);
 
     // Runs `handler` when the connection to the X display is lost, on the thread that finds it, just

@@ -39,6 +39,8 @@ public:
     bool sync(ui::Window& window);
     // Allocates the layer's solver again at the size last solved (the canvas's own allocation).
     void reallocate() { solver_->reallocate(); }
+    // What the layer's solver holds now.
+    ViewSolver::Holdings holdings() const { return solver_->holdings(); }
 
     // The layer's root view, or null while none shows.
     ui::View* view() const { return view_.get(); }

@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <string>
 #include <typeinfo>
@@ -11,6 +12,8 @@
 namespace plat::display {
 
 namespace {
+
+std::atomic<uint64_t> calls{0};
 
 // The type of the exception being handled, as written in the source ("std::bad_alloc").
 std::string currentExceptionType() {
@@ -24,6 +27,10 @@ std::string currentExceptionType() {
 }
 
 }  // namespace
+
+void countPlatformCall() noexcept { calls.fetch_add(1, std::memory_order_relaxed); }
+
+uint64_t platformCalls() noexcept { return calls.load(std::memory_order_relaxed); }
 
 void logDropped(const char* where) noexcept {
     try {

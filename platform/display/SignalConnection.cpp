@@ -1,13 +1,25 @@
 #include "platform/display/SignalConnection.h"
 
+#include <atomic>
+
 namespace plat::display {
+
+namespace {
+std::atomic<size_t> liveLinks{0};
+}  // namespace
 
 // Heap-held: a GWeakRef is registered by its address and may not move.
 struct SignalConnection::Link {
     GWeakRef instance;
     gulong id = 0;
-    Link(gpointer object, gulong handler) : id(handler) { g_weak_ref_init(&instance, object); }
-    ~Link() { g_weak_ref_clear(&instance); }
+    Link(gpointer object, gulong handler) : id(handler) {
+        g_weak_ref_init(&instance, object);
+        liveLinks.fetch_add(1, std::memory_order_relaxed);
+    }
+    ~Link() {
+        g_weak_ref_clear(&instance);
+        liveLinks.fetch_sub(1, std::memory_order_relaxed);
+    }
     Link(const Link&) = delete;
     Link& operator=(const Link&) = delete;
 };
@@ -48,6 +60,8 @@ void SignalConnection::disconnect() noexcept {
         g_object_unref(alive);
     }
 }
+
+size_t SignalConnection::liveCount() noexcept { return liveLinks.load(std::memory_order_relaxed); }
 
 bool SignalConnection::connected() const noexcept {
     if (!link_) return false;

@@ -23,6 +23,7 @@
 
 #include <glib-object.h>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -101,6 +102,9 @@ public:
     void disconnect() noexcept;
     // Whether the handler is still connected to a live instance.
     bool connected() const noexcept;
+    // Connections made and not yet disconnected or destroyed, in the process (what a screen
+    // that went left connected shows here).
+    static size_t liveCount() noexcept;
 
 private:
     struct Link;

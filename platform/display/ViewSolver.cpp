@@ -63,6 +63,13 @@ ViewSolver::~ViewSolver() {
     g_object_unref(container_);
 }
 
+ViewSolver::Holdings ViewSolver::holdings() const {
+    Holdings held{entries_.size(), solver_.constraintCount(), solver_.variableCount(), 0};
+    for (GtkWidget* child = gtk_widget_get_first_child(container_); child; child = gtk_widget_get_next_sibling(child))
+        ++held.proxies;
+    return held;
+}
+
 void ViewSolver::collect(ui::View& view, std::vector<Ref<ui::View>>& out) {
     for (const auto& sub : view.subviews()) {
         out.push_back(sub);

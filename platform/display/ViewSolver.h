@@ -60,6 +60,15 @@ public:
     void reallocate();
     // Times something the solver reads changed and frames were solved.
     uint64_t solveCount() const { return solves_; }
+    // What the solver holds now: the views it follows, the constraints and variables installed
+    // and the proxy widgets in its container.
+    struct Holdings {
+        size_t views = 0;
+        size_t constraints = 0;
+        size_t variables = 0;
+        size_t proxies = 0;
+    };
+    Holdings holdings() const;
 
     static void collect(ui::View& view, std::vector<Ref<ui::View>>& out);
 

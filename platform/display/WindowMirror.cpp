@@ -105,6 +105,18 @@ void WindowMirror::present() {
 
 ui::Rect WindowMirror::windowRect(const ui::View& view) { return view.convert(view.bounds(), nullptr); }
 
+DisplayHoldings WindowMirror::holdings() const {
+    DisplayHoldings held;
+    for (const ViewSolver::Holdings& solver : {solver_->holdings(), keyboard_->holdings()}) {
+        held.views += solver.views;
+        held.constraints += solver.constraints;
+        held.variables += solver.variables;
+        held.widgets += solver.proxies;
+    }
+    held.widgets += bridges_.size();
+    return held;
+}
+
 TextInputBridge* WindowMirror::bridgeFor(const ui::TextField& field) const {
     auto found = bridges_.find(&field);
     return found == bridges_.end() ? nullptr : found->second.get();
@@ -312,7 +324,7 @@ void WindowMirror::paint(GtkSnapshot* snapshot) {
         return;
     }
     // Drawing must never take the loop down; the next change draws again.
-    guarded("drawing a frame", [&] {
+    guardedReading("drawing a frame", [&] {
         const uint64_t key =
             drawnSignature(*window) ^ ((uint64_t(width) << 32 | uint64_t(height)) * 0x9E3779B97F4A7C15);
         if (reuse_.replay(key, canvas_, snapshot)) return;

@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "platform/display/AlertDialog.h"
+#include "platform/display/Display.h"
 #include "platform/display/FrameReuse.h"
 #include "platform/display/KeyboardFocus.h"
 #include "platform/display/KeyboardLayer.h"
@@ -75,6 +76,8 @@ public:
     void sync();
     // Times the window's solver ran (for tests and benchmarks).
     uint64_t solveCount() const { return solver_->solveCount(); }
+    // What the mirror holds for the window's views now (see Display::holdings).
+    DisplayHoldings holdings() const;
     // Frames drawn so far (canvas snapshots).
     uint64_t framesDrawn() const { return frames_; }
     // Of those, the frames whose views were drawn (the others reused the views' drawing of the

@@ -1,6 +1,7 @@
 #include "platform/ui/View.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 #include "platform/ui/Animator.h"
@@ -17,12 +18,19 @@
 
 namespace plat::ui {
 
-View::View(Rect frame) : frame_(frame) {}
+namespace {
+std::atomic<size_t> liveViews{0};
+}  // namespace
+
+View::View(Rect frame) : frame_(frame) { liveViews.fetch_add(1, std::memory_order_relaxed); }
 
 View::~View() {
+    liveViews.fetch_sub(1, std::memory_order_relaxed);
     for (auto& sub : subviews_) sub->superview_ = nullptr;
     for (auto& r : recognizers_) r->view_ = nullptr;
 }
+
+size_t View::liveCount() { return liveViews.load(std::memory_order_relaxed); }
 
 Ref<View> View::make(Rect frame) { return std::make_shared<View>(frame); }
 

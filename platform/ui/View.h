@@ -56,6 +56,9 @@ public:
     ~View() override;
     static Ref<View> make(Rect frame = {});
     std::string className() const override { return "View"; }
+    // Views alive in the process: made and not yet destroyed (what a screen that went left
+    // behind shows here). Any thread.
+    static size_t liveCount();
 
     // --- geometry -------------------------------------------------------------------------
     Rect frame() const;

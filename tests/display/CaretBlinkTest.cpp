@@ -1,6 +1,7 @@
 // A focused field's blinking caret, seen in the window: the toolkit redraws the window at every
 // step of the caret's fading, and each of those frames draws the caret alone, the views around it
-// reused as they were drawn, and solves nothing; a change to a view draws the views again.
+// reused as they were drawn, and solves nothing; a change to a view draws the views again. Those
+// frames reach nothing of the platform's: the main loop runs no display pass for them.
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,20 @@ TEST_F(CaretBlinkTest, TheBlinkingCaretRedrawsTheCaretAloneAndAChangedViewIsDraw
     ASSERT_TRUE(settle([&] { return counts().viewFrames > blinking.viewFrames; })) << "the change was not drawn";
     const Pixels changed = nextFrame(*window);
     EXPECT_GT(changedIn(later, changed, where), 0) << "the label's new text is not in the window";
+}
+
+TEST_F(CaretBlinkTest, TheBlinkingCaretsFramesRunNoDisplayPass) {
+    ASSERT_TRUE(focusCardNumber());
+    Display::syncNow();
+    ASSERT_TRUE(drawNextFrame(*window));
+    const Counts focused = counts();
+    const auto passes = Display::displayPasses();
+    // One wait for the caret's frames: its first turn drains what came before (one pass at most).
+    ASSERT_TRUE(settle([&] { return counts().frames >= focused.frames + 20; }))
+        << "the caret did not blink: " << counts().frames - focused.frames << " frames drawn";
+    EXPECT_LE(Display::displayPasses() - passes, 1u)
+        << "the " << counts().frames - focused.frames << " frames of a blinking caret ran "
+        << Display::displayPasses() - passes << " display passes";
 }
 
 }  // namespace

@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/display/SignalConnection.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -125,6 +128,54 @@ TEST_F(SelectorWindowTest, GoingBackFromACategorysFormShowsAWorkingSelector) {
     // And a click on a tile still opens its form.
     input->click(*tile("debitCards"));
     EXPECT_TRUE(formShown()) << "the selector took the click";
+}
+
+// What the window holds once it is back on the selector: views alive in the process, the
+// display's signal connections, and its solvers' views, constraints, variables and widgets.
+struct Held {
+    size_t views, connections, solved, constraints, variables, widgets;
+    static Held now(const Window& window) {
+        const auto display = Display::holdings(window);
+        return {View::liveCount(), plat::display::SignalConnection::liveCount(),
+                display.views,     display.constraints,
+                display.variables, display.widgets};
+    }
+    std::string differences(const Held& later) const {
+        std::string out;
+        const auto compare = [&](const char* what, size_t first, size_t then) {
+            if (first != then)
+                out += std::string(" ") + what + " " + std::to_string(first) + " -> " + std::to_string(then);
+        };
+        compare("views alive", views, later.views);
+        compare("signal connections", connections, later.connections);
+        compare("views solved", solved, later.solved);
+        compare("constraints", constraints, later.constraints);
+        compare("variables", variables, later.variables);
+        compare("widgets", widgets, later.widgets);
+        return out;
+    }
+};
+
+// Selector, "Credit cards", the form's ✕, again and again: what the form added goes with it, so
+// the window holds after the sixth round trip what it held after the first (a screen change then
+// costs the same however often a person went back and forth).
+TEST_F(SelectorWindowTest, RoundTripsToACategorysFormLeaveNothingBehind) {
+    ASSERT_TRUE(selectorDrawn("creditCards")) << "the selector at first";
+    std::optional<Held> first;
+    std::vector<std::weak_ptr<View>> forms;  // each round's form
+    for (int round = 1; round <= 6; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        input->click(*tile("creditCards"));
+        ASSERT_TRUE(formShown()) << "the category's form opens";
+        forms.push_back(player.form()->view()->ref());
+        input->click(*driver.find(AccessibilityIdentifiersConstant::btnQuitPaymentId));
+        ASSERT_TRUE(selectorDrawn("creditCards")) << "the selector comes back";
+        if (!first) first = Held::now(*window);
+    }
+    const auto alive = std::count_if(forms.begin(), forms.end(), [](const auto& form) { return !form.expired(); });
+    EXPECT_LE(alive, 1) << alive << " of the 6 forms dismissed are still alive";
+    const std::string grown = first->differences(Held::now(*window));
+    EXPECT_TRUE(grown.empty()) << "after 6 round trips against 1:" << grown;
 }
 
 // A press on one tile released on another is no click, whether the tiles' row follows the pointer

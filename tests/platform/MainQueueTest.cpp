@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -197,6 +199,46 @@ TEST_F(MainQueueTest, RealTimeRunFiresCallbacksOnceTheClockReachesThem) {
     MainLoop::run();
     poster.join();
     EXPECT_EQ(log, (std::vector<std::string>{"due"}));
+}
+
+// run() waiting in an outside event loop: after a wait whose events made no call into the platform
+// (the source's count stayed), with nothing queued or due, it waits again without a drain, so no
+// display pass runs; a call counted, a block queued, or a source that cannot count, drains.
+TEST_F(MainQueueTest, RunDrainsAfterAWaitOnlyWhenItsEventsReachedThePlatform) {
+    enum class Count { stays, moves, unknown };
+    struct Case {
+        const char* what;
+        Count count;
+        int queueBlockAtWait;  // 0: none
+        int passes;  // display passes over the run: the first drain's, then one per drain
+    };
+    const Case cases[] = {
+        {"four waits that reached nothing", Count::stays, 0, 1},
+        {"four waits that each made a call", Count::moves, 0, 5},
+        {"a source that cannot count", Count::unknown, 0, 5},
+        {"a block queued in the second wait", Count::stays, 2, 2},
+    };
+    for (const Case& c : cases) {
+        int passes = 0;
+        int waits = 0;
+        uint64_t calls = 0;
+        MainLoop::setDisplayPassHook([&] { ++passes; });
+        auto source = std::make_shared<MainLoop::EventSource>();
+        source->wait = [&](std::optional<double>) {
+            ++waits;
+            if (c.count == Count::moves) ++calls;
+            if (waits == c.queueBlockAtWait) MainQueue::async([&] { log.push_back("queued"); });
+            if (waits == 4) MainLoop::stop();
+        };
+        if (c.count != Count::unknown) source->platformCalls = [&] { return calls; };
+        MainLoop::setEventSource(source);
+        MainLoop::run();
+        MainLoop::setEventSource(nullptr);
+        MainLoop::setDisplayPassHook(nullptr);
+        EXPECT_EQ(waits, 4) << c.what;
+        EXPECT_EQ(passes, c.passes) << c.what;
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"queued"}));
 }
 
 }  // namespace
