@@ -1,5 +1,6 @@
 #include "platform/dispatch/ThreadQueueFactory.h"
 
+#include "platform/foundation/LibraryThread.h"
 #include "platform/foundation/ProcessExit.h"
 
 #include <condition_variable>
@@ -27,8 +28,7 @@ class ThreadSerialQueue : public SerialQueue {
 public:
     ThreadSerialQueue(std::string label, Qos qos)
         : SerialQueue(std::move(label), qos), state_(std::make_shared<WorkerState>()) {
-        ProcessExit::watch();
-        thread_ = std::thread([state = state_, this] { work(state, this); });
+        thread_ = LibraryThread([state = state_, this] { work(state, this); });
     }
 
     ~ThreadSerialQueue() override {
@@ -37,10 +37,7 @@ public:
             state_->closing = true;
         }
         state_->wake.notify_all();
-        if (thread_.get_id() == std::this_thread::get_id())
-            thread_.detach();  // released by one of its own blocks: the thread ends after the rest
-        else
-            thread_.join();
+        thread_.release();  // released by one of its own blocks, the thread ends after the rest
     }
 
     void async(std::function<void()> block) override {
@@ -62,12 +59,16 @@ public:
     }
 
 private:
-    // Runs until the queue closes and no block is left; once the process exits, the blocks are
-    // kept, neither run nor destroyed. `self` is used only as the identity of the current
+    // Runs until the queue closes and no block is left, or until the process exits: the worker
+    // then ends after the block it runs, and the blocks left are kept, neither run nor destroyed. `self` is used only as the identity of the current
     // queue: after the queue object is gone its address is never dereferenced.
     static void work(std::shared_ptr<WorkerState> state, const SerialQueue* self) {
         std::string label = self->label();
         for (;;) {
+            if (ProcessExit::begun()) {
+                ProcessExit::keep(state);
+                return;
+            }
             std::function<void()> block;
             {
                 std::unique_lock lock(state->mutex);
@@ -78,9 +79,9 @@ private:
             }
             ProcessExit::Work work;
             if (!work.admitted()) {
-                // The worker goes on waiting: a queue still owned is joined when it goes.
                 ProcessExit::keep(std::make_shared<std::function<void()>>(std::move(block)));
-                continue;
+                ProcessExit::keep(state);
+                return;
             }
             CurrentScope current(self);
             try {
@@ -94,7 +95,7 @@ private:
     }
 
     std::shared_ptr<WorkerState> state_;
-    std::thread thread_;
+    LibraryThread thread_;
 };
 
 }  // namespace

@@ -19,9 +19,10 @@ namespace {
 
 struct ExitState {
     std::atomic<bool> begun{false};
-    std::mutex mutex;  // guards running, stops, nextId, kept
+    std::mutex mutex;  // guards running, held, stops, nextId, kept
     std::condition_variable changed;
     int running = 0;  // Work scopes admitted and not yet ended, on every thread
+    int held = 0;  // threads held in endThread until the process ends
     std::map<int, std::function<void()>> stops;
     int nextId = 1;
     std::vector<std::shared_ptr<void>> kept;
@@ -97,6 +98,42 @@ void ProcessExit::removeOnExit(int id) {
     auto& state = exitState();
     std::lock_guard lock(state.mutex);
     state.stops.erase(id);
+}
+
+void ProcessExit::endThread(ThreadStage& stage) {
+    auto& state = exitState();
+    std::unique_lock lock(state.mutex);
+    if (!state.begun.load()) {
+        // This thread's OpenSSL state goes now, while no exit can free it at the same time (the
+        // exit handler takes this lock first): the thread's end has none left to free.
+        OPENSSL_thread_stop();
+        stage = ThreadStage::ending;
+        state.changed.notify_all();
+        return;
+    }
+    stage = ThreadStage::held;
+    ++state.held;
+    state.changed.notify_all();
+    state.changed.wait(lock, [] { return false; });  // until the process ends
+}
+
+ProcessExit::ThreadStage ProcessExit::awaitEnd(const ThreadStage& stage) {
+    auto& state = exitState();
+    std::unique_lock lock(state.mutex);
+    state.changed.wait(lock, [&] { return stage != ThreadStage::running; });
+    return stage;
+}
+
+ProcessExit::ThreadStage ProcessExit::stage(const ThreadStage& stage) {
+    auto& state = exitState();
+    std::lock_guard lock(state.mutex);
+    return stage;
+}
+
+int ProcessExit::heldThreads() {
+    auto& state = exitState();
+    std::lock_guard lock(state.mutex);
+    return state.held;
 }
 
 void ProcessExit::keep(std::shared_ptr<void> thing) {

@@ -14,6 +14,10 @@
 // first initialisation, and `exit` runs its handlers in the reverse order of their registration,
 // so ours runs before OpenSSL's. Every path that starts a library thread calls `watch()` first.
 // A worker that the bound leaves running (stuck in a call that has no cancel) is not waited for.
+// A library thread does not end once the exit has begun: its end would run the per-thread
+// destructors of what it used (OpenSSL frees its per-thread state then) while the exit frees the
+// same state on another thread. A library thread is a `LibraryThread`, which ends its function with
+// `endThread`: the thread then frees its OpenSSL state itself, or is held until the process ends.
 // Thread-safety: every call from any thread; the handler runs on the thread that exits.
 //
 //     plat::ProcessExit::watch();
@@ -59,6 +63,19 @@ public:
     // not call ProcessExit. Returns the id to remove it with (before what it touches goes).
     static int onExit(std::function<void()> stop);
     static void removeOnExit(int id);
+
+    // How far a library thread is, shared by the thread and its owner (LibraryThread): its function
+    // runs; it has ended and the thread ends too; or it has ended and the thread is held until the
+    // process ends. Read and written only here, under the exit's lock.
+    enum class ThreadStage { running, ending, held };
+    // The last call of a library thread's function: `ending`, after the thread's OpenSSL state is
+    // freed, and returns; or, once the exit has begun, `held` and never returns.
+    static void endThread(ThreadStage& stage);
+    // Waits until the thread's function has ended (`ending` or `held`), or only reads the stage.
+    static ThreadStage awaitEnd(const ThreadStage& stage);
+    static ThreadStage stage(const ThreadStage& stage);
+    // The threads held until the process ends (for a host's own exit checks).
+    static int heldThreads();
 
     // Keeps `thing` (work that was refused) alive for the rest of the process: destroying it could
     // reach state the exit is freeing.

@@ -141,18 +141,13 @@ UrlError invalidRequest(const char* reason) {
 CurlHttpTransport::CurlHttpTransport() { globalInit(); }
 
 CurlHttpTransport::~CurlHttpTransport() {
-    std::list<Worker> workers;
+    std::list<LibraryThread> workers;
     {
         std::lock_guard lock(mutex_);
         workers.swap(workers_);
     }
-    for (auto& worker : workers) {
-        if (worker.thread.get_id() == std::this_thread::get_id()) {
-            worker.thread.detach();  // destroyed from its own completion: cannot join itself
-        } else if (worker.thread.joinable()) {
-            worker.thread.join();
-        }
-    }
+    // Destroyed from a completion, the transport lets that worker go: it cannot join itself.
+    for (auto& worker : workers) worker.release();
 }
 
 void CurlHttpTransport::trustForLoopbackOnly(std::string pem) {
@@ -316,8 +311,8 @@ HttpResult CurlHttpTransport::perform(const HttpRequest& request, const Transfer
 
 void CurlHttpTransport::reapFinishedWorkers() {
     for (auto it = workers_.begin(); it != workers_.end();) {
-        if (it->finished->load()) {
-            it->thread.join();
+        if (it->ended()) {
+            it->release();
             it = workers_.erase(it);
         } else {
             ++it;
@@ -326,27 +321,18 @@ void CurlHttpTransport::reapFinishedWorkers() {
 }
 
 void CurlHttpTransport::start(HttpRequest request, TransferOptions options, Completion done) {
-    ProcessExit::watch();
-    auto finished = std::make_shared<std::atomic<bool>>(false);
     std::lock_guard lock(mutex_);
     reapFinishedWorkers();
-    Worker worker;
-    worker.finished = finished;
-    worker.thread =
-        std::thread([this, request = std::move(request), options, done = std::move(done), finished]() mutable {
-            {
-                ProcessExit::Work work;
-                if (work.admitted()) {
-                    HttpResult result = perform(request, options);
-                    done(std::move(result));
-                    done = nullptr;
-                } else {
-                    ProcessExit::keep(std::make_shared<Completion>(std::move(done)));  // the process exits
-                }
-            }
-            finished->store(true);
-        });
-    workers_.push_back(std::move(worker));
+    workers_.emplace_back([this, request = std::move(request), options, done = std::move(done)]() mutable {
+        ProcessExit::Work work;
+        if (work.admitted()) {
+            HttpResult result = perform(request, options);
+            done(std::move(result));
+            done = nullptr;
+        } else {
+            ProcessExit::keep(std::make_shared<Completion>(std::move(done)));  // the process exits
+        }
+    });
 }
 
 std::shared_ptr<HttpTransport> httpTransportRef() {

@@ -5,7 +5,7 @@
 // redirects only when `TransferOptions::followRedirects` asks (never for the library's POSTs), and
 // answer bodies bounded by the request's `maxBodyBytes` after decoding (headers by 256 KiB): past
 // either the transfer stops with UrlError -1103.
-// `start` runs each transfer on its own worker thread; the transport joins those threads when it
+// `start` runs each transfer on its own `LibraryThread`; the transport lets those threads go when it
 // is destroyed (a running transfer ends by its time-out or its cancel flag first). A transfer and
 // its completion are `ProcessExit::Work`: when the process begins to exit, a running transfer stops
 // (UrlError -999) and its completion still runs; none starts after that (its completion is kept,
@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "platform/foundation/Export.h"
+#include "platform/foundation/LibraryThread.h"
 #include "platform/net/HttpTransport.h"
 
 namespace plat {
@@ -58,10 +59,6 @@ private:
     // Host header and the TLS name check keep `host`).
     void mapHostToLoopback(std::string host, int port, int loopbackPort);
 
-    struct Worker {
-        std::thread thread;
-        std::shared_ptr<std::atomic<bool>> finished;
-    };
     void reapFinishedWorkers();
 
     std::mutex mutex_;
@@ -72,7 +69,7 @@ private:
     // The extra and loopback authorities without the system's (an X509_STORE), made on first use.
     std::shared_ptr<void> loopbackStore_;
     std::vector<std::string> connectTo_;
-    std::list<Worker> workers_;
+    std::list<LibraryThread> workers_;
 };
 
 }  // namespace plat

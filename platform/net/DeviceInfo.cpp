@@ -37,8 +37,9 @@ DeviceInfo::Machine UnameDeviceInfo::unameMachine() {
 
 DeviceInfo& deviceInfo() {
     if (auto installed = Env::current().device) return *installed;
-    static UnameDeviceInfo shared;
-    return shared;
+    // Never destroyed: a payment's worker may still describe the device while the process exits.
+    static auto* shared = new UnameDeviceInfo;
+    return *shared;
 }
 
 }  // namespace plat

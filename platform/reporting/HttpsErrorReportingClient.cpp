@@ -99,15 +99,15 @@ HttpsErrorReportingClient::HttpsErrorReportingClient(ReportingDsn dsn, std::stri
     clock_ = clockRef();
     if (config_.libraryDir.empty()) config_.libraryDir = defaultLibraryDir();
     ProcessExit::watch();
-    // At exit the worker stays (idle, never joined): only the queue and the running delivery go.
-    exitId_ = ProcessExit::onExit([this] { abandon(); });
-    worker_ = std::thread([this] { run(); });
+    // At exit the queue and the running delivery go, and the worker ends (held until the process's end).
+    exitId_ = ProcessExit::onExit([this] { stop(); });
+    worker_ = LibraryThread([this] { run(); });
 }
 
 HttpsErrorReportingClient::~HttpsErrorReportingClient() {
     ProcessExit::removeOnExit(exitId_);
     stop();
-    if (worker_.joinable()) worker_.join();
+    worker_.release();
 }
 
 void HttpsErrorReportingClient::stop() {

@@ -27,6 +27,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Export.h"
+#include "platform/foundation/LibraryThread.h"
 #include "platform/net/HttpTransport.h"
 #include "platform/reporting/ErrorReportingClient.h"
 #include "platform/reporting/ReportingDsn.h"
@@ -119,7 +120,7 @@ private:
     std::atomic<size_t> delivered_{0};
     std::atomic<size_t> failed_{0};
     int exitId_ = 0;
-    std::thread worker_;
+    LibraryThread worker_;
 };
 
 // Makes HttpsErrorReportingClient from {"dsn", "release"}; fails with a description when the DSN

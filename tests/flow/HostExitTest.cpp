@@ -1,10 +1,11 @@
 // A host may end at any moment after `Vemo::initialize`: its `main` returns (or it calls `exit`)
-// while the library's own workers download the BIN-range file, report the failed download or
-// deliver the report. The host here is this test program started again as a child process with the
-// production workers and transport (threads, libcurl, the HTTPS error-reporting client), its
-// downloads and reports sent to a loopback server of the parent. The parent picks the moment of the
-// exit by waiting for an event at its server (the download arrived and is held, the report arrived
-// and is held, the report being answered) and then tells the child to exit (SIGUSR1, which the
+// while the library's own workers download the BIN-range file, report the failed download, deliver
+// the report or send a payment. The host here is this test program started again as a child process
+// with the production workers and transport (threads, libcurl, the HTTPS error-reporting client),
+// its downloads, reports and payments sent to a loopback server of the parent. The parent picks the
+// moment of the exit by waiting for an event at its server (the download arrived and is held, the
+// report arrived and is held, the report being answered, the payment held or retried) and then
+// tells the child to exit (SIGUSR1, which the
 // child waits for). The child also keeps an exit handler of its own, registered before the
 // library's and OpenSSL's, so it runs after both: while a library worker still lives it lets the
 // parent answer what it held and waits for those workers to end, so a worker that would touch
@@ -36,9 +37,14 @@
 
 #include "platform/dispatch/ThreadQueueFactory.h"
 #include "platform/foundation/Env.h"
+#include "platform/foundation/ProcessExit.h"
 #include "platform/foundation/Url.h"
 #include "platform/net/CurlHttpTransport.h"
 #include "platform/reporting/HttpsErrorReportingClient.h"
+#include "platform/testing/FakeReachability.h"
+#include "sdk/Client/Core/VADConfig.h"
+#include "sdk/Client/VADClient.h"
+#include "sdk/Model/Payment.h"
 #include "sdk/Scheduler/Domain.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/CurlHttpTransportTestAccess.h"
@@ -50,6 +56,9 @@ namespace {
 const std::string kKey = "12345678:testpublickey_hostexit0123456789";
 // The error-reporting service of the SDK bundle's Info.plist.
 const std::string kReportingHost = "errors.vemo.example";
+// The payment server of platform "01" in the SDK bundle's Info.plist.
+const std::string kPaymentHost = "api.vemo.example";
+const std::string kPaymentPath = "/api-payment/V4/Charge/Public/ProcessPayment/2";
 // What the parent hands the child: "<moment> <port> <CA file> <Library folder>".
 const char* const kChildVariable = "VEMO_HOST_EXIT_CHILD";
 const char* const kWaitingForWorkers = "waiting for the library's workers";
@@ -75,11 +84,13 @@ int threadsBeforeTheLibrary = 0;
 // what it holds, and give such workers the time to end (they crash the child if they touch it).
 void afterTheLibraryExitHandlers() {
     OPENSSL_cleanup();
-    if (threadCount() <= threadsBeforeTheLibrary) return;
+    // Threads the library holds until the process ends touch nothing any more.
+    const auto running = [] { return threadCount() - plat::ProcessExit::heldThreads(); };
+    if (running() <= threadsBeforeTheLibrary) return;
     std::printf("%s\n", kWaitingForWorkers);
     std::fflush(stdout);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (threadCount() > threadsBeforeTheLibrary && std::chrono::steady_clock::now() < deadline) {
+    while (running() > threadsBeforeTheLibrary && std::chrono::steady_clock::now() < deadline) {
         // Nothing tells this handler of a thread's end: it looks again, until the bound catches a hang.
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -106,17 +117,36 @@ TEST(HostExit, DISABLED_Host) {
     ca << caStream.rdbuf();
     auto transport = std::make_shared<plat::CurlHttpTransport>();
     plat::CurlHttpTransportTestAccess::addTrustedCertificateAuthority(*transport, ca.str());
-    for (const auto& host : {binRangeHost(), kReportingHost})
+    for (const auto& host : {binRangeHost(), kReportingHost, kPaymentHost})
         plat::CurlHttpTransportTestAccess::mapHostToLoopback(*transport, host, 443, port);
     auto env = std::make_shared<plat::Env>();
     env->http = transport;
     env->queues = std::make_shared<plat::ThreadQueueFactory>();
     env->errorReporting = std::make_shared<plat::HttpsErrorReportingFactory>();
+    env->reachability = std::make_shared<plat::FakeReachability>();  // the loopback server is the network
     env->sdkBundleDir = VEMO_BUNDLE_SOURCE_DIR;
     env->libraryDir = libraryDir;
     plat::Env::install(env);
 
     Vemo::initialize(kKey);
+    plat::Ref<VADClient> client;
+    if (moment.rfind("payment-", 0) == 0) {
+        // A payment on its way: the server holds it, the client's networking queue waits for it.
+        auto config = std::make_shared<VADConfig>(kKey, "V4", "01hostexit", "Host Shop", PaymentMode::test, false);
+        auto payment = std::make_shared<Payment>();
+        payment->paymentInfoDict = {{"brand", "VISA"},
+                                    {"pan", "4970100000000003"},
+                                    {"expiryDate", "12/2030"},
+                                    {"securityCode", "123"},
+                                    {"installmentNumber", "-1"}};
+        client = VADClient::create();
+        client->processPaymentRequest(
+            payment, config, [](const std::optional<plat::Any>&) { std::printf("paid\n"); },
+            [](const VemoError& error, const std::optional<plat::Any>&) {
+                std::printf("failed %s\n", error.errorCode().c_str());
+            },
+            [](const plat::Dict&) { std::printf("authentication\n"); });
+    }
     if (moment != "initialized") {
         std::printf("waiting for the exit\n");
         std::fflush(stdout);
@@ -147,19 +177,20 @@ struct Moment {
     const char* name;
     bool holdDownload;  // else the download is refused (404)
     bool holdReport;  // else the report is answered (200)
+    bool holdPayment;  // else the payment is answered (an empty answer); the child pays in "payment-*" moments
     int exitAtRequest;  // the child is told to exit when this many requests arrived (0: not told)
 };
 
 class HostExitRun {
 public:
     HostExitRun(const Moment& moment, const std::filesystem::path& folder)
-        : moment_(moment), server_({binRangeHost(), kReportingHost}) {
+        : moment_(moment), server_({binRangeHost(), kReportingHost, kPaymentHost}) {
         server_.handle("GET", ".*", [this](const httplib::Request&, httplib::Response& response) {
             if (moment_.holdDownload) hold_.wait();
             response.status = 404;
         });
-        server_.handle("POST", ".*", [this](const httplib::Request&, httplib::Response& response) {
-            if (moment_.holdReport) hold_.wait();
+        server_.handle("POST", ".*", [this](const httplib::Request& request, httplib::Response& response) {
+            if (request.path == kPaymentPath ? moment_.holdPayment : moment_.holdReport) hold_.wait();
             response.set_content("{}", "application/json");
         });
         const auto caFile = folder / "ca.pem";
@@ -218,11 +249,13 @@ private:
 
 TEST(HostExit, AHostEndsWithoutASignalWhateverTheLibraryIsDoing) {
     const Moment moments[] = {
-        {"initialized", true, true, 0},  // at once: the download has not left yet or is on its way
-        {"download-held", true, true, 1},  // the download waits for its answer
-        {"report-held", false, true, 2},  // the download was refused; its report waits for its answer
-        {"report-answered", false, false, 2},  // the report is being answered
-        {"download-refused", false, true, 1},  // the download is being refused: then comes the report
+        {"initialized", true, true, true, 0},  // at once: the download has not left yet or is on its way
+        {"download-held", true, true, true, 1},  // the download waits for its answer
+        {"report-held", false, true, true, 2},  // the download was refused; its report waits for its answer
+        {"report-answered", false, false, true, 2},  // the report is being answered
+        {"download-refused", false, true, true, 1},  // the download is being refused: then comes the report
+        {"payment-held", true, true, true, 2},  // the download and a payment wait for their answers
+        {"payment-retried", true, true, false, 3},  // the payment's unreadable answers are retried at once
     };
     const auto root = std::filesystem::temp_directory_path() / ("vemo-host-exit-" + std::to_string(getpid()));
     constexpr int kRuns = 3;
