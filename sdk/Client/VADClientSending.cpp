@@ -1,7 +1,6 @@
 // Sending: one attempt per reachability check and fresh ephemeral session, and the retry step.
 #include "sdk/Client/VADClient.h"
 
-#include "platform/foundation/ProcessExit.h"
 #include "platform/net/HttpSession.h"
 #include "sdk/Client/Core/Reachability.h"
 #include "sdk/Client/ErrorCodes.h"
@@ -25,9 +24,7 @@ void VADClient::processPaymentRequest(int retryNumber, plat::Ref<Payment> paymen
     // until the call's last attempt has ended.
     ErrorCallback retry = [self, retryNumber, payment, vadConfig, onSuccess, onError, onAuthenticationRequired](
                               const VemoError& error, const std::optional<plat::Any>& answer) {
-        // Once the host exits, nothing more is sent: the attempt's failure ends the call at once.
-        if (retryNumber > 1 && ErrorCodes::isRetried(error.errorCode()) && !isDoubleSubmitAnswer(answer) &&
-            !plat::ProcessExit::begun()) {
+        if (retryNumber > 1 && ErrorCodes::isRetried(error.errorCode()) && !isDoubleSubmitAnswer(answer)) {
             self->processPaymentRequest(retryNumber - 1, payment, vadConfig, onSuccess, onError,
                                         onAuthenticationRequired);
             return;

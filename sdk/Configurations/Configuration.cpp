@@ -28,20 +28,24 @@ std::optional<std::string> infoString(std::string_view key) {
 
 }  // namespace
 
+// The frozen values are never destroyed: a payment's worker may read them while the process exits,
+// after the static objects made since the library's exit handler was registered are gone.
 const std::string& Configuration::kErrorReportingKey() {
-    static plat::Once<std::string> key(
+    static auto* key = new plat::Once<std::string>(
         [] { return infoString(kErrorReportingInfoKey).value_or(std::string(kInvalidErrorReportingKey)); });
-    return key.get();
+    return key->get();
 }
 
 bool Configuration::kActiveLog() {
-    static plat::Once<bool> active([] { return plat::toLower(infoString("ActiveLog").value_or("False")) == "true"; });
-    return active.get();
+    static auto* active =
+        new plat::Once<bool>([] { return plat::toLower(infoString("ActiveLog").value_or("False")) == "true"; });
+    return active->get();
 }
 
 const std::string& Configuration::kSDKMode() {
-    static plat::Once<std::string> mode([] { return infoString("SDKMode").value_or(std::string(kSdkProdMode)); });
-    return mode.get();
+    static auto* mode =
+        new plat::Once<std::string>([] { return infoString("SDKMode").value_or(std::string(kSdkProdMode)); });
+    return mode->get();
 }
 
 std::string Configuration::getDomainByIdentify(std::string_view identifier) {

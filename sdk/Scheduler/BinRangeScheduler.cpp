@@ -23,8 +23,8 @@ struct AddressState {
 // Made at first use (a plat::Once: the tests' process reset puts the address back, like every
 // class-wide state).
 AddressState& addressState() {
-    static plat::Once<std::shared_ptr<AddressState>> once([] { return std::make_shared<AddressState>(); });
-    return *once.get();
+    static auto* once = new plat::Once<std::shared_ptr<AddressState>>([] { return std::make_shared<AddressState>(); });
+    return *once->get();
 }
 
 }  // namespace

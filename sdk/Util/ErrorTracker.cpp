@@ -27,8 +27,9 @@ struct TrackerState {
 };
 
 TrackerState& shared() {
-    static plat::Once<std::shared_ptr<TrackerState>> state([] { return std::make_shared<TrackerState>(); });
-    return *state.get();
+    // Never destroyed: a worker may report while the process exits.
+    static auto* state = new plat::Once<std::shared_ptr<TrackerState>>([] { return std::make_shared<TrackerState>(); });
+    return *state->get();
 }
 
 void logFailureOnce(TrackerState& state, const std::string& description) {
