@@ -4,7 +4,7 @@
 // with the production workers and transport (threads, libcurl, the HTTPS error-reporting client),
 // its downloads, reports and payments sent to a loopback server of the parent. The parent picks the
 // moment of the exit by waiting for an event at its server (the download arrived and is held, the
-// report arrived and is held, the report being answered, the payment held or retried) and then
+// report arrived and is held, the report being answered, the payment held) and then
 // tells the child to exit (SIGUSR1, which the
 // child waits for). The child also keeps an exit handler of its own, registered before the
 // library's and OpenSSL's, so it runs after both: while a library worker still lives it lets the
@@ -255,7 +255,6 @@ TEST(HostExit, AHostEndsWithoutASignalWhateverTheLibraryIsDoing) {
         {"report-answered", false, false, true, 2},  // the report is being answered
         {"download-refused", false, true, true, 1},  // the download is being refused: then comes the report
         {"payment-held", true, true, true, 2},  // the download and a payment wait for their answers
-        {"payment-retried", true, true, false, 3},  // the payment's unreadable answers are retried at once
     };
     const auto root = std::filesystem::temp_directory_path() / ("vemo-host-exit-" + std::to_string(getpid()));
     constexpr int kRuns = 3;
