@@ -60,8 +60,9 @@ public:
 
 private:
     // Runs until the queue closes and no block is left, or until the process exits: the worker
-    // then ends after the block it runs, and the blocks left are kept, neither run nor destroyed. `self` is used only as the identity of the current
-    // queue: after the queue object is gone its address is never dereferenced.
+    // then ends after the block it runs, and the blocks left are kept, neither run nor destroyed.
+    // `self` is used only as the identity of the current queue: after the queue object is gone its
+    // address is never dereferenced.
     static void work(std::shared_ptr<WorkerState> state, const SerialQueue* self) {
         std::string label = self->label();
         for (;;) {

@@ -4,13 +4,12 @@
 // with the production workers and transport (threads, libcurl, the HTTPS error-reporting client),
 // its downloads, reports and payments sent to a loopback server of the parent. The parent picks the
 // moment of the exit by waiting for an event at its server (the download arrived and is held, the
-// report arrived and is held, the report being answered, the payment held) and then
-// tells the child to exit (SIGUSR1, which the
-// child waits for). The child also keeps an exit handler of its own, registered before the
-// library's and OpenSSL's, so it runs after both: while a library worker still lives it lets the
-// parent answer what it held and waits for those workers to end, so a worker that would touch
-// freed state after the exit handlers does so here. Every child must end with status 0, never by a
-// signal nor by a sanitizer's report.
+// report arrived and is held, the report being answered, the payment held) and then tells the
+// child to exit (SIGUSR1, which the child waits for). The child also keeps an exit handler of its
+// own, registered before the library's and OpenSSL's, so it runs after both: while a library
+// worker still lives it lets the parent answer what it held and waits for those workers to end, so
+// a worker that would touch freed state after the exit handlers does so here. Every child must end
+// with status 0, never by a signal nor by a sanitizer's report.
 
 #include <dirent.h>
 #include <signal.h>
