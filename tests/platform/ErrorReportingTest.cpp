@@ -28,6 +28,7 @@ using vemo::test::LoopbackHttpsServer;
 
 constexpr double kGenerousSeconds = 60;
 const char* kDsn = "https://pubkey123@errors.example.test/42";
+const char* kCrashFolderVariable = "VEMO_TEST_CRASH_FOLDER";
 
 class Gate {
 public:
@@ -241,19 +242,28 @@ TEST_F(ErrorReportingTest, CrashReportIsWrittenThenSentAndDeletedAtNextStart) {
 #if defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "ThreadSanitizer takes the crash signal before the library's handler can run";
 #endif
-    GTEST_FLAG_SET(death_test_style, "fast");
+    // The dying process is a fresh run of this program, not a fork of this one: a fork takes along
+    // whatever lock another thread of this process holds at that moment (the loopback server, a
+    // transfer ending), and the dying client could wait on it forever. The fresh run writes into
+    // this run's folder, named in the environment (its own, made by its fixture, goes).
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    setenv(kCrashFolderVariable, libraryDir_.c_str(), 0);
     std::string reportPath = libraryDir_ + "/ErrorReports/crash.report";
     EXPECT_EXIT(
         {
+            const char* named = std::getenv(kCrashFolderVariable);
+            std::string folder = named ? named : libraryDir_;
+            if (folder != libraryDir_) std::filesystem::remove_all(libraryDir_);
             plat::HttpsErrorReportingConfig config;
             config.transport = transport_;
-            config.libraryDir = libraryDir_;
+            config.libraryDir = folder;
             HttpsErrorReportingClient dying(*plat::ReportingDsn::parse(kDsn), "0.9.0", config);
             if (dying.startCrashHandler()) _exit(3);
             raise(SIGABRT);
             _exit(4);
         },
         ::testing::KilledBySignal(SIGABRT), "");
+    unsetenv(kCrashFolderVariable);
     auto report = plat::CrashReportWriter::read(reportPath);
     ASSERT_TRUE(report);
     EXPECT_EQ(report->signal, SIGABRT);
