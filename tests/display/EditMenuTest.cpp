@@ -5,18 +5,15 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/display/Display.h"
-#include "platform/testing/ProcessState.h"
-#include "platform/testing/TestEnv.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/TextField.h"
-#include "platform/ui/Window.h"
 #include "tests/display/DisplayTestSupport.h"
+#include "tests/display/FieldWindowFixture.h"
 #include "tests/support/display/XInput.h"
 
 namespace vemo::test {
@@ -27,35 +24,16 @@ using plat::Ref;
 using plat::display::Display;
 using Names = std::vector<std::string>;
 
-class EditMenuTest : public ::testing::Test {
+class EditMenuTest : public FieldWindowFixture {
 protected:
-    void SetUp() override {
-        plat::testing::resetProcessState();
-        ASSERT_TRUE(display_.started());
-        window_ = Window::make({0, 0, 375, 300});
-        auto root = View::make({0, 0, 375, 300});
-        root->setBackgroundColor(Color::white());
-        window_->addSubview(root);
+    void addViews(View& root) override {
         plain_ = TextField::make({20, 40, 335, 44});
         plain_->setText("Jane Doe");
         secure_ = TextField::make({20, 140, 335, 44});
         secure_->setText("secret");
         secure_->setSecureTextEntry(true);
-        root->addSubview(plain_);
-        root->addSubview(secure_);
-        window_->makeKeyAndVisible();
-        env_.drain();
-        Display::syncNow();
-        gtkWindow_ = static_cast<GtkWindow*>(Display::nativeWindow(*window_));
-        ASSERT_NE(gtkWindow_, nullptr);
-        ASSERT_TRUE(settle([&] { return Display::framesDrawn(*window_) > 0; }));
-        input_.emplace(*window_);
-        ASSERT_TRUE(input_->ready());
-    }
-    void TearDown() override {
-        input_.reset();
-        window_.reset();
-        plat::testing::resetProcessState();
+        root.addSubview(plain_);
+        root.addSubview(secure_);
     }
     // The menu opened by a secondary click on `field`; its items' names.
     Names openMenu(const TextField& field) {
@@ -87,13 +65,8 @@ protected:
         return shown;
     }
 
-    plat::TestEnv env_;
-    DisplayScope display_;
-    Ref<Window> window_;
     Ref<TextField> plain_;
     Ref<TextField> secure_;
-    GtkWindow* gtkWindow_ = nullptr;
-    std::optional<XInput> input_;
 };
 
 TEST_F(EditMenuTest, APlainFieldCopiesAndCutsItsSelectionASecureFieldNever) {

@@ -6,19 +6,15 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
-#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "platform/display/Display.h"
-#include "platform/testing/ProcessState.h"
-#include "platform/testing/TestEnv.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextFieldDelegate.h"
-#include "platform/ui/ViewController.h"
-#include "platform/ui/Window.h"
 #include "tests/display/DisplayTestSupport.h"
+#include "tests/display/FieldWindowFixture.h"
 #include "tests/display/PresentationSupport.h"
 #include "tests/support/display/XInput.h"
 
@@ -46,31 +42,12 @@ public:
     int asked = 0;
 };
 
-class ThrowingHandlerTest : public ::testing::Test {
+class ThrowingHandlerTest : public FieldWindowFixture {
 protected:
-    void SetUp() override {
-        plat::testing::resetProcessState();
-        ASSERT_TRUE(display_.started());
-        window_ = Window::make({0, 0, 375, 300});
-        root_ = std::make_shared<ViewController>();
-        window_->setRootViewController(root_);
-        root_->view()->setBackgroundColor(Color::white());
+    void addViews(View& root) override {
         field_ = TextField::make({20, 40, 335, 44});
         field_->setDelegate(delegate_);
-        root_->view()->addSubview(field_);
-        window_->makeKeyAndVisible();
-        env_.drain();
-        Display::syncNow();
-        gtkWindow_ = static_cast<GtkWindow*>(Display::nativeWindow(*window_));
-        ASSERT_NE(gtkWindow_, nullptr);
-        ASSERT_TRUE(settle([&] { return Display::framesDrawn(*window_) > 0; }));
-        input_.emplace(*window_);
-        ASSERT_TRUE(input_->ready());
-    }
-    void TearDown() override {
-        input_.reset();
-        window_.reset();
-        plat::testing::resetProcessState();
+        root.addSubview(field_);
     }
     std::string console() { return env_.console().text(); }
     // The visible dialog over the window, or null.
@@ -97,14 +74,8 @@ protected:
             << "the dialog stayed";
     }
 
-    plat::TestEnv env_;
-    DisplayScope display_;
-    Ref<Window> window_;
-    Ref<ViewController> root_;
     Ref<TextField> field_;
     std::shared_ptr<ThrowingDelegate> delegate_ = std::make_shared<ThrowingDelegate>();
-    GtkWindow* gtkWindow_ = nullptr;
-    std::optional<XInput> input_;
 };
 
 TEST_F(ThrowingHandlerTest, ADelegateThrowingWhileAPersonTypesIsLoggedByTypeAndTheNextKeyWorks) {
