@@ -15,16 +15,15 @@
 #include <vector>
 
 #include "platform/display/Display.h"
-#include "platform/display/TextStyle.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ErrorTextField.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "sdk/Util/AccessibilityIdentifiersConstant.h"
 #include "tests/display/DisplayTestSupport.h"
+#include "tests/display/DrawnLayout.h"
 #include "tests/flow/FlowFixture.h"
 #include "tests/support/PaymentPlayer.h"
 
@@ -33,26 +32,6 @@ namespace {
 
 using namespace plat::ui;
 using plat::display::Display;
-
-struct Setting {
-    double width, height;
-    const char* language;
-};
-
-// "375x667_en": the test's name, and the setting as a failure or the test list shows it (instead of
-// the struct's bytes, which hold the language's address and so change from one run to the next).
-void PrintTo(const Setting& s, std::ostream* out) { *out << int(s.width) << "x" << int(s.height) << "_" << s.language; }
-
-std::string describe(const View& v) {
-    std::ostringstream out;
-    out << v.className();
-    if (!v.accessibilityIdentifier().empty()) out << " \"" << v.accessibilityIdentifier() << "\"";
-    if (auto* label = dynamic_cast<const Label*>(&v); label && label->text()) out << " '" << *label->text() << "'";
-    out << " at " << show(placed(v));
-    return out.str();
-}
-
-bool visible(const View& v) { return !v.isHidden() && v.alpha() >= 0.01; }
 
 // A control a person reads or touches.
 bool isControl(const View& v) {
@@ -63,33 +42,11 @@ bool isControl(const View& v) {
     return dynamic_cast<const TextField*>(&v) != nullptr;
 }
 
-// The size of `text` laid out with `label`'s style and the real fonts in `width` (< 0: one line).
-Size textSize(const Label& label, const std::string& text, double width) {
-    GtkWidget* canvas = gtk_window_get_child(static_cast<GtkWindow*>(Display::nativeWindow(*label.window())));
-    PangoLayout* layout = plat::display::makeLayout(canvas, text, plat::display::labelStyle(label, width));
-    const Size size = plat::display::layoutSize(layout);
-    g_object_unref(layout);
-    return size;
-}
-double textHeight(const Label& label, double width) { return textSize(label, label.text().value_or(""), width).height; }
-double textWidth(const Label& label, const std::string& word) { return textSize(label, word, -1).width; }
-
-double overlap(const Rect& a, const Rect& b) {
-    const double w = std::min(a.maxX(), b.maxX()) - std::max(a.minX(), b.minX());
-    const double h = std::min(a.maxY(), b.maxY()) - std::max(a.minY(), b.minY());
-    return w > 0 && h > 0 ? w * h : 0;
-}
-
-class CardFormLayoutTest : public FlowFixture, public ::testing::WithParamInterface<Setting> {
+class CardFormLayoutTest : public FlowFixture, public ::testing::WithParamInterface<LayoutSetting> {
 protected:
     void SetUp() override {
         FlowFixture::SetUp();
-        const Setting s = GetParam();
-        const Rect bounds{0, 0, s.width, s.height};
-        Screen::main().setBounds(bounds);
-        window->setFrame(bounds);
-        app->view()->setFrame(bounds);
-        env->locale().setPreferredLanguages({s.language});
+        useSetting(GetParam(), *window, *app->view(), *env);
         display_.emplace();
         ASSERT_TRUE(display_->started());
         Vemo::initialize(kFlowPublicKey);
@@ -114,11 +71,7 @@ protected:
             if (!across || !down) faults.push_back("outside the window: " + describe(view));
         }
         if (auto* label = dynamic_cast<Label*>(&view); label && isControl(view) && label->numberOfLines() == 1) {
-            GtkWidget* canvas = gtk_window_get_child(static_cast<GtkWindow*>(Display::nativeWindow(*window)));
-            PangoLayout* layout =
-                plat::display::makeLayout(canvas, *label->text(), plat::display::labelStyle(*label, -1));
-            const Size text = plat::display::layoutSize(layout);
-            g_object_unref(layout);
+            const Size text = textSize(*label, *label->text(), -1);
             if (text.width > r.width() + 1) {
                 std::ostringstream out;
                 out << "text " << text.width << " wide does not fit: " << describe(view);
@@ -130,7 +83,7 @@ protected:
             if (visible(*sub) && isControl(*sub)) controls.push_back(sub.get());
         for (size_t i = 0; i < controls.size(); ++i)
             for (size_t j = i + 1; j < controls.size(); ++j)
-                if (overlap(controls[i]->frame(), controls[j]->frame()) > 1)
+                if (overlapArea(controls[i]->frame(), controls[j]->frame()) > 1)
                     faults.push_back("overlap: " + describe(*controls[i]) + " and " + describe(*controls[j]));
         const bool inner = scrolls || dynamic_cast<ScrollView*>(&view) != nullptr;
         for (auto& sub : view.subviews()) check(*sub, inner, faults);
@@ -223,18 +176,16 @@ TEST_P(HolderFieldLayoutTest, ErrorsUnderTheFirstRowStayClearOfTheRowsBelow) {
             EXPECT_GT(textWidth(field->errorLabel(), word), error->width())
                 << "the line ends inside \"" << word << "\", which fits the line: \"" << shown << "\"";
         }
-        // Where its text is drawn: the lines laid out in the label's width, from its top.
-        const Rect inked{error->minX(), error->minY(), error->width(),
-                         std::max(error->height(), textHeight(field->errorLabel(), error->width()))};
+        const Rect inked = inkedText(field->errorLabel(), *error);
         for (View* other : others) {
             const auto rect = Display::drawnRect(*other);
             if (!rect || rect->width() <= 0 || rect->height() <= 0) continue;
-            EXPECT_LE(overlap(inked, *rect), 1) << "the error's text " << show(inked) << " (its label at "
-                                                << show(*error) << ") runs over " << describe(*other);
+            EXPECT_LE(overlapArea(inked, *rect), 1) << "the error's text " << show(inked) << " (its label at "
+                                                    << show(*error) << ") runs over " << describe(*other);
         }
         // Its own name, floating above the field, is clear of it too.
         if (const auto name = Display::drawnRect(field->placeholderLabel())) {
-            EXPECT_LE(overlap(inked, *name), 1)
+            EXPECT_LE(overlapArea(inked, *name), 1)
                 << "the error's text " << show(inked) << " runs over its own name " << show(*name);
         }
     }
@@ -259,19 +210,20 @@ TEST_P(HolderFieldLayoutTest, TheHeaderShowsTheShopNamesStartAndTheOrderReferenc
         << "the word before the reference stays: \"" << orderShown->shown << "\"";
 }
 
-std::string name(const ::testing::TestParamInfo<Setting>& info) { return ::testing::PrintToString(info.param); }
-
 INSTANTIATE_TEST_SUITE_P(Sizes, CardFormLayoutTest,
-                         ::testing::Values(Setting{375, 667, "en"}, Setting{667, 375, "en"}, Setting{768, 1024, "en"},
-                                           Setting{1024, 768, "en"}, Setting{375, 667, "es"}, Setting{667, 375, "es"},
-                                           Setting{768, 1024, "es"}, Setting{1024, 768, "es"}, Setting{375, 667, "fr"},
-                                           Setting{667, 375, "fr"}, Setting{768, 1024, "fr"}, Setting{1024, 768, "fr"}),
-                         name);
+                         ::testing::Values(LayoutSetting{375, 667, "en"}, LayoutSetting{667, 375, "en"},
+                                           LayoutSetting{768, 1024, "en"}, LayoutSetting{1024, 768, "en"},
+                                           LayoutSetting{375, 667, "es"}, LayoutSetting{667, 375, "es"},
+                                           LayoutSetting{768, 1024, "es"}, LayoutSetting{1024, 768, "es"},
+                                           LayoutSetting{375, 667, "fr"}, LayoutSetting{667, 375, "fr"},
+                                           LayoutSetting{768, 1024, "fr"}, LayoutSetting{1024, 768, "fr"}),
+                         settingName);
 
 INSTANTIATE_TEST_SUITE_P(Phone, HolderFieldLayoutTest,
-                         ::testing::Values(Setting{375, 667, "en"}, Setting{375, 667, "es"}, Setting{375, 667, "fr"},
-                                           Setting{320, 568, "fr"}, Setting{320, 568, "es"}),
-                         name);
+                         ::testing::Values(LayoutSetting{375, 667, "en"}, LayoutSetting{375, 667, "es"},
+                                           LayoutSetting{375, 667, "fr"}, LayoutSetting{320, 568, "fr"},
+                                           LayoutSetting{320, 568, "es"}),
+                         settingName);
 
 }  // namespace
 }  // namespace vemo::test

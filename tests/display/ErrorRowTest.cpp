@@ -7,70 +7,27 @@
 #include <gtk/gtk.h>
 
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/display/Display.h"
-#include "platform/display/TextStyle.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ErrorTextField.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Responder.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/Switch.h"
 #include "tests/display/CardFormFixture.h"
+#include "tests/display/DrawnLayout.h"
 
 namespace vemo::test {
 namespace {
 
 using namespace cardform;
 
-struct Setting {
-    double width, height;
-    const char* language;
-};
-
-void PrintTo(const Setting& s, std::ostream* out) { *out << int(s.width) << "x" << int(s.height) << "_" << s.language; }
-
-bool visible(const View& v) { return !v.isHidden() && v.alpha() >= 0.01; }
-
-std::string describe(const View& v) {
-    std::ostringstream out;
-    out << v.className();
-    if (!v.accessibilityIdentifier().empty()) out << " \"" << v.accessibilityIdentifier() << "\"";
-    if (auto* label = dynamic_cast<const Label*>(&v); label && label->text()) out << " '" << *label->text() << "'";
-    if (auto drawn = Display::drawnRect(v)) out << " at " << show(*drawn);
-    return out.str();
-}
-
-// The height of the label's text laid out with its style and the real fonts in `width`.
-double textHeight(const Label& label, double width) {
-    GtkWidget* canvas = gtk_window_get_child(static_cast<GtkWindow*>(Display::nativeWindow(*label.window())));
-    PangoLayout* layout =
-        plat::display::makeLayout(canvas, label.text().value_or(""), plat::display::labelStyle(label, width));
-    const double height = plat::display::layoutSize(layout).height;
-    g_object_unref(layout);
-    return height;
-}
-
-double overlapArea(const Rect& a, const Rect& b) {
-    const double w = std::min(a.maxX(), b.maxX()) - std::max(a.minX(), b.minX());
-    const double h = std::min(a.maxY(), b.maxY()) - std::max(a.minY(), b.minY());
-    return w > 0 && h > 0 ? w * h : 0;
-}
-
-class ErrorRowTest : public CardFormTest, public ::testing::WithParamInterface<Setting> {
+class ErrorRowTest : public CardFormTest, public ::testing::WithParamInterface<LayoutSetting> {
 protected:
-    void beforeInitialize() override {
-        const Setting s = GetParam();
-        const Rect bounds{0, 0, s.width, s.height};
-        Screen::main().setBounds(bounds);
-        window->setFrame(bounds);
-        app->view()->setFrame(bounds);
-        env->locale().setPreferredLanguages({s.language});
-    }
+    void beforeInitialize() override { useSetting(GetParam(), *window, *app->view(), *env); }
     // The window at the setting's size (the toolkit's window was made before the screen's size was
     // set).
     bool atTheSettingsSize() {
@@ -125,9 +82,7 @@ protected:
             const auto label = Display::drawnRect(error);
             const auto box = Display::drawnRect(*field);
             ASSERT_TRUE(label && box);
-            // Where its text is drawn: the lines laid out in the label's width, from its top.
-            const Rect inked{label->minX(), label->minY(), label->width(),
-                             std::max(label->height(), textHeight(error, label->width()))};
+            const Rect inked = inkedText(error, *label);
             EXPECT_GE(inked.minY(), box->maxY() - 1)
                 << "the error " << show(inked) << " starts above its field's bottom";
             // The error's colour is drawn there.
@@ -149,9 +104,7 @@ protected:
                 if (next == field) continue;
                 const auto rect = Display::drawnRect(next->errorLabel());
                 if (!rect) continue;
-                const Rect nextInked{rect->minX(), rect->minY(), rect->width(),
-                                     std::max(rect->height(), textHeight(next->errorLabel(), rect->width()))};
-                EXPECT_LE(overlapArea(inked, nextInked), 1)
+                EXPECT_LE(overlapArea(inked, inkedText(next->errorLabel(), *rect)), 1)
                     << "the error at " << show(inked) << " runs over the error of " << next->accessibilityIdentifier();
             }
         }
@@ -231,18 +184,18 @@ TEST_P(SavedCardErrorRowTest, TheSecurityCodesErrorIsDrawnBelowItAndAboveWhatFol
     checkErrors({code});
 }
 
-std::string name(const ::testing::TestParamInfo<Setting>& info) { return ::testing::PrintToString(info.param); }
-
 INSTANTIATE_TEST_SUITE_P(Widths, ErrorRowTest,
-                         ::testing::Values(Setting{320, 568, "en"}, Setting{320, 568, "es"}, Setting{320, 568, "fr"},
-                                           Setting{375, 667, "en"}, Setting{375, 667, "es"}, Setting{375, 667, "fr"},
-                                           Setting{768, 1024, "fr"}),
-                         name);
+                         ::testing::Values(LayoutSetting{320, 568, "en"}, LayoutSetting{320, 568, "es"},
+                                           LayoutSetting{320, 568, "fr"}, LayoutSetting{375, 667, "en"},
+                                           LayoutSetting{375, 667, "es"}, LayoutSetting{375, 667, "fr"},
+                                           LayoutSetting{768, 1024, "fr"}),
+                         settingName);
 
 INSTANTIATE_TEST_SUITE_P(Widths, SavedCardErrorRowTest,
-                         ::testing::Values(Setting{320, 568, "en"}, Setting{320, 568, "es"}, Setting{320, 568, "fr"},
-                                           Setting{375, 667, "fr"}, Setting{768, 1024, "fr"}),
-                         name);
+                         ::testing::Values(LayoutSetting{320, 568, "en"}, LayoutSetting{320, 568, "es"},
+                                           LayoutSetting{320, 568, "fr"}, LayoutSetting{375, 667, "fr"},
+                                           LayoutSetting{768, 1024, "fr"}),
+                         settingName);
 
 }  // namespace
 }  // namespace vemo::test
