@@ -2,8 +2,9 @@
 // The library's card form shown in a real window for the display tests: the payment started through
 // the public entry points with a payment description (a fixture or its edited text), the window
 // drawn once, real X input ready (XTest), and the steps a person takes on it (focus the card number,
-// type and accept a test card, resize the window); with the pixel measures the tests read back from
-// the window's frames. Main thread only.
+// type and accept a test card, choose a saved card on the selector, resize the window); with the
+// pixel measures the tests read back from the window's frames, and GLib's loop driving the library as
+// in a GTK host. Main thread only.
 
 #include <gtest/gtest.h>
 
@@ -17,12 +18,15 @@
 #include <string>
 
 #include "platform/display/Display.h"
+#include "platform/display/GtkRuntime.h"
 #include "platform/display/Screenshot.h"
 #include "platform/foundation/Once.h"
 #include "platform/testing/ProcessState.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/TextField.h"
+#include "sdk/Engine/PaymentSelector/PaymentSelectorViewController.h"
 #include "sdk/Util/AccessibilityIdentifiersConstant.h"
 #include "tests/description/DnaFixtures.h"
 #include "tests/display/DisplayTestSupport.h"
@@ -76,6 +80,14 @@ inline bool inside(const Rect& inner, const Rect& outer) {
 inline bool overlap(const Rect& a, const Rect& b) {
     return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
 }
+
+// GLib's loop drives the library from now on (the main loop drained from a GLib source, never by
+// the test), as in a GTK host, until the end of the scope.
+class HostLoop {
+public:
+    HostLoop() { plat::display::GtkRuntime::driveMainLoopFromGLib(true); }
+    ~HostLoop() { plat::display::GtkRuntime::driveMainLoopFromGLib(false); }
+};
 
 class CardFormTest : public FlowFixture {
 protected:
@@ -145,6 +157,31 @@ protected:
         }
         return true;
     }
+    // On the payment-method selector, the first saved card's tile (tiles are tagged from 600) clicked
+    // once it is drawn; its form's security code once that is drawn, or null (and a failure naming the
+    // step that did not happen).
+    TextField* chooseFirstSavedCard() {
+        auto* selector = player.selector();
+        auto* tile = selector ? dynamic_cast<Button*>(selector->view()->viewWithTag(600)) : nullptr;
+        if (!tile) {
+            ADD_FAILURE() << "the selector shows no saved card";
+            return nullptr;
+        }
+        if (!settle([&] { return Display::drawnRect(*tile).has_value(); })) {
+            ADD_FAILURE() << "the saved card's tile is not drawn";
+            return nullptr;
+        }
+        input->click(*tile);
+        TextField* code = nullptr;
+        if (settle([&] {
+                Display::syncNow();
+                code = player.form() ? driver.findAs<TextField>(AccessibilityIdentifiersConstant::cvvField) : nullptr;
+                return code && Display::drawnRect(*code).has_value();
+            }))
+            return code;
+        ADD_FAILURE() << "the saved card's form does not show its security code";
+        return nullptr;
+    }
 
     // What holds the keyboard's focus: the control drawn with the focus ring, else the editing field.
     View* keyboardFocus() const {
@@ -203,6 +240,13 @@ protected:
     TextField* cardNumber = nullptr;
     PaymentPlayer player{driver};
     std::filesystem::path themeDir;
+};
+
+// The payment-method selector first, with saved cards: the first asks for its security code.
+class SavedCardSelectorTest : public CardFormTest {
+protected:
+    std::string dna() const override { return "five-cards.json"; }
+    bool startsOnTheSelector() const override { return true; }
 };
 
 // A form with a list, the identity-document types (shown once a card number is accepted), and the

@@ -9,10 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/GtkRuntime.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/ErrorTextField.h"
-#include "sdk/Engine/PaymentSelector/PaymentSelectorViewController.h"
 #include "tests/display/CardFormFixture.h"
 #include "tests/display/PresentationSupport.h"
 
@@ -20,7 +17,6 @@ namespace vemo::test {
 namespace {
 
 using namespace cardform;
-using plat::display::GtkRuntime;
 
 // What the frames drawn from now on showed of a field: its text and where its placeholder label
 // was. Read as each frame is painted (the frame clock's after-paint, before any other work of the
@@ -66,14 +62,6 @@ private:
     std::vector<Frame> frames_;
 };
 
-// GLib's loop drives the library from now on (the main loop drained from a GLib source, never by
-// the test), as in a GTK host, until the end of the scope.
-class HostLoop {
-public:
-    HostLoop() { GtkRuntime::driveMainLoopFromGLib(true); }
-    ~HostLoop() { GtkRuntime::driveMainLoopFromGLib(false); }
-};
-
 // The key typed into the focused empty `field`: the first frame showing its text shows the label
 // floated above the field, clear of the text.
 void expectLabelAboveFirstText(const Window& window, ErrorTextField& field, XInput& input, const std::string& key) {
@@ -89,25 +77,12 @@ void expectLabelAboveFirstText(const Window& window, ErrorTextField& field, XInp
 }
 
 // The payment-method selector first: a saved card's form, then the card form.
-class FloatingLabelTest : public CardFormTest {
-protected:
-    std::string dna() const override { return "five-cards.json"; }
-    bool startsOnTheSelector() const override { return true; }
-};
+class FloatingLabelTest : public SavedCardSelectorTest {};
 
 // The saved card asking for its security code: in its form, the security code and the holder's name
 // each focused by a click and a first character typed.
 TEST_F(FloatingLabelTest, TheLabelFloatsAboveTheFirstCharacterTyped) {
-    // The first saved card (tiles tagged from 600) asks for its security code.
-    auto* tile = dynamic_cast<Button*>(player.selector()->view()->viewWithTag(600));
-    ASSERT_NE(tile, nullptr);
-    ASSERT_TRUE(settle([&] { return Display::drawnRect(*tile).has_value(); }));
-    input->click(*tile);
-    ASSERT_TRUE(settle([&] {
-        Display::syncNow();
-        auto* code = player.form() ? driver.find(AccessibilityIdentifiersConstant::cvvField) : nullptr;
-        return code && Display::drawnRect(*code).has_value();
-    })) << "the saved card's form shows its security code";
+    ASSERT_NE(chooseFirstSavedCard(), nullptr);
     HostLoop host;
     for (const auto& [name, key] :
          {std::pair{AccessibilityIdentifiersConstant::cvvField, "7"}, std::pair{"cardHolderName", "J"}}) {

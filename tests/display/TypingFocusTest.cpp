@@ -13,11 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/GtkRuntime.h"
 #include "platform/display/KeyboardFocus.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
-#include "sdk/Engine/PaymentSelector/PaymentSelectorViewController.h"
 #include "sdk/View/ExpiryDateKeyboard.h"
 #include "sdk/View/HelperView.h"
 #include "tests/display/CardFormFixture.h"
@@ -27,16 +25,7 @@ namespace vemo::test {
 namespace {
 
 using namespace cardform;
-using plat::display::GtkRuntime;
 using plat::display::KeyboardFocus;
-
-// GLib's loop drives the library from now on (the main loop drained from a GLib source, never by
-// the test), as in a GTK host, until the end of the scope.
-class HostLoop {
-public:
-    HostLoop() { GtkRuntime::driveMainLoopFromGLib(true); }
-    ~HostLoop() { GtkRuntime::driveMainLoopFromGLib(false); }
-};
 
 // The focus as the toolkit has it: the text of the focused toolkit text widget under `field`'s
 // middle, or null when the focused widget is not there.
@@ -262,25 +251,13 @@ TEST_F(LastFieldTypingFocusTest, TabAfterACompletedSecurityCodeGoesToTheNextStop
 }
 
 // The payment-method selector first, for a saved card's form.
-class SavedCardHelpTest : public HelpFixture<CardFormTest> {
-protected:
-    std::string dna() const override { return "five-cards.json"; }
-    bool startsOnTheSelector() const override { return true; }
-};
+class SavedCardHelpTest : public HelpFixture<SavedCardSelectorTest> {};
 
 // The saved card asking for its security code: its "?" opens the help as the card form's does.
 TEST_F(SavedCardHelpTest, TheSecurityCodesHelpOpensByClickEnterAndSpace) {
     ASSERT_EQ(Application::shared().delegate(), nullptr);
-    // The first saved card (tiles tagged from 600) asks for its security code.
-    auto* tile = dynamic_cast<Button*>(player.selector()->view()->viewWithTag(600));
-    ASSERT_NE(tile, nullptr);
-    ASSERT_TRUE(settle([&] { return Display::drawnRect(*tile).has_value(); }));
-    input->click(*tile);
-    ASSERT_TRUE(settle([&] {
-        Display::syncNow();
-        code = player.form() ? driver.findAs<TextField>(AccessibilityIdentifiersConstant::cvvField) : nullptr;
-        return code && Display::drawnRect(*code).has_value();
-    })) << "the saved card's form shows its security code";
+    code = chooseFirstSavedCard();
+    ASSERT_NE(code, nullptr);
     for (const char* how : {"click", "Return", "space"}) helpOpensAndCloses(how);
 }
 
