@@ -2,7 +2,8 @@
 // The library's card form shown in a real window for the display tests: the payment started through
 // the public entry points with a payment description (a fixture or its edited text), the window
 // drawn once, real X input ready (XTest), and the steps a person takes on it (focus the card number,
-// type and accept a test card, choose a saved card on the selector, resize the window); with the
+// type and accept a test card, find a category's tile or choose a saved card on the selector, resize
+// the window); with the
 // pixel measures the tests read back from the window's frames, and GLib's loop driving the library as
 // in a GTK host. Main thread only.
 
@@ -32,6 +33,7 @@
 #include "tests/display/DisplayTestSupport.h"
 #include "tests/flow/FlowFixture.h"
 #include "tests/support/PaymentPlayer.h"
+#include "tests/support/PaymentSelectorTestAccess.h"
 #include "tests/support/display/XInput.h"
 
 namespace vemo::test {
@@ -156,6 +158,16 @@ protected:
             return false;
         }
         return true;
+    }
+    // The tile of the category named `name` on the payment-method selector shown, or null.
+    Button* categoryTile(const std::string& name) const {
+        auto* screen = player.selector();
+        if (!screen) return nullptr;
+        const auto& categories = parts(*screen).categoryList();
+        for (size_t index = 0; index < categories.size(); ++index)
+            if (categories[index]->name == name)
+                return dynamic_cast<Button*>(screen->view()->viewWithTag(screen->kCategoryButtonTag + int(index)));
+        return nullptr;
     }
     // On the payment-method selector, the first saved card's tile (tiles are tagged from 600) clicked
     // once it is drawn; its form's security code once that is drawn, or null (and a failure naming the

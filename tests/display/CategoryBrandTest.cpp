@@ -15,7 +15,6 @@
 #include "sdk/Resources/Internationalization/Localizable.h"
 #include "tests/display/CardFormFixture.h"
 #include "tests/display/PresentationSupport.h"
-#include "tests/support/PaymentSelectorTestAccess.h"
 
 namespace vemo::test {
 namespace {
@@ -35,12 +34,8 @@ protected:
         Button* found = nullptr;
         settle([&] {
             Display::syncNow();
-            auto* screen = player.selector();
-            if (!screen || player.form()) return false;
-            const auto& categories = parts(*screen).categoryList();
-            for (size_t index = 0; index < categories.size(); ++index)
-                if (categories[index]->name == name)
-                    found = dynamic_cast<Button*>(screen->view()->viewWithTag(screen->kCategoryButtonTag + int(index)));
+            if (player.form()) return false;
+            found = categoryTile(name);
             return found && Display::drawnRect(*found);
         });
         return found;

@@ -35,27 +35,17 @@ protected:
     std::string dnaJson() const override {
         return testing::editedDna("full.json", [](plat::Dict& dna) { dna.erase("tokens"); });
     }
-    // The tile of the category named `name` on the selector shown, or null.
-    Button* tile(const std::string& name) {
-        auto* screen = player.selector();
-        if (!screen) return nullptr;
-        const auto& categories = parts(*screen).categoryList();
-        for (size_t index = 0; index < categories.size(); ++index)
-            if (categories[index]->name == name)
-                return dynamic_cast<Button*>(screen->view()->viewWithTag(screen->kCategoryButtonTag + int(index)));
-        return nullptr;
-    }
     // The selector shown and drawn: its heading, its ✕ and the tile of `name` have a place in the
     // window, and the window drew a frame since.
     bool selectorDrawn(const std::string& name) {
         return settle([&] {
             Display::syncNow();
             auto* screen = player.selector();
-            if (!screen || player.form() || !tile(name)) return false;
+            if (!screen || player.form() || !categoryTile(name)) return false;
             auto heading = parts(*screen).lbOthersPaymentModes();
             auto cancel = parts(*screen).btnCancelPaymentSelector();
             return heading && cancel && Display::drawnRect(*heading) && Display::drawnRect(*cancel) &&
-                   Display::drawnRect(*tile(name));
+                   Display::drawnRect(*categoryTile(name));
         });
     }
     // The payment ended with the selector's ✕ and its dialog's accept button, and a new one started
@@ -110,7 +100,7 @@ TEST_F(SelectorWindowTest, GoingBackFromACategorysFormShowsAWorkingSelector) {
     ASSERT_TRUE(selectorDrawn("creditCards")) << "the selector at first";
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        input->click(*tile("creditCards"));
+        input->click(*categoryTile("creditCards"));
         ASSERT_TRUE(formShown()) << "the category's form opens";
         input->click(*driver.find(AccessibilityIdentifiersConstant::btnQuitPaymentId));
         ASSERT_TRUE(selectorDrawn("creditCards")) << "the selector comes back";
@@ -122,11 +112,11 @@ TEST_F(SelectorWindowTest, GoingBackFromACategorysFormShowsAWorkingSelector) {
         };
         EXPECT_GT(inked(*parts(*screen).lbOthersPaymentModes()), 30) << "the heading's text is drawn";
         EXPECT_GT(inked(*parts(*screen).btnCancelPaymentSelector()), 10) << "the ✕ is drawn";
-        EXPECT_GT(inked(*tile("creditCards")), 100) << "the tile's picture and text are drawn";
+        EXPECT_GT(inked(*categoryTile("creditCards")), 100) << "the tile's picture and text are drawn";
         EXPECT_EQ(callbacks.total(), 0u) << "the payment goes on";
     }
     // And a click on a tile still opens its form.
-    input->click(*tile("debitCards"));
+    input->click(*categoryTile("debitCards"));
     EXPECT_TRUE(formShown()) << "the selector took the click";
 }
 
@@ -165,7 +155,7 @@ TEST_F(SelectorWindowTest, RoundTripsToACategorysFormLeaveNothingBehind) {
     std::vector<std::weak_ptr<View>> forms;  // each round's form
     for (int round = 1; round <= 6; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        input->click(*tile("creditCards"));
+        input->click(*categoryTile("creditCards"));
         ASSERT_TRUE(formShown()) << "the category's form opens";
         forms.push_back(player.form()->view()->ref());
         input->click(*driver.find(AccessibilityIdentifiersConstant::btnQuitPaymentId));
@@ -189,16 +179,16 @@ TEST_F(SelectorWindowTest, APressReleasedOnAnotherTileOpensNothing) {
         ASSERT_TRUE(reopenAt(rowScrolls ? Size{300, 568} : Size{768, 1024}));
         ASSERT_TRUE(selectorDrawn("creditCards"));
         ASSERT_TRUE(selectorDrawn("debitCards"));
-        const Rect from = Display::drawnRect(*tile("debitCards")).value_or(Rect{});
-        const Rect to = Display::drawnRect(*tile("creditCards")).value_or(Rect{});
+        const Rect from = Display::drawnRect(*categoryTile("debitCards")).value_or(Rect{});
+        const Rect to = Display::drawnRect(*categoryTile("creditCards")).value_or(Rect{});
         input->drag({from.midX(), from.midY()}, {to.midX(), to.midY()});
         // The debit tile, shown whole where the row put it (a scrolling row followed the pointer).
         const double width = window->frame().width();
         Rect debit;
         ASSERT_TRUE(settle([&] {
             Display::syncNow();
-            if (player.form() || !tile("debitCards")) return true;
-            debit = Display::drawnRect(*tile("debitCards")).value_or(Rect{});
+            if (player.form() || !categoryTile("debitCards")) return true;
+            debit = Display::drawnRect(*categoryTile("debitCards")).value_or(Rect{});
             return debit.minX() >= 0 && debit.maxX() <= width && (debit != from) == rowScrolls;
         })) << "the debit tile at "
             << show(debit) << ", before the drag at " << show(from);
@@ -235,8 +225,8 @@ TEST_F(SelectorWindowTest, TwoCategoriesThatFitTheWidthShowWholeWithoutScrolling
             Rect credit, debit;
             const bool whole = settle([&] {
                 Display::syncNow();
-                credit = Display::drawnRect(*tile("creditCards")).value_or(Rect{});
-                debit = Display::drawnRect(*tile("debitCards")).value_or(Rect{});
+                credit = Display::drawnRect(*categoryTile("creditCards")).value_or(Rect{});
+                debit = Display::drawnRect(*categoryTile("debitCards")).value_or(Rect{});
                 return credit.width() > 0 && debit.width() > 0 && credit.minX() >= 0 && debit.maxX() <= size.width;
             });
             EXPECT_TRUE(whole) << "credit cards at " << show(credit) << ", debit cards at " << show(debit);
@@ -265,7 +255,7 @@ TEST_F(SelectorWindowTest, AResizedWindowKeepsEveryTileInReach) {
             Rect drawn;
             const auto inWindow = [&] {
                 Display::syncNow();
-                Button* button = tile(name);
+                Button* button = categoryTile(name);
                 drawn = button ? Display::drawnRect(*button).value_or(Rect{}) : Rect{};
                 return drawn.width() > 0 && drawn.minX() >= 0 && drawn.maxX() <= size.width;
             };
@@ -278,7 +268,7 @@ TEST_F(SelectorWindowTest, AResizedWindowKeepsEveryTileInReach) {
             })) << "the tile stays at "
                 << show(drawn);
         }
-        const Rect last = Display::drawnRect(*tile("debitCards")).value_or(Rect{});
+        const Rect last = Display::drawnRect(*categoryTile("debitCards")).value_or(Rect{});
         input->click({last.midX(), last.midY()});
         ASSERT_TRUE(formShown()) << "the click on the last tile at " << show(last) << " opened nothing";
         const std::vector<int> logos = formLogos();
