@@ -8,7 +8,12 @@
 // --repeat N takes every picture N times in the one process; --solver-check also solves each
 // screen's constraints once with the toolkit's own constraint solver and fails naming each view the
 // display placed more than a point away from where the toolkit's sound solution puts it, unless the
-// toolkit's solution breaks the constraints more (by their strengths) than the display's.
+// toolkit's solution breaks the constraints more (by their strengths) than the display's. The
+// toolkit solves in a process of its own (PictureSolverCheck.h): where its solver fails on a
+// screen's set (a critical, a crash), that is counted and said, and the set it was handed stays in
+// the output folder (<picture>.<round>.toolkit-set.txt); it is the toolkit's failure, not the
+// display's, and does not fail the run. Progress goes out line by line, so a log names the picture
+// a crash hit.
 //
 //   vemo-pictures --out DIR [--only NAME]... [--size phone|tablet] [--lang en|es|fr] [--repeat N]
 //                 [--solver-check]
@@ -21,9 +26,11 @@
 #include <filesystem>
 #include <iomanip>
 #include <iostream>
+#include <map>
 #include <set>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "tools/pictures/PictureCheck.h"
 #include "tools/pictures/PictureReading.h"
@@ -33,6 +40,7 @@
 
 #ifdef VEMO_PICTURES_SOLVER_CHECK
 #include "tests/support/display/ToolkitSolve.h"
+#include "tools/pictures/PictureSolverCheck.h"
 #endif
 
 // GTK, fontconfig, the web engine and the toolkit's modules keep memory until the process ends:
@@ -67,6 +75,7 @@ struct Arguments {
     std::string language;
     int repeat = 1;
     bool solverCheck = false;
+    std::string toolkitSolve;  // --toolkit-solve FILE: the child's side of --solver-check
 };
 
 bool known(const std::vector<std::string>& values, const std::string& value) {
@@ -98,6 +107,9 @@ std::variant<Arguments, int> parse(int argc, char** argv) {
             args.repeat = std::max(1, std::atoi(argv[++i]));
         } else if (flag == "--solver-check") {
             args.solverCheck = true;
+        } else if (flag == "--toolkit-solve" && hasValue) {
+            args.toolkitSolve = argv[++i];
+            return args;
         } else {
             std::cerr << "vemo-pictures: unknown or incomplete option " << flag << "\n" << kUsage;
             return 2;
@@ -151,10 +163,26 @@ template <class Each> void forEachPicture(const Arguments& args, Each each) {
 
 // Whether the key window's frames match a one-shot solve by the toolkit's solver (or its solution
 // is not sound); says what differs.
-bool solverMatches(PictureStage& stage, const PictureScene& scene, const PictureFormat& format) {
+// A set the toolkit's solver failed on is named in `toolkitFailures` (the picture, the round).
+bool solverMatches(PictureStage& stage, const PictureScene& scene, const PictureFormat& format, int round,
+                   const std::string& out, std::vector<std::string>& toolkitFailures) {
 #ifdef VEMO_PICTURES_SOLVER_CHECK
-    const auto compared = vemo::test::compareWithToolkit(stage.window(), {format.width(), format.height()}, false);
     const std::string name = pictureFileName(scene, format);
+    const std::string setFile = name + "." + std::to_string(round) + ".toolkit-set.txt";
+    const std::string setPath = (std::filesystem::path(out) / setFile).string();
+    std::cout << "vemo-pictures: " << name << ": solving with the toolkit, set in " << setPath << std::endl;
+    const auto set = vemo::test::toolkitSetOf(stage.window(), {format.width(), format.height()}, false);
+    const auto run = solveInOwnProcess(set, setPath);
+    if (!run.failure.empty()) {
+        for (const auto& said : run.solution.said)
+            std::cout << "vemo-pictures: " << name << ": the toolkit said " << said << "\n";
+        std::cout << "vemo-pictures: " << name << ": the toolkit's solver failed on the set (" << run.failure
+                  << "; kept in " << setPath << "); not compared" << std::endl;
+        toolkitFailures.push_back(name + " in round " + std::to_string(round) + " (" + setFile + ": " + run.failure +
+                                  ")");
+        return true;
+    }
+    const auto compared = vemo::test::compareWithSolution(stage.window(), set, run.solution);
     std::cout << "vemo-pictures: " << name << ": " << compared.views << " views, " << compared.constraints
               << " constraints: "
               << (compared.sound
@@ -172,7 +200,7 @@ bool solverMatches(PictureStage& stage, const PictureScene& scene, const Picture
                                         << (worse ? "" : " (the toolkit's solution is no better)") << "\n";
     return compared.differences.empty() || !worse;
 #else
-    (void)stage, (void)scene, (void)format;
+    (void)stage, (void)scene, (void)format, (void)round, (void)out, (void)toolkitFailures;
     std::cerr << "vemo-pictures: --solver-check needs a build with the display's test support\n";
     return false;
 #endif
@@ -191,8 +219,11 @@ int render(const Arguments& args) {
     setenv("NO_AT_BRIDGE", "1", 0);
     PictureStudio studio;
     int failed = 0, written = 0, unreadable = 0, mismatched = 0;
+    std::vector<std::string> toolkitFailures;
+    std::map<std::string, int> rounds;  // the times each picture was taken
     forEachPicture(args, [&](const PictureScene& scene, const PictureFormat& format) {
         const std::string path = (std::filesystem::path(args.out) / pictureFileName(scene, format)).string();
+        const int round = ++rounds[path];
         std::string error;
         const auto started = std::chrono::steady_clock::now();
         try {
@@ -200,14 +231,15 @@ int render(const Arguments& args) {
             if (stage.ready(&error) && scene.reach(stage, &error) && stage.shoot(path, &error)) {
                 const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
                 std::cout << "vemo-pictures: " << path << " (" << std::fixed << std::setprecision(1) << took.count()
-                          << " s)\n";
+                          << " s)" << std::endl;
                 ++written;
                 // What the picture shows must be reachable and readable by a person.
                 const auto faults = readingFaults(stage.window());
                 for (const auto& fault : faults)
                     std::cerr << "vemo-pictures: " << pictureFileName(scene, format) << ": " << fault << "\n";
                 if (!faults.empty()) ++unreadable;
-                if (args.solverCheck && !solverMatches(stage, scene, format)) ++mismatched;
+                if (args.solverCheck && !solverMatches(stage, scene, format, round, args.out, toolkitFailures))
+                    ++mismatched;
                 return;
             }
         } catch (const std::exception& escaped) {
@@ -219,7 +251,13 @@ int render(const Arguments& args) {
     std::cout << "vemo-pictures: " << written << " pictures written" << (failed ? ", " : "")
               << (failed ? std::to_string(failed) + " failed" : "") << (unreadable ? ", " : "")
               << (unreadable ? std::to_string(unreadable) + " with a view out of reach or a text cut" : "")
-              << (mismatched ? ", " + std::to_string(mismatched) + " placed unlike the toolkit's solver" : "") << "\n";
+              << (mismatched ? ", " + std::to_string(mismatched) + " placed unlike the toolkit's solver" : "")
+              << (toolkitFailures.empty()
+                      ? ""
+                      : ", " + std::to_string(toolkitFailures.size()) + " sets the toolkit's solver failed on")
+              << "\n";
+    for (const auto& finding : toolkitFailures)
+        std::cout << "vemo-pictures: the toolkit's solver failed on " << finding << "\n";
     return failed || unreadable || mismatched ? 1 : 0;
 }
 
@@ -244,6 +282,9 @@ int main(int argc, char** argv) {
     auto parsed = parse(argc, argv);
     if (auto* exitCode = std::get_if<int>(&parsed)) return *exitCode;
     const Arguments& args = std::get<Arguments>(parsed);
+#ifdef VEMO_PICTURES_SOLVER_CHECK
+    if (!args.toolkitSolve.empty()) return toolkitSolveMain(args.toolkitSolve);
+#endif
     if (args.list) {
         for (const auto& scene : pictureScenes()) std::cout << scene.name << "\t" << scene.shows << "\n";
         return 0;

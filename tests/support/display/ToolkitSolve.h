@@ -6,13 +6,19 @@
 // before it had its own solver, solved at the window's size, and each view's solved rectangle (in
 // the window's space) is compared with the frame the display gave it. Where the toolkit's solution
 // breaks a required constraint it is not sound, and nothing is compared.
-// Main thread only; GTK started. The toolkit's solver may itself fail on a set (criticals, or worse):
-// this is why the display no longer uses it.
+// The toolkit's solver may itself fail on a set (criticals, then often a crash): this is why the
+// display no longer uses it. So the three steps are apart: the set as values (toolkitSetOf, which a
+// caller can write to a file and solve in another process, see ConstraintSet), the toolkit's solve
+// of a set (solveWithToolkit: its criticals and warnings during the solve are recorded as its
+// failure instead of stopping the program, see ToolkitCriticals), and the comparison.
+// Main thread only; GTK started.
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/ui/View.h"
+#include "tests/support/display/ConstraintSet.h"
 
 namespace vemo::test {
 
@@ -29,8 +35,27 @@ struct ToolkitComparison {
     double ownError = 0;
 };
 
-// Compares the frames of `root`'s tree (a window's root view, shown by the display at `size`) with a
-// one-shot toolkit solve of the same constraints; `tolerance` in points.
+// What the toolkit's solver made of a set.
+struct ToolkitSolution {
+    std::vector<std::optional<plat::ui::Rect>> frames;  // by view number, in the window's space
+    // What the toolkit said while it solved ("Gtk-CRITICAL: …"): not empty, it failed on the set
+    // and its frames mean nothing.
+    std::vector<std::string> said;
+};
+
+// The set the toolkit is handed for `root`'s tree (a window's root view shown at `size`): the views
+// numbered as ViewSolver::collect lists them, the constraints in the order they are added.
+ConstraintSet toolkitSetOf(plat::ui::View& root, plat::ui::Size size, bool rightToLeft);
+
+// Solves `set` with a fresh toolkit constraint layout in this process.
+ToolkitSolution solveWithToolkit(const ConstraintSet& set);
+
+// Compares the frames of `root`'s tree with `solution`, the toolkit's solve of `set` (made by
+// toolkitSetOf from the same tree, unchanged since); `tolerance` in points.
+ToolkitComparison compareWithSolution(plat::ui::View& root, const ConstraintSet& set, const ToolkitSolution& solution,
+                                      double tolerance = 1.01);
+
+// The three at once, here.
 ToolkitComparison compareWithToolkit(plat::ui::View& root, plat::ui::Size size, bool rightToLeft,
                                      double tolerance = 1.01);
 
