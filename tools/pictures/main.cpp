@@ -12,8 +12,8 @@
 // toolkit solves in a process of its own (PictureSolverCheck.h): where its solver fails on a
 // screen's set (a critical, a crash), that is counted and said, and the set it was handed stays in
 // the output folder (<picture>.<round>.toolkit-set.txt); it is the toolkit's failure, not the
-// display's, and does not fail the run. Progress goes out line by line, so a log names the picture
-// a crash hit.
+// display's, and does not fail the run. Progress goes out unbuffered, so a log names the step a
+// crash hit.
 //
 //   vemo-pictures --out DIR [--only NAME]... [--size phone|tablet] [--lang en|es|fr] [--repeat N]
 //                 [--solver-check]
@@ -217,6 +217,8 @@ int render(const Arguments& args) {
     setenv("GSK_RENDERER", "cairo", 0);
     setenv("GTK_A11Y", "none", 0);
     setenv("NO_AT_BRIDGE", "1", 0);
+    // Every line out at once: when the process dies, its log ends at the step it died in.
+    std::cout << std::unitbuf;
     PictureStudio studio;
     int failed = 0, written = 0, unreadable = 0, mismatched = 0;
     std::vector<std::string> toolkitFailures;
