@@ -25,7 +25,7 @@ std::string_view field(const GLogField* fields, gsize count, std::string_view ke
 GLogWriterOutput write(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer data) {
     if (level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)) {
         const std::string_view message = field(fields, count, "MESSAGE");
-        if (!ToolkitLog::isMachines(message)) {
+        if (!((level & G_LOG_LEVEL_WARNING) && ToolkitLog::isMachines(message))) {
             const std::string_view domain = field(fields, count, "GLIB_DOMAIN");
             std::string line = domain.empty() ? std::string() : std::string(domain) + "-";
             line += (level & G_LOG_LEVEL_WARNING) ? "WARNING: " : "CRITICAL: ";
@@ -52,24 +52,28 @@ std::vector<std::string> ToolkitLog::take() {
 
 std::vector<std::string> ToolkitLog::libraryLines(std::string_view output) {
     // "(process:42): Gtk-CRITICAL **: 12:00:00.000: ..." or, with no domain, "** (process:42):
-    // WARNING **: ...".
-    static const std::regex printed(R"((^|[ -])(CRITICAL|WARNING|ERROR) \*\*: )");
+    // WARNING **: ...": the message follows the time.
+    static const std::regex printed(R"((^|[ -])(CRITICAL|WARNING|ERROR) \*\*: ([0-9:.]+: )?(.*))");
     std::vector<std::string> lines;
     size_t start = 0;
     while (start < output.size()) {
         size_t end = output.find('\n', start);
         if (end == std::string_view::npos) end = output.size();
         const std::string line(output.substr(start, end - start));
-        if (std::regex_search(line, printed) && !isMachines(line)) lines.push_back(line);
+        std::smatch parts;
+        if (std::regex_search(line, parts, printed) && !(parts[2] == "WARNING" && isMachines(parts[4].str())))
+            lines.push_back(line);
         start = end + 1;
     }
     return lines;
 }
 
 bool ToolkitLog::isMachines(std::string_view message) {
-    static const std::regex bus(R"((a11y|accessibility|session) bus|dbus-launch|DBUS_SESSION_BUS_ADDRESS)",
-                                std::regex::icase);
-    return std::regex_search(message.begin(), message.end(), bus);
+    // GTK finding no session bus (it tries to start one with dbus-launch, which the machine lacks),
+    // and the accessibility bridge finding no accessibility bus: these two messages alone.
+    for (const std::string_view machines : {"Unable to acquire session bus: ", "Can't connect to a11y bus: "})
+        if (message.substr(0, machines.size()) == machines) return true;
+    return false;
 }
 
 }  // namespace vemo::test

@@ -1,7 +1,8 @@
 #pragma once
 // The toolkit's warnings and criticals (GLib, GObject, GDK, GTK, the web engine's in-process part)
 // that are the library's doing: a freed or wrong object handed over, a rule of the toolkit broken.
-// The machine's own (no session bus, no accessibility bus on the virtual display) are not counted.
+// The machine's own two (no session bus, no accessibility bus on the virtual display) are not
+// counted.
 // Read from this process's log (`watch`, then `take`), or from a host's output as its default log
 // writer printed it (`libraryLines`). `watch` installs this program's one log writer, which still
 // prints every message as GLib's default writer does (and G_DEBUG=fatal-criticals still stops the
@@ -26,7 +27,9 @@ public:
     // The lines of `output` (a host's standard output and error) that GLib's default writer printed
     // for a warning or a critical, apart from the machine's own.
     static std::vector<std::string> libraryLines(std::string_view output);
-    // Whether `message` is the machine's own complaint (a message bus the test machine lacks).
+    // Whether `message` (the text GLib was given, without domain, level or time) is the machine's
+    // own complaint, when it comes as a warning: no session bus, no accessibility bus. Only those two
+    // messages; any other warning, even one that names a bus, counts.
     static bool isMachines(std::string_view message);
 };
 
