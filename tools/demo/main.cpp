@@ -7,10 +7,12 @@
 // With --window the payment's screens are the real GTK window of the GTK presentation
 // (vemo/VemoGtk.h) and the same script is played there by real X input (XTest), the 3-D Secure
 // code typed in the bank's page inside that window; with --interactive that window waits for a
-// person instead.
+// person instead. Two more ways a payment ends in the window: the bank's server goes away once its
+// page takes the code's keys (--outcome bank-gone), and the demo, as a host with a window of its
+// own, destroys that window under the payment's once the form shows (--destroy-parent).
 //
-//   vemo-demo [--card NUMBER] [--outcome paid|refused|authentication] [--lang en|es|fr]
-//             [--web-engine] [--window | --interactive] [--verbose] [--help]
+//   vemo-demo [--card NUMBER] [--outcome paid|refused|authentication|bank-gone] [--lang en|es|fr]
+//             [--web-engine] [--window | --interactive] [--destroy-parent] [--verbose] [--help]
 
 #include <vemo/Vemo.h>
 
@@ -56,6 +58,7 @@
 #include "platform/webkit/WebKitEngine.h"
 #endif
 #ifdef VEMO_DEMO_WINDOW
+#include <gtk/gtk.h>
 #include <vemo/VemoGtk.h>
 
 #include "platform/display/GtkRuntime.h"
@@ -64,6 +67,10 @@
 
 namespace {
 bool toolkitStarted = false;
+#ifdef VEMO_DEMO_WEB_ENGINE
+// The engine of the run's environment (which owns it), when it has one.
+plat::web::WebKitEngineFactory* webEngine = nullptr;
+#endif
 }
 
 #if defined(VEMO_DEMO_WEB_ENGINE) || defined(VEMO_DEMO_WINDOW)
@@ -75,18 +82,21 @@ extern "C" int __lsan_is_turned_off() { return toolkitStarted ? 1 : 0; }
 namespace {
 
 constexpr const char* kUsage =
-    "usage: vemo-demo [--card NUMBER] [--outcome paid|refused|authentication] [--lang en|es|fr]\n"
-    "                 [--web-engine] [--window | --interactive] [--verbose] [--help]\n"
+    "usage: vemo-demo [--card NUMBER] [--outcome paid|refused|authentication|bank-gone] [--lang en|es|fr]\n"
+    "                 [--web-engine] [--window | --interactive] [--destroy-parent] [--verbose] [--help]\n"
     "Takes one payment on the library's headless card form against a local payment-server simulator\n"
     "and prints each step. Exit status 0 only when the payment is paid.\n"
     "  --card NUMBER   the card number typed key by key (default: a test Visa card)\n"
     "  --outcome KIND  what the simulator answers: paid (default), refused, or authentication\n"
-    "                  (a 3-D Secure challenge first, then paid)\n"
+    "                  (a 3-D Secure challenge first, then paid), or bank-gone (with --window: the\n"
+    "                  challenge, whose server goes away once the page takes the code's keys)\n"
     "  --lang CODE     the user's language: en (default), es or fr\n"
     "  --web-engine    run the 3-D Secure page in the real web engine (needs a display or Xvfb)\n"
     "  --window        the same payment in the library's real GTK window, played by real X input\n"
     "                  (needs a display or Xvfb; the 3-D Secure page in the web engine)\n"
     "  --interactive   the library's GTK window waits for a person to pay or close it\n"
+    "  --destroy-parent  with --window: the payment's window opens over one of the demo's, which the\n"
+    "                  demo destroys once the form shows\n"
     "  --verbose       print the library's own log too\n";
 
 // The payment description the demo merchant's server creates the payment with.
@@ -119,6 +129,7 @@ struct Arguments {
     std::string language = "en";
     Screen screen = Screen::Headless;
     bool webEngine = false;
+    bool destroyParent = false;
     bool verbose = false;
 };
 
@@ -138,6 +149,8 @@ std::variant<Arguments, int> parse(int argc, char** argv) {
             args.webEngine = true;
         } else if (flag == "--verbose") {
             args.verbose = true;
+        } else if (flag == "--destroy-parent") {
+            args.destroyParent = true;
         } else if (flag == "--window" || flag == "--interactive") {
             if (args.screen != Arguments::Screen::Headless) {
                 std::cerr << "vemo-demo: --window and --interactive exclude each other\n";
@@ -151,8 +164,13 @@ std::variant<Arguments, int> parse(int argc, char** argv) {
             return 2;
         }
     }
-    if (args.outcome != "paid" && args.outcome != "refused" && args.outcome != "authentication") {
-        std::cerr << "vemo-demo: --outcome takes paid, refused or authentication\n";
+    if (args.outcome != "paid" && args.outcome != "refused" && args.outcome != "authentication" &&
+        args.outcome != "bank-gone") {
+        std::cerr << "vemo-demo: --outcome takes paid, refused, authentication or bank-gone\n";
+        return 2;
+    }
+    if ((args.outcome == "bank-gone" || args.destroyParent) && args.screen != Arguments::Screen::Window) {
+        std::cerr << "vemo-demo: --outcome bank-gone and --destroy-parent need --window\n";
         return 2;
     }
     if (args.language != "en" && args.language != "es" && args.language != "fr") {
@@ -258,6 +276,7 @@ std::shared_ptr<plat::Env> hostEnvironment(const Arguments& args, vemo::sim::Pay
         auto engine = plat::web::WebKitEngineFactory::start();  // throws without a display
         engine->allowCertificateForHost(sim.serverCertificatePem(), "127.0.0.1");
         env->webEngine = engine;
+        webEngine = engine.get();
         toolkitStarted = true;
     }
 #endif
@@ -314,7 +333,21 @@ Steps windowSteps(const Arguments& args, vemo::sim::PaymentServerSimulator& sim,
         [&] {
             if (!args.webEngine) return false;  // no engine in this build: the page cannot run
             auto& acs = sim.accessControlServer();
-            return player.answerChallenge(acs.expectedCode(), [&] { return acs.codeFieldFocusReports() > 0; });
+            bool gone = false;
+            return player.answerChallenge(acs.expectedCode(), [&] {
+                const bool focused = acs.codeFieldFocusReports() > 0;
+                // The bank's server goes away once its page has the keyboard: the code's Submit
+                // then goes nowhere.
+                if (focused && args.outcome == "bank-gone" && !gone) {
+                    gone = true;
+#ifdef VEMO_DEMO_WEB_ENGINE
+                    webEngine->setAnswerTimeout(3);  // the Submit fails in a few seconds, not the usual 30
+#endif
+                    sim.stop();
+                    say("3-D Secure: the bank's server has gone away");
+                }
+                return focused;
+            });
         },
         [](const std::function<bool()>& done, double seconds) {
             return plat::display::GtkRuntime::runUntil(done, seconds);
@@ -429,7 +462,7 @@ int runDemo(const Arguments& args) {
     const std::string formToken = jsonText(answer, {"answer", "formToken"});
     if (args.outcome == "refused")
         sim.script(formToken, {vemo::sim::SimOutcome::refused("PSP_610", "This card is not supported")});
-    else if (args.outcome == "authentication")
+    else if (args.outcome == "authentication" || args.outcome == "bank-gone")
         sim.script(formToken, {vemo::sim::SimOutcome::authentication()});
     const vemo::sim::SimPayment created = vemo::sim::SimPayment::fromDescription(kDemoDna);
     say("payment created on the server: " +
@@ -460,9 +493,23 @@ int runDemo(const Arguments& args) {
         vemo::VemoGtk::processAndWait(nullptr, answer, onSuccess, onError);
         return report(sim, created, outcome);
     }
+    vemo::test::WindowPlayer person(driver, say);
+    if (args.destroyParent) {
+        // The payment's window over one of the demo's, which the demo destroys under it.
+        std::string error;
+        if (!plat::display::GtkRuntime::start(&error)) throw std::runtime_error(error);
+        GtkWindow* parent = GTK_WINDOW(gtk_window_new());
+        gtk_window_set_title(parent, "Demo host");
+        gtk_window_present(parent);
+        vemo::VemoGtk::process(parent, answer, onSuccess, onError);
+        if (!person.awaitForm()) throw std::runtime_error("no card form shown over the demo's window");
+        say("the demo destroys its window under the payment's");
+        gtk_window_destroy(parent);
+        plat::display::GtkRuntime::runUntil([&] { return outcome.ended(); }, 10);
+        return report(sim, created, outcome);
+    }
     // The payment's own window, standing alone (the demo has none of its own).
     vemo::VemoGtk::process(nullptr, answer, onSuccess, onError);
-    vemo::test::WindowPlayer person(driver, say);
     playForm(args, sim, player, windowSteps(args, sim, person), outcome);
     // The payment's window closes before the callback comes.
     plat::display::GtkRuntime::runUntil([&] { return outcome.ended(); }, 10);
