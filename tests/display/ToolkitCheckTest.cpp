@@ -182,6 +182,7 @@ TEST(ToolkitCheckTest, TheSetsTheToolkitFailedOnAreSolvedWithEveryRequiredConstr
         const char* toolkitSaid;
     } failed[] = {
         {"list-open-tablet-en.txt", "ratio == DBL_MAX in dual_optimize; invalid entry variable during pivot; crash"},
+        {"list-open-phone-en.txt", "ratio == DBL_MAX in dual_optimize; invalid entry variable during pivot; crash"},
         {"help-security-code-tablet-es.txt",
          "ratio == DBL_MAX in dual_optimize; invalid entry variable during pivot; crash"},
     };
