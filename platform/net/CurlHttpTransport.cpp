@@ -5,6 +5,7 @@
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
+#include <openssl/x509v3.h>
 
 #include <strings.h>
 #include <cmath>
@@ -118,6 +119,17 @@ std::shared_ptr<X509_STORE> makeTrustStore(const std::string& pem, bool systemTo
         X509_free(certificate);
     }
     ERR_clear_error();  // the end of the PEM text and already-known certificates read as errors
+    // A certificate fills a cache (its extensions, its key identifiers) the first time a handshake
+    // checks a chain with it; a handshake on another thread may then read that cache with nothing
+    // ordering the read after the fill (ThreadSanitizer stops the process on it). Transfers on
+    // other threads share this store: fill every cache now, on the thread that makes the store
+    // under the transport's lock, so that nothing in the store is written once it is shared.
+    STACK_OF(X509_OBJECT)* objects = X509_STORE_get0_objects(store.get());
+    for (int i = 0; i < sk_X509_OBJECT_num(objects); ++i) {
+        if (X509* certificate = X509_OBJECT_get0_X509(sk_X509_OBJECT_value(objects, i)))
+            X509_check_purpose(certificate, -1, 0);
+    }
+    ERR_clear_error();  // a certificate with a malformed extension is refused later, as before
     return store;
 }
 

@@ -4,12 +4,13 @@
 // with the production workers and transport (threads, libcurl, the HTTPS error-reporting client),
 // its downloads, reports and payments sent to a loopback server of the parent. The parent picks the
 // moment of the exit by waiting for an event at its server (the download arrived and is held, the
-// report arrived and is held, the report being answered, the payment held) and then tells the
-// child to exit (SIGUSR1, which the child waits for). The child also keeps an exit handler of its
-// own, registered before the library's and OpenSSL's, so it runs after both: while a library
-// worker still lives it lets the parent answer what it held and waits for those workers to end, so
-// a worker that would touch freed state after the exit handlers does so here. Every child must end
-// with status 0, never by a signal nor by a sanitizer's report.
+// report arrived and is held, the report being answered, the payment held or retried) and then
+// tells the child to exit (SIGUSR1, which the child waits for). The child also keeps an exit
+// handler of its own, registered before the library's and OpenSSL's, so it runs after both: while a
+// library worker still lives it lets the parent answer what it held and waits for those workers to
+// end, so a worker that would touch freed state after the exit handlers does so here. Every child
+// must end with status 0, never by a signal nor by a sanitizer's report; a child that ends before
+// its moment is reported with its status and all it printed.
 
 #include <dirent.h>
 #include <signal.h>
@@ -226,8 +227,13 @@ public:
             if (!child_->waitFor([&] { return child_->output().find("waiting for the exit") != std::string::npos; },
                                  60))
                 return "the child did not initialize";
-            if (!server_.waitForRequests(moment_.exitAtRequest, std::chrono::seconds(60)))
-                return "the server saw " + std::to_string(server_.requestCount()) + " requests";
+            const auto arrived = [&] { return server_.requestCount() >= size_t(moment_.exitAtRequest); };
+            child_->waitFor([&] { return arrived() || child_->hasEnded(); }, 60);
+            if (!arrived()) {
+                const std::optional<int> status = child_->waitForExit(0);
+                return "the server saw " + std::to_string(server_.requestCount()) + " requests" +
+                       (status ? ", the child ended with status " + std::to_string(*status) : "");
+            }
             kill(child_->pid(), SIGUSR1);
         }
         const auto waiting = [&] { return child_->output().find(kWaitingForWorkers) != std::string::npos; };
@@ -254,6 +260,7 @@ TEST(HostExit, AHostEndsWithoutASignalWhateverTheLibraryIsDoing) {
         {"report-answered", false, false, true, 2},  // the report is being answered
         {"download-refused", false, true, true, 1},  // the download is being refused: then comes the report
         {"payment-held", true, true, true, 2},  // the download and a payment wait for their answers
+        {"payment-retried", true, true, false, 3},  // the payment's unreadable answers are retried at once
     };
     const auto root = std::filesystem::temp_directory_path() / ("vemo-host-exit-" + std::to_string(getpid()));
     constexpr int kRuns = 3;
