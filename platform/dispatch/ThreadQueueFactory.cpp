@@ -29,9 +29,16 @@ public:
     ThreadSerialQueue(std::string label, Qos qos)
         : SerialQueue(std::move(label), qos), state_(std::make_shared<WorkerState>()) {
         thread_ = LibraryThread([state = state_, this] { work(state, this); });
+        // An idle worker wakes when the process begins to exit: it ends there (held), as a busy one
+        // does after its block, instead of outliving the exit handlers while it waits.
+        exitId_ = ProcessExit::onExit([state = state_] {
+            std::lock_guard lock(state->mutex);
+            state->wake.notify_all();
+        });
     }
 
     ~ThreadSerialQueue() override {
+        ProcessExit::removeOnExit(exitId_);
         {
             std::lock_guard lock(state_->mutex);
             state_->closing = true;
@@ -60,7 +67,8 @@ public:
 
 private:
     // Runs until the queue closes and no block is left, or until the process exits: the worker
-    // then ends after the block it runs, and the blocks left are kept, neither run nor destroyed.
+    // then ends after the block it runs (an idle one at once), and the blocks left are kept,
+    // neither run nor destroyed.
     // `self` is used only as the identity of the current queue: after the queue object is gone its
     // address is never dereferenced.
     static void work(std::shared_ptr<WorkerState> state, const SerialQueue* self) {
@@ -73,7 +81,9 @@ private:
             std::function<void()> block;
             {
                 std::unique_lock lock(state->mutex);
-                state->wake.wait(lock, [&] { return state->closing || !state->blocks.empty(); });
+                state->wake.wait(lock,
+                                 [&] { return state->closing || !state->blocks.empty() || ProcessExit::begun(); });
+                if (ProcessExit::begun()) continue;
                 if (state->blocks.empty()) return;
                 block = std::move(state->blocks.front());
                 state->blocks.pop_front();
@@ -97,6 +107,7 @@ private:
 
     std::shared_ptr<WorkerState> state_;
     LibraryThread thread_;
+    int exitId_ = 0;
 };
 
 }  // namespace

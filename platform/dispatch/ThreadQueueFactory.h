@@ -4,7 +4,8 @@
 // on the worker itself, the thread is detached and ends after those blocks). An exception that
 // escapes a block is reported on stderr with the queue's label; the queue keeps running. Each
 // block runs as `ProcessExit::Work`: the process's exit waits for a running block (bounded), and
-// once it has begun no further block runs (they are kept, not destroyed: see ProcessExit.h).
+// once it has begun no further block runs (they are kept, not destroyed: see ProcessExit.h) and an
+// idle worker ends at once (held until the process ends, as every library thread then is).
 // Thread-safety: any thread.
 
 #include "platform/dispatch/QueueFactory.h"

@@ -109,6 +109,10 @@ TEST(HostExit, DISABLED_Host) {
     sigemptyset(&exitSignal);
     sigaddset(&exitSignal, SIGUSR1);
     pthread_sigmask(SIG_BLOCK, &exitSignal, nullptr);  // before any worker: they inherit the mask
+    // A sanitizer's runtime may start a thread of its own at the process's first thread creation
+    // (ThreadSanitizer does) and keep it to the end: let it start before the count, so that the
+    // count after the exit handlers is not one too many for every child.
+    std::thread([] {}).join();
     threadsBeforeTheLibrary = threadCount();
     std::atexit(afterTheLibraryExitHandlers);
 
