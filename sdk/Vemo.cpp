@@ -41,9 +41,11 @@ struct Instance {
     plat::ConcurrentQueue processQueue{"com.vemo-network.sdk"};
 };
 
+// Never destroyed: a host may return from main while a payment is up, and that payment's teardown
+// (its window, the display's list of windows) must not run after the display's own statics went.
 Instance& instance() {
-    static plat::Once<std::shared_ptr<Instance>> once([] { return std::make_shared<Instance>(); });
-    return *once.get();
+    static auto* once = new plat::Once<std::shared_ptr<Instance>>([] { return std::make_shared<Instance>(); });
+    return *once->get();
 }
 
 template <class T> std::optional<T> option(const Vemo::Options& options, std::string_view key) {

@@ -115,6 +115,12 @@ const Ending kEndings[] = {
      1,
      {"the demo destroys its window under the payment's\n", "outcome: MOB_999 Unexpected error (WINDOW_DESTROYED: "},
      {}},
+    {"HostEndsWithTheWindowOpen",
+     {"--window", "--end-while-open"},
+     false,
+     1,
+     {"the demo ends with the payment's window open\n", "outcome: none\n"},
+     {}},
 #ifdef VEMO_TEST_WEB_ENGINE
     {"ThreeDSecureFailed",
      {"--window", "--outcome", "bank-gone"},

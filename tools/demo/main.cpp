@@ -9,10 +9,12 @@
 // code typed in the bank's page inside that window; with --interactive that window waits for a
 // person instead. Two more ways a payment ends in the window: the bank's server goes away once its
 // page takes the code's keys (--outcome bank-gone), and the demo, as a host with a window of its
-// own, destroys that window under the payment's once the form shows (--destroy-parent).
+// own, destroys that window under the payment's once the form shows (--destroy-parent); or it
+// returns from main with the payment's window still open (--end-while-open).
 //
 //   vemo-demo [--card NUMBER] [--outcome paid|refused|authentication|bank-gone] [--lang en|es|fr]
-//             [--web-engine] [--window | --interactive] [--destroy-parent] [--verbose] [--help]
+//             [--web-engine] [--window | --interactive] [--destroy-parent] [--end-while-open]
+//             [--verbose] [--help]
 
 #include <vemo/Vemo.h>
 
@@ -83,7 +85,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: vemo-demo [--card NUMBER] [--outcome paid|refused|authentication|bank-gone] [--lang en|es|fr]\n"
-    "                 [--web-engine] [--window | --interactive] [--destroy-parent] [--verbose] [--help]\n"
+    "                 [--web-engine] [--window | --interactive] [--destroy-parent] [--end-while-open]\n"
+    "                 [--verbose] [--help]\n"
     "Takes one payment on the library's headless card form against a local payment-server simulator\n"
     "and prints each step. Exit status 0 only when the payment is paid.\n"
     "  --card NUMBER   the card number typed key by key (default: a test Visa card)\n"
@@ -97,6 +100,8 @@ constexpr const char* kUsage =
     "  --interactive   the library's GTK window waits for a person to pay or close it\n"
     "  --destroy-parent  with --window: the payment's window opens over one of the demo's, which the\n"
     "                  demo destroys once the form shows\n"
+    "  --end-while-open  with --window: the demo returns from main once the form shows, the\n"
+    "                  payment's window still open\n"
     "  --verbose       print the library's own log too\n";
 
 // The payment description the demo merchant's server creates the payment with.
@@ -130,6 +135,7 @@ struct Arguments {
     Screen screen = Screen::Headless;
     bool webEngine = false;
     bool destroyParent = false;
+    bool endWhileOpen = false;
     bool verbose = false;
 };
 
@@ -151,6 +157,8 @@ std::variant<Arguments, int> parse(int argc, char** argv) {
             args.verbose = true;
         } else if (flag == "--destroy-parent") {
             args.destroyParent = true;
+        } else if (flag == "--end-while-open") {
+            args.endWhileOpen = true;
         } else if (flag == "--window" || flag == "--interactive") {
             if (args.screen != Arguments::Screen::Headless) {
                 std::cerr << "vemo-demo: --window and --interactive exclude each other\n";
@@ -169,8 +177,9 @@ std::variant<Arguments, int> parse(int argc, char** argv) {
         std::cerr << "vemo-demo: --outcome takes paid, refused, authentication or bank-gone\n";
         return 2;
     }
-    if ((args.outcome == "bank-gone" || args.destroyParent) && args.screen != Arguments::Screen::Window) {
-        std::cerr << "vemo-demo: --outcome bank-gone and --destroy-parent need --window\n";
+    if ((args.outcome == "bank-gone" || args.destroyParent || args.endWhileOpen) &&
+        args.screen != Arguments::Screen::Window) {
+        std::cerr << "vemo-demo: --outcome bank-gone, --destroy-parent and --end-while-open need --window\n";
         return 2;
     }
     if (args.language != "en" && args.language != "es" && args.language != "fr") {
@@ -510,6 +519,13 @@ int runDemo(const Arguments& args) {
     }
     // The payment's own window, standing alone (the demo has none of its own).
     vemo::VemoGtk::process(nullptr, answer, onSuccess, onError);
+    if (args.endWhileOpen) {
+        // A host may end at any moment: the payment's window is still up when main returns.
+        if (!person.awaitForm()) throw std::runtime_error("no card form shown");
+        say("the demo ends with the payment's window open");
+        say("outcome: none");
+        return 1;
+    }
     playForm(args, sim, player, windowSteps(args, sim, person), outcome);
     // The payment's window closes before the callback comes.
     plat::display::GtkRuntime::runUntil([&] { return outcome.ended(); }, 10);
