@@ -343,11 +343,11 @@ Steps windowSteps(const Arguments& args, vemo::sim::PaymentServerSimulator& sim,
             if (!args.webEngine) return false;  // no engine in this build: the page cannot run
             auto& acs = sim.accessControlServer();
             bool gone = false;
-            return player.answerChallenge(acs.expectedCode(), [&] {
-                const bool focused = acs.codeFieldFocusReports() > 0;
+            const auto focused = [&] {
+                const bool hasKeys = acs.codeFieldFocusReports() > 0;
                 // The bank's server goes away once its page has the keyboard: the code's Submit
                 // then goes nowhere.
-                if (focused && args.outcome == "bank-gone" && !gone) {
+                if (hasKeys && args.outcome == "bank-gone" && !gone) {
                     gone = true;
 #ifdef VEMO_DEMO_WEB_ENGINE
                     webEngine->setAnswerTimeout(3);  // the Submit fails in a few seconds, not the usual 30
@@ -355,8 +355,9 @@ Steps windowSteps(const Arguments& args, vemo::sim::PaymentServerSimulator& sim,
                     sim.stop();
                     say("3-D Secure: the bank's server has gone away");
                 }
-                return focused;
-            });
+                return hasKeys;
+            };
+            return player.answerChallenge(acs.expectedCode(), focused, [&] { return gone || acs.answers() > 0; });
         },
         [](const std::function<bool()>& done, double seconds) {
             return plat::display::GtkRuntime::runUntil(done, seconds);

@@ -84,6 +84,7 @@ AccessControlServer::AccessControlServer(test::LoopbackHttpsServer& server, std:
             bool right = false;
             {
                 std::lock_guard lock(mutex_);
+                ++answers_;
                 known = transactions_.count(transaction) != 0;
                 right = code == expectedCode_;
                 if (known && (action == "cancel" || right)) transactions_.erase(transaction);
@@ -129,6 +130,11 @@ AccessControlServer::AccessControlServer(test::LoopbackHttpsServer& server, std:
         response.status = 303;
         response.set_header("Location", "/acs/forge");
     });
+}
+
+int AccessControlServer::answers() const {
+    std::lock_guard lock(mutex_);
+    return answers_;
 }
 
 int AccessControlServer::codeFieldFocusReports() const {

@@ -51,6 +51,8 @@ public:
     // How many times a challenge page reported its code field focused (the keys a person types go
     // there).
     int codeFieldFocusReports() const;
+    // How many answers (a code or Cancel) the challenge pages sent.
+    int answers() const;
     // The code a challenge expects unless told otherwise.
     static constexpr std::string_view kDefaultExpectedCode = "1234";
 
@@ -79,6 +81,7 @@ private:
     std::set<std::string> transactions_;  // challenge pages shown and not answered yet
     std::set<std::string> issued_;  // result tokens not redeemed yet
     int focusReports_ = 0;
+    int answers_ = 0;
 };
 
 }  // namespace vemo::sim

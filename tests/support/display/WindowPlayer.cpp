@@ -153,7 +153,8 @@ bool WindowPlayer::quit() {
     return true;
 }
 
-bool WindowPlayer::answerChallenge(const std::string& code, const std::function<bool()>& codeFieldFocused) {
+bool WindowPlayer::answerChallenge(const std::string& code, const std::function<bool()>& codeFieldFocused,
+                                   const std::function<bool()>& answered) {
     auto* screen = reader_.form();
     plat::web::WebView* page = screen ? screen->authenticationPanel().webView().get() : nullptr;
     if (!page || !input_) return false;
@@ -165,10 +166,18 @@ bool WindowPlayer::answerChallenge(const std::string& code, const std::function<
         say("3-D Secure: the page's code field never took the keyboard");
         return false;
     }
-    send({Input::Type, {}, code});
-    send({Input::Keys, {}, "Return"});
-    say("3-D Secure: the code is typed in the page and sent");
-    return true;
+    // The page reports its field focused when it loads, which does not yet mean the window gives
+    // the page the keys (on a loaded machine they may not reach it): a try that reached nothing
+    // is made again, clicking in the page first as a person would.
+    for (int tries = 0; tries == 0 || (tries < 5 && !answered()); ++tries) {
+        if (tries > 0 && !click(*page)) return false;
+        send({Input::Keys, {}, "ctrl+a"});
+        send({Input::Type, {}, code});
+        send({Input::Keys, {}, "Return"});
+        if (tries == 0) say("3-D Secure: the code is typed in the page and sent");
+        waitFor(answered, 10);
+    }
+    return answered();
 }
 
 }  // namespace vemo::test

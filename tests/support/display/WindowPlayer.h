@@ -49,8 +49,10 @@ public:
     // Clicks the form's quit button.
     bool quit();
     // Clicks the middle of the 3-D Secure page until `codeFieldFocused` says its code field has
-    // the keyboard (the page may still be loading), then types `code` and presses Return.
-    bool answerChallenge(const std::string& code, const std::function<bool()>& codeFieldFocused);
+    // the keyboard (the page may still be loading), then types `code` and presses Return; tries
+    // again, clicking first, while `answered` says nothing reached the bank. Returns `answered()`.
+    bool answerChallenge(const std::string& code, const std::function<bool()>& codeFieldFocused,
+                         const std::function<bool()>& answered);
 
     // The form's state, read as PaymentPlayer reads it.
     const PaymentPlayer& form() const { return reader_; }
