@@ -26,10 +26,10 @@ public:
         return r_.cardLogoViewTopConstraint_;
     }
     const plat::Ref<plat::ui::Button>& btnBrandSelection() const { return r_.btnBrandSelection_; }
-    const plat::Ref<plat::ui::Button>& btnHelp() const { return r_.btnHelp_; }
+    const plat::Ref<plat::ui::Button>& btnHelp() const { return r_.help_.button; }
     const plat::Ref<DropDownZQ>& dropDownBrand() const { return r_.dropDownBrand_; }
     const plat::Ref<plat::ui::TapGestureRecognizer>& tapGestureRecognizer() const { return r_.tapGestureRecognizer_; }
-    const plat::Ref<plat::ui::Button>& btnHelpExtension() const { return r_.btnHelpExtension_; }
+    const plat::Ref<plat::ui::Button>& btnHelpExtension() const { return r_.help_.touchArea; }
     const plat::Ref<plat::ui::ConstraintHandle>& activeCardMarginConstraint() const {
         return r_.activeCardMarginConstraint_;
     }

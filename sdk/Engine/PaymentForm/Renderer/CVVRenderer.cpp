@@ -8,8 +8,8 @@
 #include "sdk/Util/AccessibilityIdentifiersConstant.h"
 #include "sdk/Util/MainThreadCheck.h"
 #include "sdk/Util/Notifications.h"
-#include "sdk/Util/ThemeResource.h"
 #include "sdk/View/CVVHelperView.h"
+#include "sdk/View/HelpButton.h"
 #include "sdk/View/HelperView.h"
 
 #include <algorithm>
@@ -65,33 +65,10 @@ Ref<View> CVVRenderer::getView() {
     const Action help = [weak](plat::Object*) {
         if (auto self = std::static_pointer_cast<CVVRenderer>(weak.lock())) self->showCVVHelp();
     };
-    auto button = Button::make(ButtonType::custom, {160, 100, kBtnHelpSize, kBtnHelpSize});
-    button->setTitle("?", kStateNormal);
-    button->setTitleColor(ThemeResource::getColorForTextPlaceHolder(), kStateNormal);
-    setFontSize(*button, 10);
-    button->titleLabel().setAdjustsFontSizeToFitWidth(true);
-    button->layer().cornerRadius = button->frame().width() / 2;
-    button->layer().borderColor = ThemeResource::getColorForTextPlaceHolder();
-    button->layer().borderWidth = 1;
-    button->setClipsToBounds(true);
-    button->addTarget(weak, help, "showCVVHelp", kTouchUpInside);
-    container->addSubview(button);
-    Layout::make(*button, [&](Maker& m) {
-        m.centerY().equalTo(*txtElement(), Attribute::centerY);
-        m.left().equalTo(*txtElement(), Attribute::right).offset(5);
-        m.width().equalTo(kBtnHelpSize);
-        m.height().equalTo(kBtnHelpSize);
-    });
-
-    auto touchArea = Button::make(ButtonType::custom);
-    touchArea->addTarget(weak, help, "showCVVHelp", kTouchUpInside);
-    container->addSubview(touchArea);
-    Layout::make(*touchArea, [&](Maker& m) {
-        m.centerX().equalTo(*button, Attribute::centerX);
-        m.centerY().equalTo(*button, Attribute::centerY);
-        m.width().equalTo(kBtnHelpSize + 50);
-        m.height().equalTo(kBtnHelpSize + 50);
-    });
+    const auto helpButton = HelpButton::make();
+    helpButton.button->addTarget(weak, help, "showCVVHelp", kTouchUpInside);
+    helpButton.touchArea->addTarget(weak, help, "showCVVHelp", kTouchUpInside);
+    helpButton.place(*container, *txtElement());
 
     // Half a row wide: the error's lines may pass under the help button, to the container's margin.
     txtElement()->setErrorReach(40);

@@ -18,8 +18,6 @@ namespace vemo {
 
 class CVVRenderer : public TextFieldRenderer, public HelperDelegate {
 public:
-    static constexpr double kBtnHelpSize = 15.0;
-
     static plat::Ref<CVVRenderer> make(plat::Ref<Field> field, plat::Ref<Binder> binder, int tag);
     CVVRenderer(plat::Ref<Field> field, plat::Ref<Binder> binder, int tag);
 

@@ -50,7 +50,7 @@ PANRenderer::PANRenderer(Ref<Field> fieldModel, NameList cardListName, Ref<Binde
     : TextFieldRenderer(ownCopy(fieldModel), std::move(fieldBinder), tag),
       binderForBrand_(std::move(brandBinder)),
       brandDetector_(BrandDetectorFactory::getDetector(BrandDetectorType::kBinRange)),
-      btnHelpExtension_(Button::make(ButtonType::custom)),
+      help_(HelpButton::make()),
       cardListName_(std::move(cardListName)),
       brandPriorityList_(std::move(brandPriorityList)),
       brandsForActiveCategory_(std::move(brandsForActiveCategory)),
@@ -73,16 +73,6 @@ PANRenderer::PANRenderer(Ref<Field> fieldModel, NameList cardListName, Ref<Binde
     btnBrandSelection_->setImage(arrow, kStateNormal);
     btnBrandSelection_->setImage(arrow, kStateHighlighted);
     btnBrandSelection_->setContentMode(ContentMode::center);
-
-    btnHelp_ = Button::make(ButtonType::custom, {160, 100, 15, 15});
-    btnHelp_->setTitle("?", kStateNormal);
-    btnHelp_->setTitleColor(ThemeResource::getColorForTextPlaceHolder(), kStateNormal);
-    setFontSize(*btnHelp_, 10);
-    btnHelp_->titleLabel().setAdjustsFontSizeToFitWidth(true);
-    btnHelp_->layer().cornerRadius = btnHelp_->frame().width() / 2;
-    btnHelp_->layer().borderColor = ThemeResource::getColorForTextPlaceHolder();
-    btnHelp_->layer().borderWidth = 1;
-    btnHelp_->setClipsToBounds(true);
 
     renderView_ = View::make();
 }
@@ -110,8 +100,8 @@ void PANRenderer::setUp(bool isCardScanEnabled) {
             if (auto self = std::static_pointer_cast<PANRenderer>(weak.lock())) (self.get()->*member)();
         };
     };
-    btnHelp_->addTarget(weak, call(&PANRenderer::showHelperView), "showHelperView", kTouchUpInside);
-    btnHelpExtension_->addTarget(weak, call(&PANRenderer::showHelperView), "showHelperView", kTouchUpInside);
+    help_.button->addTarget(weak, call(&PANRenderer::showHelperView), "showHelperView", kTouchUpInside);
+    help_.touchArea->addTarget(weak, call(&PANRenderer::showHelperView), "showHelperView", kTouchUpInside);
     btnBrandSelection_->addTarget(weak, call(&PANRenderer::showBrandSelectionView), "showBrandSelectionView",
                                   kTouchUpInside);
     tapGestureRecognizer_ = TapGestureRecognizer::make(weak, call(&PANRenderer::showBrandSelectionView));
@@ -172,20 +162,7 @@ Ref<View> PANRenderer::getView() {
         m.width().equalTo(20);
         m.height().equalTo(20);
     });
-    renderView_->addSubview(btnHelp_);
-    Layout::make(*btnHelp_, [&](Maker& m) {
-        m.centerY().equalTo(*txtElement(), Attribute::centerY);
-        m.left().equalTo(*txtElement(), Attribute::right).offset(5);
-        m.height().equalTo(15);
-        m.width().equalTo(15);
-    });
-    renderView_->addSubview(btnHelpExtension_);
-    Layout::make(*btnHelpExtension_, [&](Maker& m) {
-        m.centerX().equalTo(*btnHelp_, Attribute::centerX);
-        m.centerY().equalTo(*btnHelp_, Attribute::centerY);
-        m.height().equalTo(*btnHelp_, Attribute::height).offset(50);
-        m.width().equalTo(*btnHelp_, Attribute::width).offset(50);
-    });
+    help_.place(*renderView_, *txtElement());
     renderBottomConstraint_ = Layout::make(*renderView_, [&](Maker& m) {
                                   m.bottomMargin().equalTo(*cardsLogoView_, Attribute::bottomMargin);
                               }).front();

@@ -41,6 +41,7 @@
 #include "sdk/Engine/PaymentForm/Renderer/TextFieldRenderer.h"
 #include "sdk/Model/Brand.h"
 #include "sdk/Model/DNA/PaymentMode.h"
+#include "sdk/View/HelpButton.h"
 
 #include <optional>
 #include <string>
@@ -195,10 +196,9 @@ private:
     plat::Ref<plat::ui::ConstraintHandle> cardLogoViewBottomConstraint_;
     plat::Ref<plat::ui::ConstraintHandle> cardLogoViewTopConstraint_;
     plat::Ref<plat::ui::Button> btnBrandSelection_;
-    plat::Ref<plat::ui::Button> btnHelp_;
     plat::Ref<DropDownZQ> dropDownBrand_;
     plat::Ref<plat::ui::TapGestureRecognizer> tapGestureRecognizer_;
-    const plat::Ref<plat::ui::Button> btnHelpExtension_;
+    const HelpButton help_;
     std::vector<BrandEntry> allowedBrandList_;
     plat::Ref<plat::ui::ConstraintHandle> activeCardMarginConstraint_;
     plat::Ref<plat::ui::View> scanOptionView_;

@@ -25,9 +25,9 @@ bool PANRenderer::isBrandSelectionAllowed(bool keepOrder) {
 }
 
 void PANRenderer::configureBrandSelection(bool isEnabled) {
-    btnHelp_->setHidden(!isEnabled);
-    btnHelp_->setEnabled(isEnabled);
-    btnHelpExtension_->setEnabled(isEnabled);
+    help_.button->setHidden(!isEnabled);
+    help_.button->setEnabled(isEnabled);
+    help_.touchArea->setEnabled(isEnabled);
     btnBrandSelection_->setHidden(!isEnabled);
     btnBrandSelection_->setEnabled(isEnabled);
     if (tapGestureRecognizer_) tapGestureRecognizer_->setEnabled(isEnabled);
