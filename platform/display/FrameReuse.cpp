@@ -11,12 +11,16 @@ namespace {
 // The message of a mark: this prefix and the widget's index.
 constexpr const char* kMark = "frame-reuse widget ";
 
-// `child` drawn where its parent places it (an empty node when it draws nothing).
-GskRenderNode* drawnChild(GtkWidget* parent, GtkWidget* child) {
+// `child` drawn where its parent places it, under a mark carrying `message`. The mark takes its own
+// reference to the drawing, which is let go here: a web page's drawing is the whole page's picture.
+GskRenderNode* markedChild(GtkWidget* parent, GtkWidget* child, const char* message) {
     GtkSnapshot* own = gtk_snapshot_new();
     gtk_widget_snapshot_child(parent, child, own);
-    GskRenderNode* node = gtk_snapshot_free_to_node(own);
-    return node ? node : gsk_container_node_new(nullptr, 0);
+    GskRenderNode* drawn = gtk_snapshot_free_to_node(own);
+    if (!drawn) drawn = gsk_container_node_new(nullptr, 0);
+    GskRenderNode* mark = gsk_debug_node_new(drawn, g_strdup(message));
+    gsk_render_node_unref(drawn);
+    return mark;
 }
 
 // The index of the widget `node` marks, if it is a mark.
@@ -47,7 +51,7 @@ void FrameReuse::appendChild(GtkWidget* parent, GtkWidget* child, GtkSnapshot* s
     }
     const std::string message = kMark + std::to_string(children_.size());
     children_.push_back(GTK_WIDGET(g_object_ref(child)));
-    GskRenderNode* mark = gsk_debug_node_new(drawnChild(parent, child), g_strdup(message.c_str()));
+    GskRenderNode* mark = markedChild(parent, child, message.c_str());
     gtk_snapshot_append_node(snapshot, mark);
     gsk_render_node_unref(mark);
 }
@@ -132,7 +136,7 @@ GskRenderNode* FrameReuse::refreshed(GskRenderNode* node, GtkWidget* parent, boo
             failed = true;
             return nullptr;
         }
-        return gsk_debug_node_new(drawnChild(parent, children_[*mark]), g_strdup(gsk_debug_node_get_message(node)));
+        return markedChild(parent, children_[*mark], gsk_debug_node_get_message(node));
     }
     // The node again around its child made afresh.
     auto around = [&](GskRenderNode* child, auto make) -> GskRenderNode* {
