@@ -30,11 +30,12 @@
 //    selector after the first and the last round trip, views_alive_1 and views_alive_last the
 //    platform views alive in the process, signal_connections_* the display's signal connections,
 //    solver_constraints_* and solver_variables_* what the window's solvers hold (the same both
-//    times: what the form added went with it);
+//    times: what the form added went with it), heap_kb_* the process's heap in use;
 //  - FocusedFieldIdle: one second of the form with its focused card number's cursor blinking; the
 //    counter idle_cpu_percent is the main thread's CPU time in that second, in percent of a core,
 //    frames_per_second the frames the window drew, view_frames_per_second those that drew the
-//    library's views (the others drew the caret alone);
+//    library's views (the others drew the caret alone), idle_heap_kb_per_second how much the
+//    process's heap grew over those seconds, per second (0 or a little less: nothing kept per frame);
 //    BareEntryFocusedIdle the same for a focused GtkEntry alone in a window;
 //  - BareWindowFirstFrame: a GtkWindow with a label presented until its first frame is drawn
 //    (manual time: wall time; cpu_ms the main thread's CPU time), what a screen change compares
@@ -46,7 +47,8 @@
 //    the toolkit's solver, going back grew 190 -> 2250 ms of CPU in six round trips). Back on the
 //    selector after the 1st and the 200th: 73 views alive, 10 signal connections, 233 solver
 //    constraints, 108 variables, both times. At load 2-13: open 22 / 32 (1st), 21 / 43 (200th),
-//    back 17 / 32 (1st), 14 / 33 (200th).
+//    back 17 / 32 (1st), 14 / 33 (200th). Heap in use (16 Dec 2026): 7,941 KB after the 1st,
+//    7,802 KB after the 200th.
 //  - BareWindowFirstFrame: 18.5 ms wall, 8.4 ms CPU (load 13-16); 21.9 / 8.6 (load 2-13). A
 //    screen change costs 2-4.7 times that in wall time; perf: a third of its CPU is the cairo
 //    renderer's pixman drawing the window, a sixth the display's simplex solver, a sixth the
@@ -57,8 +59,11 @@
 //    reaches no platform code ran no display pass). The toolkit's caret fades in and out at 60
 //    frames a second: a bare entry alone costs 4-6% of a core, so under 1% is out of reach
 //    while the caret blinks; the library's share is what it adds to that (under 1 point).
+//    idle_heap_kb_per_second (16 Dec 2026, load 12-16): 0-1.9 (bare GtkEntry 0.1); 8.2-8.8
+//    before a kept frame let go of the caret's earlier drawings (about 30 MB an hour).
 #include <benchmark/benchmark.h>
 #include <gtk/gtk.h>
+#include <malloc.h>
 #include <time.h>
 
 #include <algorithm>
@@ -435,6 +440,12 @@ void ProcessToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(ProcessToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// The bytes the process's heap holds for it (malloc's, in its arenas and in maps of their own).
+double heapInUseBytes() {
+    const struct mallinfo2 heap = mallinfo2();
+    return double(heap.uordblks + heap.hblkhd);
+}
+
 // The selector's "Credit cards" tile (its category's name is its identifier; a button fills it).
 const char* kCreditCards = "creditCards";
 
@@ -460,6 +471,7 @@ void SelectorRoundTrips(benchmark::State& state) {
         state.counters["signal_connections_" + when] = double(plat::display::SignalConnection::liveCount());
         state.counters["solver_constraints_" + when] = double(display.constraints);
         state.counters["solver_variables_" + when] = double(display.variables);
+        state.counters["heap_kb_" + when] = heapInUseBytes() / 1024;
     };
     for (auto _ : state) {
         opens.clear();
@@ -498,6 +510,8 @@ void timeIdleSecond(benchmark::State& state, KeyTarget& target) {
     std::vector<double> percents;
     const bool glibDrives = state.range(0) == 0;
     if (glibDrives) GtkRuntime::driveMainLoopFromGLib(true);
+    const double heapBefore = heapInUseBytes();
+    double seconds = 0;
     for (auto _ : state) {
         const auto frames = target.frames();
         const auto viewFrames = target.framesWithViews();
@@ -516,12 +530,14 @@ void timeIdleSecond(benchmark::State& state, KeyTarget& target) {
         else
             GtkRuntime::runUntil([&] { return over; }, 10);
         const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+        seconds += wall;
         percents.push_back((threadCpuSeconds() - cpu) / wall * 100);
         state.counters["frames_per_second"] = double(target.frames() - frames) / wall;
         state.counters["view_frames_per_second"] = double(target.framesWithViews() - viewFrames) / wall;
     }
     if (glibDrives) GtkRuntime::driveMainLoopFromGLib(false);
     state.counters["idle_cpu_percent"] = quantile(percents, 0.5);
+    state.counters["idle_heap_kb_per_second"] = (heapInUseBytes() - heapBefore) / 1024 / seconds;
 }
 
 void FocusedFieldIdle(benchmark::State& state) {
