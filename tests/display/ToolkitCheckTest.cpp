@@ -185,6 +185,11 @@ TEST(ToolkitCheckTest, TheSetsTheToolkitFailedOnAreSolvedWithEveryRequiredConstr
         {"list-open-phone-en.txt", "ratio == DBL_MAX in dual_optimize; invalid entry variable during pivot; crash"},
         {"help-security-code-tablet-es.txt",
          "ratio == DBL_MAX in dual_optimize; invalid entry variable during pivot; crash"},
+        {"help-security-code-phone-fr.txt",
+         "ratio == DBL_MAX in dual_optimize; invalid entry variable during pivot; crash"},
+        {"installments-open-tablet-en.txt",
+         "ratio == DBL_MAX in dual_optimize; invalid entry variable during pivot; crash"},
+        {"help-brand-tablet-en.txt", "ratio == DBL_MAX in dual_optimize; invalid entry variable during pivot; crash"},
     };
     for (const auto& f : failed) {
         SCOPED_TRACE(std::string(f.file) + " (the toolkit: " + f.toolkitSaid + ")");
