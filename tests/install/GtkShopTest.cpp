@@ -251,15 +251,10 @@ public:
             return false;
         };
         ASSERT_TRUE(host.waitFor(challenged, 60)) << "no challenge page was asked for\n" << host.output();
-        const auto answersSent = [&] {
-            int answers = 0;
-            for (const auto& request : simulator.requests()) answers += request.path == "/acs/challenge/answer";
-            return answers;
-        };
         // The page reports its field focused when it loads, which does not yet mean the window gave
         // the page the keys: each try clicks in it first, and tries again when no answer reached
         // the bank (the keys went elsewhere, on a loaded machine).
-        for (int tries = 0; tries < 5 && answersSent() == 0; ++tries) {
+        for (int tries = 0; tries < 5 && acs.answers() == 0; ++tries) {
             const int focused = acs.codeFieldFocusReports();
             for (int clicks = 0; clicks < 3 && acs.codeFieldFocusReports() == focused; ++clicks) {
                 input.click({learntSize.width / 2, learntSize.height / 2});
@@ -268,9 +263,9 @@ public:
             input.keys("ctrl+a");
             input.type(acs.expectedCode());
             input.keys("Return");
-            host.waitFor([&] { return answersSent() > 0; }, 10);
+            host.waitFor([&] { return acs.answers() > 0; }, 10);
         }
-        ASSERT_GT(answersSent(), 0) << "the code never reached the bank's page\n" << host.output();
+        ASSERT_GT(acs.answers(), 0) << "the code never reached the bank's page\n" << host.output();
         const std::string paid = name + ": Paid", answerLine = name + ": answer ";
         ASSERT_TRUE(host.waitFor(
             [&] {
