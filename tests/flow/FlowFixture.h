@@ -10,7 +10,6 @@
 
 #include <mutex>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -21,6 +20,7 @@
 #include "platform/ui/Window.h"
 #include "sdk/ViewController.h"
 #include "tests/description/DnaFixtures.h"
+#include "tests/support/CardNumberScan.h"
 #include "tests/support/FormTokenBuilder.h"
 #include "tests/support/ScreenFixture.h"
 
@@ -66,12 +66,6 @@ struct AppCallbacks {
         return successes.size() + errors.size();
     }
 };
-
-// Whether `text` holds a card number: a run of 12 to 19 digits, single separators allowed.
-inline bool holdsCardNumber(const std::string& text) {
-    static const std::regex run("[0-9](?:[ ./-]?[0-9]){11,18}");
-    return std::regex_search(text, run);
-}
 
 class FlowFixture : public ScreenFixture {
 protected:
