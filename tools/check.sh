@@ -23,9 +23,11 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # The web-engine tests wrap themselves in xvfb-run (see tests/CMakeLists.txt).
 ctest --test-dir "$build" -j "$jobs" --output-on-failure
 
-# The payment flow (the demo included) and the platform's queues once more under ThreadSanitizer
-# (the real web engine's own threads are not instrumented, so its tests stay out of this run).
-cmake -S . -B "$build-tsan" -DCMAKE_BUILD_TYPE=Debug -DVEMO_WERROR=ON -DVEMO_TSAN=ON -DVEMO_TEST_PER_PROGRAM=ON >/dev/null
+# The payment flow (the demo included) and the platform's queues once more under ThreadSanitizer.
+# The toolkit's and the real web engine's own threads are not instrumented, so this build leaves
+# out the display and the engine (their tests stay out of this run, and nothing here uses them).
+cmake -S . -B "$build-tsan" -DCMAKE_BUILD_TYPE=Debug -DVEMO_WERROR=ON -DVEMO_TSAN=ON -DVEMO_TEST_PER_PROGRAM=ON \
+  -DVEMO_DISPLAY=OFF -DVEMO_WEB_ENGINE=OFF >/dev/null
 cmake --build "$build-tsan" -j "$jobs" --target test_flow test_platform vemo-demo
 TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tools/tsan.supp} \
   ctest --test-dir "$build-tsan" -L 'flow|platform' -LE webengine -j "$jobs" --output-on-failure
