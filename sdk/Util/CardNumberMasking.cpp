@@ -170,9 +170,12 @@ std::string mask(std::string_view text, bool cut) {
     return out;
 }
 
-// Masks again until nothing changes: a mask can bring kept digits next to digits that then read
-// as a number. Every pass that changes the text takes 4 digits or more out of it, so this ends.
-std::string maskedThrough(std::string masked) {
+// Masks `text` (`cut` as for `mask`), then again until nothing changes: a mask can bring kept
+// digits next to digits that then read as a number. Every pass that changes the text takes 4
+// digits or more out of it, so this ends.
+std::string maskedThrough(std::string_view text, bool cut) {
+    std::string masked = mask(text, cut);
+    if (!cut && masked == text) return masked;
     for (;;) {
         std::string again = mask(masked, false);
         if (again == masked) return masked;
@@ -184,12 +187,12 @@ std::string maskedThrough(std::string masked) {
 
 std::string maskCardNumbers(std::string_view text) {
     if (!masking::mayHoldCardNumber(text)) return std::string(text);
-    return maskedThrough(mask(text, false));
+    return maskedThrough(text, false);
 }
 
 std::string maskCardNumbers(std::string_view text, size_t maxBytes, std::string_view cutMarker) {
     if (text.size() <= maxBytes) return maskCardNumbers(text);
-    std::string out = maskedThrough(mask(plat::utf8Prefix(text, maxBytes), true));
+    std::string out = maskedThrough(plat::utf8Prefix(text, maxBytes), true);
     out.append(cutMarker);
     return out;
 }

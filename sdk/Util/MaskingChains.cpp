@@ -66,15 +66,42 @@ std::optional<Separators> joinAfter(std::string_view text, size_t pos) {
     return separators;
 }
 
+int luhnDoubled(int digit) { return digit * 2 > 9 ? digit * 2 - 9 : digit * 2; }
+
 // Whether `count` digit values starting at `first` pass the Luhn check.
 bool passesLuhn(const std::vector<int>& values, size_t first, size_t count) {
     int total = 0;
     for (size_t i = 0; i < count; ++i) {
         const int digit = values[first + count - 1 - i];
-        total += i % 2 == 0 ? digit : (digit * 2 > 9 ? digit * 2 - 9 : digit * 2);
+        total += i % 2 == 0 ? digit : luhnDoubled(digit);
     }
     return total % 10 == 0;
 }
+
+// The Luhn check of any stretch of a chain's digits at once: running totals of the digits, those
+// at even places doubled in one and those at odd places in the other.
+class LuhnTotals {
+public:
+    explicit LuhnTotals(const std::vector<int>& values)
+        : evenDoubled_(values.size() + 1), oddDoubled_(values.size() + 1) {
+        for (size_t i = 0; i < values.size(); ++i) {
+            const int plain = values[i];
+            const int doubled = luhnDoubled(plain);
+            evenDoubled_[i + 1] = evenDoubled_[i] + (i % 2 == 0 ? doubled : plain);
+            oddDoubled_[i + 1] = oddDoubled_[i] + (i % 2 == 0 ? plain : doubled);
+        }
+    }
+    // The last digit counts plain, the one before it doubled, and so on.
+    bool passes(size_t first, size_t count) const {
+        const size_t end = first + count;
+        const auto& totals = (end - 1) % 2 == 0 ? oddDoubled_ : evenDoubled_;
+        return (totals[end] - totals[first]) % 10 == 0;
+    }
+
+private:
+    std::vector<int> evenDoubled_;
+    std::vector<int> oddDoubled_;
+};
 
 // Whether `count` digit values from `first` read as an expiry: a month 01 to 12, then a year of
 // two digits or of four beginning with 20.
@@ -94,8 +121,12 @@ struct Reading {
     std::vector<size_t> groupLast;
 };
 
-Reading readingOf(const Chain& chain, size_t lo, size_t hi) {
-    Reading reading;
+void readingOf(const Chain& chain, size_t lo, size_t hi, Reading& reading) {
+    reading.digits.clear();
+    reading.joins.clear();
+    reading.firstValue.clear();
+    reading.groupFirst.clear();
+    reading.groupLast.clear();
     for (size_t i = lo; i <= hi; ++i) {
         reading.digits.push_back(chain.groups[i].digits);
         reading.joins.push_back(i == lo ? Join{} : chain.joins[i]);
@@ -103,7 +134,6 @@ Reading readingOf(const Chain& chain, size_t lo, size_t hi) {
         reading.groupFirst.push_back(i);
         reading.groupLast.push_back(i);
     }
-    return reading;
 }
 
 using Runs = std::vector<std::pair<size_t, size_t>>;
@@ -112,11 +142,11 @@ using Runs = std::vector<std::pair<size_t, size_t>>;
 // card-number joins of strong separators only, or, when the digits pass the Luhn check (always,
 // with `luhnAlways`), by the same separators throughout, by two kinds of join taking turns
 // (neither a decimal mark: amounts "10.00 20.00 …" stay), or by card-number joins of any
-// separators.
-Runs runsOf(const Reading& reading, const std::vector<int>& values, bool luhnAlways) {
-    Runs runs;
+// separators. Only runs with a <= `lastFirst` and b >= `firstLast`.
+void addRuns(const Reading& reading, const LuhnTotals& luhn, bool luhnAlways, size_t lastFirst, size_t firstLast,
+             Runs& runs) {
     const size_t groups = reading.digits.size();
-    for (size_t a = 0; a < groups; ++a) {
+    for (size_t a = 0; a < groups && a <= lastFirst; ++a) {
         size_t digits = 0;
         bool allWide = true;
         bool allStrong = true;
@@ -133,45 +163,51 @@ Runs runsOf(const Reading& reading, const std::vector<int>& values, bool luhnAlw
             }
             digits += reading.digits[b];
             if (digits > kMaxGroupDigits || (!allWide && !allSame && !alternating)) break;
-            if (digits < kMinCardDigits) continue;
+            if (digits < kMinCardDigits || b < firstLast) continue;
             const bool luhnNeeded = luhnAlways || !allWide || !allStrong;
-            if (!luhnNeeded || passesLuhn(values, reading.firstValue[a], digits)) runs.emplace_back(a, b);
+            if (!luhnNeeded || luhn.passes(reading.firstValue[a], digits)) {
+                runs.emplace_back(reading.groupFirst[a], reading.groupLast[b]);
+            }
         }
     }
-    return runs;
 }
 
 // The runs of the readings where the line break before group `at` joins its two groups into
 // one, or stands for a neighbouring join: only runs through that place, of digits passing the
 // Luhn check, in the chain's groups.
-void addLineBreakRuns(const Chain& chain, size_t at, Runs& runs) {
+void addLineBreakRuns(const Chain& chain, const LuhnTotals& luhn, size_t at, Reading& reading, Runs& runs) {
     const size_t lo = at > kMaxGroupDigits ? at - kMaxGroupDigits : 0;
     const size_t hi = std::min(chain.groups.size() - 1, at + kMaxGroupDigits);
     const size_t place = at - lo;  // the line break's join in a reading
-    const auto keep = [&](const Reading& reading, size_t first, size_t last) {
-        for (const auto& [a, b] : runsOf(reading, chain.values, true)) {
-            if (a <= first && b >= last) runs.emplace_back(reading.groupFirst[a], reading.groupLast[b]);
-        }
-    };
-    Reading joined = readingOf(chain, lo, hi);
-    joined.digits[place - 1] += joined.digits[place];
-    joined.groupLast[place - 1] = at;
-    for (auto* column : {&joined.digits, &joined.firstValue, &joined.groupFirst, &joined.groupLast}) {
+    const auto sameAsLineBreak = [&chain, at](size_t i) { return chain.joins[i].sameSeparatorsAs(chain.joins[at]); };
+    bool allLineBreaks = true;  // one line break throughout: the chain's own reading has them all
+    for (size_t i = lo + 1; i <= hi && allLineBreaks; ++i) allLineBreaks = sameAsLineBreak(i);
+    if (allLineBreaks) return;
+    readingOf(chain, lo, hi, reading);
+    reading.digits[place - 1] += reading.digits[place];
+    reading.groupLast[place - 1] = at;
+    for (auto* column : {&reading.digits, &reading.firstValue, &reading.groupFirst, &reading.groupLast}) {
         column->erase(column->begin() + static_cast<std::ptrdiff_t>(place));
     }
-    joined.joins.erase(joined.joins.begin() + static_cast<std::ptrdiff_t>(place));
-    if (place > 1) joined.joins[place - 1].wide = isWide(joined.digits[place - 2], joined.digits[place - 1]);
-    if (place < joined.digits.size()) joined.joins[place].wide = isWide(joined.digits[place - 1], joined.digits[place]);
-    keep(joined, place - 1, place - 1);
+    reading.joins.erase(reading.joins.begin() + static_cast<std::ptrdiff_t>(place));
+    if (place > 1) reading.joins[place - 1].wide = isWide(reading.digits[place - 2], reading.digits[place - 1]);
+    if (place < reading.digits.size()) {
+        reading.joins[place].wide = isWide(reading.digits[place - 1], reading.digits[place]);
+    }
+    addRuns(reading, luhn, true, place - 1, place - 1, runs);
 
+    const Join* tried[4] = {};
+    size_t triedCount = 0;
     for (size_t other : {at - 1, at + 1, at - 2, at + 2}) {
-        if (other < std::max<size_t>(lo + 1, 1) || other > hi) continue;
+        if (other < lo + 1 || other > hi) continue;
         const Join& stand = chain.joins[other];
-        if (stand.sameSeparatorsAs(chain.joins[at])) continue;
-        Reading standing = readingOf(chain, lo, hi);
-        standing.joins[place].separators = stand.separators;
-        standing.joins[place].weak = stand.weak;
-        keep(standing, place - 1, place);
+        const auto same = [&stand](const Join* join) { return join->sameSeparatorsAs(stand); };
+        if (sameAsLineBreak(other) || std::any_of(tried, tried + triedCount, same)) continue;
+        tried[triedCount++] = &stand;
+        readingOf(chain, lo, hi, reading);
+        reading.joins[place].separators = stand.separators;
+        reading.joins[place].weak = stand.weak;
+        addRuns(reading, luhn, true, place - 1, place, runs);
     }
 }
 
@@ -214,9 +250,13 @@ Chain readChain(std::string_view text, size_t pos) {
 }
 
 std::vector<std::pair<size_t, size_t>> cardNumbers(const Chain& chain, bool luhnAlways) {
-    Runs runs = runsOf(readingOf(chain, 0, chain.groups.size() - 1), chain.values, luhnAlways);
+    const LuhnTotals luhn(chain.values);
+    Reading reading;
+    readingOf(chain, 0, chain.groups.size() - 1, reading);
+    Runs runs;
+    addRuns(reading, luhn, luhnAlways, chain.groups.size(), 0, runs);
     for (size_t at = 1; at < chain.groups.size(); ++at) {
-        if (chain.joins[at].isLineBreak()) addLineBreakRuns(chain, at, runs);
+        if (chain.joins[at].isLineBreak()) addLineBreakRuns(chain, luhn, at, reading, runs);
     }
     std::sort(runs.begin(), runs.end());
     Runs found;
