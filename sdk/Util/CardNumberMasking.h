@@ -20,20 +20,31 @@
 // "49  70  10 …", "49, 70, …", "4970%201000%20…", "4 9 7 0 …", a JSON list of texts
 // ["4970","1000","0000","0014"]), by two joins taking turns, neither a lone point or comma
 // ("49-70 10-00 00-00 00-14"), or by wide joins of any separators, changing or not
-// ("4970_1000+0000\n0014"). A group of 20 to 25 digits that is a number passing the Luhn check run
-// together with its expiry (MMYY, or MMYYYY of a year 20YY), written after it or before it, holds a
-// card number too: its 12 to 19 digits beside the expiry.
+// ("4970_1000+0000\n0014"). One line break ("\n", "\r\n", their JSON escapes, "%0A", "%0D%0A")
+// where a text wraps may stand for one join of such a number, or split one of its groups, when its
+// digits pass the Luhn check ("4970 1000 00⏎00 0014", "5555⏎5553 8888 1"). A group of 20 to 25
+// digits that is a number passing the Luhn check run together with its expiry (MMYY, or MMYYYY of a
+// year 20YY), written after it or before it, holds a card number too: its 12 to 19 digits beside
+// the expiry.
 // Every stretch of a chain made of card numbers (overlapping ones as one) is replaced by its
-// first 4 digits, "<MASKED_SENSITIVE_DATA>" and its last 4 digits (digits as written, separators
-// dropped): at most the first 6 and the last 4 digits of a card number ever remain, and a card
-// number written next to other digit groups ("ref 1234 4970 1000 0000 0003") never shows its
-// middle digits; an expiry run together with its number stays beside the mask.
+// first 4 digits, "<MASKED_SENSITIVE_DATA>" and its last 4 digits (digits as written, a JSON
+// escape staying one, separators dropped unless dropping them would finish an escape written just
+// before the number, as in "\u00 3 3 …"): at most the first 6 and the last 4 digits of a card number
+// ever remain, and a card number written next to other digit groups ("ref 1234 4970 1000 0000 0003")
+// never shows its middle digits; an expiry run together with its number stays beside the mask.
+// JSON stays valid: a number written as a bare JSON value ({"pan":4970100000000014}) becomes a
+// string ({"pan":"4970<MASKED_SENSITIVE_DATA>0014"}), and one running from a bare value into a
+// string ([4970,"1000 0000 0014"]) becomes that one string (["4970<MASKED_SENSITIVE_DATA>0014"]).
+// Up to 4 digits right after the mask text are the last digits an earlier masking kept, unless a
+// number passing the Luhn check starts with them: "<MASKED_SENSITIVE_DATA>4970 1000 0000 0014" is
+// a number of its own.
 // Left as written: a group of more than 19 digits that is no number with its expiry (long
 // identifiers), short groups joined by separators that change otherwise (dates "2026-01-15",
 // "15/01/2026", times, amounts "10.00 20.00", timestamps "2026-01-15T10:30:00.123Z", epoch seconds)
 // or whose digits fail the Luhn check, groups that no 12-to-19-digit stretch takes in
 // ("12345678901 / 98765432109"), anything with fewer than 12 digits.
-// Masking is idempotent: a masked text masks to itself.
+// Masking is idempotent: a masked text masks to itself (a text is masked again until nothing
+// changes, for kept digits that come to stand next to other digits).
 // Thread-safety: pure function, any thread.
 
 #include <cstddef>
@@ -50,7 +61,8 @@ std::string maskCardNumbers(std::string_view text);
 
 // The same for the first `maxBytes` bytes of `text` at most (cut at a character boundary), for
 // texts that must stay small. A longer text is cut, masked, and ends with `cutMarker`; a digit
-// chain that the cut reaches is dropped whole, so a cut never leaves part of a number in view.
+// chain that the cut reaches is dropped whole, so a cut never leaves part of a number in view
+// (an escape the cut left unfinished, "\", "\u00", "%2", counts as reaching it).
 std::string maskCardNumbers(std::string_view text, size_t maxBytes, std::string_view cutMarker);
 
 }  // namespace vemo

@@ -1,6 +1,7 @@
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/Json.h"
 #include "platform/net/HttpSession.h"
+#include "sdk/Util/ErrorTracker.h"
 #include "tests/client/ClientFixture.h"
 #include "tools/sim/SimAnswers.h"
 
@@ -245,6 +246,32 @@ TEST_F(AnswerTest, ErrorEventsCarryShopUrlAndMaskedAnswer) {
     const CallResult empty = answer({SimOutcome::raw(200, "")});
     EXPECT_EQ(empty.errorCode(), "MOB_007");
     EXPECT_EQ(events().back().extras.at("answer"), "");
+}
+
+// The reported answer is cut at 8 KiB before masking: wherever the cut falls in a card number
+// written with line breaks, escaped in the reported JSON ("4970\n1000\n0000\n0014"), none of its
+// groups reaches the event, also when the cut leaves half an escape ("…0000\").
+TEST_F(AnswerTest, ReportedAnswerCutInsideACardNumberShowsNoneOfIt) {
+    const std::string number = "4970\\n1000\\n0000\\n0014";
+    const auto reported = [&](size_t padding) {
+        const std::string body =
+            "{\"answer\":{\"_type\":\"V4/Charge/ProcessPaymentAnswer\",\"clientAnswer\":{\"orderStatus\":\"LOST\","
+            "\"note\":\"" +
+            std::string(padding, 'q') + number + "\"}}}";
+        EXPECT_EQ(answer({SimOutcome::raw(200, body)}).errorCode(), "MOB_012");
+        const auto decoded = plat::base64Decode(events().back().extras.at("answer"));
+        return decoded ? std::string(decoded->begin(), decoded->end()) : std::string();
+    };
+    const std::string whole = reported(16);
+    const size_t before = whole.find('q');
+    ASSERT_NE(before, std::string::npos) << whole;
+    EXPECT_NE(whole.find("4970<MASKED_SENSITIVE_DATA>0014"), std::string::npos) << whole;
+    for (size_t kept = 1; kept < number.size(); ++kept) {
+        const std::string text = reported(VADClient::kMaxReportedAnswerBytes - before - kept);
+        EXPECT_TRUE(text.ends_with(ErrorTracker::kCutMarker)) << kept;
+        EXPECT_EQ(text.find("4970"), std::string::npos) << text.substr(text.size() - 64);
+        EXPECT_EQ(text.find("1000"), std::string::npos) << text.substr(text.size() - 64);
+    }
 }
 
 }  // namespace

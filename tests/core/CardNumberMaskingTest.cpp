@@ -173,6 +173,27 @@ TEST(CardNumberMasking, Table) {
         {"expiry 12/26 cvv 123", "expiry 12/26 cvv 123"},
         // Already masked text masks to itself.
         {"4970" + M + "0003", "4970" + M + "0003"},
+        // A line break (also as a JSON or percent escape) where a text wraps: inside a group, or
+        // in place of one join.
+        {"4970 1000 00\n00 0014", "4970" + M + "0014"},
+        {"4970-1000-0\r\n000-0014", "4970" + M + "0014"},
+        {"5555\n5553 8888 1", "5555" + M + "8881"},
+        {"{\"pan\":\"4970 1000 00\\n00 0014\"}", "{\"pan\":\"4970" + M + "0014\"}"},
+        {"{\"pan\":\"4970-1000-0\\r\\n000-0014\"}", "{\"pan\":\"4970" + M + "0014\"}"},
+        {"pan=4970%201000%2000%0A00%200014", "pan=4970" + M + "0014"},
+        {"pan=5555%0D%0A5553%208888%201", "pan=5555" + M + "8881"},
+        // Unchanged: the same with digits that fail the check.
+        {"4970 1000 00\n00 0013", "4970 1000 00\n00 0013"},
+        // A number written right against the mask text is a number of its own.
+        {M + "4970 1000 0000 0014", M + "4970" + M + "0014"},
+        // The kept digits keep their separators where dropping them would finish an escape.
+        {"52777777777\\u00 3 3 3 7 3 0 5 5 5 5 5 5 5 5 5 2 7 5555", "52777777777\\u00 3 3" + M + "5555"},
+        // JSON stays valid: a bare number becomes a string, no quote is lost.
+        {"{\"pan\":4970100000000014}", "{\"pan\":\"4970" + M + "0014\"}"},
+        {"{\"pan\": 4970100000000014, \"cvv\": 1}", "{\"pan\": \"4970" + M + "0014\", \"cvv\": 1}"},
+        {"[4970,\"1000 0000 0014\"]", "[\"4970" + M + "0014\"]"},
+        {"[\"5555 5555\",55554444]", "[\"5555" + M + "4444\"]"},
+        {"[4970,1000,0000,0014]", "[\"4970" + M + "0014\"]"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(maskCardNumbers(c.given), c.masked) << c.given;
@@ -219,6 +240,12 @@ TEST(CardNumberMasking, CutNeverLeavesPartOfANumberInView) {
         {{"short text", "short text"}, 64},
         // Never inside a character.
         {{"caf\u00e9 au lait", "caf" + marker}, 4},
+        // An escape cut short reaches the cut: "4970\n1000\n0000\", "…0000%2", "…0000\u00".
+        {{"pan 4970\\n1000\\n0000\\n0014 end", "pan " + marker}, 21},
+        {{"pan=4970%201000%200000%200014&x", "pan=" + marker}, 24},
+        {{"pan=4970%201000%200000%200014&x", "pan=" + marker}, 23},
+        {{"{\"pan\":\"4970\\u00a01000\\u00a00000\\u00a00014\"}", "{\"pan\":\"" + marker}, 36},
+        {{"{\"pan\":\"4970\\r\\n1000\\r\\n0000\\r\\n0014\"}", "{\"pan\":\"" + marker}, 31},
     };
     for (const auto& [c, bytes] : cases) {
         EXPECT_EQ(maskCardNumbers(c.given, bytes, marker), c.masked) << c.given << " at " << bytes;
