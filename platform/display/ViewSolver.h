@@ -29,22 +29,27 @@
 #include <memory>
 #include <optional>
 #include <set>
-#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "platform/display/ProxyPool.h"
-#include "platform/display/SimplexSolver.h"
-#include "platform/display/SolverConstraint.h"
 #include "platform/display/ViewAccessibility.h"
-#include "platform/display/ViewConstraints.h"
-#include "platform/display/ViewKind.h"
+#include "platform/layout/LinearMapping.h"
+#include "platform/layout/SimplexSolver.h"
+#include "platform/layout/SolverConstraint.h"
+#include "platform/layout/ViewConstraints.h"
+#include "platform/layout/ViewKind.h"
 #include "platform/ui/View.h"
 
 namespace plat::display {
 
 class ViewSolver {
+    using ConstraintKey = layout::ConstraintKey;
+    using SimplexSolver = layout::SimplexSolver;
+    using SolverConstraint = layout::SolverConstraint;
+    using ViewKind = layout::ViewKind;
+
 public:
     // `host` gives the Pango context the intrinsic sizes are measured in and parents the container.
     ViewSolver(GtkWidget* host, bool rightToLeft);
@@ -83,20 +88,9 @@ private:
         std::optional<uint64_t> measureKey;  // what `intrinsic` was measured from (none: measured every time)
         AccessibleState told;
     };
-    // A proxy's frame in the solver: left, top, width, height.
-    struct Frame {
-        SimplexSolver::Variable left = 0, top = 0, width = 0, height = 0;
-    };
-    // A constraint as the solver takes it: Σ terms + constant (relation) 0 at a strength.
-    struct Linear {
-        std::vector<std::pair<SimplexSolver::Variable, double>> terms;  // by variable, merged
-        double constant = 0;
-        int relation = 0;
-        double strength = 0;
-        auto order() const { return std::tie(terms, constant, relation, strength); }
-        bool operator<(const Linear& other) const { return order() < other.order(); }
-        bool operator==(const Linear& other) const { return order() == other.order(); }
-    };
+    // A proxy's frame in the solver, and a constraint as the solver takes it (LinearMapping).
+    using Frame = layout::FrameVariables;
+    using Linear = layout::LinearConstraint;
     struct Installed {
         Linear linear;
         SimplexSolver::Constraint id = 0;
