@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/display/DisplayLog.h"
 #include "platform/display/ViewKindDescription.h"
 #include "platform/display/Widgets.h"
-#include "platform/foundation/Console.h"
 #include "platform/layout/ViewKind.h"
 
 namespace plat::display {
@@ -174,7 +174,9 @@ SimplexSolver::Constraint ViewSolver::add(const ConstraintKey& key, const Linear
     const auto id = layout::addTo(solver_, linear);
     if (id && solver_.demoted(id) && conflictsTold_.insert(key).second) {
         auto side = [](const ui::View* view, SolverAttribute attribute) {
-            return (view ? view->className() : std::string("window")) + "." + nameOf(attribute);
+            std::string name = view ? view->className() : std::string("window");
+            if (view && !view->accessibilityIdentifier().empty()) name += " '" + view->accessibilityIdentifier() + "'";
+            return name + "." + nameOf(attribute);
         };
         const char* relation = value.relation == ui::Relation::equal             ? " = "
                                : value.relation == ui::Relation::lessThanOrEqual ? " <= "
@@ -183,8 +185,8 @@ SimplexSolver::Constraint ViewSolver::add(const ConstraintKey& key, const Linear
         if (value.sourceAttribute != SolverAttribute::none)
             what += formatNumber(value.multiplier) + " * " + side(value.source, value.sourceAttribute) + " + ";
         what += formatNumber(value.constant);
-        Console::print({"Display: a required layout constraint conflicts with the others (" + what +
-                        "); it is kept just below required"});
+        logCritical("a required layout constraint conflicts with the others (" + what +
+                    "); it is kept just below required");
     }
     return id;
 }
@@ -311,6 +313,12 @@ bool ViewSolver::update(ui::View& root, ui::Size size, std::vector<Ref<ui::View>
         const ProxyChange proxies = syncProxies(views);
         const bool constraints = syncConstraints(root, views);
         dropRetired();
+        // An optimization the solver cut short leaves frames off the best ones: never used silently.
+        if (solver_.exhausted() > exhaustedTold_) {
+            logCritical("the layout solver cut an optimization short (" + std::to_string(solver_.exhausted()) +
+                        " so far); frames may be off the best solution");
+            exhaustedTold_ = solver_.exhausted();
+        }
         if (proxies == ProxyChange::changed || constraints) solveNeeded_ = true;
         const bool solving = solveNeeded_;
         if (solving) {

@@ -18,7 +18,9 @@
 // in the same update as one of its role left takes back that one's proxy and variables, so a
 // subtree built again as it was changes nothing and nothing is solved (its views take the frames
 // the variables hold). A required constraint that cannot hold with the others is kept just below
-// required, and said once on the console.
+// required, and said once, as is an optimization the solver cut short (`exhausted`): both as a
+// critical of the display's log (DisplayLog), so no broken solution is used silently and a display
+// test that shows one fails.
 // A window mirror keeps one for the window and one for the keyboard layer. Main thread only; the
 // container is a child of the host widget given at construction, which outlives the solver.
 
@@ -122,6 +124,7 @@ private:
     std::vector<GtkWidget*> retired_;  // proxies no view took back in this update
     std::map<ConstraintKey, Installed> installed_;
     std::set<ConstraintKey> conflictsTold_;
+    size_t exhaustedTold_ = 0;  // the solver's exhausted() when last said
     bool solveNeeded_ = true;
     uint64_t solves_ = 0;
     int width_ = -1;
