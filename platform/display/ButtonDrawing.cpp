@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/display/DisplayMetrics.h"
 #include "platform/display/Pen.h"
+#include "platform/layout/DisplayMetrics.h"
 
 namespace plat::display {
 
@@ -16,7 +16,7 @@ ButtonDrawing ButtonDrawing::of(const ui::Button& button) {
     drawing.image = button.currentImage();
     const auto explicitColor = button.titleColor(button.state());
     drawing.color = explicitColor.value_or(button.buttonType() == ui::ButtonType::system
-                                               ? button.tintColor().value_or(metrics::kSystemTint)
+                                               ? button.tintColor().value_or(layout::metrics::kSystemTint)
                                                : ui::Color::white());
     drawing.alpha = !button.isEnabled() && !explicitColor ? 0.5 : (button.isHighlighted() ? 0.7 : 1);
     if (drawing.image && drawing.image->renderingMode() == ui::RenderingMode::alwaysTemplate)
@@ -33,7 +33,7 @@ ui::Size ButtonDrawing::measure(GtkWidget* host) const {
         g_object_unref(layout);
     }
     if (image) {
-        size.width += image->size().width + (size.width > 0 ? metrics::kButtonImageTitleGap : 0);
+        size.width += image->size().width + (size.width > 0 ? layout::metrics::kButtonImageTitleGap : 0);
         size.height = std::max(size.height, image->size().height);
     }
     return {std::ceil(size.width), std::ceil(size.height)};
@@ -62,11 +62,12 @@ void ButtonDrawing::paint(Pen& pen, const graphene_rect_t& rect, GtkSnapshot* sn
         const double w = std::min<double>(size.width, rect.size.width),
                      h = std::min<double>(size.height, rect.size.height);
         const bool alone = title.empty();
-        const double x = alone ? rect.origin.x + (rect.size.width - w) / 2 : rect.origin.x + metrics::kButtonImageInset;
+        const double x =
+            alone ? rect.origin.x + (rect.size.width - w) / 2 : rect.origin.x + layout::metrics::kButtonImageInset;
         const graphene_rect_t imageRect = rectAt({x, rect.origin.y + (rect.size.height - h) / 2}, {w, h});
         pen.image(*image, imageRect, ui::ContentMode::scaleAspectFit, imageTint, snapshot);
         if (!alone) {
-            const auto taken = static_cast<float>(w + metrics::kButtonImageTitleGap);
+            const auto taken = static_cast<float>(w + layout::metrics::kButtonImageTitleGap);
             textRect.origin.x += taken;
             textRect.size.width = std::max(0.0f, textRect.size.width - taken);
         }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/display/ViewKind.h"
+#include "platform/layout/ViewKind.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 
@@ -20,7 +20,7 @@ bool near(double a, double b) { return std::fabs(a - b) < 0.01; }
 
 ui::Size laidOutContentSize(const ui::ScrollView& scroll) {
     const double width = scroll.frame().size.width;
-    if (auto* table = viewAs<ui::TableView>(&scroll)) return {width, table->contentHeight()};
+    if (auto* table = layout::viewAs<ui::TableView>(&scroll)) return {width, table->contentHeight()};
     ui::Size size;
     for (const auto& sub : scroll.subviews()) {
         if (sub->isHidden()) continue;
@@ -34,7 +34,7 @@ ui::Size laidOutContentSize(const ui::ScrollView& scroll) {
 bool followContent(const std::vector<Ref<ui::View>>& views) {
     bool changed = false;
     for (const auto& view : views) {
-        auto* scroll = viewAs<ui::ScrollView>(view.get());
+        auto* scroll = layout::viewAs<ui::ScrollView>(view.get());
         if (!scroll) continue;
         const ui::Size size = laidOutContentSize(*scroll);
         const ui::Size was = scroll->contentSize();
@@ -55,7 +55,7 @@ bool followContent(const std::vector<Ref<ui::View>>& views) {
 bool bringIntoView(const ui::View& view, std::optional<ui::Rect> covered) {
     bool moved = false;
     for (ui::View* v = view.superview(); v; v = v->superview()) {
-        auto* scroll = viewAs<ui::ScrollView>(v);
+        auto* scroll = layout::viewAs<ui::ScrollView>(v);
         if (!scroll || !scroll->isScrollEnabled()) continue;
         const ui::Rect rect = view.convert(view.bounds(), scroll);
         ui::Rect visible = scroll->bounds();
@@ -78,7 +78,7 @@ bool bringIntoView(const ui::View& view, std::optional<ui::Rect> covered) {
 ui::ScrollView* scrollerFor(ui::View* hit, double delta, bool horizontal) {
     if (delta == 0 || !std::isfinite(delta)) return nullptr;
     for (ui::View* v = hit; v; v = v->superview()) {
-        auto* scroll = viewAs<ui::ScrollView>(v);
+        auto* scroll = layout::viewAs<ui::ScrollView>(v);
         if (!scroll || !scroll->isScrollEnabled()) continue;
         const double at = horizontal ? scroll->contentOffset().x : scroll->contentOffset().y;
         const ui::Point most = scroll->maximumContentOffset();

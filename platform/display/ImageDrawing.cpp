@@ -1,7 +1,7 @@
 #include "platform/display/ImageDrawing.h"
 
-#include "platform/display/DisplayMetrics.h"
 #include "platform/display/Pen.h"
+#include "platform/layout/DisplayMetrics.h"
 
 namespace plat::display {
 
@@ -10,7 +10,7 @@ ImageDrawing ImageDrawing::of(const ui::ImageView& view) {
     drawing.image = view.image();
     drawing.mode = view.contentMode();
     if (drawing.image && drawing.image->renderingMode() == ui::RenderingMode::alwaysTemplate)
-        drawing.tint = view.tintColor().value_or(metrics::kSystemTint);
+        drawing.tint = view.tintColor().value_or(layout::metrics::kSystemTint);
     return drawing;
 }
 

@@ -3,9 +3,9 @@
 #include <gdk/gdkkeysyms.h>
 
 #include "platform/display/KeyboardFocus.h"
-#include "platform/display/ViewKind.h"
 #include "platform/display/ViewShown.h"
 #include "platform/display/WindowMirror.h"
+#include "platform/layout/ViewKind.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/TextField.h"
@@ -19,7 +19,7 @@ namespace {
 
 using namespace plat::ui;
 
-Toolbar* accessoryBar(TextField& field) { return viewAs<Toolbar>(field.inputAccessoryView().get()); }
+Toolbar* accessoryBar(TextField& field) { return layout::viewAs<Toolbar>(field.inputAccessoryView().get()); }
 
 BarButtonItem* barItem(Toolbar& bar, bool last) {
     const auto& items = bar.items();
@@ -104,7 +104,7 @@ bool InputRouter::tap(Point point) {
     bool taken = false;
     // An item of a bar (the keyboard layer's Close and Done) takes the click before a view around it.
     for (View* v = hit; v && v != target && !taken; v = v->superview())
-        if (auto* bar = viewAs<Toolbar>(v->superview())) {
+        if (auto* bar = layout::viewAs<Toolbar>(v->superview())) {
             for (auto& item : bar->items())
                 if (item->view() == v) item->fire();
             taken = true;
@@ -112,7 +112,7 @@ bool InputRouter::tap(Point point) {
     if (!taken && target) {
         if (!reachableInTree(*target) || !target->canBecomeFocused()) return false;
         const bool activated = target->accessibilityActivate();
-        taken = activated || !viewAs<TextField>(target);
+        taken = activated || !layout::viewAs<TextField>(target);
     }
     mirror_.sync();
     return taken;

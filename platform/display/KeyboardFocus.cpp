@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
-#include "platform/display/ViewKind.h"
 #include "platform/display/ViewShown.h"
+#include "platform/layout/ViewKind.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/ScrollView.h"
@@ -25,7 +25,7 @@ bool overlap(const Rect& a, const Rect& b) {
 
 ScrollView* scrollingAncestor(View& view) {
     for (View* v = view.superview(); v; v = v->superview())
-        if (auto* scroll = viewAs<ScrollView>(v)) return scroll;
+        if (auto* scroll = layout::viewAs<ScrollView>(v)) return scroll;
     return nullptr;
 }
 
@@ -45,9 +45,9 @@ View* pointerHit(Window& window, View& stop, Point point) {
 // Buttons that send the same action and overlap: one control (a touch area around a small
 // button, a list's overlay and its arrow).
 bool sameControl(View& a, View& b) {
-    auto* first = viewAs<Control>(&a);
-    auto* second = viewAs<Control>(&b);
-    if (!first || !second || viewAs<TextField>(&a) || viewAs<TextField>(&b)) return false;
+    auto* first = layout::viewAs<Control>(&a);
+    auto* second = layout::viewAs<Control>(&b);
+    if (!first || !second || layout::viewAs<TextField>(&a) || layout::viewAs<TextField>(&b)) return false;
     const auto actions = first->actions(kTouchUpInside);
     return !actions.empty() && second->actions(kTouchUpInside) == actions && overlap(windowRect(a), windowRect(b));
 }
@@ -56,7 +56,7 @@ bool sameControl(View& a, View& b) {
 bool reachesAt(Window& window, View& stop, Point point) {
     View* hit = pointerHit(window, stop, point);
     if (!hit) return false;
-    if (viewAs<TextField>(&stop)) {
+    if (layout::viewAs<TextField>(&stop)) {
         // A field's own toolkit widget takes the clicks on it and on its labels, unless a control
         // lies over it (a list's overlay).
         for (View* v = hit; v; v = v->superview()) {
@@ -83,7 +83,7 @@ bool reaches(Window& window, View& stop) {
 
 // A button showing a title or an image (not a bare touch area or overlay).
 bool showsSomething(View& view) {
-    auto* button = viewAs<Button>(&view);
+    auto* button = layout::viewAs<Button>(&view);
     return !button || button->currentTitle().value_or("") != "" || button->currentImage() != nullptr;
 }
 
@@ -96,9 +96,9 @@ void collect(View& view, std::vector<View*>& out) {
 }  // namespace
 
 View* clickTarget(View& hit) {
-    if (viewAs<TextField>(&hit)) return &hit;
+    if (layout::viewAs<TextField>(&hit)) return &hit;
     for (View* v = &hit; v; v = v->superview())
-        if (v->isActivatable() && !viewAs<TextField>(v)) return v;
+        if (v->isActivatable() && !layout::viewAs<TextField>(v)) return v;
     return nullptr;
 }
 
@@ -176,7 +176,7 @@ void KeyboardFocus::follow(Window& window) {
 }
 
 bool KeyboardFocus::focusOn(Window& window, View& stop) {
-    if (auto* field = viewAs<TextField>(&stop)) {
+    if (auto* field = layout::viewAs<TextField>(&stop)) {
         focused_.reset();
         Responder::KeyboardMove move(field);
         return field->becomeFirstResponder();

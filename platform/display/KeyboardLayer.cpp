@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "platform/display/ContentScrolling.h"
-#include "platform/display/DisplayMetrics.h"
 #include "platform/display/Painter.h"
-#include "platform/display/ViewKind.h"
+#include "platform/layout/DisplayMetrics.h"
+#include "platform/layout/ViewKind.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Responder.h"
@@ -30,7 +30,7 @@ bool KeyboardLayer::sync(ui::Window& window) {
     // place of the keyboard, as a field that opens a list gives, takes no room, and with nothing
     // else to show no layer covers the window.
     double barHeight = accessory ? std::max(accessory->frame().size.height, 0.0) : 0;
-    if (viewAs<ui::Toolbar>(accessory.get())) barHeight = std::max(barHeight, metrics::kToolbarHeight);
+    if (layout::viewAs<ui::Toolbar>(accessory.get())) barHeight = std::max(barHeight, layout::metrics::kToolbarHeight);
     const double inputHeight = input ? std::max(input->frame().size.height, 0.0) : 0;
     const bool wanted = field && barHeight + inputHeight > 0;
     if (!wanted) {
@@ -60,7 +60,8 @@ bool KeyboardLayer::sync(ui::Window& window) {
     view_->setFrame({0, 0, rect.width(), rect.height()});
     if (accessory) {
         accessory->setFrame({0, 0, rect.width(), barHeight});
-        if (auto* bar = viewAs<ui::Toolbar>(accessory.get())) bar->setItems(bar->items());  // slots follow the width
+        if (auto* bar = layout::viewAs<ui::Toolbar>(accessory.get()))
+            bar->setItems(bar->items());  // slots follow the width
         view_->addSubview(accessory);
     }
     if (input) {

@@ -5,12 +5,12 @@
 #include <cstring>
 
 #include "platform/display/Digest.h"
-#include "platform/display/DisplayMetrics.h"
 #include "platform/display/Pen.h"
 #include "platform/display/TextStyle.h"
-#include "platform/display/ViewKind.h"
 #include "platform/display/ViewKindDescription.h"
 #include "platform/display/ViewShown.h"
+#include "platform/layout/DisplayMetrics.h"
+#include "platform/layout/ViewKind.h"
 
 namespace plat::display {
 
@@ -35,7 +35,7 @@ void hashView(ui::View& view, Digest& hash) {
     hash.value(layer.shadowOffset);
     hash.value(layer.shadowRadius);
     hash.value(layer.maskedCorners);
-    describe(kindOf(view)).digestDrawn(view, hash);
+    describe(layout::kindOf(view)).digestDrawn(view, hash);
     for (auto& sub : view.subviews()) hashView(*sub, hash);
 }
 
@@ -57,7 +57,7 @@ void Painter::paint(ui::View& root, ui::Point origin, GtkSnapshot* snapshot) {
 // `origin`: where the superview's bounds origin lies in window coordinates.
 void Painter::paintView(ui::View& view, ui::Point origin, GtkSnapshot* snapshot) {
     if (!showsItself(view)) return;
-    const ViewKindDescription& kind = describe(kindOf(view));
+    const ViewKindDescription& kind = describe(layout::kindOf(view));
     const ui::Rect frame = view.frame();
     const ui::Point at{origin.x + frame.origin.x, origin.y + frame.origin.y};
     const graphene_rect_t rect = rectAt(at, frame.size);
@@ -119,7 +119,7 @@ void Painter::paintFocusRing(const ui::Rect& rect, const ui::View& view, GtkSnap
     const double radius = view.layer().cornerRadius > 0 ? view.layer().cornerRadius + kGap + kWidth : kWidth;
     const GskRoundedRect shape = rounded(ring, radius, ui::kAllCorners);
     const float widths[4] = {float(kWidth), float(kWidth), float(kWidth), float(kWidth)};
-    const GdkRGBA c = toRgba(metrics::kSystemTint);
+    const GdkRGBA c = toRgba(layout::metrics::kSystemTint);
     const GdkRGBA colors[4] = {c, c, c, c};
     gtk_snapshot_append_border(snapshot, &shape, widths, colors);
 }

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/display/DisplayMetrics.h"
 #include "platform/display/Pen.h"
 #include "platform/display/TextStyle.h"
-#include "platform/display/ViewKind.h"
+#include "platform/layout/DisplayMetrics.h"
+#include "platform/layout/ViewKind.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 
@@ -15,8 +15,8 @@ ScrollDrawing ScrollDrawing::of(const ui::ScrollView& scroll) {
     ScrollDrawing drawing;
     drawing.content = scroll.contentSize();
     drawing.offset = scroll.contentOffset();
-    if (auto* table = viewAs<ui::TableView>(&scroll)) {
-        drawing.separatorColor = table->separatorColor().value_or(metrics::kSeparatorColor);
+    if (auto* table = layout::viewAs<ui::TableView>(&scroll)) {
+        drawing.separatorColor = table->separatorColor().value_or(layout::metrics::kSeparatorColor);
         for (auto& path : table->indexPathsForVisibleRows())
             if (auto cell = table->cellForRow(path)) drawing.separators.push_back(cell->frame().maxY());
     }
@@ -33,7 +33,7 @@ void ScrollDrawing::digestDrawn(Digest& digest) const {
 
 void ScrollDrawing::paint(const graphene_rect_t& rect, GtkSnapshot* snapshot) const {
     const GdkRGBA line = toRgba(separatorColor);
-    const double inset = metrics::kCellInset;
+    const double inset = layout::metrics::kCellInset;
     for (double bottom : separators) {
         const double y = rect.origin.y + bottom - offset.y - 0.5;
         const graphene_rect_t separator =

@@ -7,9 +7,9 @@
 #include <functional>
 
 #include "platform/display/ContentScrolling.h"
-#include "platform/display/ViewKind.h"
 #include "platform/display/ViewShown.h"
 #include "platform/display/WindowMirror.h"
+#include "platform/layout/ViewKind.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
@@ -24,7 +24,7 @@ constexpr double kPageOverlap = 40;
 // The innermost scroll view holding `view` (itself included) that scrolls along the axis.
 ui::ScrollView* scrollingAncestor(ui::View* view, bool horizontal) {
     for (ui::View* v = view; v; v = v->superview()) {
-        auto* scroll = viewAs<ui::ScrollView>(v);
+        auto* scroll = layout::viewAs<ui::ScrollView>(v);
         if (!scroll || !scroll->isScrollEnabled()) continue;
         const ui::Point most = scroll->maximumContentOffset();
         if ((horizontal ? most.x : most.y) > 0) return scroll;
@@ -35,7 +35,7 @@ ui::ScrollView* scrollingAncestor(ui::View* view, bool horizontal) {
 // The tallest shown scroll view under `view` that scrolls vertically.
 void tallestScroller(ui::View& view, ui::ScrollView*& best) {
     if (!showsItself(view)) return;
-    if (auto* scroll = viewAs<ui::ScrollView>(&view);
+    if (auto* scroll = layout::viewAs<ui::ScrollView>(&view);
         scroll && scroll->isScrollEnabled() && scroll->maximumContentOffset().y > 0 &&
         (!best || scroll->frame().size.height > best->frame().size.height))
         best = scroll;

@@ -1,8 +1,8 @@
 #include "platform/display/SwitchDrawing.h"
 
-#include "platform/display/DisplayMetrics.h"
 #include "platform/display/Pen.h"
 #include "platform/display/TextStyle.h"
+#include "platform/layout/DisplayMetrics.h"
 
 namespace plat::display {
 
@@ -20,7 +20,7 @@ void SwitchDrawing::digestDrawn(Digest& digest) const {
 }
 
 void SwitchDrawing::paint(const graphene_rect_t& rect, GtkSnapshot* snapshot) const {
-    using namespace metrics;
+    using namespace layout::metrics;
     const graphene_rect_t pill = rectAt({rect.origin.x, rect.origin.y}, kSwitchSize);
     const GskRoundedRect shape = rounded(pill, kSwitchSize.height / 2, ui::kAllCorners);
     const GdkRGBA trackColor = toRgba(track);

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <sstream>
 
-#include "platform/display/DisplayMetrics.h"
 #include "platform/display/LoopGuard.h"
 #include "platform/display/TextStyle.h"
 #include "platform/foundation/Utf.h"
+#include "platform/layout/DisplayMetrics.h"
 
 namespace plat::display {
 
@@ -129,7 +129,7 @@ void TextInputBridge::pull() {
     applying_ = false;
 
     // Looks: rebuilt only when one of them changed.
-    const ui::Font font = field->font().value_or(metrics::systemFont());
+    const ui::Font font = field->font().value_or(layout::metrics::systemFont());
     const ui::Color color = field->textColor().value_or(ui::Color::black());
     std::ostringstream key;
     key << font.name << '/' << font.pointSize << '/' << color.r << ',' << color.g << ',' << color.b << ',' << color.a

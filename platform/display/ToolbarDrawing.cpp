@@ -1,7 +1,7 @@
 #include "platform/display/ToolbarDrawing.h"
 
-#include "platform/display/DisplayMetrics.h"
 #include "platform/display/Pen.h"
+#include "platform/layout/DisplayMetrics.h"
 #include "platform/ui/BarButtonItem.h"
 
 namespace plat::display {
@@ -10,7 +10,7 @@ ToolbarDrawing ToolbarDrawing::of(const ui::Toolbar& toolbar) {
     ToolbarDrawing drawing;
     if (!toolbar.backgroundColor())
         drawing.bar = toolbar.barStyle() == ui::BarStyle::black ? ui::Color::white(0.1) : ui::Color::white(0.97);
-    drawing.tint = toolbar.tintColor().value_or(metrics::kSystemTint);
+    drawing.tint = toolbar.tintColor().value_or(layout::metrics::kSystemTint);
     for (const auto& item : toolbar.items()) {
         const ui::View* slot = item->view();
         if (item->isFlexibleSpace() || !slot) continue;
@@ -35,14 +35,14 @@ void ToolbarDrawing::paint(Pen& pen, const graphene_rect_t& rect, GtkSnapshot* s
         const GdkRGBA color = toRgba(*bar);
         gtk_snapshot_append_color(snapshot, &color, &rect);
     }
-    const GdkRGBA line = toRgba(metrics::kSeparatorColor);
+    const GdkRGBA line = toRgba(layout::metrics::kSeparatorColor);
     const graphene_rect_t top = rectAt({rect.origin.x, rect.origin.y}, {rect.size.width, 0.5});
     gtk_snapshot_append_color(snapshot, &line, &top);
     for (const Item& item : items) {
         const graphene_rect_t itemRect =
             rectAt({rect.origin.x + item.slot.origin.x, rect.origin.y + item.slot.origin.y}, item.slot.size);
         TextLayoutStyle style;
-        style.font = metrics::systemFont();
+        style.font = layout::metrics::systemFont();
         style.alignment = ui::TextAlignment::center;
         style.width = itemRect.size.width;
         pen.text(item.title, itemRect, style, toRgba(tint, item.enabled ? 1 : 0.4), true, snapshot);

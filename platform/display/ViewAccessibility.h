@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "platform/display/ViewKind.h"
+#include "platform/layout/ViewKind.h"
 #include "platform/ui/View.h"
 
 namespace plat::display {
@@ -25,7 +25,7 @@ struct AccessibleState {
 
 GtkAccessibleRole accessibleRole(const ui::View& view);
 // Tells `proxy`'s node what changed of `view` (of `kind`) since `told`, and records it there.
-void tellAccessible(const ui::View& view, ViewKind kind, GtkWidget* proxy, AccessibleState& told);
+void tellAccessible(const ui::View& view, layout::ViewKind kind, GtkWidget* proxy, AccessibleState& told);
 // Tells `proxy`'s node what a new one says (nothing: no identifier, no label, shown, enabled).
 void tellNothing(GtkWidget* proxy);
 

@@ -4,7 +4,6 @@
 
 #include "platform/display/ActivityIndicatorDrawing.h"
 #include "platform/display/ButtonDrawing.h"
-#include "platform/display/DisplayMetrics.h"
 #include "platform/display/ImageDrawing.h"
 #include "platform/display/LabelDrawing.h"
 #include "platform/display/NativeChildren.h"
@@ -13,6 +12,7 @@
 #include "platform/display/SwitchDrawing.h"
 #include "platform/display/TextFieldDrawing.h"
 #include "platform/display/ToolbarDrawing.h"
+#include "platform/layout/DisplayMetrics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
@@ -73,19 +73,20 @@ Kind plain(GtkAccessibleRole role = GTK_ACCESSIBLE_ROLE_PRESENTATION) {
     return {role, nothingSpoken, notKept, ownSize, nothingDrawn, paintNative, nullptr, false};
 }
 
-std::array<Kind, size_t(ViewKind::stack) + 1> makeTable() {
-    std::array<Kind, size_t(ViewKind::stack) + 1> table;
+std::array<Kind, size_t(layout::ViewKind::stack) + 1> makeTable() {
+    std::array<Kind, size_t(layout::ViewKind::stack) + 1> table;
     table.fill(plain());
-    auto at = [&table](ViewKind kind) -> Kind& { return table[size_t(kind)]; };
-    at(ViewKind::label) = {GTK_ACCESSIBLE_ROLE_LABEL,
-                           [](const ui::View& view) { return static_cast<const ui::Label&>(view).text().value_or(""); },
-                           LabelKind::key,
-                           LabelKind::measure,
-                           LabelKind::digest,
-                           LabelKind::paintWithPen,
-                           nullptr,
-                           false};
-    at(ViewKind::button) = {
+    auto at = [&table](layout::ViewKind kind) -> Kind& { return table[size_t(kind)]; };
+    at(layout::ViewKind::label) = {
+        GTK_ACCESSIBLE_ROLE_LABEL,
+        [](const ui::View& view) { return static_cast<const ui::Label&>(view).text().value_or(""); },
+        LabelKind::key,
+        LabelKind::measure,
+        LabelKind::digest,
+        LabelKind::paintWithPen,
+        nullptr,
+        false};
+    at(layout::ViewKind::button) = {
         GTK_ACCESSIBLE_ROLE_BUTTON,
         [](const ui::View& view) { return static_cast<const ui::Button&>(view).currentTitle().value_or(""); },
         ButtonKind::key,
@@ -94,7 +95,7 @@ std::array<Kind, size_t(ViewKind::stack) + 1> makeTable() {
         ButtonKind::paintWithPen,
         nullptr,
         false};
-    at(ViewKind::textField) = {
+    at(layout::ViewKind::textField) = {
         GTK_ACCESSIBLE_ROLE_TEXT_BOX,
         [](const ui::View& view) { return static_cast<const ui::TextField&>(view).placeholder().value_or(""); },
         FieldKind::key,
@@ -103,39 +104,39 @@ std::array<Kind, size_t(ViewKind::stack) + 1> makeTable() {
         paintField,
         nullptr,
         false};
-    at(ViewKind::switchControl) = {
-        GTK_ACCESSIBLE_ROLE_SWITCH, nothingSpoken,     notKept, standardSize<metrics::kSwitchSize>,
+    at(layout::ViewKind::switchControl) = {
+        GTK_ACCESSIBLE_ROLE_SWITCH, nothingSpoken,     notKept, standardSize<layout::metrics::kSwitchSize>,
         SwitchKind::digest,         SwitchKind::paint, nullptr, false};
-    at(ViewKind::image) = {GTK_ACCESSIBLE_ROLE_IMG, nothingSpoken,           notKept, ownSize,
-                           ImageKind::digest,       ImageKind::paintWithPen, nullptr, false};
-    at(ViewKind::activityIndicator) = {GTK_ACCESSIBLE_ROLE_PROGRESS_BAR,
-                                       nothingSpoken,
-                                       notKept,
-                                       standardSize<metrics::kActivityIndicatorSize>,
-                                       SpinnerKind::digest,
-                                       SpinnerKind::paint,
-                                       nullptr,
-                                       false};
-    at(ViewKind::toolbar) = {GTK_ACCESSIBLE_ROLE_TOOLBAR, nothingSpoken, notKept, ownSize, ToolbarKind::digest,
-                             ToolbarKind::paintWithPen,   nullptr,       false};
+    at(layout::ViewKind::image) = {GTK_ACCESSIBLE_ROLE_IMG, nothingSpoken,           notKept, ownSize,
+                                   ImageKind::digest,       ImageKind::paintWithPen, nullptr, false};
+    at(layout::ViewKind::activityIndicator) = {GTK_ACCESSIBLE_ROLE_PROGRESS_BAR,
+                                               nothingSpoken,
+                                               notKept,
+                                               standardSize<layout::metrics::kActivityIndicatorSize>,
+                                               SpinnerKind::digest,
+                                               SpinnerKind::paint,
+                                               nullptr,
+                                               false};
+    at(layout::ViewKind::toolbar) = {GTK_ACCESSIBLE_ROLE_TOOLBAR, nothingSpoken, notKept, ownSize, ToolbarKind::digest,
+                                     ToolbarKind::paintWithPen,   nullptr,       false};
     // A scroll view always shows its content within its bounds.
-    at(ViewKind::scroll) = {GTK_ACCESSIBLE_ROLE_PRESENTATION,
-                            nothingSpoken,
-                            notKept,
-                            ownSize,
-                            ScrollKind::digest,
-                            ScrollKind::paint,
-                            paintScrollOver,
-                            true};
-    at(ViewKind::table) = at(ViewKind::scroll);
-    at(ViewKind::table).role = GTK_ACCESSIBLE_ROLE_LIST;
-    at(ViewKind::cell) = plain(GTK_ACCESSIBLE_ROLE_LIST_ITEM);
+    at(layout::ViewKind::scroll) = {GTK_ACCESSIBLE_ROLE_PRESENTATION,
+                                    nothingSpoken,
+                                    notKept,
+                                    ownSize,
+                                    ScrollKind::digest,
+                                    ScrollKind::paint,
+                                    paintScrollOver,
+                                    true};
+    at(layout::ViewKind::table) = at(layout::ViewKind::scroll);
+    at(layout::ViewKind::table).role = GTK_ACCESSIBLE_ROLE_LIST;
+    at(layout::ViewKind::cell) = plain(GTK_ACCESSIBLE_ROLE_LIST_ITEM);
     return table;
 }
 
 }  // namespace
 
-const ViewKindDescription& describe(ViewKind kind) {
+const ViewKindDescription& describe(layout::ViewKind kind) {
     static const auto table = makeTable();  // a constant, built once
     return table[size_t(kind)];
 }

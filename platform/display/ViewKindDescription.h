@@ -13,7 +13,7 @@
 #include <string>
 
 #include "platform/display/Digest.h"
-#include "platform/display/ViewKind.h"
+#include "platform/layout/ViewKind.h"
 #include "platform/ui/View.h"
 
 namespace plat::display {
@@ -42,6 +42,6 @@ struct ViewKindDescription {
     bool clipsSubviews = false;
 };
 
-const ViewKindDescription& describe(ViewKind kind);
+const ViewKindDescription& describe(layout::ViewKind kind);
 
 }  // namespace plat::display

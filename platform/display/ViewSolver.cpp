@@ -5,12 +5,18 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/display/ViewKind.h"
+#include "platform/display/DisplayLog.h"
 #include "platform/display/ViewKindDescription.h"
 #include "platform/display/Widgets.h"
-#include "platform/foundation/Console.h"
+#include "platform/layout/ViewKind.h"
 
 namespace plat::display {
+
+using layout::kindOf;
+using layout::placedByFrame;
+using layout::SimplexSolver;
+using layout::SolverAttribute;
+using layout::viewConstraints;
 
 namespace {
 
@@ -159,68 +165,18 @@ ViewSolver::ProxyChange ViewSolver::syncProxies(const std::vector<Ref<ui::View>>
 
 // The linear form of `value`, or nothing when a view it names has no frame in the solver.
 std::optional<ViewSolver::Linear> ViewSolver::linearOf(const SolverConstraint& value) const {
-    if (!std::isfinite(value.constant) || !std::isfinite(value.multiplier) || !std::isfinite(value.priority))
-        return std::nullopt;
-    Linear linear;
-    linear.constant = -value.constant;
-    auto side = [&](const ui::View* view, SolverAttribute attribute, double factor) {
-        using A = SolverAttribute;
-        if (attribute == A::none) return true;
-        if (!view) {
-            // The window's edges: constants.
-            const double w = width_, h = height_;
-            const double at = attribute == A::right || attribute == A::width     ? w
-                              : attribute == A::bottom || attribute == A::height ? h
-                              : attribute == A::centerX                          ? w / 2
-                              : attribute == A::centerY                          ? h / 2
-                                                                                 : 0;
-            linear.constant += factor * at;
-            return true;
-        }
-        const Frame* frame = frameOf(view);
-        if (!frame) return false;
-        auto term = [&](SimplexSolver::Variable variable, double coefficient) {
-            linear.terms.emplace_back(variable, coefficient * factor);
-        };
-        switch (attribute) {
-        case A::left: term(frame->left, 1); break;
-        case A::right: term(frame->left, 1), term(frame->width, 1); break;
-        case A::width: term(frame->width, 1); break;
-        case A::centerX: term(frame->left, 1), term(frame->width, 0.5); break;
-        case A::top: term(frame->top, 1); break;
-        case A::bottom: term(frame->top, 1), term(frame->height, 1); break;
-        case A::height: term(frame->height, 1); break;
-        case A::centerY: term(frame->top, 1), term(frame->height, 0.5); break;
-        case A::none: break;
-        }
-        return true;
-    };
-    if (!side(value.target, value.targetAttribute, 1)) return std::nullopt;
-    if (!side(value.source, value.sourceAttribute, -value.multiplier)) return std::nullopt;
-    std::sort(linear.terms.begin(), linear.terms.end());
-    std::vector<std::pair<SimplexSolver::Variable, double>> merged;
-    for (const auto& [variable, coefficient] : linear.terms) {
-        if (!merged.empty() && merged.back().first == variable)
-            merged.back().second += coefficient;
-        else
-            merged.emplace_back(variable, coefficient);
-    }
-    std::erase_if(merged, [](const auto& term) { return term.second == 0; });
-    linear.terms = std::move(merged);
-    linear.relation = int(value.relation);
-    linear.strength = double(strengthFor(value.priority));
-    return linear;
+    return layout::linearOf(value, ui::Size{double(width_), double(height_)},
+                            [this](const ui::View& view) { return frameOf(&view); });
 }
 
 SimplexSolver::Constraint ViewSolver::add(const ConstraintKey& key, const Linear& linear,
                                           const SolverConstraint& value) {
-    std::vector<SimplexSolver::Term> terms;
-    terms.reserve(linear.terms.size());
-    for (const auto& [variable, coefficient] : linear.terms) terms.push_back({variable, coefficient});
-    const auto id = solver_.add(terms, linear.constant, ui::Relation(linear.relation), linear.strength);
+    const auto id = layout::addTo(solver_, linear);
     if (id && solver_.demoted(id) && conflictsTold_.insert(key).second) {
         auto side = [](const ui::View* view, SolverAttribute attribute) {
-            return (view ? view->className() : std::string("window")) + "." + nameOf(attribute);
+            std::string name = view ? view->className() : std::string("window");
+            if (view && !view->accessibilityIdentifier().empty()) name += " '" + view->accessibilityIdentifier() + "'";
+            return name + "." + nameOf(attribute);
         };
         const char* relation = value.relation == ui::Relation::equal             ? " = "
                                : value.relation == ui::Relation::lessThanOrEqual ? " <= "
@@ -229,8 +185,8 @@ SimplexSolver::Constraint ViewSolver::add(const ConstraintKey& key, const Linear
         if (value.sourceAttribute != SolverAttribute::none)
             what += formatNumber(value.multiplier) + " * " + side(value.source, value.sourceAttribute) + " + ";
         what += formatNumber(value.constant);
-        Console::print({"Display: a required layout constraint conflicts with the others (" + what +
-                        "); it is kept just below required"});
+        logCritical("a required layout constraint conflicts with the others (" + what +
+                    "); it is kept just below required");
     }
     return id;
 }
@@ -357,6 +313,12 @@ bool ViewSolver::update(ui::View& root, ui::Size size, std::vector<Ref<ui::View>
         const ProxyChange proxies = syncProxies(views);
         const bool constraints = syncConstraints(root, views);
         dropRetired();
+        // An optimization the solver cut short leaves frames off the best ones: never used silently.
+        if (solver_.exhausted() > exhaustedTold_) {
+            logCritical("the layout solver cut an optimization short (" + std::to_string(solver_.exhausted()) +
+                        " so far); frames may be off the best solution");
+            exhaustedTold_ = solver_.exhausted();
+        }
         if (proxies == ProxyChange::changed || constraints) solveNeeded_ = true;
         const bool solving = solveNeeded_;
         if (solving) {

@@ -18,7 +18,9 @@
 // in the same update as one of its role left takes back that one's proxy and variables, so a
 // subtree built again as it was changes nothing and nothing is solved (its views take the frames
 // the variables hold). A required constraint that cannot hold with the others is kept just below
-// required, and said once on the console.
+// required, and said once, as is an optimization the solver cut short (`exhausted`): both as a
+// critical of the display's log (DisplayLog), so no broken solution is used silently and a display
+// test that shows one fails.
 // A window mirror keeps one for the window and one for the keyboard layer. Main thread only; the
 // container is a child of the host widget given at construction, which outlives the solver.
 
@@ -29,22 +31,27 @@
 #include <memory>
 #include <optional>
 #include <set>
-#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "platform/display/ProxyPool.h"
-#include "platform/display/SimplexSolver.h"
-#include "platform/display/SolverConstraint.h"
 #include "platform/display/ViewAccessibility.h"
-#include "platform/display/ViewConstraints.h"
-#include "platform/display/ViewKind.h"
+#include "platform/layout/LinearMapping.h"
+#include "platform/layout/SimplexSolver.h"
+#include "platform/layout/SolverConstraint.h"
+#include "platform/layout/ViewConstraints.h"
+#include "platform/layout/ViewKind.h"
 #include "platform/ui/View.h"
 
 namespace plat::display {
 
 class ViewSolver {
+    using ConstraintKey = layout::ConstraintKey;
+    using SimplexSolver = layout::SimplexSolver;
+    using SolverConstraint = layout::SolverConstraint;
+    using ViewKind = layout::ViewKind;
+
 public:
     // `host` gives the Pango context the intrinsic sizes are measured in and parents the container.
     ViewSolver(GtkWidget* host, bool rightToLeft);
@@ -83,20 +90,9 @@ private:
         std::optional<uint64_t> measureKey;  // what `intrinsic` was measured from (none: measured every time)
         AccessibleState told;
     };
-    // A proxy's frame in the solver: left, top, width, height.
-    struct Frame {
-        SimplexSolver::Variable left = 0, top = 0, width = 0, height = 0;
-    };
-    // A constraint as the solver takes it: Σ terms + constant (relation) 0 at a strength.
-    struct Linear {
-        std::vector<std::pair<SimplexSolver::Variable, double>> terms;  // by variable, merged
-        double constant = 0;
-        int relation = 0;
-        double strength = 0;
-        auto order() const { return std::tie(terms, constant, relation, strength); }
-        bool operator<(const Linear& other) const { return order() < other.order(); }
-        bool operator==(const Linear& other) const { return order() == other.order(); }
-    };
+    // A proxy's frame in the solver, and a constraint as the solver takes it (LinearMapping).
+    using Frame = layout::FrameVariables;
+    using Linear = layout::LinearConstraint;
     struct Installed {
         Linear linear;
         SimplexSolver::Constraint id = 0;
@@ -128,6 +124,7 @@ private:
     std::vector<GtkWidget*> retired_;  // proxies no view took back in this update
     std::map<ConstraintKey, Installed> installed_;
     std::set<ConstraintKey> conflictsTold_;
+    size_t exhaustedTold_ = 0;  // the solver's exhausted() when last said
     bool solveNeeded_ = true;
     uint64_t solves_ = 0;
     int width_ = -1;

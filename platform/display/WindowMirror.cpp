@@ -10,10 +10,10 @@
 #include "platform/display/ScrollInput.h"
 #include "platform/display/TextFieldDrawing.h"
 #include "platform/display/TextStyle.h"
-#include "platform/display/ViewKind.h"
 #include "platform/display/ViewKindDescription.h"
 #include "platform/display/ViewShown.h"
 #include "platform/display/WindowSize.h"
+#include "platform/layout/ViewKind.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -67,7 +67,7 @@ WindowMirror::WindowMirror(ui::Window& window, MirrorOptions options)
     natives_ = std::make_unique<NativeChildren>(canvas_);
     painter_ = std::make_unique<Painter>(canvas_, [this](ui::View& view, GtkSnapshot* snapshot) {
         GtkWidget* child = nullptr;
-        if (auto* field = viewAs<ui::TextField>(&view)) {
+        if (auto* field = layout::viewAs<ui::TextField>(&view)) {
             if (TextInputBridge* bridge = bridgeFor(*field)) child = bridge->widget();
         } else {
             child = natives_->placed(view);
@@ -125,7 +125,7 @@ TextInputBridge* WindowMirror::bridgeFor(const ui::TextField& field) const {
 void WindowMirror::syncTextFields(const std::vector<Ref<ui::View>>& views) {
     std::map<const ui::TextField*, bool> present;
     for (const auto& view : views) {
-        auto* field = viewAs<ui::TextField>(view.get());
+        auto* field = layout::viewAs<ui::TextField>(view.get());
         if (!field) continue;
         present[field] = true;
         auto found = bridges_.find(field);
@@ -246,14 +246,14 @@ bool WindowMirror::overlaidAt(ui::Window& window, const ui::View& field, ui::Poi
     const ui::View* hit = window.hitTest(point, nullptr);
     if (!hit || hit == &field) return false;
     for (const ui::View* v = hit->superview(); v; v = v->superview())
-        if (v == &field) return viewAs<ui::Control>(hit) != nullptr;  // its own button
+        if (v == &field) return layout::viewAs<ui::Control>(hit) != nullptr;  // its own button
     return true;
 }
 
 ui::Rect WindowMirror::visiblePart(const ui::View& view) {
     ui::Rect part(-1e6, -1e6, 2e6, 2e6);
     for (const ui::View* v = view.superview(); v; v = v->superview()) {
-        if (!v->clipsToBounds() && !describe(kindOf(*v)).clipsSubviews) continue;
+        if (!v->clipsToBounds() && !describe(layout::kindOf(*v)).clipsSubviews) continue;
         const ui::Rect clip = windowRect(*v);
         const double left = std::max(part.minX(), clip.minX()), top = std::max(part.minY(), clip.minY());
         const double right = std::min(part.maxX(), clip.maxX()), bottom = std::min(part.maxY(), clip.maxY());

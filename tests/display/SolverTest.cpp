@@ -8,13 +8,14 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtk/gtk.h>
 
 #include "platform/display/Display.h"
-#include "platform/foundation/Console.h"
+#include "platform/display/DisplayLog.h"
 #include "platform/testing/ProcessState.h"
 #include "platform/testing/TestEnv.h"
 #include "platform/ui/Label.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/StackView.h"
 #include "platform/ui/Window.h"
 #include "tests/display/DisplayTestSupport.h"
+#include "tests/support/display/ToolkitCriticals.h"
 
 namespace vemo::test {
 namespace {
@@ -508,54 +510,78 @@ TEST_F(SolverTest, AFramesPinsHoldThroughChangesElsewhere) {
     }
 }
 
-// Required constraints that cannot all hold (a width that must be 300 and 100, sizes that cannot
-// add up to the length they share) are resolved by the display: the one added last gives way, the others
-// hold, the process goes on, and the console says so once, however often the window is solved.
-TEST_F(SolverTest, ConflictingRequiredConstraintsAreResolvedAndSaidOnce) {
-    ASSERT_TRUE(display_.started());
-    auto parent = root();
-    auto v = View::make(), a = View::make(), b = View::make();
-    for (const auto& view : {v, a, b}) parent->addSubview(view);
-    Layout::make(*v, [&](Maker& m) {
-        m.top().equalTo(*parent);
-        m.left().equalTo(*parent);
+// Builds under `parent` views whose required constraints cannot all hold, the conflicting ones
+// added after the others (a width that must be 300 and 100, sizes that cannot add up to the length
+// they share), and solves the window three times more with something else to solve each time.
+struct Conflict {
+    Ref<View> v, a, b;
+};
+Conflict buildConflict(View& parent, plat::TestEnv& env, const std::function<void()>& solve) {
+    Conflict c{View::make(), View::make(), View::make()};
+    for (const auto& view : {c.v, c.a, c.b}) parent.addSubview(view);
+    Layout::make(*c.v, [&](Maker& m) {
+        m.top().equalTo(parent);
+        m.left().equalTo(parent);
         m.width().equalTo(300);
         m.height().equalTo(10);
     });
-    Layout::make(*a, [&](Maker& m) {
-        m.top().equalTo(*parent).offset(20);
-        m.left().equalTo(*parent);
+    Layout::make(*c.a, [&](Maker& m) {
+        m.top().equalTo(parent).offset(20);
+        m.left().equalTo(parent);
         m.width().greaterThanOrEqualTo(250);
         m.height().equalTo(10);
     });
-    Layout::make(*b, [&](Maker& m) {
-        m.top().equalTo(*parent).offset(20);
-        m.left().equalTo(*a, Attribute::right);
-        m.right().equalTo(*a, Attribute::left).offset(400);  // a and b share 400 points
+    Layout::make(*c.b, [&](Maker& m) {
+        m.top().equalTo(parent).offset(20);
+        m.left().equalTo(*c.a, Attribute::right);
+        m.right().equalTo(*c.a, Attribute::left).offset(400);  // a and b share 400 points
         m.height().equalTo(10);
     });
-    plat::Console::beginCapture();
+    c.b->setAccessibilityIdentifier("shared");
     solve();
-    // Added after the others: the conflicting ones.
-    auto narrow = LayoutConstraint::make(v, Attribute::width, Relation::equal, {}, Attribute::notAnAttribute, 1, 100);
-    auto wide = LayoutConstraint::make(b, Attribute::width, Relation::greaterThanOrEqual, {}, Attribute::notAnAttribute,
-                                       1, 200);
-    v->addConstraint(narrow);
-    b->addConstraint(wide);
-    env_.drain();
+    c.v->addConstraint(
+        LayoutConstraint::make(c.v, Attribute::width, Relation::equal, {}, Attribute::notAnAttribute, 1, 100));
+    c.b->addConstraint(LayoutConstraint::make(c.b, Attribute::width, Relation::greaterThanOrEqual, {},
+                                              Attribute::notAnAttribute, 1, 200));
+    env.drain();
     for (int round = 0; round < 3; ++round) {
-        v->setNeedsLayout();
-        parent->addSubview(View::make({0, 0, 1, 1}));  // something else to solve
-        env_.drain();
+        c.v->setNeedsLayout();
+        parent.addSubview(View::make({0, 0, 1, 1}));  // something else to solve
+        env.drain();
     }
-    const std::string said = plat::Console::endCapture();
-    EXPECT_EQ(show(v->frame()), show({0, 0, 300, 10}));
-    EXPECT_EQ(show(a->frame()), show({0, 20, 250, 10}));
-    EXPECT_EQ(show(b->frame()), show({250, 20, 150, 10}));
-    const std::string line = "a required layout constraint conflicts with the others";
-    size_t count = 0;
-    for (size_t at = said.find(line); at != std::string::npos; at = said.find(line, at + 1)) ++count;
-    EXPECT_EQ(count, 2u) << said;
+    return c;
+}
+
+// Required constraints that cannot all hold are resolved by the display: the one added last gives
+// way, the others hold, and the display says so once for each, however often the window is solved,
+// as a critical of its log, which ends a display test (criticals are fatal there) naming it.
+TEST_F(SolverTest, ConflictingRequiredConstraintsAreResolvedAndSaidOnceAsACritical) {
+    ASSERT_TRUE(display_.started());
+    auto parent = root();
+    std::optional<ToolkitCriticals> recorded(std::in_place);
+    const Conflict c = buildConflict(*parent, env_, [this] { solve(); });
+    std::vector<std::string> said = recorded->said();
+    recorded.reset();
+    // The toolkit's own warnings (the machine's missing buses) aside.
+    std::erase_if(said, [](const std::string& line) { return line.rfind(plat::display::kDisplayLogDomain, 0) != 0; });
+    EXPECT_EQ(show(c.v->frame()), show({0, 0, 300, 10}));
+    EXPECT_EQ(show(c.a->frame()), show({0, 20, 250, 10}));
+    EXPECT_EQ(show(c.b->frame()), show({250, 20, 150, 10}));
+    const std::string prefix = std::string(plat::display::kDisplayLogDomain) +
+                               "-CRITICAL: a required layout constraint conflicts with the others (";
+    const std::string kept = "); it is kept just below required";
+    EXPECT_EQ(said, (std::vector<std::string>{prefix + c.v->className() + ".width = 100" + kept,
+                                              prefix + c.b->className() + " 'shared'.width >= 200" + kept}));
+    // Where criticals are fatal, as in every display test, the first one ends the program.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            g_log_set_always_fatal(GLogLevelFlags(G_LOG_FATAL_MASK | G_LOG_LEVEL_CRITICAL));
+            auto again = View::make({0, 0, 400, 300});
+            window_->addSubview(again);
+            buildConflict(*again, env_, [this] { plat::display::Display::syncNow(); });
+        },
+        "VemoDisplay-CRITICAL \\*\\*: .*a required layout constraint conflicts with the others");
 }
 
 TEST_F(SolverTest, RightToLeftPutsLeadingOnTheRight) {

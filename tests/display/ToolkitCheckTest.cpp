@@ -11,19 +11,23 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "platform/display/SimplexSolver.h"
+#include "platform/layout/LinearMapping.h"
+#include "platform/layout/SimplexSolver.h"
+#include "platform/ui/View.h"
 #include "tests/support/display/ConstraintSet.h"
 #include "tests/support/display/ToolkitCriticals.h"
 
 namespace vemo::test {
 namespace {
 
-using plat::display::SimplexSolver;
-using plat::display::SolverAttribute;
+using plat::layout::FrameVariables;
+using plat::layout::SimplexSolver;
+using plat::layout::SolverAttribute;
 using plat::ui::Relation;
 using Lines = std::vector<std::string>;
 
@@ -110,59 +114,42 @@ TEST(ToolkitCheckTest, TheToolkitsCriticalsDuringACheckAreRecordedAndFatalAgainA
 }
 
 // How far each required constraint of `set` is from holding once the display's solver has solved
-// the constraints in `order`; "" when every one holds and none had to be demoted.
+// the constraints in `order`, each mapped as the display maps it (LinearMapping); "" when every one
+// holds and none had to be demoted.
 std::string brokenRequired(const ConstraintSet& set, const std::vector<size_t>& order) {
     SimplexSolver solver;
-    struct Frame {
-        SimplexSolver::Variable left, top, width, height;
+    std::vector<plat::Ref<plat::ui::View>> views;
+    std::map<const plat::ui::View*, FrameVariables> frames;
+    for (size_t i = 0; i < set.views.size(); ++i) {
+        views.push_back(plat::ui::View::make());
+        frames[views.back().get()] = {solver.newVariable(), solver.newVariable(), solver.newVariable(),
+                                      solver.newVariable()};
+    }
+    const plat::layout::FrameVariablesOf frameOf = [&](const plat::ui::View& view) -> const FrameVariables* {
+        auto frame = frames.find(&view);
+        return frame == frames.end() ? nullptr : &frame->second;
     };
-    std::vector<Frame> frames;
-    for (size_t i = 0; i < set.views.size(); ++i)
-        frames.push_back({solver.newVariable(), solver.newVariable(), solver.newVariable(), solver.newVariable()});
-    // An attribute as Σ terms + constant.
-    auto side = [&](int view, SolverAttribute attribute, double sign, std::vector<SimplexSolver::Term>& terms,
-                    double& constant) {
-        if (attribute == SolverAttribute::none) return;
-        if (view == ConstraintSet::kWindow) {
-            const double values[] = {
-                0, 0, set.width, 0, set.height, set.width, set.height, set.width / 2, set.height / 2};
-            constant += sign * values[int(attribute)];
-            return;
-        }
-        const Frame& f = frames[size_t(view)];
-        switch (attribute) {
-        case SolverAttribute::left: terms.push_back({f.left, sign}); break;
-        case SolverAttribute::right: terms.insert(terms.end(), {{f.left, sign}, {f.width, sign}}); break;
-        case SolverAttribute::top: terms.push_back({f.top, sign}); break;
-        case SolverAttribute::bottom: terms.insert(terms.end(), {{f.top, sign}, {f.height, sign}}); break;
-        case SolverAttribute::width: terms.push_back({f.width, sign}); break;
-        case SolverAttribute::height: terms.push_back({f.height, sign}); break;
-        case SolverAttribute::centerX: terms.insert(terms.end(), {{f.left, sign}, {f.width, sign / 2}}); break;
-        case SolverAttribute::centerY: terms.insert(terms.end(), {{f.top, sign}, {f.height, sign / 2}}); break;
-        case SolverAttribute::none: break;
-        }
-    };
+    auto viewOf = [&](int number) { return number == ConstraintSet::kWindow ? nullptr : views[size_t(number)].get(); };
     struct Added {
         size_t index;
-        std::vector<SimplexSolver::Term> terms;
-        double constant;
+        plat::layout::LinearConstraint linear;
         SimplexSolver::Constraint id;
     };
     std::vector<Added> required;
     for (size_t index : order) {
         const auto& c = set.constraints[index];
-        std::vector<SimplexSolver::Term> terms;
-        double constant = -c.constant;
-        side(c.target, c.targetAttribute, 1, terms, constant);
-        side(c.source, c.sourceAttribute, -c.multiplier, terms, constant);
-        const auto id = solver.add(terms, constant, c.relation, double(plat::display::strengthFor(c.priority)));
+        const plat::layout::SolverConstraint value{viewOf(c.target),  c.targetAttribute, c.relation, viewOf(c.source),
+                                                   c.sourceAttribute, c.multiplier,      c.constant, c.priority};
+        const auto linear = plat::layout::linearOf(value, {set.width, set.height}, frameOf);
+        if (!linear) return "constraint " + std::to_string(index) + " not mapped";
+        const auto id = plat::layout::addTo(solver, *linear);
         if (id == 0) return "constraint " + std::to_string(index) + " refused";
-        if (c.priority >= 1000) required.push_back({index, terms, constant, id});
+        if (c.priority >= 1000) required.push_back({index, *linear, id});
     }
     std::ostringstream broken;
     for (const auto& a : required) {
-        double sum = a.constant;
-        for (const auto& term : a.terms) sum += term.coefficient * solver.value(term.variable);
+        double sum = a.linear.constant;
+        for (const auto& [variable, coefficient] : a.linear.terms) sum += coefficient * solver.value(variable);
         const auto relation = set.constraints[a.index].relation;
         const bool kept = relation == Relation::equal             ? std::fabs(sum) <= 1e-6
                           : relation == Relation::lessThanOrEqual ? sum <= 1e-6

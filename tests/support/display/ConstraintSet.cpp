@@ -9,7 +9,7 @@ namespace vemo::test {
 
 namespace {
 
-using plat::display::SolverAttribute;
+using plat::layout::SolverAttribute;
 using plat::ui::Relation;
 
 constexpr std::array<std::pair<SolverAttribute, const char*>, 9> kAttributes = {{

@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/display/SolverConstraint.h"
+#include "platform/layout/SolverConstraint.h"
 
 namespace vemo::test {
 
@@ -34,10 +34,10 @@ struct ConstraintSet {
     };
     struct Constraint {
         int target = kWindow;
-        plat::display::SolverAttribute targetAttribute = plat::display::SolverAttribute::none;
+        plat::layout::SolverAttribute targetAttribute = plat::layout::SolverAttribute::none;
         plat::ui::Relation relation = plat::ui::Relation::equal;
         int source = kWindow;  // with `sourceAttribute` none: a constant
-        plat::display::SolverAttribute sourceAttribute = plat::display::SolverAttribute::none;
+        plat::layout::SolverAttribute sourceAttribute = plat::layout::SolverAttribute::none;
         double multiplier = 1;
         double constant = 0;
         double priority = 1000;

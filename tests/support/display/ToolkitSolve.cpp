@@ -7,10 +7,10 @@
 #include <map>
 #include <sstream>
 
-#include "platform/display/ViewConstraints.h"
-#include "platform/display/ViewKind.h"
 #include "platform/display/ViewKindDescription.h"
 #include "platform/display/ViewSolver.h"
+#include "platform/layout/ViewConstraints.h"
+#include "platform/layout/ViewKind.h"
 #include "tests/support/display/ConstraintSet.h"
 #include "tests/support/display/ToolkitCriticals.h"
 
@@ -18,7 +18,7 @@ namespace vemo::test {
 
 namespace {
 
-using plat::display::SolverAttribute;
+using plat::layout::SolverAttribute;
 using Entry = ConstraintSet::Constraint;
 
 // The toolkit hands out whole units: solving in eighths of a point keeps rounding small.
@@ -137,11 +137,13 @@ std::optional<double> overOf(const Entry& c, const RectOf& rect) {
 
 ConstraintSet toolkitSetOf(plat::ui::View& root, plat::ui::Size size, bool rightToLeft) {
     using namespace plat::display;
+    using namespace plat::layout;
     std::vector<plat::Ref<plat::ui::View>> views;
     ViewSolver::collect(root, views);
     GtkWidget* window = gtk_window_new();
     std::map<const plat::ui::View*, plat::ui::Size> intrinsic;
-    for (const auto& view : views) intrinsic[view.get()] = describe(kindOf(*view)).measure(*view, window);
+    for (const auto& view : views)
+        intrinsic[view.get()] = plat::display::describe(kindOf(*view)).measure(*view, window);
     gtk_window_destroy(GTK_WINDOW(window));
     const auto constraints = viewConstraints(root, views, rightToLeft, [&](const plat::ui::View& view) {
         auto found = intrinsic.find(&view);
@@ -194,7 +196,7 @@ ToolkitSolution solveWithToolkit(const ConstraintSet& set) {
         }
         GtkWidget* target = proxyOf(c.target);
         GtkWidget* source = proxyOf(c.source);
-        const int strength = int(plat::display::strengthFor(c.priority));
+        const int strength = int(plat::layout::strengthFor(c.priority));
         GtkConstraint* made =
             c.sourceAttribute == SolverAttribute::none
                 ? gtk_constraint_new_constant(GTK_CONSTRAINT_TARGET(target), toGtk(c.targetAttribute),
@@ -225,7 +227,7 @@ ToolkitSolution solveWithToolkit(const ConstraintSet& set) {
 
 ToolkitComparison compareWithSolution(plat::ui::View& root, const ConstraintSet& set, const ToolkitSolution& solution,
                                       double tolerance) {
-    using plat::display::strengthFor;
+    using plat::layout::strengthFor;
     ToolkitComparison result;
     std::vector<plat::Ref<plat::ui::View>> views;
     plat::display::ViewSolver::collect(root, views);

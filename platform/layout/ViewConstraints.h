@@ -1,5 +1,5 @@
 #pragma once
-// The whole set of constraints one tree of views is solved with (internal to platform/display), as
+// The whole set of constraints one tree of views is solved with (internal to the platform), as
 // toolkit-free values keyed by where each comes from: the recorded constraints of the root and of
 // every view, the pins of views laid out by their frame, the parts of cells (CellLayout), the
 // arrangement of stack views (StackArrangement), the content hugging of each view's intrinsic size
@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/display/SolverConstraint.h"
+#include "platform/layout/SolverConstraint.h"
 #include "platform/ui/View.h"
 
-namespace plat::display {
+namespace plat::layout {
 
 // Where a constraint comes from: a recorded constraint (its address, 0) or a view and a number.
 using ConstraintKey = std::pair<const void*, int>;
@@ -35,4 +35,4 @@ bool placedByFrame(const ui::View& view);
 std::map<ConstraintKey, SolverConstraint> viewConstraints(const ui::View& root, const std::vector<Ref<ui::View>>& views,
                                                           bool rightToLeft, const IntrinsicOf& intrinsicOf);
 
-}  // namespace plat::display
+}  // namespace plat::layout

@@ -1,4 +1,4 @@
-#include "platform/display/ViewKind.h"
+#include "platform/layout/ViewKind.h"
 
 #include <typeinfo>
 #include <unordered_map>
@@ -15,7 +15,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Toolbar.h"
 
-namespace plat::display {
+namespace plat::layout {
 
 namespace {
 
@@ -51,4 +51,4 @@ bool isControl(ViewKind kind) {
     return kind == ViewKind::button || kind == ViewKind::textField || kind == ViewKind::switchControl;
 }
 
-}  // namespace plat::display
+}  // namespace plat::layout

@@ -1,12 +1,12 @@
-#include "platform/display/CellLayout.h"
+#include "platform/layout/CellLayout.h"
 
-#include "platform/display/DisplayMetrics.h"
-#include "platform/display/ViewKind.h"
+#include "platform/layout/DisplayMetrics.h"
+#include "platform/layout/ViewKind.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
 
-namespace plat::display {
+namespace plat::layout {
 
 namespace {
 
@@ -68,4 +68,4 @@ std::vector<SolverConstraint> cellPlacement(const ui::View& view) {
     return out;
 }
 
-}  // namespace plat::display
+}  // namespace plat::layout

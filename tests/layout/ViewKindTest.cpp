@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/display/ViewKind.h"
+#include "platform/layout/ViewKind.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ErrorTextField.h"
@@ -28,8 +28,8 @@ namespace {
 
 using namespace plat::ui;
 using plat::Ref;
-using plat::display::kindOf;
-using plat::display::ViewKind;
+using plat::layout::kindOf;
+using plat::layout::ViewKind;
 
 // A view class of the app's own, unknown to the display.
 class Badge : public View {};

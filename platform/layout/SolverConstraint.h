@@ -13,7 +13,7 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/View.h"
 
-namespace plat::display {
+namespace plat::layout {
 
 enum class SolverAttribute { none, left, right, top, bottom, width, height, centerX, centerY };
 
@@ -49,4 +49,4 @@ constexpr double kFramePinPriority = 999;
 // its superview and a fixed width/height, at kFramePinPriority.
 std::vector<SolverConstraint> framePins(const ui::View& view, const ui::View& window);
 
-}  // namespace plat::display
+}  // namespace plat::layout

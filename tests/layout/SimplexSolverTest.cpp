@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/SimplexSolver.h"
+#include "platform/layout/SimplexSolver.h"
 
 namespace vemo::test {
 namespace {
 
-using plat::display::SimplexSolver;
+using plat::layout::SimplexSolver;
 using plat::ui::Relation;
 using V = SimplexSolver::Variable;
 constexpr double kReq = SimplexSolver::kRequired;

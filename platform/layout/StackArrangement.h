@@ -7,11 +7,11 @@
 
 #include <vector>
 
-#include "platform/display/SolverConstraint.h"
+#include "platform/layout/SolverConstraint.h"
 #include "platform/ui/StackView.h"
 
-namespace plat::display {
+namespace plat::layout {
 
 std::vector<SolverConstraint> stackArrangement(const ui::StackView& stack, const ui::View& window);
 
-}  // namespace plat::display
+}  // namespace plat::layout

@@ -1,5 +1,5 @@
 #pragma once
-// An incremental simplex solver for linear layout constraints (internal to platform/display): the
+// An incremental simplex solver for linear layout constraints (internal to the platform): the
 // Cassowary method. Each constraint is "Σ coefficient × variable + constant (=|<=|>=) 0" at a
 // strength; required ones must hold, the others are kept as well as their strengths allow (the
 // sum of each broken one's error times its strength is made smallest). Constraints come and go
@@ -22,7 +22,7 @@
 
 #include "platform/ui/LayoutConstraint.h"
 
-namespace plat::display {
+namespace plat::layout {
 
 class SimplexSolver {
 public:
@@ -111,4 +111,4 @@ private:
     size_t exhausted_ = 0;
 };
 
-}  // namespace plat::display
+}  // namespace plat::layout

@@ -1,5 +1,5 @@
 #pragma once
-// The kinds of platform view the display tells apart (internal to platform/display). `kindOf` is
+// The kinds of platform view the display tells apart (internal to the platform). `kindOf` is
 // the one place a view's class is looked at: the painter, the solver, the accessibility tree and
 // the input router ask for the kind (or `viewAs` for a view of a kind) and find what they do for
 // it in the kind's description (ViewKindDescription). A subclass is of its base's kind (an error
@@ -22,7 +22,7 @@ class TextField;
 class Toolbar;
 }  // namespace plat::ui
 
-namespace plat::display {
+namespace plat::layout {
 
 enum class ViewKind {
     plain,  // a view drawn by its layer alone (and the views of classes the display does not know)
@@ -91,4 +91,4 @@ template <class T> const T* viewAs(const ui::View* view) {
     return view && KindOf<T>::of(kindOf(*view)) ? static_cast<const T*>(view) : nullptr;
 }
 
-}  // namespace plat::display
+}  // namespace plat::layout

@@ -1,12 +1,12 @@
 #pragma once
 // The platform's standard sizes the display draws, measures and places views by, named once
-// (internal to platform/display). In points (one pixel at scale 1). Any thread (constants).
+// (internal to the platform). In points (one pixel at scale 1). Any thread (constants).
 
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Geometry.h"
 
-namespace plat::display::metrics {
+namespace plat::layout::metrics {
 
 // The system font's size: a text field's text and placeholder without a font of their own, and a
 // toolbar item's title.
@@ -45,4 +45,4 @@ constexpr double kToolbarHeight = 44;
 constexpr ui::Color kSystemTint{0, 0.478, 1, 1};
 constexpr ui::Color kSeparatorColor{0.78, 0.78, 0.8, 1};
 
-}  // namespace plat::display::metrics
+}  // namespace plat::layout::metrics

@@ -1,8 +1,8 @@
-#include "platform/display/SolverConstraint.h"
+#include "platform/layout/SolverConstraint.h"
 
 #include <cmath>
 
-namespace plat::display {
+namespace plat::layout {
 
 namespace {
 
@@ -126,4 +126,4 @@ std::vector<SolverConstraint> framePins(const ui::View& view, const ui::View& wi
             pin(SolverAttribute::height, nullptr, SolverAttribute::none, frame.height())};
 }
 
-}  // namespace plat::display
+}  // namespace plat::layout

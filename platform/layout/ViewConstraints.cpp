@@ -1,13 +1,13 @@
-#include "platform/display/ViewConstraints.h"
+#include "platform/layout/ViewConstraints.h"
 
 #include <cmath>
 
-#include "platform/display/CellLayout.h"
-#include "platform/display/StackArrangement.h"
-#include "platform/display/ViewKind.h"
+#include "platform/layout/CellLayout.h"
+#include "platform/layout/StackArrangement.h"
+#include "platform/layout/ViewKind.h"
 #include "platform/ui/StackView.h"
 
-namespace plat::display {
+namespace plat::layout {
 
 namespace {
 
@@ -89,4 +89,4 @@ std::map<ConstraintKey, SolverConstraint> viewConstraints(const ui::View& root, 
     return desired;
 }
 
-}  // namespace plat::display
+}  // namespace plat::layout

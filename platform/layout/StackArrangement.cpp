@@ -1,6 +1,6 @@
-#include "platform/display/StackArrangement.h"
+#include "platform/layout/StackArrangement.h"
 
-namespace plat::display {
+namespace plat::layout {
 
 std::vector<SolverConstraint> stackArrangement(const ui::StackView& stack, const ui::View& window) {
     using A = SolverAttribute;
@@ -60,4 +60,4 @@ std::vector<SolverConstraint> stackArrangement(const ui::StackView& stack, const
     return out;
 }
 
-}  // namespace plat::display
+}  // namespace plat::layout

@@ -1,10 +1,10 @@
-#include "platform/display/SimplexSolver.h"
+#include "platform/layout/SimplexSolver.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-namespace plat::display {
+namespace plat::layout {
 
 namespace {
 
@@ -442,4 +442,4 @@ void SimplexSolver::removeVariable(Variable variable) {
     variables_.erase(variable);
 }
 
-}  // namespace plat::display
+}  // namespace plat::layout
