@@ -2,7 +2,8 @@
 // (XTest): the category chosen on the selector, a card number typed by keys and accepted with
 // Enter. A number of a brand the category does not list shows the merchant's refusal under the
 // number (drawn, with its ink) and builds no other field, so there is nothing to pay; the same
-// number in a category that lists its brand opens the card's fields.
+// number in a category that lists its brand opens the card's fields. The test-card list offers the
+// category's brands.
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,50 @@ TEST_F(CategoryBrandTest, ANumberOfABrandTheCategoryDoesNotListIsRefused) {
     }
     EXPECT_TRUE(env->http().requests().empty()) << "a payment was sent";
     EXPECT_EQ(callbacks.total(), 0u);
+}
+
+// The same description in test mode: the form's header offers the test cards.
+class CategoryTestModeTest : public CategoryBrandTest {
+protected:
+    std::string dnaJson() const override {
+        return testing::editedDna("five-cards.json", [](plat::Dict& dna) {
+            dna.erase("tokens");
+            dna["mode"] = plat::Any(std::string("TEST"));
+        });
+    }
+    // The category's form opened from its tile, and its card number editing.
+    bool openCategory(const std::string& name) {
+        Button* tile = drawnTile(name);
+        if (!tile) return false;
+        input->click(*tile);
+        if (!settle([&] { return drawnField(AccessibilityIdentifiersConstant::cardNumberField) != nullptr; }))
+            return false;
+        number = driver.findAs<ErrorTextField>(AccessibilityIdentifiersConstant::cardNumberField);
+        return number != nullptr;
+    }
+    ErrorTextField* number = nullptr;
+};
+
+// The header's test-card list in "creditCards" shows the category's brands' tiles only.
+TEST_F(CategoryTestModeTest, TheTestCardListShowsTheCategorysBrands) {
+    ASSERT_TRUE(openCategory("creditCards")) << "the category's form did not open";
+    Button* open = nullptr;
+    ASSERT_TRUE(settle([&] {
+        open = dynamic_cast<Button*>(drawnField(AccessibilityIdentifiersConstant::testCardsBtn));
+        return open && open->isEnabled();
+    }));
+    input->click(*open);
+    const auto tileDrawn = [&](const std::string& brand) {
+        auto* tile =
+            player.testCardForm() ? driver.find(AccessibilityIdentifiersConstant::brandButtonId(brand)) : nullptr;
+        return tile && Display::drawnRect(*tile).has_value();
+    };
+    ASSERT_TRUE(settle([&] {
+        Display::syncNow();
+        return tileDrawn("VISA") && tileDrawn("MASTERCARD") && tileDrawn("AMEX");
+    })) << "the category's brands are not all shown";
+    EXPECT_FALSE(tileDrawn("CB"));
+    EXPECT_FALSE(tileDrawn("MAESTRO"));
 }
 
 }  // namespace

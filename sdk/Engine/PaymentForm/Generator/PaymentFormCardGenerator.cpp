@@ -6,6 +6,7 @@
 #include "sdk/Engine/PaymentForm/Detector/TestCardsFileBrandDetector.h"
 #include "sdk/Engine/PaymentForm/Generator/ScanPaymentData.h"
 #include "sdk/Engine/PaymentForm/Generator/TestPaymentData.h"
+#include "sdk/Engine/PaymentForm/Renderer/PANBrandAcceptance.h"
 #include "sdk/Engine/PaymentForm/Renderer/PANRenderer.h"
 #include "sdk/Engine/PaymentForm/Rule/VemoLuhnRule.h"
 #include "sdk/Engine/PaymentForm/Rule/VemoMaxLengthRule.h"
@@ -133,8 +134,14 @@ bool PaymentFormCardGenerator::isTestMode() const { return activeDNA()->getPayme
 void PaymentFormCardGenerator::didTestCardFormSelected() {
     auto form = paymentForm();
     if (!form || !isTestMode()) return;
-    form->presentTestCardForm(
-        TestCardsFileManager::instance()->getTestBrandList(activeDNA()->getAssociatedBrandList()));
+    // The brands the form takes: those of the description, less those the chosen category leaves out.
+    std::vector<std::string> brands = activeDNA()->getAssociatedBrandList();
+    const auto cardNames = activeDNA()->getCardNameList();
+    std::erase_if(brands, [&](const std::string& name) {
+        return PANBrandAcceptance::verdict(name, cardNames, activeDNA()->brandsForActiveCategory()) ==
+               PANBrandAcceptance::Verdict::refused;
+    });
+    form->presentTestCardForm(TestCardsFileManager::instance()->getTestBrandList(brands));
 }
 
 void PaymentFormCardGenerator::didTestCardSelected(const plat::Ref<TestCard>& card) {

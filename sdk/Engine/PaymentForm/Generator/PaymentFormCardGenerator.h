@@ -9,7 +9,10 @@
 //    "kValidationListKey";
 //  - a report of no brand empties the render list and the pay button then stays off;
 //  - a scan result is applied on the main thread whatever thread it arrives on;
-//  - the test-card form and its cards are refused unless the payment runs in test mode.
+//  - the test-card form and its cards are refused unless the payment runs in test mode; the form
+//    offers the test brands of the description's card definitions that the payment-method
+//    category chosen before the form takes (PANBrandAcceptance), so no test card fills a number
+//    the card-number field would refuse.
 // Ownership and threads: as PaymentFormGenerator; everything here runs on the main thread.
 
 #include "sdk/Engine/PaymentForm/Generator/PaymentFormGenerator.h"
