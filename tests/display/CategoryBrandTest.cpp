@@ -2,13 +2,16 @@
 // (XTest): the category chosen on the selector, a card number typed by keys and accepted with
 // Enter. A number of a brand the category does not list shows the merchant's refusal under the
 // number (drawn, with its ink) and builds no other field, so there is nothing to pay; the same
-// number in a category that lists its brand opens the card's fields. The test-card list offers the
+// number in a category that lists its brand opens the card's fields. A number typed straight on
+// stops at its brand's maximum, the rest reaching the next fields; the test-card list offers the
 // category's brands.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "platform/foundation/Calendar.h"
+#include "platform/foundation/Clock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ErrorTextField.h"
 #include "sdk/Engine/PaymentForm/PaymentFormViewController.h"
@@ -133,6 +136,35 @@ protected:
     }
     ErrorTextField* number = nullptr;
 };
+
+// In a GTK host's loop, a MASTERCARD test card (16 digits at most in "creditCards"), the expiry and
+// the security code typed in one go at full speed, every key queued before the first is handled:
+// the number stops at 16 digits and is accepted, the rest goes to the expiry and the code.
+TEST_F(CategoryTestModeTest, ANumberTypedStraightOnLeavesTheRestToTheExpiryAndTheCode) {
+    ASSERT_TRUE(openCategory("creditCards")) << "the category's form did not open";
+    input->click(*number);
+    ASSERT_TRUE(settle([&] { return Responder::current() == number; })) << "the number did not take the focus";
+    const std::string year = std::to_string(plat::Calendar::gregorian().year(plat::now()) + 4);
+    HostLoop host;
+    input->type(
+        "5200120000000011"
+        "12" +
+        year.substr(2) + "123");
+    TextField* code = nullptr;
+    EXPECT_TRUE(runUntil(
+        [&] {
+            code = driver.findAs<TextField>(AccessibilityIdentifiersConstant::cvvField);
+            return code && code->textOrEmpty() == "123";
+        },
+        10))
+        << "the number shows \"" << number->textOrEmpty() << "\", the security code "
+        << (code ? code->textOrEmpty().size() : 0) << " digits";
+    EXPECT_EQ(number->textOrEmpty(), "5200 1200 0000 0011");
+    EXPECT_FALSE(number->isErrorRevealed()) << number->errorText().value_or("");
+    auto* expiry = driver.findAs<TextField>("expiryDate");
+    ASSERT_NE(expiry, nullptr) << "the card's fields were not built";
+    EXPECT_EQ(expiry->textOrEmpty(), "12/" + year);
+}
 
 // The header's test-card list in "creditCards" shows the category's brands' tiles only.
 TEST_F(CategoryTestModeTest, TheTestCardListShowsTheCategorysBrands) {

@@ -112,7 +112,8 @@ protected:
             ADD_FAILURE() << "the number shows \"" << cardNumber->textOrEmpty() << "\"";
             return false;
         }
-        input->keys("Return");
+        // A number of its brand's whole length moves the focus on by itself; Enter accepts a shorter one.
+        if (Responder::current() == cardNumber) input->keys("Return");
         if (!settle([&] {
                 return (expiry = driver.findAs<TextField>("expiryDate")) && Responder::current() != cardNumber;
             })) {

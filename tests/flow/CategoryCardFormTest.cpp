@@ -1,9 +1,13 @@
-// The card form of a payment-method category played through the driver: the test-card form offers
+// The card form of a payment-method category played key by key through the driver, the clock
+// injected: a number typed straight on into the expiry and the security code, at any pace, stops
+// at its brand's maximum and the next digits go to the next fields; and the test-card form offers
 // the chosen category's brands only, so every card it offers fills a number the form takes.
 
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Calendar.h"
+#include "platform/foundation/Clock.h"
 #include "platform/ui/ErrorTextField.h"
 #include "sdk/Engine/TestCardForm/TestCardFormViewController.h"
 #include "sdk/Util/AccessibilityIdentifiersConstant.h"
@@ -38,9 +42,75 @@ protected:
         cardNumber = driver.findAs<ErrorTextField>(AccessibilityIdentifiersConstant::cardNumberField);
         return player.form() != nullptr && cardNumber != nullptr;
     }
+    // `keys` typed one at a time into whichever field edits, `gap` seconds apart, with `pause`
+    // seconds more after the first `pauseAfter` keys.
+    void typeThrough(const std::string& keys, double gap, size_t pauseAfter = 0, double pause = 0) {
+        for (size_t i = 0; i < keys.size(); ++i) {
+            TextField* editing = driver.firstResponder();
+            ASSERT_NE(editing, nullptr) << "no field edits at key " << i + 1;
+            driver.type(*editing, keys.substr(i, 1));
+            advance(gap + (i + 1 == pauseAfter ? pause : 0));
+        }
+    }
+    // The last two digits of a year the expiry keyboard offers: four years from now.
+    static std::string yearDigits() {
+        return std::to_string(plat::Calendar::gregorian().year(plat::now()) + 4).substr(2);
+    }
+    std::string shown(const std::string& id) {
+        auto* field = driver.findAs<TextField>(id);
+        return field ? field->textOrEmpty() : "(no field)";
+    }
+
     PaymentPlayer player{driver};
     ErrorTextField* cardNumber = nullptr;
 };
+
+// The number typed on into the expiry and the code at a fast and a slow pace, and with pauses
+// after its last digit all shorter than the field's idle delay: the number ends at its brand's
+// maximum and is accepted, the expiry and the code get the rest.
+TEST_F(CategoryCardFormTest, ANumberTypedStraightOnStopsAtItsBrandsMaximum) {
+    struct Case {
+        const char* number;
+        const char* grouped;
+        const char* brand;
+        const char* code;
+        double gap;
+        double pauseAfterNumber;
+    };
+    const Case cases[] = {
+        {"5200120000000011", "5200 1200 0000 0011", "MASTERCARD", "123", 0.02, 0},
+        {"5200120000000011", "5200 1200 0000 0011", "MASTERCARD", "123", 0.18, 0},
+        {"5200120000000011", "5200 1200 0000 0011", "MASTERCARD", "123", 0.02, 0.6},
+        {"370012000000015", "3700 120000 00015", "AMEX", "1234", 0.02, 0.15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.brand) + " at " + std::to_string(c.gap) + " s a key");
+        ASSERT_TRUE(openCategory("creditCards"));
+        ASSERT_TRUE(driver.tapTextField(*cardNumber));
+        const std::string number = c.number;
+        typeThrough(number + "12" + yearDigits() + c.code, c.gap, number.size(), c.pauseAfterNumber);
+        EXPECT_EQ(cardNumber->textOrEmpty(), c.grouped);
+        EXPECT_FALSE(cardNumber->isErrorRevealed()) << cardNumber->errorText().value_or("");
+        EXPECT_EQ(player.detectedBrand(), c.brand);
+        EXPECT_EQ(shown("expiryDate"), "12/20" + yearDigits());
+        EXPECT_EQ(shown(AccessibilityIdentifiersConstant::cvvField), c.code);
+
+        // Back in the complete number, one more digit is refused.
+        ASSERT_TRUE(driver.tapTextField(*cardNumber));
+        driver.type(*cardNumber, "1");
+        EXPECT_EQ(cardNumber->textOrEmpty(), c.grouped) << "a digit past the brand's maximum";
+        ASSERT_TRUE(player.quit());
+        drain();
+    }
+}
+
+// A number of a brand that takes more digits than the any-brand card still takes them.
+TEST_F(CategoryCardFormTest, ALongerBrandKeepsItsLongerNumbers) {
+    ASSERT_TRUE(openCategory("debitCards"));
+    ASSERT_TRUE(driver.tapTextField(*cardNumber));
+    typeThrough("6759120000000000018", 0.02);
+    EXPECT_EQ(cardNumber->textOrEmpty(), "6759 1200 0000 0000018");
+}
 
 // The test-card form offers the brands of the category chosen, and a card it offers is taken.
 TEST_F(CategoryCardFormTest, TheTestCardsOfferedAreTheCategorysBrands) {
