@@ -1,9 +1,9 @@
 // Where a person's keys land in the card form, played by real X input (XTest): keys typed faster
 // than the window is drawn after the form moved the focus by itself reach the field that shows the
-// focus, with that field's keyboard; the security code's "?" opens its help by click, Enter and
-// Space; a filled expiry opens its keyboard on the first click; Tab after a completed security
-// code goes on to the next field; a pasted number keeps its digits whatever separates them; and
-// Backspace behind a group's space takes the digit before it.
+// focus, with that field's keyboard; a selection in the number is drawn; the security code's "?"
+// opens its help by click, Enter and Space; a filled expiry opens its keyboard on the first click;
+// Tab after a completed security code goes on to the next field; a pasted number keeps its digits
+// whatever separates them; and Backspace behind a group's space takes the digit before it.
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -194,6 +194,36 @@ TEST_F(TypingFocusTest, APastedNumberKeepsItsDigitsWhateverSeparatesThem) {
         EXPECT_TRUE(settle([&] { return cardNumber->textOrEmpty() == "4970 1000 0000 0014"; }))
             << "the field shows \"" << cardNumber->textOrEmpty() << "\"";
     }
+}
+
+// Ctrl+A in the card number selects the whole number, and the selection is drawn behind its digits
+// as in any entry: the pixels behind the text change from the field's background to a colour of
+// their own (the number itself still stays off the primary selection: TextExportTest).
+TEST_F(TypingFocusTest, ASelectionInTheNumberIsDrawn) {
+    ASSERT_TRUE(focusCardNumber());
+    input->type("497010000000");  // not complete yet: the number keeps the focus
+    ASSERT_TRUE(settle([&] { return cardNumber->textOrEmpty() == "4970 1000 0000"; }));
+    ASSERT_TRUE(settle([&] { return toolkitFocusIn(*window, *cardNumber); }));
+    auto* gtkWindow = static_cast<GtkWindow*>(Display::nativeWindow(*window));
+    graphene_rect_t bounds;
+    ASSERT_TRUE(gtk_widget_compute_bounds(gtk_root_get_focus(GTK_ROOT(gtkWindow)), GTK_WIDGET(gtkWindow), &bounds));
+    const Rect text{bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height};
+    const Pixels unselected = nextFrame(*window);
+    input->keys("ctrl+a");
+    ASSERT_TRUE(settle([&] { return cardNumber->selectionRange().length == 14; }))
+        << "selected " << cardNumber->selectionRange().length;
+    const Pixels selected = nextFrame(*window);
+    // Pixels of the text's widget that left the background for a colour neither white nor the
+    // digits' ink.
+    int tinted = 0, area = 0;
+    for (int y = int(text.minY()); y < int(text.maxY()); ++y)
+        for (int x = int(text.minX()); x < int(text.maxX()); ++x, ++area) {
+            const Color now = selected.at(x, y), was = unselected.at(x, y);
+            if (distance(was, Color::white()) < 0.05 && distance(now, was) > 0.08 &&
+                distance(now, Color::black()) > 0.3)
+                ++tinted;
+        }
+    EXPECT_GT(tinted, area / 5) << "of " << area << " pixels in " << show(text);
 }
 
 // Backspace right behind a group's space takes the digit before it: the rest is grouped again, the
