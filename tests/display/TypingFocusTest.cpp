@@ -3,7 +3,8 @@
 // focus, with that field's keyboard; a selection in the number is drawn; the security code's "?"
 // opens its help by click, Enter and Space; a filled expiry opens its keyboard on the first click;
 // Tab after a completed security code goes on to the next field; a pasted number keeps its digits
-// whatever separates them; and Backspace behind a group's space takes the digit before it.
+// whatever separates them; a pasted date is taken as typing it is; and Backspace behind a group's
+// space takes the digit before it.
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -16,6 +17,8 @@
 #include "platform/display/KeyboardFocus.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ErrorTextField.h"
+#include "sdk/Resources/Internationalization/Localizable.h"
 #include "sdk/View/ExpiryDateKeyboard.h"
 #include "sdk/View/HelperView.h"
 #include "tests/display/CardFormFixture.h"
@@ -224,6 +227,47 @@ TEST_F(TypingFocusTest, ASelectionInTheNumberIsDrawn) {
                 ++tinted;
         }
     EXPECT_GT(tinted, area / 5) << "of " << area << " pixels in " << show(text);
+}
+
+// Dates pasted into the expiry with Ctrl+V, each in place of the date shown, are taken as typing
+// them is; one the field cannot read changes nothing and shows the field's error.
+TEST_F(TypingFocusTest, ADatePastedIntoTheExpiryIsTakenAsTypingIt) {
+    ASSERT_TRUE(typeNumberUntilTheExpiryEdits());
+    auto* dated = dynamic_cast<ErrorTextField*>(expiry);
+    ASSERT_NE(dated, nullptr);
+    GdkClipboard* clipboard = gdk_display_get_clipboard(gdk_display_get_default());
+    const std::string year = keyboard->yearsList().at(3), next = keyboard->yearsList().at(4);
+    struct Case {
+        std::string pasted;
+        std::string shown;  // "": refused
+    };
+    const Case cases[] = {
+        {"12/" + year.substr(2), "12/" + year}, {"01" + next.substr(2), "01/" + next},
+        {"06/" + year + "\n", "06/" + year},    {"13/" + year.substr(2), ""},
+        {year.substr(2) + "-12", ""},
+    };
+    std::string before;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        if (Responder::current() != expiry) input->click(*expiry);
+        ASSERT_TRUE(settle([&] { return Responder::current() == expiry; })) << "the expiry does not edit";
+        before = expiry->textOrEmpty();
+        gdk_clipboard_set_text(clipboard, c.pasted.c_str());
+        input->keys("ctrl+v");
+        if (!c.shown.empty()) {
+            EXPECT_TRUE(settle([&] { return expiry->textOrEmpty() == c.shown; }))
+                << "the expiry shows \"" << expiry->textOrEmpty() << "\"";
+            EXPECT_FALSE(dated->isErrorRevealed()) << dated->errorText().value_or("");
+            continue;
+        }
+        EXPECT_TRUE(settle([&] {
+            Display::syncNow();
+            return dated->isErrorRevealed() && dated->errorText() == kLangInvalidDateError() &&
+                   Display::drawnRect(dated->errorLabel()).has_value();
+        })) << "no error shown: "
+            << dated->errorText().value_or("(none)");
+        EXPECT_EQ(expiry->textOrEmpty(), before);
+    }
 }
 
 // Backspace right behind a group's space takes the digit before it: the rest is grouped again, the
