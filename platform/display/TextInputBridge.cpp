@@ -41,6 +41,25 @@ void showText(GtkEditable* editable, const std::string& from, const std::string&
     if (inserted > 0) gtk_editable_insert_text(editable, to.data() + prefix, int(inserted), &position);
 }
 
+// The toolkit's theme colours a text widget's selection only inside its own entries and text
+// views; a field's widget stands alone on the canvas, so its selection is given the entry's looks
+// from the theme's colours, once per display (the display keeps the style).
+constexpr char kFieldClass[] = "platform-field";
+constexpr char kSelectionStyle[] =
+    "text.platform-field > selection { background-color: alpha(@theme_unfocused_fg_color, 0.5); }\n"
+    "text.platform-field > selection:focus-within { background-color: alpha(@theme_selected_bg_color, 0.3); }\n";
+
+void styleSelection(GtkWidget* text) {
+    gtk_widget_add_css_class(text, kFieldClass);
+    GdkDisplay* display = gtk_widget_get_display(text);
+    if (!display || g_object_get_data(G_OBJECT(display), kFieldClass)) return;
+    GtkCssProvider* provider = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(provider, kSelectionStyle, -1);
+    gtk_style_context_add_provider_for_display(display, GTK_STYLE_PROVIDER(provider),
+                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_set_data_full(G_OBJECT(display), kFieldClass, provider, g_object_unref);
+}
+
 }  // namespace
 
 size_t TextInputBridge::utf16Offset(const std::string& text, size_t characters) {
@@ -73,6 +92,7 @@ TextInputBridge::TextInputBridge(ui::TextField& field, GtkWidget* parent, std::f
     // The field owns the text and its edits: the widget keeps no history of its own to undo.
     gtk_editable_set_enable_undo(GTK_EDITABLE(text_), FALSE);
     gtk_widget_set_parent(text_, parent);
+    styleSelection(text_);
     signals_.push_back(SignalConnection::connect(
         text_, "insert-text", "typing", [this](GtkEditable* editable, const char* text, int length, int* position) {
             onInsert(editable, text, length, position, this);

@@ -6,7 +6,8 @@
 // filters decide, as with the test driver); the widget then shows the field's text and caret.
 // A deletion immediately followed by an insertion in the same dispatch (typing over a selection, a
 // paste) is one replacement. The caret and selection the person moves in the widget become the
-// field's. Focus entering the widget asks the field to become first responder.
+// field's, and the widget draws its selection as the toolkit's entries do. Focus entering the
+// widget asks the field to become first responder.
 // A secondary click on the widget opens the field's edit menu (EditMenu) instead of the toolkit's.
 // A field that will not give its text away keeps it in the window (TextExportGuard).
 // Main thread only; the bridge lives as long as its mirror keeps it.

@@ -99,8 +99,8 @@ std::optional<bool> libraryCanPerformAction(plat::ui::TextField& field, plat::ui
     const auto role = roleOf(field);
     if (!role) return std::nullopt;
     const auto& input = field.inputView();
-    if (input && input->className() == kExpiryDateKeyboardClassName) return false;
     using plat::ui::EditAction;
+    if (input && input->className() == kExpiryDateKeyboardClassName) return action == EditAction::paste;
     switch (action) {
     case EditAction::select:
     case EditAction::selectAll:

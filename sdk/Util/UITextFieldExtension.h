@@ -11,7 +11,8 @@
 //
 // Edit menu: the filter answers only for the library's own fields (those given the bar, or marked
 // below); the host application's fields keep the platform's own answer.
-//   - a field whose input view is the expiry-date month/year picker: no action at all;
+//   - a field whose input view is the expiry-date month/year picker: paste only (a pasted date is
+//     read as typing its characters would be; the field shows a date, never a text to select);
 //   - a secure-entry field, the card-number field or a field the payment description marks
 //     sensitive: select, select all and paste only (the number, the security code and the
 //     sensitive values are never copied or cut out of the form; the display then keeps their text
@@ -33,8 +34,8 @@ class TextField;
 
 namespace vemo {
 
-// The class name of the expiry-date picker; a field whose input view has this class offers no
-// edit action.
+// The class name of the expiry-date picker; a field whose input view has this class offers paste
+// alone.
 inline constexpr char kExpiryDateKeyboardClassName[] = "ExpiryDateKeyboard";
 
 void addDoneCancelToolbar(const plat::Ref<plat::ui::TextField>& field);

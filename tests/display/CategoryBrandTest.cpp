@@ -2,12 +2,16 @@
 // (XTest): the category chosen on the selector, a card number typed by keys and accepted with
 // Enter. A number of a brand the category does not list shows the merchant's refusal under the
 // number (drawn, with its ink) and builds no other field, so there is nothing to pay; the same
-// number in a category that lists its brand opens the card's fields.
+// number in a category that lists its brand opens the card's fields. A number typed straight on
+// stops at its brand's maximum, the rest reaching the next fields; the test-card list offers the
+// category's brands.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "platform/foundation/Calendar.h"
+#include "platform/foundation/Clock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ErrorTextField.h"
 #include "sdk/Engine/PaymentForm/PaymentFormViewController.h"
@@ -109,6 +113,79 @@ TEST_F(CategoryBrandTest, ANumberOfABrandTheCategoryDoesNotListIsRefused) {
     }
     EXPECT_TRUE(env->http().requests().empty()) << "a payment was sent";
     EXPECT_EQ(callbacks.total(), 0u);
+}
+
+// The same description in test mode: the form's header offers the test cards.
+class CategoryTestModeTest : public CategoryBrandTest {
+protected:
+    std::string dnaJson() const override {
+        return testing::editedDna("five-cards.json", [](plat::Dict& dna) {
+            dna.erase("tokens");
+            dna["mode"] = plat::Any(std::string("TEST"));
+        });
+    }
+    // The category's form opened from its tile, and its card number editing.
+    bool openCategory(const std::string& name) {
+        Button* tile = drawnTile(name);
+        if (!tile) return false;
+        input->click(*tile);
+        if (!settle([&] { return drawnField(AccessibilityIdentifiersConstant::cardNumberField) != nullptr; }))
+            return false;
+        number = driver.findAs<ErrorTextField>(AccessibilityIdentifiersConstant::cardNumberField);
+        return number != nullptr;
+    }
+    ErrorTextField* number = nullptr;
+};
+
+// In a GTK host's loop, a MASTERCARD test card (16 digits at most in "creditCards"), the expiry and
+// the security code typed in one go at full speed, every key queued before the first is handled:
+// the number stops at 16 digits and is accepted, the rest goes to the expiry and the code.
+TEST_F(CategoryTestModeTest, ANumberTypedStraightOnLeavesTheRestToTheExpiryAndTheCode) {
+    ASSERT_TRUE(openCategory("creditCards")) << "the category's form did not open";
+    input->click(*number);
+    ASSERT_TRUE(settle([&] { return Responder::current() == number; })) << "the number did not take the focus";
+    const std::string year = std::to_string(plat::Calendar::gregorian().year(plat::now()) + 4);
+    HostLoop host;
+    input->type(
+        "5200120000000011"
+        "12" +
+        year.substr(2) + "123");
+    TextField* code = nullptr;
+    EXPECT_TRUE(runUntil(
+        [&] {
+            code = driver.findAs<TextField>(AccessibilityIdentifiersConstant::cvvField);
+            return code && code->textOrEmpty() == "123";
+        },
+        10))
+        << "the number shows \"" << number->textOrEmpty() << "\", the security code "
+        << (code ? code->textOrEmpty().size() : 0) << " digits";
+    EXPECT_EQ(number->textOrEmpty(), "5200 1200 0000 0011");
+    EXPECT_FALSE(number->isErrorRevealed()) << number->errorText().value_or("");
+    auto* expiry = driver.findAs<TextField>("expiryDate");
+    ASSERT_NE(expiry, nullptr) << "the card's fields were not built";
+    EXPECT_EQ(expiry->textOrEmpty(), "12/" + year);
+}
+
+// The header's test-card list in "creditCards" shows the category's brands' tiles only.
+TEST_F(CategoryTestModeTest, TheTestCardListShowsTheCategorysBrands) {
+    ASSERT_TRUE(openCategory("creditCards")) << "the category's form did not open";
+    Button* open = nullptr;
+    ASSERT_TRUE(settle([&] {
+        open = dynamic_cast<Button*>(drawnField(AccessibilityIdentifiersConstant::testCardsBtn));
+        return open && open->isEnabled();
+    }));
+    input->click(*open);
+    const auto tileDrawn = [&](const std::string& brand) {
+        auto* tile =
+            player.testCardForm() ? driver.find(AccessibilityIdentifiersConstant::brandButtonId(brand)) : nullptr;
+        return tile && Display::drawnRect(*tile).has_value();
+    };
+    ASSERT_TRUE(settle([&] {
+        Display::syncNow();
+        return tileDrawn("VISA") && tileDrawn("MASTERCARD") && tileDrawn("AMEX");
+    })) << "the category's brands are not all shown";
+    EXPECT_FALSE(tileDrawn("CB"));
+    EXPECT_FALSE(tileDrawn("MAESTRO"));
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // Where a person's keys land in the card form, played by real X input (XTest): keys typed faster
 // than the window is drawn after the form moved the focus by itself reach the field that shows the
-// focus, with that field's keyboard; the security code's "?" opens its help by click, Enter and
-// Space; a filled expiry opens its keyboard on the first click; Tab after a completed security
-// code goes on to the next field; a pasted number keeps its digits whatever separates them; and
-// Backspace behind a group's space takes the digit before it.
+// focus, with that field's keyboard; a selection in the number is drawn; the security code's "?"
+// opens its help by click, Enter and Space; a filled expiry opens its keyboard on the first click;
+// Tab after a completed security code goes on to the next field; a pasted number keeps its digits
+// whatever separates them; a pasted date is taken as typing it is; and Backspace behind a group's
+// space takes the digit before it.
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -16,6 +17,8 @@
 #include "platform/display/KeyboardFocus.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ErrorTextField.h"
+#include "sdk/Resources/Internationalization/Localizable.h"
 #include "sdk/View/ExpiryDateKeyboard.h"
 #include "sdk/View/HelperView.h"
 #include "tests/display/CardFormFixture.h"
@@ -112,7 +115,8 @@ protected:
             ADD_FAILURE() << "the number shows \"" << cardNumber->textOrEmpty() << "\"";
             return false;
         }
-        input->keys("Return");
+        // A number of its brand's whole length moves the focus on by itself; Enter accepts a shorter one.
+        if (Responder::current() == cardNumber) input->keys("Return");
         if (!settle([&] {
                 return (expiry = driver.findAs<TextField>("expiryDate")) && Responder::current() != cardNumber;
             })) {
@@ -192,6 +196,77 @@ TEST_F(TypingFocusTest, APastedNumberKeepsItsDigitsWhateverSeparatesThem) {
         input->keys("ctrl+v");
         EXPECT_TRUE(settle([&] { return cardNumber->textOrEmpty() == "4970 1000 0000 0014"; }))
             << "the field shows \"" << cardNumber->textOrEmpty() << "\"";
+    }
+}
+
+// Ctrl+A in the card number selects the whole number, and the selection is drawn behind its digits
+// as in any entry: the pixels behind the text change from the field's background to a colour of
+// their own (the number itself still stays off the primary selection: TextExportTest).
+TEST_F(TypingFocusTest, ASelectionInTheNumberIsDrawn) {
+    ASSERT_TRUE(focusCardNumber());
+    input->type("497010000000");  // not complete yet: the number keeps the focus
+    ASSERT_TRUE(settle([&] { return cardNumber->textOrEmpty() == "4970 1000 0000"; }));
+    ASSERT_TRUE(settle([&] { return toolkitFocusIn(*window, *cardNumber); }));
+    auto* gtkWindow = static_cast<GtkWindow*>(Display::nativeWindow(*window));
+    graphene_rect_t bounds;
+    ASSERT_TRUE(gtk_widget_compute_bounds(gtk_root_get_focus(GTK_ROOT(gtkWindow)), GTK_WIDGET(gtkWindow), &bounds));
+    const Rect text{bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height};
+    const Pixels unselected = nextFrame(*window);
+    input->keys("ctrl+a");
+    ASSERT_TRUE(settle([&] { return cardNumber->selectionRange().length == 14; }))
+        << "selected " << cardNumber->selectionRange().length;
+    const Pixels selected = nextFrame(*window);
+    // Pixels of the text's widget that left the background for a colour neither white nor the
+    // digits' ink.
+    int tinted = 0, area = 0;
+    for (int y = int(text.minY()); y < int(text.maxY()); ++y)
+        for (int x = int(text.minX()); x < int(text.maxX()); ++x, ++area) {
+            const Color now = selected.at(x, y), was = unselected.at(x, y);
+            if (distance(was, Color::white()) < 0.05 && distance(now, was) > 0.08 &&
+                distance(now, Color::black()) > 0.3)
+                ++tinted;
+        }
+    EXPECT_GT(tinted, area / 5) << "of " << area << " pixels in " << show(text);
+}
+
+// Dates pasted into the expiry with Ctrl+V, each in place of the date shown, are taken as typing
+// them is; one the field cannot read changes nothing and shows the field's error.
+TEST_F(TypingFocusTest, ADatePastedIntoTheExpiryIsTakenAsTypingIt) {
+    ASSERT_TRUE(typeNumberUntilTheExpiryEdits());
+    auto* dated = dynamic_cast<ErrorTextField*>(expiry);
+    ASSERT_NE(dated, nullptr);
+    GdkClipboard* clipboard = gdk_display_get_clipboard(gdk_display_get_default());
+    const std::string year = keyboard->yearsList().at(3), next = keyboard->yearsList().at(4);
+    struct Case {
+        std::string pasted;
+        std::string shown;  // "": refused
+    };
+    const Case cases[] = {
+        {"12/" + year.substr(2), "12/" + year}, {"01" + next.substr(2), "01/" + next},
+        {"06/" + year + "\n", "06/" + year},    {"13/" + year.substr(2), ""},
+        {year.substr(2) + "-12", ""},
+    };
+    std::string before;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        if (Responder::current() != expiry) input->click(*expiry);
+        ASSERT_TRUE(settle([&] { return Responder::current() == expiry; })) << "the expiry does not edit";
+        before = expiry->textOrEmpty();
+        gdk_clipboard_set_text(clipboard, c.pasted.c_str());
+        input->keys("ctrl+v");
+        if (!c.shown.empty()) {
+            EXPECT_TRUE(settle([&] { return expiry->textOrEmpty() == c.shown; }))
+                << "the expiry shows \"" << expiry->textOrEmpty() << "\"";
+            EXPECT_FALSE(dated->isErrorRevealed()) << dated->errorText().value_or("");
+            continue;
+        }
+        EXPECT_TRUE(settle([&] {
+            Display::syncNow();
+            return dated->isErrorRevealed() && dated->errorText() == kLangInvalidDateError() &&
+                   Display::drawnRect(dated->errorLabel()).has_value();
+        })) << "no error shown: "
+            << dated->errorText().value_or("(none)");
+        EXPECT_EQ(expiry->textOrEmpty(), before);
     }
 }
 

@@ -43,7 +43,7 @@ TEST_F(ExpiryDateRendererTest, NewPaymentBindsTheMask) {
     EXPECT_EQ(txt.placeholder(), "Expiry date");
     EXPECT_FALSE(renderer->isValid());
     EXPECT_EQ(txt.inputView(), parts(*renderer).keyboardView());
-    EXPECT_TRUE(driver.editMenuActions(txt).empty());
+    EXPECT_EQ(driver.editMenuActions(txt), std::vector<plat::ui::EditAction>{plat::ui::EditAction::paste});
 
     ASSERT_TRUE(driver.tapTextField(txt));
     EXPECT_EQ(txt.textOrEmpty(), "MM/YYYY");
@@ -188,6 +188,26 @@ TEST_F(ExpiryDateRendererTest, HardwareKeyboard) {
     EXPECT_TRUE(renderer->isValid());
     EXPECT_EQ(parts(*renderer).keyboardView()->lastSelectedMonthTag(), 107) << "the keyboard shows the typed month";
     EXPECT_EQ(parts(*renderer).keyboardView()->lastSelectedYear(), "2031");
+}
+
+// A paste is a whole date in place of the one shown; one the field cannot read changes nothing and
+// shows the field's error, which the next accepted edit takes away.
+TEST_F(ExpiryDateRendererTest, APastedDateReplacesTheDateShown) {
+    auto renderer = makeRenderer();
+    auto& txt = *parts(*renderer).txtElement();
+    ASSERT_TRUE(driver.tapTextField(txt));
+    driver.type(txt, "07/2031");
+    ASSERT_EQ(bound("expiryDate"), "07/2031");
+    ASSERT_TRUE(driver.tapTextField(txt));
+    driver.paste(txt, "13/30");
+    EXPECT_EQ(txt.textOrEmpty(), "07/2031");
+    EXPECT_TRUE(txt.isErrorRevealed());
+    EXPECT_EQ(txt.errorText(), kLangInvalidDateError());
+    driver.paste(txt, "12/30\n");
+    EXPECT_EQ(txt.textOrEmpty(), "12/2030");
+    EXPECT_EQ(bound("expiryDate"), "12/2030");
+    EXPECT_FALSE(txt.isErrorRevealed()) << txt.errorText().value_or("");
+    EXPECT_EQ(parts(*renderer).keyboardView()->lastSelectedMonthTag(), 112) << "the keyboard shows the pasted month";
 }
 
 TEST_F(ExpiryDateRendererTest, CleanOnErrorClearsTheDate) {

@@ -1,5 +1,5 @@
 // The expiry-date field's arithmetic for keys typed on a computer's keyboard: what a shown text
-// holds, the text of a month and year, digits typed one after the other, and deletions.
+// holds, the text of a month and year, digits typed one after the other, pastes and deletions.
 #include "sdk/Engine/PaymentForm/Renderer/ExpiryEditing.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +80,35 @@ TEST(ExpiryEditing, TypedCharactersSetTheMonthThenTheYear) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(ExpiryEditing::typed(c.start, c.typed, offeredYears(), kMay2027), c.expected) << c.what;
+}
+
+// A paste is a whole date read as typing it into an empty field would be, whatever the field held.
+TEST(ExpiryEditing, APastedTextIsReadAsTypingItIntoAnEmptyField) {
+    struct Case {
+        std::string pasted;
+        std::optional<Parts> expected;  // nothing: refused (the field then shows its error)
+    };
+    const Case cases[] = {
+        {"12/30", Parts{"12", "2030"}},
+        {"1230", Parts{"12", "2030"}},
+        {"01/2031", Parts{"01", "2031"}},
+        {"1/30", Parts{"01", "2030"}},
+        {" 12/30\n", Parts{"12", "2030"}},  // copied with a line break
+        {"\t05/27\r\n", Parts{"05", "2027"}},  // this month
+        {"12", Parts{"12", ""}},  // the month alone, as typing it gives
+        {"12/30/", Parts{"12", "2030"}},  // a slash after a complete month changes nothing
+        {"12-30", std::nullopt},
+        {"12 / 30", std::nullopt},
+        {"13/30", std::nullopt},
+        {"04/27", std::nullopt},  // before this month
+        {"12/26", std::nullopt},  // a year gone
+        {"12/2058", std::nullopt},  // past the keyboard's years
+        {"12/20301", std::nullopt},
+        {"Dec 2030", std::nullopt},
+        {"  ", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ExpiryEditing::pasted(c.pasted, offeredYears(), kMay2027), c.expected) << "\"" << c.pasted << "\"";
 }
 
 TEST(ExpiryEditing, ADeletionTakesTheLastDigitOrEverything) {

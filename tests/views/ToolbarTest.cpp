@@ -98,7 +98,7 @@ TEST_F(ToolbarTest, EditMenuFilterTable) {
         {"secure field", secure.get(), {true, true, false, false, true, false, false, false}},
         {"card-number field", cardNumber.get(), {true, true, false, false, true, false, false, false}},
         {"sensitive field", sensitive.get(), {true, true, false, false, true, false, false, false}},
-        {"expiry picker", expiry.get(), {false, false, false, false, false, false, false, false}},
+        {"expiry picker", expiry.get(), {false, false, false, false, true, false, false, false}},
         {"host field", host.get(), {true, true, false, false, true, false, false, false}},
     };
     for (const Row& row : rows)

@@ -6,6 +6,7 @@
 #include "sdk/Engine/PaymentForm/Detector/TestCardsFileBrandDetector.h"
 #include "sdk/Engine/PaymentForm/Generator/ScanPaymentData.h"
 #include "sdk/Engine/PaymentForm/Generator/TestPaymentData.h"
+#include "sdk/Engine/PaymentForm/Renderer/PANBrandAcceptance.h"
 #include "sdk/Engine/PaymentForm/Renderer/PANRenderer.h"
 #include "sdk/Engine/PaymentForm/Rule/VemoLuhnRule.h"
 #include "sdk/Engine/PaymentForm/Rule/VemoMaxLengthRule.h"
@@ -66,18 +67,25 @@ plat::Ref<plat::ui::ViewController> PaymentFormCardGenerator::generate() {
     return screen;
 }
 
+plat::Ref<Card> PaymentFormCardGenerator::cardFor(const BrandEntry& brand) const {
+    auto card = activeDNA()->getCardByName(brand.brandName);
+    return card ? card : activeDNA()->getCardByName(Brand::kDefaultBrand.brandName);
+}
+
+std::optional<std::vector<plat::Ref<BaseRule>>> PaymentFormCardGenerator::cardNumberRules(
+    const BrandEntry& brand) const {
+    auto card = cardFor(brand);
+    if (!card) return std::nullopt;
+    auto pan = card->getField(DNAParserConstant::kFieldPanKey);
+    return pan ? pan->validatorList : std::vector<plat::Ref<BaseRule>>{};
+}
+
 void PaymentFormCardGenerator::didBrandIdentificationSuccess(const std::optional<BrandEntry>& brand) {
-    plat::Ref<Card> card;
-    if (brand) {
-        card = activeDNA()->getCardByName(brand->brandName);
-        if (!card) card = activeDNA()->getCardByName(Brand::kDefaultBrand.brandName);
-    }
-    if (card) {
+    if (auto card = brand ? cardFor(*brand) : nullptr) {
         updateRenderListForCard(*card);
-        std::vector<plat::Ref<BaseRule>> rules;
-        if (auto pan = card->getField(DNAParserConstant::kFieldPanKey)) rules = pan->validatorList;
-        plat::NotificationCenter::defaultCenter().post(NotificationName::DidPanValidationRulesShouldBeUpdated,
-                                                       shared_from_this(), validationListInfo(rules));
+        plat::NotificationCenter::defaultCenter().post(
+            NotificationName::DidPanValidationRulesShouldBeUpdated, shared_from_this(),
+            validationListInfo(cardNumberRules(*brand).value_or(std::vector<plat::Ref<BaseRule>>{})));
         return;
     }
     if (auto form = paymentForm()) {
@@ -133,8 +141,14 @@ bool PaymentFormCardGenerator::isTestMode() const { return activeDNA()->getPayme
 void PaymentFormCardGenerator::didTestCardFormSelected() {
     auto form = paymentForm();
     if (!form || !isTestMode()) return;
-    form->presentTestCardForm(
-        TestCardsFileManager::instance()->getTestBrandList(activeDNA()->getAssociatedBrandList()));
+    // The brands the form takes: those of the description, less those the chosen category leaves out.
+    std::vector<std::string> brands = activeDNA()->getAssociatedBrandList();
+    const auto cardNames = activeDNA()->getCardNameList();
+    std::erase_if(brands, [&](const std::string& name) {
+        return PANBrandAcceptance::verdict(name, cardNames, activeDNA()->brandsForActiveCategory()) ==
+               PANBrandAcceptance::Verdict::refused;
+    });
+    form->presentTestCardForm(TestCardsFileManager::instance()->getTestBrandList(brands));
 }
 
 void PaymentFormCardGenerator::didTestCardSelected(const plat::Ref<TestCard>& card) {

@@ -6,10 +6,14 @@
 //  - the card-number field is the DEFAULT card definition's own "pan" field, or `defaultPanField()`;
 //  - a brand report posts "kNotificationUpdatePANValidationRules" with the reported card
 //    definition's "pan" rules (plat::Any::opaque of std::vector<plat::Ref<BaseRule>>) under
-//    "kValidationListKey";
+//    "kValidationListKey"; the field asks for the same rules (`cardNumberRules`) while its number
+//    is typed;
 //  - a report of no brand empties the render list and the pay button then stays off;
 //  - a scan result is applied on the main thread whatever thread it arrives on;
-//  - the test-card form and its cards are refused unless the payment runs in test mode.
+//  - the test-card form and its cards are refused unless the payment runs in test mode; the form
+//    offers the test brands of the description's card definitions that the payment-method
+//    category chosen before the form takes (PANBrandAcceptance), so no test card fills a number
+//    the card-number field would refuse.
 // Ownership and threads: as PaymentFormGenerator; everything here runs on the main thread.
 
 #include "sdk/Engine/PaymentForm/Generator/PaymentFormGenerator.h"
@@ -35,6 +39,9 @@ public:
     plat::Ref<plat::ui::ViewController> generate() override;
 
     void didBrandIdentificationSuccess(const std::optional<BrandEntry>& brand) override;
+    // The "pan" rules of the card definition standing for `brand` (its own, else the any-brand
+    // card's; empty when that has no "pan" field); nullopt when the description has neither.
+    std::optional<std::vector<plat::Ref<BaseRule>>> cardNumberRules(const BrandEntry& brand) const override;
     void didCardRecognizedByScan(const plat::Ref<ScanData>& scan) override;
     void didTestCardFormSelected() override;
     void didTestCardSelected(const plat::Ref<TestCard>& card) override;
@@ -52,6 +59,7 @@ protected:
     using PaymentFormGenerator::PaymentFormGenerator;
 
 private:
+    plat::Ref<Card> cardFor(const BrandEntry& brand) const;
     void applyScan(const ScanData& scan);
     bool isTestMode() const;
     void generatePaymentFormForTest(const TestCard& card);

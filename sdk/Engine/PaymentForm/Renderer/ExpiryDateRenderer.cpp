@@ -91,15 +91,21 @@ bool ExpiryDateRenderer::shouldChangeCharacters(plat::ui::TextField& textField, 
     const bool wholeText = range.location == 0 && range.length >= plat::utf16Length(text) && !text.empty();
     const ExpiryEditing::Parts parts = ExpiryEditing::partsOf(text, mask);
     std::optional<ExpiryEditing::Parts> edited;
+    const bool paste = plat::graphemeCount(replacement) > 1;
     if (replacement.empty()) {
         edited = ExpiryEditing::deleted(parts, wholeText);
     } else {
         const auto calendar = plat::Calendar::gregorian();
         const plat::Date now = plat::now();
-        edited = ExpiryEditing::typed(wholeText ? ExpiryEditing::Parts{} : parts, replacement,
-                                      keyboardView_->yearsList(), {calendar.year(now), calendar.month(now)});
+        const ExpiryEditing::Today today{calendar.year(now), calendar.month(now)};
+        edited = paste ? ExpiryEditing::pasted(replacement, keyboardView_->yearsList(), today)
+                       : ExpiryEditing::typed(wholeText ? ExpiryEditing::Parts{} : parts, replacement,
+                                              keyboardView_->yearsList(), today);
     }
+    // A refused key changes nothing; a refused paste says why (the field's own error).
+    if (!edited && paste) showErrorLook(getErrorMessage());
     if (!edited || ExpiryEditing::textOf(*edited, mask) == text) return false;
+    if (txtElement()->isErrorRevealed()) showNormalLook();
     keyboardView_->markValue(edited->month.size() == 2 ? edited->month : "",
                              edited->year.size() == 4 ? edited->year : "");
     post(NotificationName::DidPaymentFormValidationRequired, paymentInProcessInfo(false));

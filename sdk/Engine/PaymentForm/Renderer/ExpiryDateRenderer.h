@@ -15,8 +15,10 @@
 //  - keys typed on a computer's keyboard set the month and year as picks do (ExpiryEditing: digits
 //    fill the month, then the year; Backspace takes the last digit away; anything else changes
 //    nothing): the text they give is shown, bound and marked on the keyboard, the form is asked to
-//    revalidate, and a whole date ends the editing. The platform's own edit is always refused, so
-//    the field never shows characters it does not hold;
+//    revalidate, and a whole date ends the editing. A paste is a whole date taking the place of the
+//    field's (ExpiryEditing::pasted); one it cannot read shows the field's error and changes
+//    nothing, and the next accepted edit takes the error away. The platform's own edit is always
+//    refused, so the field never shows characters it does not hold;
 //  - `cleanOnError` (field marked clearOnError) clears the text, binds the mask again and gives the
 //    field a fresh keyboard with no marks; then the form is asked to revalidate and the field shows
 //    the error colours.

@@ -114,6 +114,14 @@ std::optional<Parts> ExpiryEditing::typed(const Parts& start, std::string_view c
     return parts;
 }
 
+std::optional<Parts> ExpiryEditing::pasted(std::string_view text, const std::vector<std::string>& years, Today today) {
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+    if (text.empty()) return std::nullopt;
+    return typed(Parts{}, text, years, today);
+}
+
 Parts ExpiryEditing::deleted(const Parts& start, bool wholeText) {
     if (wholeText) return {};
     Parts parts = start;

@@ -14,6 +14,10 @@
 //    The year: two digits naming an offered year complete it ("30" → "2030"), four digits too; a
 //    digit that begins no offered year is refused. A month and year before the current month are
 //    refused as the keyboard bars them. "/" is otherwise ignored, any other character refused;
+//  - `pasted`: a pasted text (more than one character at once) is a whole date in place of what the
+//    field held: the parts typing its characters into an empty field gives, white space around it
+//    left out ("12/30", "1230" and "01/2031" give December 2030 and January 2031); nothing when
+//    typing them would refuse one (the caller then shows the field's error);
 //  - `deleted`: a deletion takes the last digit away (from the year, else the month); a deletion of
 //    the whole text takes both parts.
 // Offered years are the keyboard's list (four digits each). Thread-safety: pure; any thread.
@@ -42,6 +46,7 @@ struct ExpiryEditing {
     static std::string textOf(const Parts& parts, std::string_view mask);
     static std::optional<Parts> typed(const Parts& parts, std::string_view characters,
                                       const std::vector<std::string>& years, Today today);
+    static std::optional<Parts> pasted(std::string_view text, const std::vector<std::string>& years, Today today);
     static Parts deleted(const Parts& parts, bool wholeText);
 };
 

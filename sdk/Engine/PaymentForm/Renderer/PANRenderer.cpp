@@ -282,6 +282,14 @@ void PANRenderer::restoreDefaultLengthRules() {
     syncValidator();
 }
 
+std::optional<std::vector<Ref<BaseRule>>> PANRenderer::lengthRulesFor(const BrandEntry& brand) const {
+    auto delegate = brandIdentificationDelegate_.lock();
+    auto rules = delegate ? delegate->cardNumberRules(brand) : std::nullopt;
+    // The brand's own limits first; the construction-time ones stand for those it lacks.
+    if (rules) rules->insert(rules->end(), defaultLengthRules_.begin(), defaultLengthRules_.end());
+    return rules;
+}
+
 void PANRenderer::syncValidator() {
     if (validator()) validator()->setRulesList(field()->validatorList);
 }
@@ -320,13 +328,18 @@ bool PANRenderer::shouldChangeCharacters(TextField& textField, Utf16Range range,
         }
     }
 
-    const VemoMaxLengthRule* maxRule = PANEditing::maxLengthRule(field()->validatorList);
     const auto newText = PANEditing::replacedText(textField.textOrEmpty(), range.location, range.length, replacement);
     if (!newText) return false;
+    // The new number's brand sets its maximum: a digit past a complete number is refused at once,
+    // however fast it follows, and the number is validated the moment it is complete.
+    std::vector<BrandEntry> detected;
+    brandDetector_->detectInto(PANEditing::cardDigits(*newText), cardFilter_, detected);
+    const auto brandRules = lengthRulesFor(PANBrandChoice::getPreferedBrand(detected, brandPriorityList_));
+    const VemoMaxLengthRule* maxRule = PANEditing::maxLengthRule(brandRules ? *brandRules : field()->validatorList);
     if (PANEditing::exceedsMaximum(maxRule, replacement, *newText)) return false;
     post(NotificationName::DidCardNumberEdited);
 
-    brandDetector_->detectInto(PANEditing::cardDigits(*newText), cardFilter_, allowedBrandList_);
+    allowedBrandList_ = std::move(detected);
     highlightCardLogo(allowedBrandList_);
 
     if (newText->empty() || replacement.empty()) {
@@ -334,6 +347,7 @@ bool PANRenderer::shouldChangeCharacters(TextField& textField, Utf16Range range,
         binder()->bind(*newText);
         return true;
     }
+    if (brandRules) updateRules(*brandRules);
 
     const Brand::FormattingPattern pattern = Brand::getFormattingPattern(getPreferedBrand());
     XWCustomMask mask(pattern.pattern);
@@ -439,7 +453,11 @@ void PANRenderer::displayPANEditMode() {
     activeCardLogo_->setHidden(true);
     configureBrandSelection(false);
     notifyBrandIdentification(std::nullopt);
-    restoreDefaultLengthRules();
+    // The limits of the brand the digits left are detected as, else those of construction.
+    if (const auto rules = lengthRulesFor(getPreferedBrand()))
+        updateRules(*rules);
+    else
+        restoreDefaultLengthRules();
     replaceRenderBottom(*cardsLogoView_, 0);
     if (showsUnsupportedBrandError()) setUnsupportedBrandError(false);
 }

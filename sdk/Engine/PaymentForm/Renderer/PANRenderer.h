@@ -14,8 +14,11 @@
 //
 // Rules: the field works on its own copy of the card-number field and of its rules, so nothing it
 // changes reaches the payment description. At construction the length rules are switched to
-// ignore spaces; rules received for a brand replace the length rules; when the brand is withdrawn
-// the construction-time limits come back. Validity always checks the rules in force.
+// ignore spaces; rules received for a brand replace the length rules. While the number is typed,
+// the length rules are those of the brand its digits are detected as (asked of the delegate, the
+// construction-time ones where the brand gives none): a digit past that brand's maximum is refused
+// and the number is validated as soon as it has that length, so the focus moves on at once and the
+// next keys go to the next field. Validity always checks the rules in force.
 //
 // Scan offer: when scanning is allowed (option, recognizer present, app supports portrait) a strip
 // under the field offers a scan each time editing begins; it closes at the fifth counted edit (an
@@ -171,6 +174,9 @@ private:
     void deleteDigitBeforeSeparator(plat::ui::TextField& textField, size_t location, size_t length);
     void notifyBrandIdentification(const std::optional<BrandEntry>& brand);
     void restoreDefaultLengthRules();
+    // The length rules a number of `brand` is typed under: the brand's card-number rules (asked of
+    // the delegate) ahead of the construction-time ones; nullopt when no delegate can tell.
+    std::optional<std::vector<plat::Ref<BaseRule>>> lengthRulesFor(const BrandEntry& brand) const;
     // Fills the co-brand list's rows (the brand names, in order).
     void setBrandRows(const std::vector<std::string>& rows);
     void syncValidator();
