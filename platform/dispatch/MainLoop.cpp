@@ -234,8 +234,10 @@ void MainLoop::run() {
         if (drainNeeded) drainUnlocked();
         drainNeeded = true;
         if (auto source = eventSource(); source && source->wait) {
-            const std::optional<uint64_t> calls =
-                source->platformCalls ? std::optional<uint64_t>(source->platformCalls()) : std::nullopt;
+            // A plain count and a flag, not an optional: g++ 12 at -O2 takes the optional's value for
+            // possibly uninitialised and stops a -Werror build.
+            const bool counted = static_cast<bool>(source->platformCalls);
+            const uint64_t calls = counted ? source->platformCalls() : 0;
             std::optional<double> timeout;
             {
                 std::lock_guard lock(state().mutex);
@@ -250,7 +252,7 @@ void MainLoop::run() {
             }
             runGuarded([&source, &timeout] { source->wait(timeout); });
             // Nothing reached the platform and nothing of its own is ready: nothing to lay out again.
-            if (calls && source->platformCalls() == *calls) drainNeeded = workReady();
+            if (counted && source->platformCalls() == calls) drainNeeded = workReady();
             continue;
         }
         std::unique_lock lock(state().mutex);
