@@ -60,6 +60,14 @@ const std::vector<Regression> kRegressions = {
       add(27, {{26, 1}}, 0, ge, kReq),
       add(28, {{26, 1}}, -102, eq, 1e6)},
      {{20, 100}, {23, 101}, {26, 102}}},
+    {"a wish written a million times larger makes no required constraint conflict",
+     {variable(14), variable(45), variable(47), add(49, {{47, 1}}, 0, ge, kReq), add(71, {{14, 1}}, -180, eq, kReq),
+      add(86, {{45, 1000000}}, -180000000, ge, 1), add(91, {{14, 1}, {45, -1}, {47, -1}}, -359, eq, kReq)},
+     {{14, 180}, {45, -179}, {47, 0}}},
+    {"a required equality written a million times smaller",
+     {variable(0), variable(2), add(28, {{0, -1}, {2, -1}}, 0, ge, kReq),
+      add(56, {{0, 1e-6}, {2, 1e-6}}, 8e-6, eq, kReq), add(57, {{0, 1}}, -10, eq, 1)},
+     {{0, 10}, {2, -18}}},
 };
 
 TEST(SimplexSolverPropertyTest, Regressions) {
