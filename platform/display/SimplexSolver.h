@@ -8,23 +8,24 @@
 // such constraints ("variable = suggested value").
 //
 // It never loops and never aborts: a required constraint that cannot hold together with the
-// required ones already added is installed just below required (`kDemotedStrength`, so every other
-// required one still holds) and `demoted` says so; non-finite input is refused; Bland's rule and a
-// pivot budget bound every optimization. Removing a constraint keeps every other one as it held:
-// a required equality that another made redundant holds exactly once that other goes. A removed
-// constraint leaves nothing in the tableau, and a removed variable takes the constraints that
-// still name it with it, so the tableau's size follows what is present. Pure code; one thread at
-// a time.
+// required ones already added is installed just below required (`kDemotedStrength`, so every
+// other required one still holds) and `demoted` says so; non-finite input is refused; Bland's
+// rule and a pivot budget bound every optimization. Removing a constraint keeps every other
+// required one holding: a required equality that another made redundant holds exactly once that
+// other goes. A removed constraint leaves nothing in the tableau, and a removed variable takes the
+// constraints that still name it with it, so the tableau's size follows what is present. Pure
+// code; one thread at a time.
 //
-// Numbers: each constraint is scaled when added so that its largest coefficient is 1 (its strength
-// scaled back, so weights keep their meaning in the caller's units), so a row's scale does not
-// matter. A sum that cancels to less than 1e-12 of what was added up is rounding and taken as 0;
-// so is an objective coefficient below 1e-12 of the largest weight present (strength × largest
-// coefficient: 1e-3 next to a demoted 1e9, so a weak strength of 1 still counts), and a
-// coefficient no row bounds below 1e-9 of the largest weight since nothing was weighted.
-// Constants are taken as 0 within 1e-7 in a row's units, so a solution is exact to that for
-// values up to about 1e6 (layouts in points) and coefficients within one constraint spanning up
-// to about 1e4 (a larger spread makes the tableau ill-conditioned).
+// Numbers: each constraint is scaled when added so that its largest coefficient is 1 (its
+// strength scaled back, so weights keep their meaning in the caller's units), so a constraint's
+// overall scale does not matter. A sum that cancels to less than 1e-12 of what was added up is
+// rounding and taken as 0; so is an objective coefficient below 1e-12 of the largest weight
+// present (strength × largest coefficient: 1e-3 next to a demoted 1e9, so a weak strength of 1
+// still counts), and one no row bounds below 1e-9 of the largest weight since nothing was
+// weighted. Constants are 0 within 1e-7 in a row's units: a solution is exact to that for values
+// up to about 1e6 (layouts in points) and coefficients within one constraint a few orders of
+// magnitude apart at most (a spread of 1e6 inside one constraint makes the tableau
+// ill-conditioned: tiny pivots, answers off by more than 1e-7).
 
 #include <cstddef>
 #include <cstdint>
