@@ -27,6 +27,7 @@ struct Regression {
     const char* name;
     std::vector<Op> ops;
     std::vector<std::pair<int, double>> values;  // (variable, value) at the end
+    std::vector<int> notDemoted{};  // required constraints that hold as required at the end
 };
 
 // Lists that broke the solver once (each fails the checks on the solver before its mend).
@@ -68,6 +69,10 @@ const std::vector<Regression> kRegressions = {
      {variable(0), variable(2), add(28, {{0, -1}, {2, -1}}, 0, ge, kReq),
       add(56, {{0, 1e-6}, {2, 1e-6}}, 8e-6, eq, kReq), add(57, {{0, 1}}, -10, eq, 1)},
      {{0, 10}, {2, -18}}},
+    {"a demoted constraint is required again once its rival went and its constant is set",
+     {variable(0), add(1, {{0, 1}}, 0, ge, kReq), add(2, {{0, 1}}, 8, eq, kReq), remove(1), setConstant(2, 8)},
+     {{0, -8}},
+     {2}},
 };
 
 TEST(SimplexSolverPropertyTest, Regressions) {
@@ -78,6 +83,7 @@ TEST(SimplexSolverPropertyTest, Regressions) {
         Replay replay;
         for (const Op& op : r.ops) replay.apply(op);
         for (const auto& [variable, value] : r.values) EXPECT_NEAR(replay.value(variable), value, 1e-6);
+        for (int name : r.notDemoted) EXPECT_FALSE(replay.demoted(name)) << name;
     }
 }
 
