@@ -14,6 +14,8 @@ if [[ "${VEMO_WITH_WEB_ENGINE:-1}" == 1 ]]; then packages+=(libwebkitgtk-6.0-dev
 # The GTK 4 display component and its tests' real input (XTest through libxdo) on a virtual
 # display (on unless VEMO_WITH_DISPLAY=0).
 if [[ "${VEMO_WITH_DISPLAY:-1}" == 1 ]]; then packages+=(libgtk-4-dev libxdo-dev xdotool xvfb xauth); fi
+# GLPK's exact LP solver, the reference the display's constraint solver is tested against (tests only).
+if [[ "${VEMO_WITH_DISPLAY:-1}" == 1 ]]; then packages+=(libglpk-dev); fi
 # The fuzz targets build with clang and its libFuzzer runtime; only when asked.
 if [[ "${VEMO_WITH_FUZZ:-0}" == 1 ]]; then packages+=(clang libclang-rt-14-dev); fi
 

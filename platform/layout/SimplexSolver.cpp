@@ -14,23 +14,28 @@ enum Kind : int { kExternal = 0, kSlack = 1, kError = 2, kDummy = 3 };
 int kindOf(uint64_t symbol) { return int(symbol & 3); }
 bool restricted(uint64_t symbol) { return kindOf(symbol) == kSlack || kindOf(symbol) == kError; }
 
-// Coefficients this small are rounding left over from cancelled terms.
+// A sum this small next to what was added is rounding left from cancelled terms: the cell is 0.
+constexpr double kCancelled = 1e-12;
+// A pivot element must be at least this large (a row as made has coefficients up to 1).
 constexpr double kEpsilon = 1e-9;
-// An objective coefficient must be this negative for a pivot to pay (strengths reach 1e9, so
-// rounding leaves more than kEpsilon there).
-constexpr double kObjectiveEpsilon = 1e-6;
+// An objective coefficient must be this negative, relative to the largest weight present, for a
+// pivot to pay: weights reach 1e9 and rounding leaves 1e-5 after removals.
+constexpr double kObjectiveRelative = 1e-12;
+// A candidate no row bounds is rounding when this small relative to the largest weight since the
+// objective held none (it is bounded below by 0, so a real candidate always has a bounding row).
+constexpr double kRemnantRelative = 1e-9;
 // Constants this close to 0 are 0 (feasibility, an artificial variable's value).
 constexpr double kFeasibleEpsilon = 1e-7;
 
-}  // namespace
-
 // Row arithmetic: a row reads "basic = constant + Σ cell × symbol" (a new one "0 = …").
-namespace {
 
 template <typename Row> void addCell(Row& row, uint64_t symbol, double coefficient) {
+    if (coefficient == 0) return;
     auto [it, inserted] = row.cells.emplace(symbol, coefficient);
-    if (!inserted) it->second += coefficient;
-    if (std::fabs(it->second) < kEpsilon) row.cells.erase(it);
+    if (inserted) return;
+    const double before = it->second;
+    it->second += coefficient;
+    if (std::fabs(it->second) <= kCancelled * std::max(std::fabs(before), std::fabs(coefficient))) row.cells.erase(it);
 }
 
 template <typename Row> void addRow(Row& row, const Row& other, double factor) {
@@ -87,14 +92,27 @@ double SimplexSolver::value(Variable variable) const {
     return it == rows_.end() ? 0.0 : it->second.constant;
 }
 
+double SimplexSolver::largestCoefficient(const std::vector<Term>& terms) {
+    double largest = 0;
+    for (const Term& term : terms) largest = std::max(largest, std::fabs(term.coefficient));
+    return largest;
+}
+
+// The row is the constraint scaled so that its largest coefficient is 1 (its errors are then in
+// those units, so their weight is the strength times that coefficient: the same objective; a
+// demoted one weighs kDemotedStrength in the row's units, which keeps weights at most 1e9).
 SimplexSolver::Row SimplexSolver::makeRow(Info& info) {
+    const double largest = largestCoefficient(info.terms);
+    info.scale = largest > 0 ? 1.0 / largest : 1.0;
+    info.weight = info.demoted ? info.strength : info.strength / info.scale;
     Row row;
-    row.constant = info.constant;
+    row.constant = info.constant * info.scale;
     for (const Term& term : info.terms) {
+        const double coefficient = term.coefficient * info.scale;
         if (auto basic = rows_.find(term.variable); basic != rows_.end())
-            addRow(row, basic->second, term.coefficient);
+            addRow(row, basic->second, coefficient);
         else
-            addCell(row, term.variable, term.coefficient);
+            addCell(row, term.variable, coefficient);
     }
     const bool required = info.strength >= kRequired;
     info.other = 0;
@@ -109,8 +127,8 @@ SimplexSolver::Row SimplexSolver::makeRow(Info& info) {
             info.markerSign = -1;
             addCell(row, info.marker, -1);
             addCell(row, info.other, 1);
-            addCell(objective_, info.marker, info.strength);
-            addCell(objective_, info.other, info.strength);
+            addCell(objective_, info.marker, info.weight);
+            addCell(objective_, info.other, info.weight);
         }
     } else {
         // "expression ≤ 0" is "expression + slack = 0", "expression ≥ 0" is "expression − slack = 0".
@@ -121,7 +139,7 @@ SimplexSolver::Row SimplexSolver::makeRow(Info& info) {
         if (!required) {
             info.other = newSymbol(kError);
             addCell(row, info.other, -sign);
-            addCell(objective_, info.other, info.strength);
+            addCell(objective_, info.other, info.weight);
         }
     }
     if (row.constant < 0) scale(row, -1.0);
@@ -163,6 +181,10 @@ bool SimplexSolver::install(Info& info) {
         substitute(subject, row);
         rows_[subject] = std::move(row);
     }
+    if (info.strength < kRequired) {
+        ++weights_[info.weight];
+        largestEver_ = std::max(largestEver_, info.weight);
+    }
     optimize(objective_);
     return true;
 }
@@ -172,7 +194,7 @@ bool SimplexSolver::addWithArtificial(const Row& row) {
     rows_[art] = row;
     Row artificial = row;
     artificial_ = &artificial;
-    optimize(artificial);
+    optimize(artificial, 1.0, 1.0);  // a row as made: coefficients up to 1
     artificial_ = nullptr;
     const bool satisfied = std::fabs(artificial.constant) < kFeasibleEpsilon;
     auto dropColumn = [this, art] {
@@ -220,16 +242,20 @@ void SimplexSolver::pivotIn(Symbol leaving, Symbol entering) {
 }
 
 // Primal simplex on `objective` (Bland's rule: the lowest symbol enters and, among equal ratios,
-// the lowest leaves, so it cannot cycle; the budget covers rounding).
-bool SimplexSolver::optimize(Row& objective) {
+// the lowest leaves, so it cannot cycle; the budget covers rounding). The tolerances follow its
+// largest weight present and the largest that left rounding in it.
+bool SimplexSolver::optimize(Row& objective, double largest, double largestEver) {
+    const double tolerance = kObjectiveRelative * largest;
     const size_t budget = 10000 + 50 * rows_.size();
-    for (size_t pivots = 0;; ++pivots) {
+    for (size_t pivots = 0;;) {
+        // A variable stands in the objective only by rounding (errors' rows name none): it is 0.
+        std::erase_if(objective.cells, [](const auto& cell) { return kindOf(cell.first) == kExternal; });
         Symbol entering = 0;
         for (const auto& [symbol, coefficient] : objective.cells)
-            if (kindOf(symbol) != kDummy && coefficient < -kObjectiveEpsilon && (entering == 0 || symbol < entering))
+            if (kindOf(symbol) != kDummy && coefficient < -tolerance && (entering == 0 || symbol < entering))
                 entering = symbol;
         if (!entering) return true;
-        if (pivots >= budget) {
+        if (pivots++ >= budget) {
             ++exhausted_;
             return false;
         }
@@ -246,12 +272,20 @@ bool SimplexSolver::optimize(Row& objective) {
             }
         }
         if (!leaving) {
-            // Unbounded: cannot happen with errors weighted by positive strengths.
+            // Nothing bounds it: rounding left of a cancelled weight, 0 (anything larger is a fault).
+            const bool remnant = -objective.cells[entering] <= kRemnantRelative * largestEver;
+            objective.cells.erase(entering);
+            if (remnant) continue;
             ++exhausted_;
             return false;
         }
         pivotIn(leaving, entering);
     }
+}
+
+bool SimplexSolver::optimize(Row& objective) {
+    const double largest = weights_.empty() ? 1.0 : weights_.rbegin()->first;
+    return optimize(objective, largest, std::max(largest, largestEver_));
 }
 
 void SimplexSolver::dualOptimize() {
@@ -283,14 +317,20 @@ void SimplexSolver::dualOptimize() {
 }
 
 // Makes `marker` basic (keeping the tableau feasible) and drops its row; false when it appears nowhere.
+// A basic dummy naming it comes first: that row is a required equality made redundant by the one
+// going (it reads "dummy = … + marker", constant 0), and pivoting on it leaves its dummy non-basic,
+// 0, so the remaining copy holds exactly; any other row would leave the dummy free to move. Then
+// a restricted row (the smallest ratio keeps the tableau feasible), then a variable's.
 bool SimplexSolver::removeSymbolFromBasis(Symbol marker) {
     if (rows_.erase(marker)) return true;
-    Symbol first = 0, second = 0, third = 0;
+    Symbol dummy = 0, first = 0, second = 0, third = 0;
     double firstRatio = std::numeric_limits<double>::infinity(), secondRatio = firstRatio;
     for (const auto& [basic, row] : rows_) {
         const double coefficient = coefficientOf(row, marker);
         if (coefficient == 0) continue;
-        if (kindOf(basic) == kExternal) {
+        if (kindOf(basic) == kDummy) {
+            if (!dummy || basic < dummy) dummy = basic;
+        } else if (kindOf(basic) == kExternal) {
             if (!third || basic < third) third = basic;
         } else if (coefficient < 0) {
             const double ratio = -row.constant / coefficient;
@@ -306,7 +346,7 @@ bool SimplexSolver::removeSymbolFromBasis(Symbol marker) {
             }
         }
     }
-    const Symbol leaving = first ? first : second ? second : third;
+    const Symbol leaving = dummy ? dummy : first ? first : second ? second : third;
     if (!leaving) {
         objective_.cells.erase(marker);
         return false;
@@ -319,23 +359,31 @@ bool SimplexSolver::removeSymbolFromBasis(Symbol marker) {
     return true;
 }
 
-void SimplexSolver::removeMarkerEffects(Symbol marker, double strength) {
+void SimplexSolver::removeMarkerEffects(Symbol marker, double weight) {
     if (!marker || kindOf(marker) != kError) return;
     if (auto it = rows_.find(marker); it != rows_.end())
-        addRow(objective_, it->second, -strength);
+        addRow(objective_, it->second, -weight);
     else
-        addCell(objective_, marker, -strength);
+        addCell(objective_, marker, -weight);
 }
 
 void SimplexSolver::uninstall(Info& info) {
-    removeMarkerEffects(info.marker, info.strength);
-    removeMarkerEffects(info.other, info.strength);
+    removeMarkerEffects(info.marker, info.weight);
+    removeMarkerEffects(info.other, info.weight);
     removeSymbolFromBasis(info.marker);
     // The other error now stands in no equation: what rounding left of it goes too.
     if (info.other) {
         rows_.erase(info.other);
         for (auto& [basic, row] : rows_) row.cells.erase(info.other);
         objective_.cells.erase(info.other);
+    }
+    if (info.strength < kRequired)
+        if (auto weight = weights_.find(info.weight); weight != weights_.end() && --weight->second == 0)
+            weights_.erase(weight);
+    if (weights_.empty()) {
+        // Nothing is weighted: what the objective still holds is rounding, and its scale starts again.
+        objective_ = Row{};
+        largestEver_ = 0;
     }
     optimize(objective_);
 }
@@ -345,6 +393,9 @@ SimplexSolver::Constraint SimplexSolver::add(const std::vector<Term>& terms, dou
     if (!std::isfinite(constant) || !std::isfinite(strength) || !(strength > 0)) return 0;
     for (const Term& term : terms)
         if (!std::isfinite(term.coefficient) || !variables_.count(term.variable)) return 0;
+    if (const double largest = largestCoefficient(terms);
+        !std::isfinite(kRequired * largest) || (largest > 0 && !std::isfinite(constant / largest)))
+        return 0;
     Info info{terms, constant, relation, std::min(strength, kRequired)};
     if (!install(info)) {
         info.strength = kDemotedStrength;
@@ -375,9 +426,10 @@ bool SimplexSolver::setConstant(Constraint constraint, double constant) {
     auto it = constraints_.find(constraint);
     if (it == constraints_.end() || !std::isfinite(constant)) return false;
     Info& info = it->second;
-    if (constant == info.constant) return true;
     if (info.strength >= kRequired || info.demoted) {
-        // A required one may stop (or start) conflicting: it goes out and comes in again.
+        // A required one may stop (or start) conflicting: it goes out and comes in again (a
+        // demoted one even with the same constant: what it conflicted with may have gone).
+        if (constant == info.constant && !info.demoted) return true;
         uninstall(info);
         info.constant = constant;
         info.strength = kRequired;
@@ -389,9 +441,10 @@ bool SimplexSolver::setConstant(Constraint constraint, double constant) {
         }
         return true;
     }
+    if (constant == info.constant) return true;
     // The row as made reads "constant + … + m·marker + … = 0": a new constant c + d is the old
     // row with marker = marker' + d / m, substituted wherever the marker stands.
-    const double delta = (constant - info.constant) / info.markerSign;
+    const double delta = (constant - info.constant) * info.scale / info.markerSign;
     info.constant = constant;
     infeasible_.clear();
     if (auto basic = rows_.find(info.marker); basic != rows_.end()) {

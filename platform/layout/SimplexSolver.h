@@ -8,14 +8,28 @@
 // such constraints ("variable = suggested value").
 //
 // It never loops and never aborts: a required constraint that cannot hold together with the
-// required ones already added is installed just below required (`kDemotedStrength`, so every other
-// required one still holds) and `demoted` says so; non-finite input is refused; a pivot budget bounds
-// every optimization. A removed constraint leaves nothing in the tableau, and a removed variable
-// takes the constraints that still name it with it, so the tableau's size follows what is present.
-// Pure code; one thread at a time.
+// required ones already added is installed just below required (`kDemotedStrength`, so every
+// other required one still holds) and `demoted` says so; non-finite input is refused; Bland's
+// rule and a pivot budget bound every optimization. Removing a constraint keeps every other
+// required one holding: a required equality that another made redundant holds exactly once that
+// other goes. A removed constraint leaves nothing in the tableau, and a removed variable takes the
+// constraints that still name it with it, so the tableau's size follows what is present. Pure
+// code; one thread at a time.
+//
+// Numbers: each constraint is scaled when added so that its largest coefficient is 1 (its
+// strength scaled back, so weights keep their meaning in the caller's units), so a constraint's
+// overall scale does not matter. A sum that cancels to less than 1e-12 of what was added up is
+// rounding and taken as 0; so is an objective coefficient below 1e-12 of the largest weight
+// present (strength × largest coefficient: 1e-3 next to a demoted 1e9, so a weak strength of 1
+// still counts), and one no row bounds below 1e-9 of the largest weight since nothing was
+// weighted. Constants are 0 within 1e-7 in a row's units: a solution is exact to that for values
+// up to about 1e6 (layouts in points) and coefficients within one constraint a few orders of
+// magnitude apart at most (a spread of 1e6 inside one constraint makes the tableau
+// ill-conditioned: tiny pivots, answers off by more than 1e-7).
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -34,7 +48,8 @@ public:
     };
     // The strength at and above which a constraint is required.
     static constexpr double kRequired = 1001001000.0;
-    // Where a required constraint that conflicts is kept: above every non-required strength.
+    // Where a required constraint that conflicts is kept: above every non-required strength (per
+    // unit of its error with the constraint scaled so that its largest coefficient is 1).
     static constexpr double kDemotedStrength = 1000000000.0;
 
     SimplexSolver() = default;
@@ -46,13 +61,15 @@ public:
     void removeVariable(Variable variable);
 
     // Adds "Σ terms + constant (relation) 0" at `strength` (≥ kRequired: required). Returns 0 for
-    // non-finite input, an unknown variable or a strength that is not positive.
+    // non-finite input (or input that overflows once scaled), an unknown variable or a strength
+    // that is not positive.
     Constraint add(const std::vector<Term>& terms, double constant, ui::Relation relation, double strength);
     void remove(Constraint constraint);
     // Whether `constraint` was required but could not hold, and was installed at kDemotedStrength.
     bool demoted(Constraint constraint) const;
-    // Changes a non-required constraint's constant in place; a required one is taken out and added
-    // again. False when `constraint` is unknown or `constant` not finite.
+    // Changes a non-required constraint's constant in place; a required (or demoted) one is taken
+    // out and added again, so a demoted one holds again once what it conflicted with has gone.
+    // False when `constraint` is unknown or `constant` not finite.
     bool setConstant(Constraint constraint, double constant);
 
     // An edit variable: "variable = value" at `strength` (below required), starting at `value`.
@@ -67,7 +84,8 @@ public:
     size_t rowCount() const { return rows_.size(); }
     size_t constraintCount() const { return constraints_.size(); }
     size_t variableCount() const { return variables_.size(); }
-    // Optimizations cut short by the pivot budget since the solver was made (0 in a sound run).
+    // Optimizations cut short since the solver was made, by the pivot budget or by a candidate no
+    // row bounds that is more than rounding (0 in a sound run).
     size_t exhausted() const { return exhausted_; }
 
 private:
@@ -85,6 +103,8 @@ private:
         Symbol marker = 0;
         Symbol other = 0;
         double markerSign = 1;  // the marker's coefficient in the row as made
+        double scale = 1;  // the row as made is the constraint times this
+        double weight = 0;  // the strength per unit of the row's error
     };
 
     Symbol newSymbol(int kind);
@@ -94,10 +114,12 @@ private:
     bool addWithArtificial(const Row& row);
     void substitute(Symbol symbol, const Row& row);
     void pivotIn(Symbol leaving, Symbol entering);
+    bool optimize(Row& objective, double largest, double largestEver);
     bool optimize(Row& objective);
+    static double largestCoefficient(const std::vector<Term>& terms);
     void dualOptimize();
     bool removeSymbolFromBasis(Symbol marker);
-    void removeMarkerEffects(Symbol marker, double strength);
+    void removeMarkerEffects(Symbol marker, double weight);
     void uninstall(Info& info);
 
     uint64_t tick_ = 0;
@@ -108,6 +130,8 @@ private:
     std::unordered_map<Variable, std::unordered_set<Constraint>> variables_;  // the constraints naming each
     std::unordered_map<Variable, Constraint> edits_;
     std::vector<Symbol> infeasible_;
+    std::map<double, size_t> weights_;  // the weights in the objective, with how many have each
+    double largestEver_ = 0;  // the largest weight since the objective last held none
     size_t exhausted_ = 0;
 };
 

@@ -1,0 +1,310 @@
+// The display's constraint solver against its contract, on operation lists shaped like layouts:
+// views with left, top, width and height, relations between them at the display's strengths,
+// duplicated and implied equalities, required constraints that conflict, constants changed in
+// place, edits, variables removed, any constraint removed. After every step: no optimization cut
+// short, every required constraint that is not demoted holds, and the weighted error equals a
+// fresh solver's on the same set and (with GLPK) the LP optimum.
+//
+// A fixed list of seeds runs here. More for a soak: VEMO_SOLVER_SEEDS=N runs N random seeds,
+// VEMO_SOLVER_SECONDS=S runs random seeds for S seconds (both print the figures). A failure prints
+// its seed and the list shrunk to the operations that still fail, as a row for `kRegressions`.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+#include "tests/display/SolverScript.h"
+
+namespace vemo::test {
+namespace {
+
+using namespace solver_script;
+
+struct Regression {
+    const char* name;
+    std::vector<Op> ops;
+    std::vector<std::pair<int, double>> values;  // (variable, value) at the end
+    std::vector<int> notDemoted{};  // required constraints that hold as required at the end
+};
+
+// Lists that broke the solver once (each fails the checks on the solver before its mend).
+const std::vector<Regression> kRegressions = {
+    {"removing one of two equal required equalities leaves the other holding",
+     {variable(0), add(1, {{0, 1}}, -10, eq, kReq), add(2, {{0, 1}}, -10, eq, kReq), add(3, {{0, 1}}, 0, eq, 1000),
+      remove(1)},
+     {{0, 10}}},
+    {"rounding left in the objective by a removed variable stops no later optimization",
+     {variable(1),
+      variable(3),
+      variable(5),
+      variable(7),
+      add(8, {{5, 1}, {1, -1}}, 0, ge, k750),
+      variable(9),
+      variable(11),
+      add(12, {{11, 1}}, 0, eq, 1000),
+      add(13, {{9, 1}, {1, -1}}, 0, ge, kReq),
+      add(14, {{9, 1}, {1, -1}, {3, -1}}, 0, le, kReq),
+      add(15, {{9, 1}, {1, -0.5}, {3, -0.5}}, 0, eq, kPin),
+      add(16, {{1, 1}, {3, 1}, {5, -1.5}, {7, -1.5}}, 0, le, k250),
+      add(17, {{11, 1}, {5, -0.25}, {7, -0.125}}, -180, ge, kReq),
+      removeVariable(9),
+      variable(20),
+      add(21, {{20, 1}}, 0, ge, kReq),
+      add(22, {{20, 1}}, -100, eq, 1e6),
+      variable(23),
+      add(24, {{23, 1}}, 0, ge, kReq),
+      add(25, {{23, 1}}, -101, eq, 1),
+      variable(26),
+      add(27, {{26, 1}}, 0, ge, kReq),
+      add(28, {{26, 1}}, -102, eq, 1e6)},
+     {{20, 100}, {23, 101}, {26, 102}}},
+    {"a wish written a million times larger makes no required constraint conflict",
+     {variable(14), variable(45), variable(47), add(49, {{47, 1}}, 0, ge, kReq), add(71, {{14, 1}}, -180, eq, kReq),
+      add(86, {{45, 1000000}}, -180000000, ge, 1), add(91, {{14, 1}, {45, -1}, {47, -1}}, -359, eq, kReq)},
+     {{14, 180}, {45, -179}, {47, 0}}},
+    {"a required equality written a million times smaller",
+     {variable(0), variable(2), add(28, {{0, -1}, {2, -1}}, 0, ge, kReq),
+      add(56, {{0, 1e-6}, {2, 1e-6}}, 8e-6, eq, kReq), add(57, {{0, 1}}, -10, eq, 1)},
+     {{0, 10}, {2, -18}}},
+    {"a demoted constraint is required again once its rival went and its constant is set",
+     {variable(0), add(1, {{0, 1}}, 0, ge, kReq), add(2, {{0, 1}}, 8, eq, kReq), remove(1), setConstant(2, 8)},
+     {{0, -8}},
+     {2}},
+};
+
+TEST(SimplexSolverPropertyTest, Regressions) {
+    const LpReference lp;
+    for (const Regression& r : kRegressions) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(run(r.ops, LpReference::available() ? &lp : nullptr), "");
+        Replay replay;
+        for (const Op& op : r.ops) replay.apply(op);
+        for (const auto& [variable, value] : r.values) EXPECT_NEAR(replay.value(variable), value, 1e-6);
+        for (int name : r.notDemoted) EXPECT_FALSE(replay.demoted(name)) << name;
+    }
+}
+
+// Random layout-like operation lists.
+class Layouts {
+public:
+    explicit Layouts(uint64_t seed) : random_(seed) {}
+
+    std::vector<Op> make(size_t steps) {
+        for (size_t i = 0; i < steps; ++i) step();
+        return std::move(ops_);
+    }
+
+private:
+    using Terms = std::vector<std::pair<int, double>>;
+    struct View {
+        int left, top, width, height;
+    };
+    struct Added {
+        int name;
+        Terms terms;
+        double constant;
+        Relation relation;
+        double scale;  // how much larger than a layout's the relation was written
+    };
+
+    size_t below(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random_); }
+    template <typename T> const T& pick(const std::vector<T>& from) { return from[below(from.size())]; }
+    int next() { return name_++; }
+
+    void step() {
+        const size_t roll = below(100);
+        if (views_.empty() || roll < 8) return newView();
+        if (roll < 45) return relation();
+        if (roll < 55 && !added_.empty()) return duplicate();
+        if (roll < 60 && !added_.empty()) return implied();
+        if (roll < 72 && !added_.empty()) return removeOne();
+        if (roll < 82 && !added_.empty()) return changeConstant();
+        if (roll < 88) return ops_.push_back(edit(anyVariable(), pick(std::vector<double>{1000, 1e6, k250, kPin}), 50));
+        if (roll < 94) return ops_.push_back(suggest(anyVariable(), double(below(40)) * 10 - 50));
+        if (roll < 96) return ops_.push_back(removeEdit(anyVariable()));
+        removeVariable();
+    }
+
+    void newView() {
+        View view{next(), next(), next(), next()};
+        for (int v : {view.left, view.top, view.width, view.height}) ops_.push_back(variable(v));
+        views_.push_back(view);
+        remember(add(next(), {{view.width, 1}}, 0, ge, kReq), 1);
+        remember(add(next(), {{view.height, 1}}, 0, ge, kReq), 1);
+    }
+
+    // One side of a relation: an attribute of a view as terms.
+    Terms attribute(const View& view) {
+        switch (below(8)) {
+        case 0: return {{view.left, 1}};
+        case 1: return {{view.top, 1}};
+        case 2: return {{view.width, 1}};
+        case 3: return {{view.height, 1}};
+        case 4: return {{view.left, 1}, {view.width, 1}};
+        case 5: return {{view.top, 1}, {view.height, 1}};
+        case 6: return {{view.left, 1}, {view.width, 0.5}};
+        default: return {{view.top, 1}, {view.height, 0.5}};
+        }
+    }
+
+    void relation() {
+        Terms terms = attribute(pick(views_));
+        if (below(3)) {
+            const double multiplier = pick(std::vector<double>{1, 1, 1, 0.5, 2, 0.25});
+            for (const auto& [variable, coefficient] : attribute(pick(views_)))
+                terms.emplace_back(variable, -multiplier * coefficient);
+        }
+        const double constant = pick(std::vector<double>{0, 0, -8, -16, -20, -44, -100, -180, -359, 8, 16, 52});
+        const Relation relation = pick(std::vector<Relation>{eq, eq, le, ge});
+        const double strength = pick(std::vector<double>{1, 1000, k250, k750, kPin, 1e6, kReq, kReq, kReq});
+        // Now and then the same relation at another scale (a non-required one's strength scaled
+        // back, so it weighs the same): the solution must not change.
+        double factor = below(8) ? 1 : pick(std::vector<double>{1e-6, 1e-3, 1e3, 1e6});
+        if (strength < kReq && strength / factor >= SimplexSolver::kDemotedStrength) factor = 1;
+        for (auto& term : terms) term.second *= factor;
+        remember(add(next(), merged(terms), constant * factor, relation, weighed(strength, factor)), factor);
+    }
+
+    // The strength that weighs `strength` per unit of a relation written `scale` times larger.
+    static double weighed(double strength, double scale) {
+        return strength >= kReq || strength / scale >= SimplexSolver::kDemotedStrength ? kReq : strength / scale;
+    }
+
+    // The same relation again, as required or at another strength.
+    void duplicate() {
+        const Added& a = pick(added_);
+        remember(add(next(), a.terms, a.constant, a.relation,
+                     weighed(pick(std::vector<double>{kReq, kReq, 1000, kPin}), a.scale)),
+                 a.scale);
+    }
+
+    // A consequence of two equalities (their sum), or one of them scaled.
+    void implied() {
+        const Added& a = pick(added_);
+        const Added& b = pick(added_);
+        const double factor = pick(std::vector<double>{1, 2, 0.5, -1});
+        Terms terms = a.terms;
+        double constant = a.constant;
+        if (a.relation == eq && b.relation == eq && a.name != b.name && a.scale == b.scale && below(2)) {
+            terms.insert(terms.end(), b.terms.begin(), b.terms.end());
+            constant += b.constant;
+        }
+        for (auto& term : terms) term.second *= factor;
+        remember(add(next(), merged(terms), constant * factor,
+                     a.relation == eq   ? eq
+                     : factor > 0       ? a.relation
+                     : a.relation == le ? ge
+                                        : le,
+                     kReq),
+                 a.scale * std::fabs(factor));
+    }
+
+    // A new constant at the relation's scale.
+    void changeConstant() {
+        const Added& a = pick(added_);
+        double largest = 0;
+        for (const auto& term : a.terms) largest = std::max(largest, std::fabs(term.second));
+        ops_.push_back(
+            setConstant(a.name, (largest > 0 ? largest : 1) * pick(std::vector<double>{0, 8, 20, -16, 100, 375})));
+    }
+
+    void removeOne() {
+        const size_t at = below(added_.size());
+        ops_.push_back(remove(added_[at].name));
+        added_.erase(added_.begin() + long(at));
+    }
+
+    void removeVariable() {
+        const int variable = anyVariable();
+        ops_.push_back(solver_script::removeVariable(variable));
+        std::erase_if(added_, [&](const Added& a) {
+            return std::any_of(a.terms.begin(), a.terms.end(),
+                               [&](const auto& term) { return term.first == variable; });
+        });
+    }
+
+    int anyVariable() {
+        const View& view = pick(views_);
+        return pick(std::vector<int>{view.left, view.top, view.width, view.height});
+    }
+
+    static Terms merged(Terms terms) {
+        std::sort(terms.begin(), terms.end());
+        Terms out;
+        for (const auto& term : terms) {
+            if (!out.empty() && out.back().first == term.first)
+                out.back().second += term.second;
+            else
+                out.push_back(term);
+        }
+        std::erase_if(out, [](const auto& term) { return term.second == 0; });
+        return out;
+    }
+
+    void remember(Op op, double scale) {
+        added_.push_back({op.name, op.terms, op.constant, op.relation, scale});
+        ops_.push_back(std::move(op));
+    }
+
+    std::mt19937_64 random_;
+    int name_ = 0;
+    std::vector<Op> ops_;
+    std::vector<View> views_;
+    std::vector<Added> added_;
+};
+
+constexpr size_t kSteps = 80;
+
+// Runs one seed; a failure is reported with its seed and the shrunk list. Returns the number of
+// operations, 0 when it failed.
+size_t runSeed(uint64_t seed, const LpReference* lp) {
+    const auto ops = Layouts(seed).make(kSteps);
+    const std::string failure = run(ops, lp);
+    if (failure.empty()) return ops.size();
+    ADD_FAILURE() << "seed " << seed << ": " << failure << "\nshrunk, as a row of kRegressions:\n{\"seed " << seed
+                  << "\",\n " << print(shrink(ops, lp)) << ",\n {}},";
+    return 0;
+}
+
+// The fixed seeds (a few seconds with the sanitizers in a debug build).
+TEST(SimplexSolverPropertyTest, RandomLayoutsMatchAFreshSolve) {
+    for (uint64_t seed = 1; seed <= 10; ++seed) runSeed(seed, nullptr);
+}
+
+TEST(SimplexSolverPropertyTest, RandomLayoutsReachTheLpOptimum) {
+    if (!LpReference::available()) GTEST_SKIP() << "built without GLPK (libglpk-dev), the LP reference";
+    const LpReference lp;
+    for (uint64_t seed = 101; seed <= 106; ++seed) runSeed(seed, &lp);
+}
+
+// VEMO_SOLVER_SEEDS=N or VEMO_SOLVER_SECONDS=S: random seeds, for a soak; VEMO_SOLVER_SEED=S
+// replays the seed a failure printed.
+TEST(SimplexSolverPropertyTest, Soak) {
+    const char* seeds = std::getenv("VEMO_SOLVER_SEEDS");
+    const char* seconds = std::getenv("VEMO_SOLVER_SECONDS");
+    const char* one = std::getenv("VEMO_SOLVER_SEED");
+    if (!seeds && !seconds && !one) GTEST_SKIP() << "set VEMO_SOLVER_SEEDS or VEMO_SOLVER_SECONDS for a soak";
+    const LpReference lp;
+    const LpReference* reference = LpReference::available() ? &lp : nullptr;
+    if (one) {
+        runSeed(std::strtoull(one, nullptr, 10), reference);
+        return;
+    }
+    const size_t count = seeds ? std::strtoull(seeds, nullptr, 10) : SIZE_MAX;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds ? std::atol(seconds) : 0);
+    std::random_device device;
+    size_t ran = 0, operations = 0, failed = 0;
+    for (; ran < count && (!seconds || std::chrono::steady_clock::now() < until); ++ran) {
+        const size_t done = runSeed((uint64_t(device()) << 32) | device(), reference);
+        operations += done;
+        failed += done == 0;
+    }
+    std::printf("soak: %zu seeds, %zu operations (of those that passed), %zu failed%s\n", ran, operations, failed,
+                reference ? ", checked against the LP reference" : "");
+}
+
+}  // namespace
+}  // namespace vemo::test

@@ -1,0 +1,298 @@
+#include "tests/display/SolverScript.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+namespace vemo::test::solver_script {
+
+namespace {
+
+std::string number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+const char* relationName(Relation relation) { return relation == eq ? "eq" : relation == le ? "le" : "ge"; }
+
+// How far the expression may be off and still be taken as holding: rounding relative to the
+// sizes that were added up.
+double slack(const Replay::Present& c, const std::function<double(int)>& value) {
+    double size = std::fabs(c.constant);
+    for (const auto& [variable, coefficient] : c.terms) size += std::fabs(coefficient * value(variable));
+    return 1e-7 * (1 + size);
+}
+
+}  // namespace
+
+std::string strengthName(double strength) {
+    const std::pair<double, const char*> names[] = {{kReq, "kReq"}, {kPin, "kPin"}, {k750, "k750"}, {k250, "k250"}};
+    for (const auto& [value, name] : names)
+        if (strength == value) return name;
+    return number(strength);
+}
+
+std::string print(const Op& op) {
+    const std::string name = std::to_string(op.name);
+    switch (op.kind) {
+    case Op::variable: return "variable(" + name + ")";
+    case Op::add: {
+        std::string terms;
+        for (const auto& [variable, coefficient] : op.terms)
+            terms += std::string(terms.empty() ? "" : ", ") + "{" + std::to_string(variable) + ", " +
+                     number(coefficient) + "}";
+        return "add(" + name + ", {" + terms + "}, " + number(op.constant) + ", " + relationName(op.relation) + ", " +
+               strengthName(op.strength) + ")";
+    }
+    case Op::remove: return "remove(" + name + ")";
+    case Op::setConstant: return "setConstant(" + name + ", " + number(op.constant) + ")";
+    case Op::edit: return "edit(" + name + ", " + strengthName(op.strength) + ", " + number(op.constant) + ")";
+    case Op::suggest: return "suggest(" + name + ", " + number(op.constant) + ")";
+    case Op::removeEdit: return "removeEdit(" + name + ")";
+    case Op::removeVariable: return "removeVariable(" + name + ")";
+    }
+    return "";
+}
+
+std::string print(const std::vector<Op>& ops) {
+    std::string text = "{";
+    for (size_t i = 0; i < ops.size(); ++i) text += (i ? ",\n " : "") + print(ops[i]);
+    return text + "}";
+}
+
+bool Replay::named(const std::vector<std::pair<int, double>>& terms) const {
+    return std::all_of(terms.begin(), terms.end(), [this](const auto& term) { return variables_.count(term.first); });
+}
+
+bool Replay::apply(const Op& op) {
+    switch (op.kind) {
+    case Op::variable:
+        if (variables_.count(op.name)) return false;
+        variables_[op.name] = solver_.newVariable();
+        return true;
+    case Op::add: {
+        if (constraints_.count(op.name) || !named(op.terms)) return false;
+        std::vector<SimplexSolver::Term> terms;
+        for (const auto& [variable, coefficient] : op.terms) terms.push_back({variables_.at(variable), coefficient});
+        const auto id = solver_.add(terms, op.constant, op.relation, op.strength);
+        if (!id) return false;
+        constraints_[op.name] = {op.terms, op.constant, op.relation, op.strength, id};
+        return true;
+    }
+    case Op::remove: {
+        auto it = constraints_.find(op.name);
+        if (it == constraints_.end()) return false;
+        solver_.remove(it->second.id);
+        constraints_.erase(it);
+        return true;
+    }
+    case Op::setConstant: {
+        auto it = constraints_.find(op.name);
+        if (it == constraints_.end()) return false;
+        if (!solver_.setConstant(it->second.id, op.constant)) return false;
+        it->second.constant = op.constant;
+        return true;
+    }
+    case Op::edit: {
+        if (!variables_.count(op.name) || edits_.count(op.name)) return false;
+        if (!solver_.addEdit(variables_.at(op.name), op.strength, op.constant)) return false;
+        edits_[op.name] = {{{op.name, 1}}, -op.constant, eq, std::min(op.strength, SimplexSolver::kDemotedStrength)};
+        return true;
+    }
+    case Op::suggest: {
+        auto it = edits_.find(op.name);
+        if (it == edits_.end() || !solver_.suggest(variables_.at(op.name), op.constant)) return false;
+        it->second.constant = -op.constant;
+        return true;
+    }
+    case Op::removeEdit:
+        if (!edits_.count(op.name)) return false;
+        solver_.removeEdit(variables_.at(op.name));
+        edits_.erase(op.name);
+        return true;
+    case Op::removeVariable: {
+        auto it = variables_.find(op.name);
+        if (it == variables_.end()) return false;
+        solver_.removeVariable(it->second);
+        variables_.erase(it);
+        edits_.erase(op.name);
+        std::erase_if(constraints_, [&](const auto& entry) {
+            const auto& terms = entry.second.terms;
+            return std::any_of(terms.begin(), terms.end(), [&](const auto& term) { return term.first == op.name; });
+        });
+        return true;
+    }
+    }
+    return false;
+}
+
+double Replay::value(int variable) const {
+    auto it = variables_.find(variable);
+    return it == variables_.end() ? 0.0 : solver_.value(it->second);
+}
+
+bool Replay::demoted(int name) const {
+    auto it = constraints_.find(name);
+    return it != constraints_.end() && solver_.demoted(it->second.id);
+}
+
+std::map<int, Replay::Present> Replay::effective() const {
+    std::map<int, Present> present;
+    for (const auto& [name, c] : constraints_) {
+        Present weighed = c;
+        weighed.demoted = c.strength >= kReq && solver_.demoted(c.id);
+        weighed.strength = weighed.demoted ? SimplexSolver::kDemotedStrength : std::min(c.strength, kReq);
+        present[name] = weighed;
+    }
+    for (const auto& [variable, e] : edits_) present[-variable - 1] = e;
+    return present;
+}
+
+double Replay::Present::weight() const {
+    if (!demoted) return strength >= kReq ? 0 : strength;
+    double largest = 0;
+    for (const auto& term : terms) largest = std::max(largest, std::fabs(term.second));
+    return SimplexSolver::kDemotedStrength / (largest > 0 ? largest : 1);
+}
+
+double Replay::residual(const Present& c, const std::function<double(int)>& value) {
+    double sum = c.constant;
+    for (const auto& [variable, coefficient] : c.terms) sum += coefficient * value(variable);
+    return sum;
+}
+
+double Replay::errorOf(const Present& c, double residual) {
+    return c.relation == eq   ? std::fabs(residual)
+           : c.relation == le ? std::max(0.0, residual)
+                              : std::max(0.0, -residual);
+}
+
+std::string Replay::check(const LpReference* lp) const {
+    if (solver_.exhausted()) return "exhausted: an optimization was cut short";
+    const auto present = effective();
+    const std::function<double(int)> mine = [this](int variable) { return value(variable); };
+    double error = 0, tolerance = 0;
+    for (const auto& [name, c] : present) {
+        const double off = errorOf(c, residual(c, mine));
+        if (!c.weight()) {
+            if (off > slack(c, mine))
+                return "required: constraint " + std::to_string(name) + " is off by " + number(off);
+            continue;
+        }
+        error += c.weight() * off;
+        tolerance += c.weight() * slack(c, mine);
+    }
+
+    // The same set from scratch, each constraint at the strength it is weighed at.
+    SimplexSolver fresh;
+    std::map<int, SimplexSolver::Variable> variables;
+    for (const auto& entry : variables_) variables[entry.first] = fresh.newVariable();
+    for (const auto& [name, c] : present) {
+        std::vector<SimplexSolver::Term> terms;
+        // A demoted one weighs kDemotedStrength per unit of the constraint scaled to a largest
+        // coefficient of 1: given so scaled, at that strength, it weighs the same.
+        const double scale = c.demoted ? c.weight() / SimplexSolver::kDemotedStrength : 1;
+        for (const auto& [variable, coefficient] : c.terms)
+            terms.push_back({variables.at(variable), coefficient * scale});
+        const auto id = fresh.add(terms, c.constant * scale, c.relation, c.strength);
+        if (fresh.demoted(id))
+            return "fresh: a fresh solver cannot keep constraint " + std::to_string(name) + " that holds here";
+    }
+    if (fresh.exhausted()) return "exhausted: a fresh solver's optimization was cut short";
+    double freshError = 0;
+    const std::function<double(int)> theirs = [&](int variable) { return fresh.value(variables.at(variable)); };
+    for (const auto& [name, c] : present) freshError += c.weight() * errorOf(c, residual(c, theirs));
+    if (std::fabs(error - freshError) > tolerance)
+        return "weighted: error " + number(error) + ", a fresh solver's " + number(freshError);
+
+    if (!lp) return "";
+    std::map<int, int> index;
+    for (const auto& entry : variables_) index.emplace(entry.first, int(index.size()));
+    std::vector<LpReference::Row> rows;
+    for (const auto& [name, c] : present) {
+        LpReference::Row row{{}, c.constant, c.relation, c.weight()};
+        for (const auto& [variable, coefficient] : c.terms) row.terms.emplace_back(index.at(variable), coefficient);
+        rows.push_back(std::move(row));
+    }
+    std::optional<double> optimum;
+    try {
+        optimum = lp->optimum(int(index.size()), rows);
+    } catch (const std::exception& e) {
+        return std::string("lp: ") + e.what();
+    }
+    if (!optimum) return "lp: the required constraints kept here cannot all hold";
+    if (std::fabs(error - *optimum) > tolerance)
+        return "lp: weighted error " + number(error) + ", the optimum " + number(*optimum);
+    return "";
+}
+
+std::string Replay::checkDemotion(int name, const LpReference& lp) const {
+    auto present = effective();
+    present[name].strength = kReq;
+    present[name].demoted = false;
+    std::map<int, int> index;
+    for (const auto& entry : variables_) index.emplace(entry.first, int(index.size()));
+    std::vector<LpReference::Row> rows;
+    for (const auto& [other, c] : present) {
+        if (c.weight()) continue;
+        LpReference::Row row{{}, c.constant, c.relation, 0};
+        for (const auto& [variable, coefficient] : c.terms) row.terms.emplace_back(index.at(variable), coefficient);
+        rows.push_back(std::move(row));
+    }
+    std::optional<double> optimum;
+    try {
+        optimum = lp.optimum(int(index.size()), rows);
+    } catch (const std::exception& e) {
+        return std::string("lp: ") + e.what();
+    }
+    if (optimum)
+        return "demotion: constraint " + std::to_string(name) + " was demoted but holds with the required ones";
+    return "";
+}
+
+std::string run(const std::vector<Op>& ops, const LpReference* lp, size_t* failedAt) {
+    Replay replay;
+    for (size_t step = 0; step < ops.size(); ++step) {
+        const Op& op = ops[step];
+        if (!replay.apply(op)) continue;
+        std::string failure = replay.check(lp);
+        const bool required = (op.kind == Op::add && op.strength >= kReq) || op.kind == Op::setConstant;
+        if (failure.empty() && lp && required && replay.demoted(op.name)) failure = replay.checkDemotion(op.name, *lp);
+        if (!failure.empty()) {
+            if (failedAt) *failedAt = step;
+            return "step " + std::to_string(step) + " (" + print(op) + "): " + failure;
+        }
+    }
+    return "";
+}
+
+std::vector<Op> shrink(std::vector<Op> ops, const LpReference* lp) {
+    size_t failedAt = 0;
+    const std::string failure = run(ops, lp, &failedAt);
+    if (failure.empty()) return ops;
+    ops.resize(failedAt + 1);
+    // The kind of failure ("required", "weighted", …) must stay the same while operations go.
+    const auto kind = [](const std::string& text) {
+        const size_t at = text.find("): ");
+        return at == std::string::npos ? text : text.substr(at + 3, text.find(':', at + 3) - at - 3);
+    };
+    const std::string wanted = kind(failure);
+    for (size_t chunk = std::max<size_t>(1, ops.size() / 2);; chunk = std::max<size_t>(1, chunk / 2)) {
+        bool dropped = false;
+        for (size_t at = 0; at < ops.size();) {
+            std::vector<Op> fewer = ops;
+            fewer.erase(fewer.begin() + long(at), fewer.begin() + long(std::min(ops.size(), at + chunk)));
+            const std::string result = run(fewer, lp);
+            if (!result.empty() && kind(result) == wanted) {
+                ops = std::move(fewer);
+                dropped = true;
+            } else {
+                at += chunk;
+            }
+        }
+        if (chunk == 1 && !dropped) return ops;
+    }
+}
+
+}  // namespace vemo::test::solver_script
