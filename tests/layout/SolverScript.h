@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/SimplexSolver.h"
-#include "tests/display/SolverLpReference.h"
+#include "platform/layout/SimplexSolver.h"
+#include "tests/layout/SolverLpReference.h"
 
 namespace vemo::test::solver_script {
 
-using plat::display::SimplexSolver;
+using plat::layout::SimplexSolver;
 using plat::ui::Relation;
 constexpr Relation eq = Relation::equal, le = Relation::lessThanOrEqual, ge = Relation::greaterThanOrEqual;
 constexpr double kReq = SimplexSolver::kRequired;

@@ -16,7 +16,7 @@
 #include <cstdlib>
 #include <random>
 
-#include "tests/display/SolverScript.h"
+#include "tests/layout/SolverScript.h"
 
 namespace vemo::test {
 namespace {

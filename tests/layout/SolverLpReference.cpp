@@ -1,4 +1,4 @@
-#include "tests/display/SolverLpReference.h"
+#include "tests/layout/SolverLpReference.h"
 
 #ifdef VEMO_TEST_GLPK
 #include <glpk.h>

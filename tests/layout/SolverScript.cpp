@@ -1,4 +1,4 @@
-#include "tests/display/SolverScript.h"
+#include "tests/layout/SolverScript.h"
 
 #include <algorithm>
 #include <cstdio>
