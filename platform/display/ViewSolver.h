@@ -73,6 +73,10 @@ public:
     static void collect(ui::View& view, std::vector<Ref<ui::View>>& out);
 
 private:
+    // A proxy's frame in the solver: left, top, width, height.
+    struct Frame {
+        SimplexSolver::Variable left = 0, top = 0, width = 0, height = 0;
+    };
     struct Entry {
         Weak<ui::View> view;
         ViewKind kind = ViewKind::plain;
@@ -82,10 +86,7 @@ private:
         ui::Size intrinsic{-1, -1};
         std::optional<uint64_t> measureKey;  // what `intrinsic` was measured from (none: measured every time)
         AccessibleState told;
-    };
-    // A proxy's frame in the solver: left, top, width, height.
-    struct Frame {
-        SimplexSolver::Variable left = 0, top = 0, width = 0, height = 0;
+        const Frame* frame = nullptr;  // its proxy's, in frames_
     };
     // A constraint as the solver takes it: Σ terms + constant (relation) 0 at a strength.
     struct Linear {
@@ -98,8 +99,22 @@ private:
         bool operator==(const Linear& other) const { return order() == other.order(); }
     };
     struct Installed {
+        SolverConstraint value;  // what `linear` was made from
         Linear linear;
         SimplexSolver::Constraint id = 0;
+        uint64_t wanted = 0;  // the last gathering that gave it
+    };
+    struct KeyHash {
+        size_t operator()(const ConstraintKey& key) const {
+            return std::hash<const void*>()(key.first) * 31 + size_t(key.second);
+        }
+    };
+    // A gathered constraint that is not installed as it is: its key, its value, its linear form.
+    struct Wanted {
+        ConstraintKey key;
+        SolverConstraint value;
+        Linear linear;
+        bool taken = false;  // an installed one with the same form went out under another key and took it
     };
     // What bringing the proxies up to date did to what the solver reads.
     enum class ProxyChange {
@@ -126,8 +141,15 @@ private:
     std::map<const ui::View*, Entry> entries_;
     std::unordered_map<const GtkWidget*, Frame> frames_;  // by proxy
     std::vector<GtkWidget*> retired_;  // proxies no view took back in this update
-    std::map<ConstraintKey, Installed> installed_;
+    std::unordered_map<ConstraintKey, Installed, KeyHash> installed_;
     std::set<ConstraintKey> conflictsTold_;
+    // Kept from one gathering to the next, so that a sync where little changed allocates nothing.
+    GatheredConstraints gathered_;
+    std::vector<Wanted> wanted_;
+    uint64_t gatherings_ = 0;
+    // Views came or went, proxies changed hands or the size changed since the last gathering: the
+    // linear forms of constraints that kept their values may have changed too.
+    bool framesChanged_ = true;
     bool solveNeeded_ = true;
     uint64_t solves_ = 0;
     int width_ = -1;
