@@ -113,35 +113,9 @@ TEST(ToolkitCheckTest, TheToolkitsCriticalsDuringACheckAreRecordedAndFatalAgainA
 // the constraints in `order`; "" when every one holds and none had to be demoted.
 std::string brokenRequired(const ConstraintSet& set, const std::vector<size_t>& order) {
     SimplexSolver solver;
-    struct Frame {
-        SimplexSolver::Variable left, top, width, height;
-    };
-    std::vector<Frame> frames;
+    std::vector<ConstraintSet::Frame> frames;
     for (size_t i = 0; i < set.views.size(); ++i)
         frames.push_back({solver.newVariable(), solver.newVariable(), solver.newVariable(), solver.newVariable()});
-    // An attribute as Σ terms + constant.
-    auto side = [&](int view, SolverAttribute attribute, double sign, std::vector<SimplexSolver::Term>& terms,
-                    double& constant) {
-        if (attribute == SolverAttribute::none) return;
-        if (view == ConstraintSet::kWindow) {
-            const double values[] = {
-                0, 0, set.width, 0, set.height, set.width, set.height, set.width / 2, set.height / 2};
-            constant += sign * values[int(attribute)];
-            return;
-        }
-        const Frame& f = frames[size_t(view)];
-        switch (attribute) {
-        case SolverAttribute::left: terms.push_back({f.left, sign}); break;
-        case SolverAttribute::right: terms.insert(terms.end(), {{f.left, sign}, {f.width, sign}}); break;
-        case SolverAttribute::top: terms.push_back({f.top, sign}); break;
-        case SolverAttribute::bottom: terms.insert(terms.end(), {{f.top, sign}, {f.height, sign}}); break;
-        case SolverAttribute::width: terms.push_back({f.width, sign}); break;
-        case SolverAttribute::height: terms.push_back({f.height, sign}); break;
-        case SolverAttribute::centerX: terms.insert(terms.end(), {{f.left, sign}, {f.width, sign / 2}}); break;
-        case SolverAttribute::centerY: terms.insert(terms.end(), {{f.top, sign}, {f.height, sign / 2}}); break;
-        case SolverAttribute::none: break;
-        }
-    };
     struct Added {
         size_t index;
         std::vector<SimplexSolver::Term> terms;
@@ -151,10 +125,7 @@ std::string brokenRequired(const ConstraintSet& set, const std::vector<size_t>& 
     std::vector<Added> required;
     for (size_t index : order) {
         const auto& c = set.constraints[index];
-        std::vector<SimplexSolver::Term> terms;
-        double constant = -c.constant;
-        side(c.target, c.targetAttribute, 1, terms, constant);
-        side(c.source, c.sourceAttribute, -c.multiplier, terms, constant);
+        auto [terms, constant] = set.linear(c, frames);
         const auto id = solver.add(terms, constant, c.relation, double(plat::display::strengthFor(c.priority)));
         if (id == 0) return "constraint " + std::to_string(index) + " refused";
         if (c.priority >= 1000) required.push_back({index, terms, constant, id});

@@ -128,4 +128,33 @@ std::optional<ConstraintSet> ConstraintSet::read(std::string_view text, std::str
     return set;
 }
 
+ConstraintSet::Linear ConstraintSet::linear(const Constraint& c, const std::vector<Frame>& frames) const {
+    Linear out;
+    out.constant = -c.constant;
+    auto side = [&](int view, SolverAttribute attribute, double sign) {
+        if (attribute == SolverAttribute::none) return;
+        if (view == kWindow) {
+            const double values[] = {0, 0, width, 0, height, width, height, width / 2, height / 2};
+            out.constant += sign * values[int(attribute)];
+            return;
+        }
+        const auto [left, top, w, h] = frames[size_t(view)];
+        auto& terms = out.terms;
+        switch (attribute) {
+        case SolverAttribute::left: terms.push_back({left, sign}); break;
+        case SolverAttribute::right: terms.insert(terms.end(), {{left, sign}, {w, sign}}); break;
+        case SolverAttribute::top: terms.push_back({top, sign}); break;
+        case SolverAttribute::bottom: terms.insert(terms.end(), {{top, sign}, {h, sign}}); break;
+        case SolverAttribute::width: terms.push_back({w, sign}); break;
+        case SolverAttribute::height: terms.push_back({h, sign}); break;
+        case SolverAttribute::centerX: terms.insert(terms.end(), {{left, sign}, {w, sign / 2}}); break;
+        case SolverAttribute::centerY: terms.insert(terms.end(), {{top, sign}, {h, sign / 2}}); break;
+        case SolverAttribute::none: break;
+        }
+    };
+    side(c.target, c.targetAttribute, 1);
+    side(c.source, c.sourceAttribute, -c.multiplier);
+    return out;
+}
+
 }  // namespace vemo::test

@@ -16,11 +16,13 @@
 // size floor and natural-size wish, which a toolkit layout takes from the view's measure instead.
 // Lines starting with "#" are comments. Any thread; values only.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/display/SimplexSolver.h"
 #include "platform/display/SolverConstraint.h"
 
 namespace vemo::test {
@@ -51,6 +53,16 @@ struct ConstraintSet {
     std::string text() const;
     // The set `text` writes, or nothing with the line that could not be read in `error`.
     static std::optional<ConstraintSet> read(std::string_view text, std::string* error = nullptr);
+
+    // A view's frame in a solver: left, top, width, height.
+    using Frame = std::array<plat::display::SimplexSolver::Variable, 4>;
+    // Constraint `c` as a solver takes it, "Σ terms + constant (relation) 0", with `frames[i]` the
+    // variables of view i and the window's edges as constants.
+    struct Linear {
+        std::vector<plat::display::SimplexSolver::Term> terms;
+        double constant = 0;
+    };
+    Linear linear(const Constraint& c, const std::vector<Frame>& frames) const;
 };
 
 }  // namespace vemo::test
