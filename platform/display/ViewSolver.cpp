@@ -105,8 +105,8 @@ ViewSolver::ProxyChange ViewSolver::syncProxies(const std::vector<Ref<ui::View>>
         if (here == present.end() || it->second.view.lock() != views[here->second]) {
             const Entry& gone = it->second;
             proxies_.giveBack(gone.role, gone.proxy, gone.order, gone.intrinsic, gone.told);
+            cameOrWent_.push_back(it->first);
             it = entries_.erase(it);
-            framesChanged_ = true;
             continue;
         }
         it->second.order = here->second;
@@ -131,7 +131,7 @@ ViewSolver::ProxyChange ViewSolver::syncProxies(const std::vector<Ref<ui::View>>
             entry.proxy = taken.proxy;
             entry.told = std::move(taken.told);
             tellAccessible(*view, entry.kind, entry.proxy, entry.told);
-            framesChanged_ = true;
+            cameOrWent_.push_back(view.get());
             if (!taken.reused) {
                 frames_[entry.proxy] =
                     Frame{solver_.newVariable(), solver_.newVariable(), solver_.newVariable(), solver_.newVariable()};
@@ -247,10 +247,18 @@ bool ViewSolver::syncConstraints(const ui::View& root, const std::vector<Ref<ui:
         },
         gathered_);
     const uint64_t gathering = ++gatherings_;
-    // The same value names the same variables while no view came or went and the size stayed: its
-    // linear form is the one installed, and only the constraints whose values changed are mapped.
-    const bool sameFrames = !framesChanged_;
-    framesChanged_ = false;
+    // The same value names the same variables while the views it names stayed and so did the size:
+    // its linear form is the one installed, and only the constraints whose values changed are
+    // mapped. When many views came or went (another screen), every one is mapped again.
+    constexpr size_t kFewViews = 64;
+    const bool everyForm = sizeChanged_ || cameOrWent_.size() > kFewViews;
+    std::sort(cameOrWent_.begin(), cameOrWent_.end());
+    auto stayed = [&](const ui::View* view) {
+        return !view || !std::binary_search(cameOrWent_.begin(), cameOrWent_.end(), view);
+    };
+    auto sameForm = [&](const SolverConstraint& value) {
+        return !everyForm && stayed(value.target) && stayed(value.source);
+    };
     bool changed = false;
     size_t kept = 0;
     wanted_.clear();
@@ -262,7 +270,7 @@ bool ViewSolver::syncConstraints(const ui::View& root, const std::vector<Ref<ui:
     for (const auto& [key, value] : gathered_) {
         auto it = installed_.find(key);
         if (it != installed_.end() && it->second.wanted == gathering) continue;  // held twice: the first counts
-        if (it != installed_.end() && sameFrames && it->second.value == value) {
+        if (it != installed_.end() && it->second.value == value && sameForm(value)) {
             it->second.wanted = gathering;
             ++kept;
             continue;
@@ -296,6 +304,8 @@ bool ViewSolver::syncConstraints(const ui::View& root, const std::vector<Ref<ui:
         installed_.erase(it);
         wanted_.push_back(Wanted{key, value, std::move(*linear)});
     }
+    sizeChanged_ = false;
+    cameOrWent_.clear();
     if (wanted_.empty() && stale.empty() && kept == installed_.size()) return changed;
     for (auto it = installed_.begin(); it != installed_.end();) {
         if (it->second.wanted == gathering) {
@@ -395,7 +405,7 @@ bool ViewSolver::update(ui::View& root, ui::Size size, std::vector<Ref<ui::View>
         width_ = units(size.width);
         height_ = units(size.height);
         solveNeeded_ = true;
-        framesChanged_ = true;  // the window's edges are constants of the linear forms
+        sizeChanged_ = true;  // the window's edges are constants of the linear forms
     }
     for (int round = 0; round < kMaxLayoutRounds; ++round) {
         views.clear();

@@ -147,9 +147,11 @@ private:
     GatheredConstraints gathered_;
     std::vector<Wanted> wanted_;
     uint64_t gatherings_ = 0;
-    // Views came or went, proxies changed hands or the size changed since the last gathering: the
-    // linear forms of constraints that kept their values may have changed too.
-    bool framesChanged_ = true;
+    // What the linear forms read besides the values, changed since the last gathering: the size
+    // (every form may change), and the views that came or went (their proxies' variables changed
+    // hands; the forms that name them may change).
+    bool sizeChanged_ = true;
+    std::vector<const ui::View*> cameOrWent_;
     bool solveNeeded_ = true;
     uint64_t solves_ = 0;
     int width_ = -1;
