@@ -13,8 +13,9 @@
 // Figures (Release, medians of 5, CPU time, 8 cores shared with other builds, load 18-30; 16 Dec
 // 2026), per set in the order of kSets (486, 744, 744, 893, 851, 851 constraints):
 //  - build: 2.9, 7.0, 9.0, 10.2, 8.6, 9.9 ms;
-//  - take down: 3.0, 8.8, 8.6, 12.8, 11.4, 10.0 ms (as much as building: every removed variable
-//    is looked for in every row);
+//  - take down: 3.0, 8.8, 8.6, 12.8, 11.4, 10.0 ms (as much as building: perf puts 72% of it in
+//    taking each removed constraint's marker out of the basis and optimizing again, under 1% in
+//    looking for each removed variable in every row, few rows being left by then);
 //  - change a constant, non-required: 3.5, 5.3, 5.7, 6.8, 6.7, 6.5 us; required (out and in
 //    again): 91, 144, 172, 160, 142, 157 us.
 #include <benchmark/benchmark.h>
