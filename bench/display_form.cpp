@@ -61,8 +61,8 @@
 //    the toolkit's text widget taking the new text (TextInputBridge::pull).
 //  - SelectorRoundTrips heap (16 Dec 2026): 1.35 KB a round trip over 200 (1.43 before the
 //    keyboard layer kept one solver and conflict notes went with their constraints); of it, the
-//    benchmark's recording error client (its events) and the platform's animation records
-//    (ui::Animator keeps one per animation, the test-mode banner's among them).
+//    benchmark's recording error client (its events) and, until the 1,024th, the platform's
+//    animation records (about 9 a round trip; ui::Animator keeps the latest only).
 //  - FocusedFieldIdle, percent of a core: 5.1 with GLib's loop driving (bare GtkEntry 5.1),
 //    5.9 in GtkRuntime::runUntil (bare 5.2; 11.9 against 5.9 before a turn of the loop that
 //    reaches no platform code ran no display pass). The toolkit's caret fades in and out at 60
