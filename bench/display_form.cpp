@@ -54,6 +54,15 @@
 //    renderer's pixman drawing the window, a sixth the display's simplex solver, a sixth the
 //    kernel (the X server's shared memory).
 //  - ProcessToFirstFrame: 36 ms wall, 24 ms CPU (load 13-16); 17 / 12 (load 2-13).
+//  - LibraryShareOfAKey (16 Dec 2026, load 13-22, three interleaved runs with af797d0, the
+//    medians of their medians), key_p50_us / key_p95_us: digit typed and deleted 143 / 305
+//    (af797d0: 159 / 264; 390 / 677 while every sync mapped the whole constraint set again),
+//    whole number 156 / 383 (af797d0: 245 / 602; before: 394 / 774). Of what is left, half is
+//    the toolkit's text widget taking the new text (TextInputBridge::pull).
+//  - SelectorRoundTrips heap (16 Dec 2026): 1.35 KB a round trip over 200 (1.43 before the
+//    keyboard layer kept one solver and conflict notes went with their constraints); of it, the
+//    benchmark's recording error client (its events) and, until the 1,024th, the platform's
+//    animation records (about 9 a round trip; ui::Animator keeps the latest only).
 //  - FocusedFieldIdle, percent of a core: 5.1 with GLib's loop driving (bare GtkEntry 5.1),
 //    5.9 in GtkRuntime::runUntil (bare 5.2; 11.9 against 5.9 before a turn of the loop that
 //    reaches no platform code ran no display pass). The toolkit's caret fades in and out at 60

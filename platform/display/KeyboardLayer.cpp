@@ -14,11 +14,15 @@
 
 namespace plat::display {
 
-KeyboardLayer::KeyboardLayer(GtkWidget* canvas, bool rightToLeft)
-    : canvas_(canvas), rightToLeft_(rightToLeft), solver_(std::make_unique<ViewSolver>(canvas, rightToLeft)) {}
+KeyboardLayer::KeyboardLayer(GtkWidget* canvas, bool rightToLeft) : solver_(canvas, rightToLeft) {}
 
 void KeyboardLayer::clear() {
     for (auto& sub : std::vector<Ref<ui::View>>(view_->subviews())) sub->removeFromSuperview();
+    // The solver lets go of the views that left at once, so that the next field's views never take
+    // back their proxies: an input view coming onto those of another (the expiry keyboard opened
+    // again) would keep the frames they hold, its month keys stacked at the layer's bottom.
+    std::vector<Ref<ui::View>> none;
+    solver_.update(*view_, rect_.size, none);
 }
 
 bool KeyboardLayer::sync(ui::Window& window) {
@@ -52,11 +56,8 @@ bool KeyboardLayer::sync(ui::Window& window) {
         view_ = ui::View::make();
         view_->setBackgroundColor(ui::Color::white(0.82));  // the system keyboard's grey
     }
+    // Another field's bar and input view (or the same one's moved): solved afresh.
     clear();
-    // Another field's bar and input view: solved afresh. The layer's solver kept the proxies of the
-    // views that left for the next ones; an input view coming back onto them (the expiry keyboard
-    // opened again) was solved collapsed, its month keys stacked at the layer's bottom.
-    if (!sameField) solver_ = std::make_unique<ViewSolver>(canvas_, rightToLeft_);
     view_->setFrame({0, 0, rect.width(), rect.height()});
     if (accessory) {
         accessory->setFrame({0, 0, rect.width(), barHeight});
@@ -80,10 +81,10 @@ bool KeyboardLayer::sync(ui::Window& window) {
 bool KeyboardLayer::solve() {
     // The layer's own constraints (an input view's nib, its stacks and table) solved in the layer.
     std::vector<Ref<ui::View>> views;
-    bool moved = solver_->update(*view_, rect_.size, views);
+    bool moved = solver_.update(*view_, rect_.size, views);
     if (followContent(views)) {
         moved = true;
-        solver_->update(*view_, rect_.size, views);
+        solver_.update(*view_, rect_.size, views);
         followContent(views);
     }
     return moved;

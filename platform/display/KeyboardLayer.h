@@ -19,7 +19,6 @@
 #include <gtk/gtk.h>
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 
 #include "platform/display/ViewSolver.h"
@@ -38,9 +37,9 @@ public:
     // responder), announces it and solves it; true when anything in it moved.
     bool sync(ui::Window& window);
     // Allocates the layer's solver again at the size last solved (the canvas's own allocation).
-    void reallocate() { solver_->reallocate(); }
+    void reallocate() { solver_.reallocate(); }
     // What the layer's solver holds now.
-    ViewSolver::Holdings holdings() const { return solver_->holdings(); }
+    ViewSolver::Holdings holdings() const { return solver_.holdings(); }
 
     // The layer's root view, or null while none shows.
     ui::View* view() const { return view_.get(); }
@@ -63,9 +62,7 @@ private:
     bool solve();
     void clear();
 
-    GtkWidget* canvas_;
-    bool rightToLeft_;
-    std::unique_ptr<ViewSolver> solver_;
+    ViewSolver solver_;
     Ref<ui::View> view_;
     Weak<ui::TextField> field_;
     ui::Rect rect_;

@@ -94,9 +94,7 @@ static std::optional<uint64_t> measureKey(const ui::View& view, const ViewKindDe
 
 const ViewSolver::Frame* ViewSolver::frameOf(const ui::View* view) const {
     auto entry = entries_.find(view);
-    if (entry == entries_.end()) return nullptr;
-    auto frame = frames_.find(entry->second.proxy);
-    return frame == frames_.end() ? nullptr : &frame->second;
+    return entry == entries_.end() ? nullptr : entry->second.frame;
 }
 
 ViewSolver::ProxyChange ViewSolver::syncProxies(const std::vector<Ref<ui::View>>& views) {
@@ -113,6 +111,7 @@ ViewSolver::ProxyChange ViewSolver::syncProxies(const std::vector<Ref<ui::View>>
         if (here == present.end() || it->second.view.lock() != views[here->second]) {
             const Entry& gone = it->second;
             proxies_.giveBack(gone.role, gone.proxy, gone.order, gone.intrinsic, gone.told);
+            cameOrWent_.push_back(it->first);
             it = entries_.erase(it);
             continue;
         }
@@ -138,6 +137,7 @@ ViewSolver::ProxyChange ViewSolver::syncProxies(const std::vector<Ref<ui::View>>
             entry.proxy = taken.proxy;
             entry.told = std::move(taken.told);
             tellAccessible(*view, entry.kind, entry.proxy, entry.told);
+            cameOrWent_.push_back(view.get());
             if (!taken.reused) {
                 frames_[entry.proxy] =
                     Frame{solver_.newVariable(), solver_.newVariable(), solver_.newVariable(), solver_.newVariable()};
@@ -147,6 +147,8 @@ ViewSolver::ProxyChange ViewSolver::syncProxies(const std::vector<Ref<ui::View>>
             } else {
                 changed = true;
             }
+            auto frame = frames_.find(entry.proxy);
+            entry.frame = frame == frames_.end() ? nullptr : &frame->second;
             continue;
         }
         Entry& entry = found->second;
@@ -192,55 +194,108 @@ SimplexSolver::Constraint ViewSolver::add(const ConstraintKey& key, const Linear
 }
 
 bool ViewSolver::syncConstraints(const ui::View& root, const std::vector<Ref<ui::View>>& views) {
-    const auto desired = viewConstraints(root, views, rightToLeft_, [this](const ui::View& view) {
-        auto entry = entries_.find(&view);
-        return entry == entries_.end() ? std::nullopt : std::optional<ui::Size>(entry->second.intrinsic);
-    });
-    std::map<ConstraintKey, Linear> wanted;
-    for (const auto& [key, value] : desired)
-        if (auto linear = linearOf(value)) wanted.emplace(key, std::move(*linear));
+    gathered_.clear();
+    viewConstraints(
+        root, views, rightToLeft_,
+        [this](const ui::View& view) {
+            auto entry = entries_.find(&view);
+            return entry == entries_.end() ? std::nullopt : std::optional<ui::Size>(entry->second.intrinsic);
+        },
+        gathered_);
+    const uint64_t gathering = ++gatherings_;
+    // The same value names the same variables while the views it names stayed and so did the size:
+    // its linear form is the one installed, and only the constraints whose values changed are
+    // mapped. When many views came or went (another screen), every one is mapped again.
+    constexpr size_t kFewViews = 64;
+    const bool everyForm = sizeChanged_ || cameOrWent_.size() > kFewViews;
+    std::sort(cameOrWent_.begin(), cameOrWent_.end());
+    auto stayed = [&](const ui::View* view) {
+        return !view || !std::binary_search(cameOrWent_.begin(), cameOrWent_.end(), view);
+    };
+    auto sameForm = [&](const SolverConstraint& value) {
+        return !everyForm && stayed(value.target) && stayed(value.source);
+    };
     bool changed = false;
+    size_t kept = 0;
+    wanted_.clear();
+    std::multimap<Linear, Installed> stale;  // going out (allocates only when some do)
     // A constraint that stays keeps its place; one whose constant alone changed (not required) is
     // changed in place; constraints made again with the same values (a screen that removes and
     // re-adds its views' constraints, or builds views again in place of others, see syncProxies)
     // keep what is installed under their new key; only the rest goes out and comes in.
-    std::multimap<Linear, Installed> stale;
-    for (auto it = installed_.begin(); it != installed_.end();) {
-        auto want = wanted.find(it->first);
-        if (want != wanted.end() && want->second == it->second.linear) {
-            wanted.erase(want);
-            ++it;
+    for (const auto& [key, value] : gathered_) {
+        auto it = installed_.find(key);
+        if (it != installed_.end() && it->second.wanted == gathering) continue;  // held twice: the first counts
+        if (it != installed_.end() && it->second.value == value && sameForm(value)) {
+            it->second.wanted = gathering;
+            ++kept;
             continue;
         }
-        const bool inPlace = want != wanted.end() && want->second.terms == it->second.linear.terms &&
-                             want->second.relation == it->second.linear.relation &&
-                             want->second.strength == it->second.linear.strength &&
-                             want->second.strength < SimplexSolver::kRequired && !solver_.demoted(it->second.id);
-        if (inPlace && solver_.setConstant(it->second.id, want->second.constant)) {
-            it->second.linear = want->second;
-            wanted.erase(want);
+        auto linear = linearOf(value);
+        if (!linear) continue;
+        if (it == installed_.end()) {
+            wanted_.push_back(Wanted{key, value, std::move(*linear)});
+            continue;
+        }
+        Installed& installed = it->second;
+        installed.wanted = gathering;
+        if (*linear == installed.linear) {
+            installed.value = value;
+            ++kept;
+            continue;
+        }
+        const bool inPlace = linear->terms == installed.linear.terms && linear->relation == installed.linear.relation &&
+                             linear->strength == installed.linear.strength &&
+                             linear->strength < SimplexSolver::kRequired && !solver_.demoted(installed.id);
+        if (inPlace && solver_.setConstant(installed.id, linear->constant)) {
+            installed.value = value;
+            installed.linear = std::move(*linear);
             changed = true;
+            ++kept;
+            continue;
+        }
+        // Goes out, and its key comes in again with the new form.
+        conflictsTold_.erase(key);
+        stale.emplace(installed.linear, std::move(installed));
+        installed_.erase(it);
+        wanted_.push_back(Wanted{key, value, std::move(*linear)});
+    }
+    sizeChanged_ = false;
+    cameOrWent_.clear();
+    if (wanted_.empty() && stale.empty() && kept == installed_.size()) return changed;
+    for (auto it = installed_.begin(); it != installed_.end();) {
+        if (it->second.wanted == gathering) {
             ++it;
             continue;
         }
-        stale.emplace(it->second.linear, it->second);
+        conflictsTold_.erase(it->first);
+        stale.emplace(it->second.linear, std::move(it->second));
         it = installed_.erase(it);
     }
-    for (auto want = wanted.begin(); want != wanted.end();) {
-        auto match = stale.find(want->second);
-        if (match == stale.end()) {
-            ++want;
-            continue;
-        }
-        installed_.emplace(want->first, match->second);
+    // New ones in the order of their keys, as they always came.
+    std::stable_sort(wanted_.begin(), wanted_.end(), [](const Wanted& a, const Wanted& b) { return a.key < b.key; });
+    wanted_.erase(
+        std::unique(wanted_.begin(), wanted_.end(), [](const Wanted& a, const Wanted& b) { return a.key == b.key; }),
+        wanted_.end());
+    bool added = false;
+    for (Wanted& want : wanted_) {
+        auto match = stale.find(want.linear);
+        if (match == stale.end()) continue;
+        Installed& taken = installed_.emplace(want.key, std::move(match->second)).first->second;
+        taken.value = want.value;
+        taken.wanted = gathering;
         stale.erase(match);
-        want = wanted.erase(want);
+        want.taken = true;
     }
     // Out first, so that a constraint replaced by another never conflicts with it.
     for (auto& [linear, installed] : stale) solver_.remove(installed.id);
-    for (const auto& [key, linear] : wanted)
-        if (auto id = add(key, linear, desired.at(key))) installed_.emplace(key, Installed{linear, id});
-    return changed || !stale.empty() || !wanted.empty();
+    for (Wanted& want : wanted_) {
+        if (want.taken) continue;
+        added = true;
+        if (auto id = add(want.key, want.linear, want.value))
+            installed_.emplace(want.key, Installed{want.value, std::move(want.linear), id, gathering});
+    }
+    return changed || !stale.empty() || added;
 }
 
 void ViewSolver::dropRetired() {
@@ -306,6 +361,7 @@ bool ViewSolver::update(ui::View& root, ui::Size size, std::vector<Ref<ui::View>
         width_ = units(size.width);
         height_ = units(size.height);
         solveNeeded_ = true;
+        sizeChanged_ = true;  // the window's edges are constants of the linear forms
     }
     for (int round = 0; round < kMaxLayoutRounds; ++round) {
         views.clear();

@@ -48,6 +48,7 @@ namespace plat::display {
 
 class ViewSolver {
     using ConstraintKey = layout::ConstraintKey;
+    using GatheredConstraints = layout::GatheredConstraints;
     using SimplexSolver = layout::SimplexSolver;
     using SolverConstraint = layout::SolverConstraint;
     using ViewKind = layout::ViewKind;
@@ -80,6 +81,9 @@ public:
     static void collect(ui::View& view, std::vector<Ref<ui::View>>& out);
 
 private:
+    // A proxy's frame in the solver, and a constraint as the solver takes it (LinearMapping).
+    using Frame = layout::FrameVariables;
+    using Linear = layout::LinearConstraint;
     struct Entry {
         Weak<ui::View> view;
         ViewKind kind = ViewKind::plain;
@@ -89,13 +93,25 @@ private:
         ui::Size intrinsic{-1, -1};
         std::optional<uint64_t> measureKey;  // what `intrinsic` was measured from (none: measured every time)
         AccessibleState told;
+        const Frame* frame = nullptr;  // its proxy's, in frames_
     };
-    // A proxy's frame in the solver, and a constraint as the solver takes it (LinearMapping).
-    using Frame = layout::FrameVariables;
-    using Linear = layout::LinearConstraint;
     struct Installed {
+        SolverConstraint value;  // what `linear` was made from
         Linear linear;
         SimplexSolver::Constraint id = 0;
+        uint64_t wanted = 0;  // the last gathering that gave it
+    };
+    struct KeyHash {
+        size_t operator()(const ConstraintKey& key) const {
+            return std::hash<const void*>()(key.first) * 31 + size_t(key.second);
+        }
+    };
+    // A gathered constraint that is not installed as it is: its key, its value, its linear form.
+    struct Wanted {
+        ConstraintKey key;
+        SolverConstraint value;
+        Linear linear;
+        bool taken = false;  // an installed one with the same form went out under another key and took it
     };
     // What bringing the proxies up to date did to what the solver reads.
     enum class ProxyChange {
@@ -122,9 +138,18 @@ private:
     std::map<const ui::View*, Entry> entries_;
     std::unordered_map<const GtkWidget*, Frame> frames_;  // by proxy
     std::vector<GtkWidget*> retired_;  // proxies no view took back in this update
-    std::map<ConstraintKey, Installed> installed_;
+    std::unordered_map<ConstraintKey, Installed, KeyHash> installed_;
     std::set<ConstraintKey> conflictsTold_;
     size_t exhaustedTold_ = 0;  // the solver's exhausted() when last said
+    // Kept from one gathering to the next, so that a sync where little changed allocates nothing.
+    GatheredConstraints gathered_;
+    std::vector<Wanted> wanted_;
+    uint64_t gatherings_ = 0;
+    // What the linear forms read besides the values, changed since the last gathering: the size
+    // (every form may change), and the views that came or went (their proxies' variables changed
+    // hands; the forms that name them may change).
+    bool sizeChanged_ = true;
+    std::vector<const ui::View*> cameOrWent_;
     bool solveNeeded_ = true;
     uint64_t solves_ = 0;
     int width_ = -1;

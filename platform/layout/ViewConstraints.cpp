@@ -39,27 +39,34 @@ bool placedByFrame(const ui::View& view) {
 
 std::map<ConstraintKey, SolverConstraint> viewConstraints(const ui::View& root, const std::vector<Ref<ui::View>>& views,
                                                           bool rightToLeft, const IntrinsicOf& intrinsicOf) {
+    GatheredConstraints gathered;
+    viewConstraints(root, views, rightToLeft, intrinsicOf, gathered);
+    return std::map<ConstraintKey, SolverConstraint>(gathered.begin(), gathered.end());
+}
+
+void viewConstraints(const ui::View& root, const std::vector<Ref<ui::View>>& views, bool rightToLeft,
+                     const IntrinsicOf& intrinsicOf, GatheredConstraints& desired) {
     using A = SolverAttribute;
-    std::map<ConstraintKey, SolverConstraint> desired;
     auto addRecorded = [&](const ui::View& owner) {
         for (const auto& constraint : owner.constraints())
             if (auto mapped = mapConstraint(*constraint, root, rightToLeft))
-                desired.emplace(ConstraintKey{constraint.get(), 0}, *mapped);
+                desired.emplace_back(ConstraintKey{constraint.get(), 0}, *mapped);
     };
     addRecorded(root);
     for (const auto& view : views) {
         const bool byFrame = placedByFrame(*view);
         if (followsItsCell(*view)) {
             int i = 200;
-            for (const auto& c : cellPlacement(*view)) desired.emplace(ConstraintKey{view.get(), i++}, c);
+            for (const auto& c : cellPlacement(*view)) desired.emplace_back(ConstraintKey{view.get(), i++}, c);
         } else if (byFrame) {
             int i = 100;
-            for (const auto& pin : framePins(*view, root)) desired.emplace(ConstraintKey{view.get(), i++}, pin);
+            for (const auto& pin : framePins(*view, root)) desired.emplace_back(ConstraintKey{view.get(), i++}, pin);
         }
         addRecorded(*view);
         if (auto* stack = viewAs<ui::StackView>(view.get())) {
             int i = 300;
-            for (const auto& c : stackArrangement(*stack, root)) desired.emplace(ConstraintKey{view.get(), i++}, c);
+            for (const auto& c : stackArrangement(*stack, root))
+                desired.emplace_back(ConstraintKey{view.get(), i++}, c);
         }
         const std::optional<ui::Size> intrinsic = intrinsicOf(*view);
         if (!intrinsic) continue;
@@ -70,23 +77,22 @@ std::map<ConstraintKey, SolverConstraint> viewConstraints(const ui::View& root, 
                  {std::pair{A::width, intrinsic->width}, std::pair{A::height, intrinsic->height}}) {
                 if (!(length >= 0) || !std::isfinite(length)) continue;
                 const double priority = length > 0 ? kHuggingPriority : kEmptyHuggingPriority;
-                desired.emplace(ConstraintKey{view.get(), i++},
-                                SolverConstraint{view.get(), attribute, ui::Relation::equal, nullptr, A::none, 1,
-                                                 length, priority});
+                desired.emplace_back(ConstraintKey{view.get(), i++},
+                                     SolverConstraint{view.get(), attribute, ui::Relation::equal, nullptr, A::none, 1,
+                                                      length, priority});
             }
         }
         int i = kSizeKeys;
         for (auto [attribute, length] :
              {std::pair{A::width, intrinsic->width}, std::pair{A::height, intrinsic->height}}) {
-            desired.emplace(ConstraintKey{view.get(), i++},
-                            SolverConstraint{view.get(), attribute, ui::Relation::greaterThanOrEqual, nullptr, A::none,
-                                             1, 0, 1000});
-            desired.emplace(ConstraintKey{view.get(), i++},
-                            SolverConstraint{view.get(), attribute, ui::Relation::equal, nullptr, A::none, 1,
-                                             natural(length), kNaturalSizePriority});
+            desired.emplace_back(ConstraintKey{view.get(), i++},
+                                 SolverConstraint{view.get(), attribute, ui::Relation::greaterThanOrEqual, nullptr,
+                                                  A::none, 1, 0, 1000});
+            desired.emplace_back(ConstraintKey{view.get(), i++},
+                                 SolverConstraint{view.get(), attribute, ui::Relation::equal, nullptr, A::none, 1,
+                                                  natural(length), kNaturalSizePriority});
         }
     }
-    return desired;
 }
 
 }  // namespace plat::layout

@@ -34,5 +34,12 @@ bool placedByFrame(const ui::View& view);
 // Every constraint of `root`'s tree (`views`: the tree's views in pre-order, the root excluded).
 std::map<ConstraintKey, SolverConstraint> viewConstraints(const ui::View& root, const std::vector<Ref<ui::View>>& views,
                                                           bool rightToLeft, const IntrinsicOf& intrinsicOf);
+// The same, appended to `out` in the order they are gathered (the root's recorded constraints, then
+// each view's in pre-order): a caller that keeps `out` from one gathering to the next allocates
+// nothing once it is large enough. A key comes once, but for a recorded constraint held by two
+// views (the first one counts, as in the map).
+using GatheredConstraints = std::vector<std::pair<ConstraintKey, SolverConstraint>>;
+void viewConstraints(const ui::View& root, const std::vector<Ref<ui::View>>& views, bool rightToLeft,
+                     const IntrinsicOf& intrinsicOf, GatheredConstraints& out);
 
 }  // namespace plat::layout

@@ -15,6 +15,8 @@ namespace plat::ui {
 
 namespace {
 
+constexpr size_t kKeptRecords = 512;
+
 struct Pending {
     std::function<void(bool)> completion;
     std::vector<Weak<View>> touched;
@@ -90,6 +92,9 @@ void Animator::run(AnimationRecord record, const std::function<void()>& animatio
     PLAT_UI_MAIN();
     State& s = state();
     record.hasCompletion = static_cast<bool>(completion);
+    // The latest only: an app that runs for hours animates without end.
+    if (s.records.size() >= 2 * kKeptRecords)
+        s.records.erase(s.records.begin(), s.records.end() - std::ptrdiff_t(kKeptRecords - 1));
     s.records.push_back(record);
     uint64_t id = s.nextId++;
     s.pending[id].completion = std::move(completion);

@@ -6,7 +6,8 @@
 //  - Clock mode: it fires from the main loop when the installed clock passes delay + duration.
 // `cutShort(view)` ends the pending animations that changed that view or one of its descendants:
 // their completions run later from the main queue with finished = false. Each completion runs
-// exactly once. Every animation is recorded for assertions. Touches are never blocked.
+// exactly once. The latest animations (the last 512 at least, 1,024 at most) are recorded for
+// assertions; older records are dropped, so they never grow with use. Touches are never blocked.
 // Main thread only.
 
 #include <cstddef>

@@ -265,6 +265,32 @@ TEST_F(SolverTest, FollowsChangedConstantsAndDeactivation) {
     EXPECT_EQ(show(v->frame()), show({10, 40, 50, 20}));
 }
 
+// The window's edges are constants in the solver: a window that changes size, and nothing else,
+// moves the views held to its edges.
+TEST_F(SolverTest, ViewsHeldToTheWindowsEdgesFollowItsSize) {
+    ASSERT_TRUE(display_.started());
+    auto parent = root();
+    auto v = View::make();
+    v->setTranslatesAutoresizingMaskIntoConstraints(false);
+    parent->addSubview(v);
+    const auto none = Attribute::notAnAttribute;
+    parent->addConstraints({
+        LayoutConstraint::make(v, Attribute::right, Relation::equal, window_, Attribute::right, 1, -10),
+        LayoutConstraint::make(v, Attribute::bottom, Relation::equal, window_, Attribute::bottom, 1, -20),
+        LayoutConstraint::make(v, Attribute::width, Relation::equal, window_, Attribute::width, 0.25, 0),
+        LayoutConstraint::make(v, Attribute::height, Relation::equal, {}, none, 1, 30),
+    });
+    solve();
+    EXPECT_EQ(show(v->frame()), show({290, 250, 100, 30}));
+    for (Size size : {Size{600, 500}, Size{320, 240}}) {
+        window_->setFrame({{0, 0}, size});
+        env_.drain();
+        plat::display::Display::syncNow();
+        EXPECT_EQ(show(v->frame()), show({size.width * 0.75 - 10, size.height - 50, size.width / 4, 30}))
+            << "at " << size.width << "x" << size.height;
+    }
+}
+
 // The toolkit widgets under `widget`, itself included.
 void widgetsUnder(GtkWidget* widget, std::vector<GtkWidget*>& out) {
     out.push_back(widget);

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,7 +24,6 @@
 namespace vemo::test {
 namespace {
 
-using plat::layout::FrameVariables;
 using plat::layout::SimplexSolver;
 using plat::layout::SolverAttribute;
 using plat::ui::Relation;
@@ -118,18 +116,7 @@ TEST(ToolkitCheckTest, TheToolkitsCriticalsDuringACheckAreRecordedAndFatalAgainA
 // holds and none had to be demoted.
 std::string brokenRequired(const ConstraintSet& set, const std::vector<size_t>& order) {
     SimplexSolver solver;
-    std::vector<plat::Ref<plat::ui::View>> views;
-    std::map<const plat::ui::View*, FrameVariables> frames;
-    for (size_t i = 0; i < set.views.size(); ++i) {
-        views.push_back(plat::ui::View::make());
-        frames[views.back().get()] = {solver.newVariable(), solver.newVariable(), solver.newVariable(),
-                                      solver.newVariable()};
-    }
-    const plat::layout::FrameVariablesOf frameOf = [&](const plat::ui::View& view) -> const FrameVariables* {
-        auto frame = frames.find(&view);
-        return frame == frames.end() ? nullptr : &frame->second;
-    };
-    auto viewOf = [&](int number) { return number == ConstraintSet::kWindow ? nullptr : views[size_t(number)].get(); };
+    const ConstraintSet::Mapping mapping(set, solver);
     struct Added {
         size_t index;
         plat::layout::LinearConstraint linear;
@@ -138,9 +125,7 @@ std::string brokenRequired(const ConstraintSet& set, const std::vector<size_t>& 
     std::vector<Added> required;
     for (size_t index : order) {
         const auto& c = set.constraints[index];
-        const plat::layout::SolverConstraint value{viewOf(c.target),  c.targetAttribute, c.relation, viewOf(c.source),
-                                                   c.sourceAttribute, c.multiplier,      c.constant, c.priority};
-        const auto linear = plat::layout::linearOf(value, {set.width, set.height}, frameOf);
+        const auto linear = mapping.linear(c);
         if (!linear) return "constraint " + std::to_string(index) + " not mapped";
         const auto id = plat::layout::addTo(solver, *linear);
         if (id == 0) return "constraint " + std::to_string(index) + " refused";

@@ -220,6 +220,19 @@ TEST_F(Controls, AnimationsApplyAtOnceAndCompleteLater) {
     EXPECT_EQ(plat::Driver().animations()[0].duration, 0.3);
 }
 
+TEST_F(Controls, AnimationRecordsKeepTheLatestAndDoNotGrowWithUse) {
+    auto view = View::make();
+    for (int i = 1; i <= 3000; ++i) View::animate(i, [&] { view->setAlpha(i % 2); });
+    drain();
+    const auto& records = plat::Driver().animations();
+    EXPECT_GE(records.size(), 512u);
+    EXPECT_LE(records.size(), 1024u);
+    ASSERT_FALSE(records.empty());
+    // The latest, in the order they ran.
+    EXPECT_EQ(records.back().duration, 3000);
+    EXPECT_EQ(records.front().duration, double(3000 - records.size() + 1));
+}
+
 TEST_F(Controls, ClockModeCompletesAtDelayPlusDurationAndCutShortReportsUnfinished) {
     Animator::setMode(Animator::Mode::clock);
     auto view = View::make(), other = View::make();

@@ -128,4 +128,23 @@ std::optional<ConstraintSet> ConstraintSet::read(std::string_view text, std::str
     return set;
 }
 
+ConstraintSet::Mapping::Mapping(const ConstraintSet& set, plat::layout::SimplexSolver& solver) : set_(set) {
+    for (size_t i = 0; i < set.views.size(); ++i) {
+        views_.push_back(plat::ui::View::make());
+        frames_.push_back({solver.newVariable(), solver.newVariable(), solver.newVariable(), solver.newVariable()});
+    }
+    frameOf_ = [this](const plat::ui::View& view) -> const plat::layout::FrameVariables* {
+        for (size_t i = 0; i < views_.size(); ++i)
+            if (views_[i].get() == &view) return &frames_[i];
+        return nullptr;
+    };
+}
+
+std::optional<plat::layout::LinearConstraint> ConstraintSet::Mapping::linear(const Constraint& c) const {
+    auto viewOf = [&](int number) { return number == kWindow ? nullptr : views_.at(size_t(number)).get(); };
+    const plat::layout::SolverConstraint value{viewOf(c.target),  c.targetAttribute, c.relation, viewOf(c.source),
+                                               c.sourceAttribute, c.multiplier,      c.constant, c.priority};
+    return plat::layout::linearOf(value, {set_.width, set_.height}, frameOf_);
+}
+
 }  // namespace vemo::test

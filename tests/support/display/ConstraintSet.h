@@ -16,12 +16,16 @@
 // size floor and natural-size wish, which a toolkit layout takes from the view's measure instead.
 // Lines starting with "#" are comments. Any thread; values only.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/layout/LinearMapping.h"
+#include "platform/layout/SimplexSolver.h"
 #include "platform/layout/SolverConstraint.h"
+#include "platform/ui/View.h"
 
 namespace vemo::test {
 
@@ -51,6 +55,22 @@ struct ConstraintSet {
     std::string text() const;
     // The set `text` writes, or nothing with the line that could not be read in `error`.
     static std::optional<ConstraintSet> read(std::string_view text, std::string* error = nullptr);
+
+    // The set's views as platform views with frame variables in `solver`, and its constraints
+    // mapped as the display maps them (plat::layout::linearOf), the window's edges as constants.
+    class Mapping {
+    public:
+        Mapping(const ConstraintSet& set, plat::layout::SimplexSolver& solver);
+        // Constraint `c` as the solver takes it, or nothing where the display would not map it.
+        std::optional<plat::layout::LinearConstraint> linear(const Constraint& c) const;
+        const std::vector<plat::layout::FrameVariables>& frames() const { return frames_; }
+
+    private:
+        const ConstraintSet& set_;
+        std::vector<plat::Ref<plat::ui::View>> views_;
+        std::vector<plat::layout::FrameVariables> frames_;
+        plat::layout::FrameVariablesOf frameOf_;
+    };
 };
 
 }  // namespace vemo::test
