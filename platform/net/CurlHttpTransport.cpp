@@ -18,6 +18,7 @@
 #include <mutex>
 
 #include "platform/foundation/Env.h"
+#include "platform/foundation/Permanent.h"
 #include "platform/foundation/ProcessExit.h"
 
 namespace plat {
@@ -366,8 +367,8 @@ void CurlHttpTransport::start(HttpRequest request, TransferOptions options, Comp
 
 std::shared_ptr<HttpTransport> httpTransportRef() {
     if (auto installed = Env::current().http) return installed;
-    static std::shared_ptr<HttpTransport> shared = std::make_shared<CurlHttpTransport>();
-    return shared;
+    static plat::Permanent<std::shared_ptr<HttpTransport>> shared(std::make_shared<CurlHttpTransport>());
+    return *shared;
 }
 
 HttpTransport& httpTransport() { return *httpTransportRef(); }
