@@ -13,6 +13,11 @@ target per layer), the library's in sdk/Layers.txt. The rules:
   - a GLib signal is connected through plat::display::SignalConnection alone (it runs the handler
     under the loop guard and owns the disconnection): no other source of platform/, sdk/ or
     include/vemo/ calls g_signal_connect or one of its variants;
+  - every other callback GLib's loop runs goes through the loop guard too: an idle or a timeout is
+    added through plat::display::addIdle/addTimeout and an asynchronous call's completion is
+    plat::display::guardedReady (platform/display/LoopSource.h): no other source calls g_idle_add,
+    g_timeout_add or one of their variants, nor passes another callback than guardedReady (or none)
+    to a *_async call;
   - a function-local static that a worker may read outlives the process's exit: in every source of
     sdk/, include/vemo/ and platform/ but the layers run only on the toolkit's main thread or only by
     tests (EXIT_SAFE_EXEMPT), a function-local static is a constant of a trivial type (a number, a
@@ -32,6 +37,15 @@ import sys
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 RAW_CONNECT = re.compile(r'\bg_signal_connect\w*\s*\(')
 SIGNAL_HELPER = os.path.join('platform', 'display', 'SignalConnection.cpp')
+RAW_SOURCE = re.compile(r'\bg_(?:idle|timeout)_add\w*\s*\(')
+ASYNC_CALL = re.compile(r'\b(\w+_async)\s*\(')
+# A GAsyncReadyCallback of one's own: named, or written as a function or lambda taking GLib's three
+# parameters (what an asynchronous call not named *_async, such as a web view's script, is given).
+RAW_COMPLETION = re.compile(r'\bGAsyncReadyCallback\b|\(\s*GObject\s*\*\s*\w*\s*,\s*GAsyncResult\s*\*\s*\w*\s*,'
+                            r'\s*(?:gpointer|void\s*\*)')
+SOURCE_HELPERS = (os.path.join('platform', 'display', 'LoopSource.h'),
+                  os.path.join('platform', 'display', 'LoopSource.cpp'))
+NO_CALLBACK = ('nullptr', 'NULL', '0')
 SOURCE_SUFFIXES = ('.c', '.cc', '.cpp', '.h', '.hpp')
 # The platform layers whose code runs only on the toolkit's main thread (display, webkit) or only in
 # tests (testing): no worker reads their statics while the process exits.
@@ -218,16 +232,23 @@ def blank_comments_and_strings(text):
     return ''.join(out)
 
 
-def statement_end(code, start):
-    """The index of the ';' that ends the statement starting at `start` (brackets skipped)."""
+def bracket_walk(code, start):
+    """(index, character, depth) of each character of `code` from `start` on: depth is the number of
+    brackets open around it (a closing bracket counts as outside the pair it closes)."""
     depth = 0
     for index in range(start, len(code)):
         c = code[index]
+        if c in ')]}':
+            depth -= 1
+        yield index, c, depth
         if c in '([{':
             depth += 1
-        elif c in ')]}':
-            depth -= 1
-        elif c == ';' and depth <= 0:
+
+
+def statement_end(code, start):
+    """The index of the ';' that ends the statement starting at `start` (brackets skipped)."""
+    for index, c, depth in bracket_walk(code, start):
+        if c == ';' and depth <= 0:
             return index
     return len(code)
 
@@ -298,6 +319,41 @@ def plain_statics(root, source):
                 yield number, ' '.join(statement.split()), 'a hand-made permanent value'
             elif kind == 'object':
                 yield number, ' '.join(statement.split()), 'an object that exit destroys'
+
+
+def arguments(code, open_paren):
+    """The top-level arguments of the call whose '(' is at `open_paren`, stripped."""
+    found, start = [], open_paren + 1
+    for index, c, depth in bracket_walk(code, open_paren):
+        if (c == ',' and depth == 1) or (c == ')' and depth == 0):
+            found.append(code[start:index].strip())
+            start = index + 1
+            if c == ')':
+                break
+    return found
+
+
+def unguarded_loop_callbacks(root, source):
+    """(line number, what) of each callback a source hands GLib's loop outside the loop guard: a raw
+    g_idle_add* or g_timeout_add* call, a completion callback of its own, or a *_async call whose
+    completion callback (its second-to-last argument) is neither the guard's guardedReady nor none."""
+    if source in SOURCE_HELPERS:
+        return
+    with open(os.path.join(root, source), encoding='utf-8', errors='replace') as f:
+        code = blank_comments_and_strings(f.read())
+    for match in RAW_SOURCE.finditer(code):
+        yield code.count('\n', 0, match.start()) + 1, 'calls %s' % match.group(0).rstrip('( ')
+    for match in RAW_COMPLETION.finditer(code):
+        yield code.count('\n', 0, match.start()) + 1, 'writes a completion callback of its own'
+    for match in ASYNC_CALL.finditer(code):
+        given = arguments(code, match.end() - 1)
+        if len(given) < 2:
+            continue
+        callback = given[-2]
+        if callback in NO_CALLBACK or re.search(r'(?:^|::)guardedReady$', callback):
+            continue
+        yield (code.count('\n', 0, match.start()) + 1,
+               'passes %s to %s' % (' '.join(callback.split())[:40], match.group(1)))
 
 
 def declaration_faults(root, sdk_layers):
@@ -379,6 +435,10 @@ def main():
             faults.append('%s:%d: calls %s: connect a signal through plat::display::SignalConnection '
                           '(platform/display/SignalConnection.h), which guards the handler and owns its '
                           'disconnection' % (source, number, call))
+        for number, what in unguarded_loop_callbacks(root, source):
+            faults.append('%s:%d: %s: run GLib callbacks under the loop guard: plat::display::addIdle, addTimeout, '
+                          'or guardedReady with completion(...) as an asynchronous call\'s callback and data '
+                          '(platform/display/LoopSource.h)' % (source, number, what))
         for number, declaration, what in plain_statics(root, source):
             shown = declaration if len(declaration) <= 60 else declaration[:57] + '...'
             faults.append('%s:%d: function-local static `%s` is %s: hold it in plat::Permanent '
@@ -387,7 +447,7 @@ def main():
     for line in faults:
         print(line, file=sys.stderr)
     if faults:
-        print('check_layers: %d fault(s) against the declared layering and exit rules' % len(faults),
+        print('check_layers: %d fault(s) against the declared layering, loop and exit rules' % len(faults),
               file=sys.stderr)
         return 1
     return 0

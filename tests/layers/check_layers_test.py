@@ -105,6 +105,32 @@ CASES = [
      {'platform/Layers.txt': 'foundation\ndisplay\n',
       'platform/display/Fonts.cpp': 'std::string& family() {\n    static std::string family;\n    return family;\n}\n'},
      None),
+    ('raw idles and timeouts of GLib\'s loop',
+     {'platform/Layers.txt': 'foundation\nwebkit\n',
+      'platform/webkit/Engine.cpp': ('void f() {\n    g_idle_add(cb, 0);\n    g_timeout_add_seconds (5, cb, 0);\n'
+                                     '    g_idle_add_full(G_PRIORITY_HIGH, cb, 0, 0);\n}\n')},
+     ['platform/webkit/Engine.cpp:2: calls g_idle_add: run GLib callbacks under the loop guard',
+      'platform/webkit/Engine.cpp:3: calls g_timeout_add_seconds', 'platform/webkit/Engine.cpp:4: calls g_idle_add_full']),
+    ('a completion of its own, passed to an asynchronous call or to one not named so',
+     {'sdk/Util/ViewUtil.h': ('#pragma once\nvoid f() {\n'
+                              '    g_file_read_async(file, 0, nullptr,\n        ready, data);\n'
+                              '    webkit_web_view_evaluate_javascript(v, s, -1, 0, 0, 0,\n'
+                              '        [](GObject* source, GAsyncResult* result, gpointer data) {}, 0);\n'
+                              '    g_bus_get(G_BUS_TYPE_SESSION, 0, (GAsyncReadyCallback) got, 0);\n}\n')},
+     ['sdk/Util/ViewUtil.h:3: passes ready to g_file_read_async', 'sdk/Util/ViewUtil.h:6: writes a completion callback',
+      'sdk/Util/ViewUtil.h:7: writes a completion callback']),
+    ('guarded sources, guarded completions, asynchronous calls without a callback, the helper itself',
+     {'platform/Layers.txt': 'foundation\ndisplay\n',
+      'platform/display/LoopSource.cpp': ('guint addIdle() { return g_idle_add_full(0, run, 0, 0); }\n'
+                                          'void guardedReady(GObject* source, GAsyncResult* result, gpointer data) {}\n'),
+      'platform/display/Menu.cpp': ('void f() {\n    // g_idle_add(cb, 0) once did this\n'
+                                    '    addIdle("x", [] { return false; });\n'
+                                    '    g_file_read_async(file, 0, nullptr, guardedReady,\n'
+                                    '        completion("reading", [](GObject* s, GAsyncResult* r) {}));\n'
+                                    '    g_io_stream_close_async(tls, 0, nullptr, nullptr, nullptr);\n'
+                                    '    MainQueue::async([] {});\n'
+                                    '    webkit_web_view_evaluate_javascript(v, s, -1, 0, 0, 0, display::guardedReady, c);\n}\n')},
+     None),
     ('the platform includes the library',
      {'platform/foundation/Object.h': '#pragma once\n#include "sdk/Util/Masking.h"\n'},
      'the platform never includes the library (sdk/)'),
