@@ -14,6 +14,7 @@
 #include "platform/dispatch/ConcurrentQueue.h"
 #include "platform/dispatch/MainLoop.h"
 #include "platform/foundation/Once.h"
+#include "platform/foundation/Permanent.h"
 #include "sdk/Client/Core/LoopbackTestServer.h"
 #include "sdk/Configurations/EnvironmentValidator.h"
 #include "sdk/Engine/EngineHandler.h"
@@ -41,10 +42,10 @@ struct Instance {
     plat::ConcurrentQueue processQueue{"com.vemo-network.sdk"};
 };
 
-// Never destroyed: a host may return from main while a payment is up, and that payment's teardown
-// (its window, the display's list of windows) must not run after the display's own statics went.
+// Permanent: a host may return from main while a payment is up, and that payment's teardown (its
+// window, the display's list of windows) must not run after the display's own statics went.
 Instance& instance() {
-    static auto* once = new plat::Once<std::shared_ptr<Instance>>([] { return std::make_shared<Instance>(); });
+    static plat::Permanent<plat::Once<std::shared_ptr<Instance>>> once([] { return std::make_shared<Instance>(); });
     return *once->get();
 }
 

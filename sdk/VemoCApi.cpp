@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/foundation/Permanent.h"
 #include "platform/foundation/Utf.h"
 #include "sdk/CApiBridge.h"
 
@@ -97,8 +98,8 @@ const char* vemo_response_string(const vemo_response* response) { return respons
 
 const char* vemo_sdk_version(void) {
     try {
-        static const std::string version = vemo::Vemo::getSDKVersion();
-        return version.c_str();
+        static const plat::Permanent<std::string> version(vemo::Vemo::getSDKVersion());
+        return version->c_str();
     } catch (...) {  // NOLINT: memory is short (the next call tries again): no version to tell
         return "";
     }

@@ -3,8 +3,8 @@
 namespace vemo {
 
 const FrontEnd& frontEnd() {
-    static const FrontEnd calls{&startPayment, &isPaymentInProcess, &endPayment, &paymentEndingError,
-                                &LoopbackTestServer::current};
+    static constexpr FrontEnd calls{&startPayment, &isPaymentInProcess, &endPayment, &paymentEndingError,
+                                    &LoopbackTestServer::current};
     return calls;
 }
 

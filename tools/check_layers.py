@@ -12,7 +12,19 @@ target per layer), the library's in sdk/Layers.txt. The rules:
   - the public headers (include/vemo/) include only each other and system headers;
   - a GLib signal is connected through plat::display::SignalConnection alone (it runs the handler
     under the loop guard and owns the disconnection): no other source of platform/, sdk/ or
-    include/vemo/ calls g_signal_connect or one of its variants.
+    include/vemo/ calls g_signal_connect or one of its variants;
+  - every other callback GLib's loop runs goes through the loop guard too: an idle or a timeout is
+    added through plat::display::addIdle/addTimeout and an asynchronous call's completion is
+    plat::display::guardedReady (platform/display/LoopSource.h): no other source calls g_idle_add,
+    g_timeout_add or one of their variants, nor passes another callback than guardedReady (or none)
+    to a *_async call;
+  - a function-local static that a worker may read outlives the process's exit: in every source of
+    sdk/, include/vemo/ and platform/ but the layers run only on the toolkit's main thread or only by
+    tests (EXIT_SAFE_EXEMPT), a function-local static is a constant of a trivial type (a number, a
+    pointer, an atomic, a string view, anything constexpr) or a plat::Permanent<T>
+    (platform/foundation/Permanent.h), never a plain object that `exit` destroys nor a hand-made
+    `new` kept in a static; a reviewed exception says why on its line or the line above it:
+    `// exit-safe: <why>`.
 tests/, tools/, bench/, fuzz/ and examples/ may include anything and connect signals as they like.
 
 Usage: tools/check_layers.py [repository root]   (every build runs it, and tools/check.sh before building)
@@ -25,7 +37,26 @@ import sys
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 RAW_CONNECT = re.compile(r'\bg_signal_connect\w*\s*\(')
 SIGNAL_HELPER = os.path.join('platform', 'display', 'SignalConnection.cpp')
+RAW_SOURCE = re.compile(r'\bg_(?:idle|timeout)_add\w*\s*\(')
+ASYNC_CALL = re.compile(r'\b(\w+_async)\s*\(')
+# A GAsyncReadyCallback of one's own: named, or written as a function or lambda taking GLib's three
+# parameters (what an asynchronous call not named *_async, such as a web view's script, is given).
+RAW_COMPLETION = re.compile(r'\bGAsyncReadyCallback\b|\(\s*GObject\s*\*\s*\w*\s*,\s*GAsyncResult\s*\*\s*\w*\s*,'
+                            r'\s*(?:gpointer|void\s*\*)')
+SOURCE_HELPERS = (os.path.join('platform', 'display', 'LoopSource.h'),
+                  os.path.join('platform', 'display', 'LoopSource.cpp'))
+NO_CALLBACK = ('nullptr', 'NULL', '0')
 SOURCE_SUFFIXES = ('.c', '.cc', '.cpp', '.h', '.hpp')
+# The platform layers whose code runs only on the toolkit's main thread (display, webkit) or only in
+# tests (testing): no worker reads their statics while the process exits.
+EXIT_SAFE_EXEMPT = ('platform/display/', 'platform/webkit/', 'platform/testing/')
+EXIT_SAFE_NOTE = re.compile(r'//\s*exit-safe:\s*\S')
+# The types a function-local static may have without a holder: destroying them runs nothing.
+TRIVIAL_TYPES = re.compile(r'^(?:(?:un)?signed|char|char8_t|char16_t|char32_t|wchar_t|bool|short|int|long|float|'
+                           r'double|(?:std::)?u?int(?:8|16|32|64|ptr|max)_t|(?:std::)?size_t|(?:std::)?ptrdiff_t|'
+                           r'std::atomic(?:_\w+)?|std::once_flag|std::(?:u16|u32)?string_view|'
+                           r'(?:plat::)?Permanent|(?:(?:plat::)?detail::)?RegisteredReset)$')
+SPECIFIERS = {'static', 'const', 'volatile', 'inline', 'constinit'}
 
 
 def read_layers(root):
@@ -173,6 +204,158 @@ def raw_connections(root, source):
                 yield number, match.group(0).rstrip('( ')
 
 
+def blank_comments_and_strings(text):
+    """The text with its comments and the insides of its string and character literals blanked (lines
+    kept), so that braces and words are read as code only."""
+    out, i, n = [], 0, len(text)
+    while i < n:
+        if text.startswith('//', i) or text.startswith('/*', i):
+            end = text.find('\n', i) if text[i + 1] == '/' else text.find('*/', i + 2) + 2
+            end = n if end < 2 or (text[i + 1] == '/' and end < 0) else end
+            out.append(re.sub(r'[^\n]', ' ', text[i:end]))
+            i = end
+        elif text.startswith('R"', i) and re.match(r'R"([^(\s]*)\(', text[i:]):
+            delimiter = re.match(r'R"([^(\s]*)\(', text[i:]).group(1)
+            end = text.find(')' + delimiter + '"', i)
+            end = n if end < 0 else end + len(delimiter) + 2
+            out.append('""' + re.sub(r'[^\n]', ' ', text[i + 2:end]))
+            i = end
+        elif text[i] in '"\'' and not (text[i] == "'" and i and text[i - 1].isalnum()):  # not a digit separator
+            end = i + 1
+            while end < n and text[end] not in (text[i], '\n'):
+                end += 2 if text[end] == '\\' else 1
+            out.append(text[i] + ' ' * (end - i - 1) + text[i])
+            i = end + 1
+        else:
+            out.append(text[i])
+            i += 1
+    return ''.join(out)
+
+
+def bracket_walk(code, start):
+    """(index, character, depth) of each character of `code` from `start` on: depth is the number of
+    brackets open around it (a closing bracket counts as outside the pair it closes)."""
+    depth = 0
+    for index in range(start, len(code)):
+        c = code[index]
+        if c in ')]}':
+            depth -= 1
+        yield index, c, depth
+        if c in '([{':
+            depth += 1
+
+
+def statement_end(code, start):
+    """The index of the ';' that ends the statement starting at `start` (brackets skipped)."""
+    for index, c, depth in bracket_walk(code, start):
+        if c == ';' and depth <= 0:
+            return index
+    return len(code)
+
+
+def declared_type(statement):
+    """(kind, type) of a static's declaration: kind is 'constexpr', 'thread', 'pointer', 'reference' or
+    'object'; type is the named type without its specifiers or template arguments."""
+    words = statement.split()
+    if 'constexpr' in words:
+        return 'constexpr', ''
+    if 'thread_local' in words:
+        return 'thread', ''
+    # The declarator ends where its initialiser starts: '=', or the first bracket after its name.
+    head = re.split(r'=|\{|\((?![^()]*\)\s*\()', statement, 1)[0]
+    flat = head
+    while True:
+        flattened = re.sub(r'<[^<>]*>', '', flat)
+        if flattened == flat:
+            break
+        flat = flattened
+    flat = re.sub(r'\[[^\]]*\]', '', flat)
+    if '*' in flat:
+        return 'pointer', ''
+    if '&' in flat:
+        return 'reference', ''
+    names = [w for w in re.findall(r'[A-Za-z_][\w:]*', flat) if w not in SPECIFIERS]
+    return 'object', ' '.join(names[:-1])
+
+
+def plain_statics(root, source):
+    """(line number, declaration, what is wrong) of each function-local static of a source that `exit`
+    would destroy (or that keeps a hand-made `new`), unless a note says why it is safe."""
+    if not source.startswith(('platform/', 'sdk/', 'include/vemo/')) or source.startswith(EXIT_SAFE_EXEMPT):
+        return
+    with open(os.path.join(root, source), encoding='utf-8', errors='replace') as f:
+        text = f.read()
+    lines = text.split('\n')
+    code = blank_comments_and_strings(text)
+    scopes, last = [], 0
+    for match in re.finditer(r'[{};]|\bstatic\b', code):
+        token = match.group(0)
+        if token == '{':
+            head = code[last:match.start()]
+            if re.search(r'\bnamespace\b|\bextern\s*(""\s*)?$', head):
+                scopes.append('namespace')
+            elif re.search(r'\b(class|struct|union|enum)\b[^()=]*$', head):
+                scopes.append('class')
+            else:
+                scopes.append('code')
+            last = match.end()
+        elif token == '}':
+            if scopes:
+                scopes.pop()
+            last = match.end()
+        elif token == ';':
+            last = match.end()
+        elif 'code' in scopes and code[last:match.start()].strip() == '':
+            statement = code[match.start():statement_end(code, match.start())]
+            kind, named = declared_type(statement)
+            if kind in ('constexpr', 'thread'):
+                continue
+            if kind == 'object' and named and all(TRIVIAL_TYPES.match(word) for word in named.split()):
+                continue
+            number = code.count('\n', 0, match.start()) + 1
+            if EXIT_SAFE_NOTE.search(lines[number - 1]) or (number > 1 and EXIT_SAFE_NOTE.search(lines[number - 2])):
+                continue
+            if re.search(r'\bnew\b', statement):
+                yield number, ' '.join(statement.split()), 'a hand-made permanent value'
+            elif kind == 'object':
+                yield number, ' '.join(statement.split()), 'an object that exit destroys'
+
+
+def arguments(code, open_paren):
+    """The top-level arguments of the call whose '(' is at `open_paren`, stripped."""
+    found, start = [], open_paren + 1
+    for index, c, depth in bracket_walk(code, open_paren):
+        if (c == ',' and depth == 1) or (c == ')' and depth == 0):
+            found.append(code[start:index].strip())
+            start = index + 1
+            if c == ')':
+                break
+    return found
+
+
+def unguarded_loop_callbacks(root, source):
+    """(line number, what) of each callback a source hands GLib's loop outside the loop guard: a raw
+    g_idle_add* or g_timeout_add* call, a completion callback of its own, or a *_async call whose
+    completion callback (its second-to-last argument) is neither the guard's guardedReady nor none."""
+    if source in SOURCE_HELPERS:
+        return
+    with open(os.path.join(root, source), encoding='utf-8', errors='replace') as f:
+        code = blank_comments_and_strings(f.read())
+    for match in RAW_SOURCE.finditer(code):
+        yield code.count('\n', 0, match.start()) + 1, 'calls %s' % match.group(0).rstrip('( ')
+    for match in RAW_COMPLETION.finditer(code):
+        yield code.count('\n', 0, match.start()) + 1, 'writes a completion callback of its own'
+    for match in ASYNC_CALL.finditer(code):
+        given = arguments(code, match.end() - 1)
+        if len(given) < 2:
+            continue
+        callback = given[-2]
+        if callback in NO_CALLBACK or re.search(r'(?:^|::)guardedReady$', callback):
+            continue
+        yield (code.count('\n', 0, match.start()) + 1,
+               'passes %s to %s' % (' '.join(callback.split())[:40], match.group(1)))
+
+
 def declaration_faults(root, sdk_layers):
     """Paths of sdk/Layers.txt that name nothing, and files named in a folder another layer holds whole."""
     faults = []
@@ -252,10 +435,20 @@ def main():
             faults.append('%s:%d: calls %s: connect a signal through plat::display::SignalConnection '
                           '(platform/display/SignalConnection.h), which guards the handler and owns its '
                           'disconnection' % (source, number, call))
+        for number, what in unguarded_loop_callbacks(root, source):
+            faults.append('%s:%d: %s: run GLib callbacks under the loop guard: plat::display::addIdle, addTimeout, '
+                          'or guardedReady with completion(...) as an asynchronous call\'s callback and data '
+                          '(platform/display/LoopSource.h)' % (source, number, what))
+        for number, declaration, what in plain_statics(root, source):
+            shown = declaration if len(declaration) <= 60 else declaration[:57] + '...'
+            faults.append('%s:%d: function-local static `%s` is %s: hold it in plat::Permanent '
+                          '(platform/foundation/Permanent.h), which a worker can read while the process exits, '
+                          'or say why it is safe with `// exit-safe: <why>`' % (source, number, shown, what))
     for line in faults:
         print(line, file=sys.stderr)
     if faults:
-        print('check_layers: %d fault(s) against the declared layering' % len(faults), file=sys.stderr)
+        print('check_layers: %d fault(s) against the declared layering, loop and exit rules' % len(faults),
+              file=sys.stderr)
         return 1
     return 0
 

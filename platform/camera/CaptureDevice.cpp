@@ -3,6 +3,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/foundation/Permanent.h"
 #include "platform/foundation/StaticResets.h"
 
 namespace plat::camera {
@@ -14,19 +15,19 @@ struct State {
     std::vector<std::function<void(bool)>> pending;
 };
 State& state() {
-    static State s;
+    static plat::Permanent<State> s;
     // Back to "not determined"; the pending completions (and what they hold) are dropped unrun.
     static const plat::detail::RegisteredReset reset(
         [] {
             std::vector<std::function<void(bool)>> dropped;
             {
-                std::lock_guard lock(s.mutex);
-                s.status = AuthorizationStatus::notDetermined;
-                dropped.swap(s.pending);
+                std::lock_guard lock(s->mutex);
+                s->status = AuthorizationStatus::notDetermined;
+                dropped.swap(s->pending);
             }
         },
         plat::detail::ResetStage::owners);
-    return s;
+    return *s;
 }
 }  // namespace
 

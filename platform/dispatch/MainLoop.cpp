@@ -3,6 +3,7 @@
 #include "platform/dispatch/MainLoopState.h"
 #include "platform/dispatch/MainQueue.h"
 #include "platform/foundation/Console.h"
+#include "platform/foundation/Permanent.h"
 #include "platform/foundation/StaticResets.h"
 
 #include <algorithm>
@@ -44,11 +45,8 @@ struct State {
 void dropQueued();
 
 State& state() {
-    static State* instance = [] {
-        auto* made = new State;  // never destroyed: worker threads may post at exit
-        detail::registerStaticReset(dropQueued, detail::ResetStage::queue);
-        return made;
-    }();
+    static plat::Permanent<State> instance;
+    static const detail::RegisteredReset reset(dropQueued, detail::ResetStage::queue);
     return *instance;
 }
 

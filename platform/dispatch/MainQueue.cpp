@@ -1,6 +1,7 @@
 #include "platform/dispatch/MainQueue.h"
 
 #include "platform/dispatch/MainLoopState.h"
+#include "platform/foundation/Permanent.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,8 +27,8 @@ void MainQueue::executeOnMainThread(std::function<void()> block) {
 namespace {
 std::mutex handlerMutex;
 MainThreadViolationHandler& violationHandler() {
-    static MainThreadViolationHandler handler;
-    return handler;
+    static plat::Permanent<MainThreadViolationHandler> handler;
+    return *handler;
 }
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "platform/dispatch/Notification.h"
+#include "platform/foundation/Permanent.h"
 
 namespace plat {
 
@@ -9,8 +10,8 @@ const Any* Notification::value(const std::string& key) const {
 }
 
 const Dict& Notification::userInfoOrEmpty() const {
-    static const Dict empty;
-    return userInfo ? *userInfo : empty;
+    static const plat::Permanent<Dict> empty;
+    return userInfo ? *userInfo : *empty;
 }
 
 }  // namespace plat

@@ -1,5 +1,6 @@
 #include "platform/dispatch/NotificationCenter.h"
 
+#include "platform/foundation/Permanent.h"
 #include "platform/foundation/StaticResets.h"
 
 #include <algorithm>
@@ -31,11 +32,8 @@ bool isEmptyWeak(const Weak<Object>& weak) {
 }  // namespace
 
 NotificationCenter& NotificationCenter::defaultCenter() {
-    static NotificationCenter* center = [] {
-        auto* made = new NotificationCenter;  // never destroyed: handlers may post during exit
-        detail::registerStaticReset([made] { made->removeAll(); }, detail::ResetStage::frozen);
-        return made;
-    }();
+    static plat::Permanent<NotificationCenter> center;
+    static const detail::RegisteredReset reset([] { center->removeAll(); }, detail::ResetStage::frozen);
     return *center;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/dispatch/ThreadQueueFactory.h"
 #include "platform/foundation/Env.h"
+#include "platform/foundation/Permanent.h"
 
 namespace plat {
 
@@ -10,7 +11,7 @@ std::shared_ptr<ConcurrentQueue> QueueFactory::makeConcurrent(std::string label)
 }
 
 QueueFactory& queues() {
-    static ThreadQueueFactory* fallback = new ThreadQueueFactory;  // never destroyed
+    static plat::Permanent<ThreadQueueFactory> fallback;
     QueueFactory* installed = Env::current().queues.get();
     return installed ? *installed : *fallback;
 }

@@ -8,6 +8,7 @@
 #include "platform/display/GtkRuntime.h"
 #include "platform/display/LabelDrawing.h"
 #include "platform/display/LoopGuard.h"
+#include "platform/display/LoopSource.h"
 #include "platform/display/TextStyle.h"
 #include "platform/display/WindowMirror.h"
 #include "platform/ui/Application.h"
@@ -43,14 +44,14 @@ public:
     // That turn is a display pass, so what the move laid out again is shown with it.
     void firstResponderDidChange() override {
         if (focusFollower) return;
-        focusFollower = g_idle_add_full(
-            G_PRIORITY_HIGH,
-            [](gpointer data) -> gboolean {
-                static_cast<Mirrors*>(data)->focusFollower = 0;
-                guarded("following the focus", [] { ui::View::runDisplayPass(); });
-                return G_SOURCE_REMOVE;
+        focusFollower = addIdle(
+            "following the focus",
+            [this] {
+                focusFollower = 0;
+                ui::View::runDisplayPass();
+                return false;
             },
-            this, nullptr);
+            G_PRIORITY_HIGH);
     }
 
     // Measured as the windows' labels are drawn (the toolkit's font settings), so a size code

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/display/LoopGuard.h"
+#include "platform/display/LoopSource.h"
 #include "platform/display/TextInputBridge.h"
 #include "platform/ui/TextField.h"
 
@@ -114,21 +114,17 @@ bool EditMenu::perform(ui::EditAction action) {
             std::weak_ptr<EditMenu*> menu;
         };
         gdk_clipboard_read_text_async(
-            gtk_widget_get_clipboard(widget), nullptr,
-            [](GObject* clipboard, GAsyncResult* result, gpointer data) {
-                std::unique_ptr<Paste> paste(static_cast<Paste*>(data));
+            gtk_widget_get_clipboard(widget), nullptr, guardedReady,
+            completion("pasting", [paste = Paste{field, self_}](GObject* clipboard, GAsyncResult* result) {
                 char* text = gdk_clipboard_read_text_finish(GDK_CLIPBOARD(clipboard), result, nullptr);
                 if (!text) return;
                 const std::string pasted = text;
                 g_free(text);
-                Ref<ui::TextField> target = paste->field.lock();
+                Ref<ui::TextField> target = paste.field.lock();
                 if (!target || !target->isFirstResponder()) return;
-                guarded("pasting", [&] {
-                    target->applyUserEdit(target->selectionRange(), pasted);
-                    if (auto menu = paste->menu.lock()) (*menu)->bridge_.pull();
-                });
-            },
-            new Paste{field, self_});
+                target->applyUserEdit(target->selectionRange(), pasted);
+                if (auto menu = paste.menu.lock()) (*menu)->bridge_.pull();
+            }));
         return true;
     }
     case ui::EditAction::selectAll:

@@ -5,7 +5,8 @@
 // and what the code was doing is dropped (the next event or change does it again); `fallback` is
 // returned in its place. Only the exception's type is logged (std::bad_alloc, a library error's
 // class), never its message, which may carry what the payer typed. Any thread (the console is
-// thread-safe). GLib signal handlers get the guard from SignalConnection.
+// thread-safe). GLib signal handlers get the guard from SignalConnection, idles, timeouts and
+// asynchronous calls' completions from LoopSource.
 // Every run of `guarded` counts as a call into the platform (`platformCalls`): a turn of GLib's loop
 // that made none (a blinking caret's frame, a timer of the toolkit's own) left the platform as it
 // was, and the main loop runs no display pass after it (GtkRuntime). Code that only reads the

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "platform/display/LoopGuard.h"
+#include "platform/display/LoopSource.h"
 #include "platform/display/TextStyle.h"
 #include "platform/foundation/Utf.h"
 #include "platform/layout/DisplayMetrics.h"
@@ -217,15 +217,14 @@ void TextInputBridge::onDelete(GtkEditable* editable, int start, int end, gpoint
     // Held until the end of this dispatch: an insertion right after makes it one replacement.
     self->pendingDelete_ = std::make_pair(start, end);
     if (!self->flushSource_)
-        self->flushSource_ = g_idle_add_full(
-            G_PRIORITY_HIGH,
-            [](gpointer pending) -> gboolean {
-                auto* bridge = static_cast<TextInputBridge*>(pending);
-                bridge->flushSource_ = 0;
-                guarded("deleting text", [bridge] { bridge->flushPendingDelete(); });
-                return G_SOURCE_REMOVE;
+        self->flushSource_ = addIdle(
+            "deleting text",
+            [self] {
+                self->flushSource_ = 0;
+                self->flushPendingDelete();
+                return false;
             },
-            self, nullptr);
+            G_PRIORITY_HIGH);
 }
 
 void TextInputBridge::flushPendingDelete() {

@@ -1,6 +1,7 @@
 #include "platform/foundation/Clock.h"
 
 #include "platform/foundation/Env.h"
+#include "platform/foundation/Permanent.h"
 
 #include <chrono>
 
@@ -27,9 +28,8 @@ void VirtualClock::advance(double seconds) {
 }
 
 namespace {
-// Never destroyed: the clock is read by work still running while the process exits.
 const std::shared_ptr<Clock>& systemClock() {
-    static const auto* system = new std::shared_ptr<Clock>(std::make_shared<SystemClock>());
+    static const plat::Permanent<std::shared_ptr<Clock>> system(std::make_shared<SystemClock>());
     return *system;
 }
 }  // namespace

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/foundation/Env.h"
+#include "platform/foundation/Permanent.h"
 
 namespace plat {
 
@@ -14,11 +15,11 @@ struct ConsoleState {
     std::optional<std::string> capture;  // set between beginCapture and endCapture
 };
 ConsoleState& state() {
-    static auto* s = new ConsoleState;  // never destroyed: printing may happen during exit
+    static plat::Permanent<ConsoleState> s;
     return *s;
 }
 const std::shared_ptr<ConsoleSink>& standardOutput() {
-    static const auto* sink = new std::shared_ptr<ConsoleSink>(std::make_shared<StdoutConsoleSink>());  // as above
+    static const plat::Permanent<std::shared_ptr<ConsoleSink>> sink(std::make_shared<StdoutConsoleSink>());
     return *sink;
 }
 }  // namespace

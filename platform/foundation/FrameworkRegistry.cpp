@@ -4,6 +4,7 @@
 #include "platform/foundation/ClassFactory.h"
 #include "platform/foundation/Env.h"
 #include "platform/foundation/ModuleNames.h"
+#include "platform/foundation/Permanent.h"
 
 #include <dirent.h>
 #include <dlfcn.h>
@@ -15,12 +16,12 @@ namespace plat {
 namespace {
 
 std::mutex& directoryMutex() {
-    static std::mutex mutex;
-    return mutex;
+    static plat::Permanent<std::mutex> mutex;
+    return *mutex;
 }
 std::string& directorySetting() {
-    static std::string directory;
-    return directory;
+    static plat::Permanent<std::string> directory;
+    return *directory;
 }
 
 std::string defaultPluginDirectory() {
@@ -42,11 +43,8 @@ FrameworkRegistry::~FrameworkRegistry() = default;
 FrameworkRegistry& FrameworkRegistry::current() {
     if (auto& installed = Env::current().frameworks) return *installed;
     // Loaded once for the process: shared objects cannot be unloaded safely anyway.
-    static FrameworkRegistry* real = [] {
-        auto* registry = new FrameworkRegistry;
-        registry->loadDirectory(pluginDirectory());
-        return registry;
-    }();
+    static plat::Permanent<FrameworkRegistry> real;
+    [[maybe_unused]] static const bool loaded = (real->loadDirectory(pluginDirectory()), true);
     return *real;
 }
 

@@ -37,6 +37,7 @@ std::optional<Any> numberValue(std::string_view text) {
                 return Any(static_cast<unsigned long long>(value));
         }
     }
+    // exit-safe: a locale_t is a handle (a pointer), never freed.
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
     const std::string terminated(text);
     const double value = strtod_l(terminated.c_str(), nullptr, cLocale);

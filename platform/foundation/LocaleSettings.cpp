@@ -1,6 +1,7 @@
 #include "platform/foundation/LocaleSettings.h"
 
 #include "platform/foundation/Env.h"
+#include "platform/foundation/Permanent.h"
 
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
@@ -39,7 +40,7 @@ LocaleSettings::~LocaleSettings() = default;
 
 LocaleSettings& LocaleSettings::current() {
     if (auto& installed = Env::current().locale) return *installed;
-    static auto* host = new LocaleSettings;  // never destroyed: read by other statics at exit
+    static plat::Permanent<LocaleSettings> host;
     return *host;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/foundation/PosixFileSystem.h"
 
 #include "platform/foundation/Env.h"
+#include "platform/foundation/Permanent.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -67,7 +68,7 @@ std::string writeTemporary(const std::string& path, const Bytes& bytes) {
 }  // namespace
 
 PosixFileSystem& PosixFileSystem::shared() {
-    static auto* instance = new PosixFileSystem;  // never destroyed: used by other statics at exit
+    static plat::Permanent<PosixFileSystem> instance;
     return *instance;
 }
 

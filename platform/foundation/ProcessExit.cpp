@@ -1,4 +1,5 @@
 #include "platform/foundation/ProcessExit.h"
+#include "platform/foundation/Permanent.h"
 
 #include <openssl/crypto.h>
 
@@ -28,9 +29,9 @@ struct ExitState {
     std::vector<std::shared_ptr<void>> kept;
 };
 
-// Never destroyed: workers and the exit handler use it until the very end of the process.
+// Workers and the exit handler use it until the very end of the process.
 ExitState& exitState() {
-    static auto* state = new ExitState;
+    static plat::Permanent<ExitState> state;
     return *state;
 }
 

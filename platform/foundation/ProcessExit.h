@@ -18,6 +18,8 @@
 // destructors of what it used (OpenSSL frees its per-thread state then) while the exit frees the
 // same state on another thread. A library thread is a `LibraryThread`, which ends its function with
 // `endThread`: the thread then frees its OpenSSL state itself, or is held until the process ends.
+// A function-local static first made after `watch()` is destroyed before the handler runs, while
+// workers may still read it: what a worker reads is held by a plat::Permanent (Permanent.h).
 // Thread-safety: every call from any thread; the handler runs on the thread that exits.
 //
 //     plat::ProcessExit::watch();

@@ -1,4 +1,5 @@
 #include "platform/foundation/StaticResets.h"
+#include "platform/foundation/Permanent.h"
 
 #include <map>
 #include <mutex>
@@ -14,7 +15,7 @@ struct ResetList {
     int nextId = 1;
 };
 ResetList& resetList() {
-    static auto* list = new ResetList;  // never destroyed: Onces in other statics outlive exit order
+    static plat::Permanent<ResetList> list;
     return *list;
 }
 }  // namespace

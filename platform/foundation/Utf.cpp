@@ -1,6 +1,7 @@
 #include "platform/foundation/Utf.h"
 
 #include "platform/foundation/IcuText.h"
+#include "platform/foundation/Permanent.h"
 
 #include <unicode/brkiter.h>
 #include <unicode/utext.h>
@@ -43,8 +44,8 @@ std::vector<size_t> graphemeBoundaries(std::string_view text) {
         for (int32_t b = breaker.next(); b != icu::BreakIterator::DONE; b = breaker.next())
             bounds.push_back(static_cast<size_t>(b));
     }
-    static const icu::UnicodeString nothing;
-    breaker.setText(nothing);  // keep no reference to `text` once we return
+    static const plat::Permanent<icu::UnicodeString> nothing;
+    breaker.setText(*nothing);  // keep no reference to `text` once we return
     utext_close(utext);
     if (bounds.back() != text.size()) bounds.push_back(text.size());
     return bounds;

@@ -11,11 +11,14 @@
 #include <cmath>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <mutex>
 
 #include "platform/foundation/Env.h"
+#include "platform/foundation/Permanent.h"
 #include "platform/foundation/ProcessExit.h"
 
 namespace plat {
@@ -150,16 +153,37 @@ UrlError invalidRequest(const char* reason) {
 
 }  // namespace
 
-CurlHttpTransport::CurlHttpTransport() { globalInit(); }
+struct CurlHttpTransport::Workers {
+    std::mutex mutex;  // guards running and next
+    std::map<std::uint64_t, LibraryThread> running;
+    std::uint64_t next = 0;
+
+    // Lets go of a worker whose transfer has ended, from the worker's own thread (so no ended
+    // thread waits to be joined, also by a transport that lives for the process); nothing when the
+    // transport's destructor already took it.
+    void letGo(std::uint64_t number) {
+        LibraryThread ended;
+        {
+            std::lock_guard lock(mutex);
+            auto found = running.find(number);
+            if (found == running.end()) return;
+            ended = std::move(found->second);
+            running.erase(found);
+        }
+        ended.release();  // from its own thread: detached, it ends after the rest of its function
+    }
+};
+
+CurlHttpTransport::CurlHttpTransport() : workers_(std::make_shared<Workers>()) { globalInit(); }
 
 CurlHttpTransport::~CurlHttpTransport() {
-    std::list<LibraryThread> workers;
+    std::map<std::uint64_t, LibraryThread> workers;
     {
-        std::lock_guard lock(mutex_);
-        workers.swap(workers_);
+        std::lock_guard lock(workers_->mutex);
+        workers.swap(workers_->running);
     }
     // Destroyed from a completion, the transport lets that worker go: it cannot join itself.
-    for (auto& worker : workers) worker.release();
+    for (auto& [number, worker] : workers) worker.release();
 }
 
 void CurlHttpTransport::trustForLoopbackOnly(std::string pem) {
@@ -321,36 +345,30 @@ HttpResult CurlHttpTransport::perform(const HttpRequest& request, const Transfer
     return result;
 }
 
-void CurlHttpTransport::reapFinishedWorkers() {
-    for (auto it = workers_.begin(); it != workers_.end();) {
-        if (it->ended()) {
-            it->release();
-            it = workers_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
-
 void CurlHttpTransport::start(HttpRequest request, TransferOptions options, Completion done) {
-    std::lock_guard lock(mutex_);
-    reapFinishedWorkers();
-    workers_.emplace_back([this, request = std::move(request), options, done = std::move(done)]() mutable {
-        ProcessExit::Work work;
-        if (work.admitted()) {
-            HttpResult result = perform(request, options);
-            done(std::move(result));
-            done = nullptr;
-        } else {
-            ProcessExit::keep(std::make_shared<Completion>(std::move(done)));  // the process exits
-        }
-    });
+    std::lock_guard lock(workers_->mutex);  // held until the worker is listed: its letGo finds it
+    const std::uint64_t number = workers_->next++;
+    workers_->running.emplace(
+        number, LibraryThread([this, workers = workers_, number, request = std::move(request), options,
+                               done = std::move(done)]() mutable {
+            {
+                ProcessExit::Work work;
+                if (work.admitted()) {
+                    HttpResult result = perform(request, options);
+                    done(std::move(result));
+                    done = nullptr;
+                } else {
+                    ProcessExit::keep(std::make_shared<Completion>(std::move(done)));  // the process exits
+                }
+            }
+            workers->letGo(number);  // not through `this`: the completion may have destroyed it
+        }));
 }
 
 std::shared_ptr<HttpTransport> httpTransportRef() {
     if (auto installed = Env::current().http) return installed;
-    static std::shared_ptr<HttpTransport> shared = std::make_shared<CurlHttpTransport>();
-    return shared;
+    static plat::Permanent<std::shared_ptr<HttpTransport>> shared(std::make_shared<CurlHttpTransport>());
+    return *shared;
 }
 
 HttpTransport& httpTransport() { return *httpTransportRef(); }

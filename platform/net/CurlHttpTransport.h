@@ -5,8 +5,10 @@
 // redirects only when `TransferOptions::followRedirects` asks (never for the library's POSTs), and
 // answer bodies bounded by the request's `maxBodyBytes` after decoding (headers by 256 KiB): past
 // either the transfer stops with UrlError -1103.
-// `start` runs each transfer on its own `LibraryThread`; the transport lets those threads go when it
-// is destroyed (a running transfer ends by its time-out or its cancel flag first). A transfer and
+// `start` runs each transfer on its own `LibraryThread`, which its transfer lets go when it has ended
+// (from the thread itself: no ended thread waits to be joined, also by a transport that lives for the
+// process); the transport's destructor lets go of those still running (a running transfer ends by its
+// time-out or its cancel flag first). A transfer and
 // its completion are `ProcessExit::Work`: when the process begins to exit, a running transfer stops
 // (UrlError -999) and its completion still runs; none starts after that (its completion is kept,
 // never called).
@@ -23,7 +25,6 @@
 // against these authorities alone, and no other host ever sees them.
 // Thread-safety: all calls from any thread; set the test hooks before starting transfers.
 
-#include <list>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -59,7 +60,9 @@ private:
     // Host header and the TLS name check keep `host`).
     void mapHostToLoopback(std::string host, int port, int loopbackPort);
 
-    void reapFinishedWorkers();
+    // The transfers' threads, by number; shared with them, so that a worker whose completion
+    // destroyed the transport still finds them.
+    struct Workers;
 
     std::mutex mutex_;
     std::string extraAuthorities_;
@@ -69,7 +72,7 @@ private:
     // The extra and loopback authorities without the system's (an X509_STORE), made on first use.
     std::shared_ptr<void> loopbackStore_;
     std::vector<std::string> connectTo_;
-    std::list<LibraryThread> workers_;
+    std::shared_ptr<Workers> workers_;
 };
 
 }  // namespace plat

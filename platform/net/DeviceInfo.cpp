@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/foundation/Env.h"
+#include "platform/foundation/Permanent.h"
 
 namespace plat {
 
@@ -37,8 +38,7 @@ DeviceInfo::Machine UnameDeviceInfo::unameMachine() {
 
 DeviceInfo& deviceInfo() {
     if (auto installed = Env::current().device) return *installed;
-    // Never destroyed: a payment's worker may still describe the device while the process exits.
-    static auto* shared = new UnameDeviceInfo;
+    static plat::Permanent<UnameDeviceInfo> shared;
     return *shared;
 }
 

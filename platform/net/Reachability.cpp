@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 
 #include "platform/foundation/Env.h"
+#include "platform/foundation/Permanent.h"
 
 namespace plat {
 
@@ -28,8 +29,8 @@ std::optional<uint32_t> InterfaceReachability::flagsForZeroAddress() {
 
 Reachability& reachability() {
     if (auto installed = Env::current().reachability) return *installed;
-    static InterfaceReachability shared;
-    return shared;
+    static plat::Permanent<InterfaceReachability> shared;
+    return *shared;
 }
 
 }  // namespace plat

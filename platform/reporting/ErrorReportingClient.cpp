@@ -1,6 +1,7 @@
 #include "platform/reporting/ErrorReportingClient.h"
 
 #include "platform/foundation/Env.h"
+#include "platform/foundation/Permanent.h"
 #include "platform/reporting/HttpsErrorReportingClient.h"
 
 namespace plat {
@@ -11,8 +12,8 @@ ErrorReportingCreateResult ErrorReportingClient::create(const ReportingOptions& 
 
 ErrorReportingFactory& errorReportingFactory() {
     if (auto installed = Env::current().errorReporting) return *installed;
-    static HttpsErrorReportingFactory shared;
-    return shared;
+    static plat::Permanent<HttpsErrorReportingFactory> shared;
+    return *shared;
 }
 
 }  // namespace plat

@@ -1,5 +1,6 @@
 #include "platform/ui/Accessibility.h"
 
+#include "platform/foundation/Permanent.h"
 #include "platform/foundation/StaticResets.h"
 #include "platform/ui/MainThread.h"
 
@@ -7,9 +8,9 @@ namespace plat::ui {
 
 namespace {
 std::vector<AccessibilityPost>& records() {
-    static std::vector<AccessibilityPost> r;
-    static const plat::detail::RegisteredReset reset([] { r.clear(); });
-    return r;
+    static plat::Permanent<std::vector<AccessibilityPost>> r;
+    static const plat::detail::RegisteredReset reset([] { r->clear(); });
+    return *r;
 }
 }  // namespace
 

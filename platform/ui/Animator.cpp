@@ -7,6 +7,7 @@
 #include "platform/dispatch/MainLoop.h"
 #include "platform/dispatch/MainQueue.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Permanent.h"
 #include "platform/foundation/StaticResets.h"
 #include "platform/ui/MainThread.h"
 #include "platform/ui/View.h"
@@ -46,9 +47,9 @@ void reset(State& s) {
 }
 
 State& state() {
-    static State s;
-    static const plat::detail::RegisteredReset registered([] { reset(s); });
-    return s;
+    static plat::Permanent<State> s;
+    static const plat::detail::RegisteredReset registered([] { reset(*s); });
+    return *s;
 }
 
 void complete(uint64_t generation, uint64_t id) {

@@ -1,5 +1,6 @@
 #include "platform/ui/Appearance.h"
 
+#include "platform/foundation/Permanent.h"
 #include "platform/foundation/StaticResets.h"
 #include "platform/ui/MainThread.h"
 
@@ -7,12 +8,12 @@ namespace plat::ui {
 
 namespace {
 std::vector<AppearanceRegistry::Proxy*>& proxies() {
-    static std::vector<AppearanceRegistry::Proxy*> list;
+    static plat::Permanent<std::vector<AppearanceRegistry::Proxy*>> list;
     // Every proxy forgets its recorded calls (the proxies themselves live on).
     static const plat::detail::RegisteredReset reset([] {
-        for (auto* proxy : list) proxy->reset();
+        for (auto* proxy : *list) proxy->reset();
     });
-    return list;
+    return *list;
 }
 }  // namespace
 

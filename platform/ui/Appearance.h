@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/foundation/Export.h"
+#include "platform/foundation/Permanent.h"
 #include "platform/ui/View.h"
 
 namespace plat::ui {
@@ -36,11 +37,8 @@ public:
 template <class V> class Appearance : public AppearanceRegistry::Proxy {
 public:
     static Appearance& shared() {
-        static Appearance* instance = [] {
-            auto* a = new Appearance();  // lives for the whole process, like the platform's proxy
-            AppearanceRegistry::add(a);
-            return a;
-        }();
+        static plat::Permanent<Appearance> instance;  // lives for the whole process, like the platform's proxy
+        [[maybe_unused]] static const bool added = (AppearanceRegistry::add(&*instance), true);
         return *instance;
     }
 
@@ -73,6 +71,7 @@ public:
     void reset() override { entries_.clear(); }
 
 private:
+    friend class plat::Permanent<Appearance>;
     Appearance() = default;
     std::vector<std::pair<std::string, std::function<void(V&)>>> entries_;
 };

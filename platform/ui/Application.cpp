@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/dispatch/MainLoop.h"
+#include "platform/foundation/Permanent.h"
 #include "platform/foundation/StaticResets.h"
 #include "platform/ui/DisplayObserver.h"
 #include "platform/ui/MainThread.h"
@@ -14,22 +15,22 @@ namespace plat::ui {
 const std::string Application::openSettingsURLString = "app-settings:";
 
 Application& Application::shared() {
-    static Application app;
+    static plat::Permanent<Application> app;
     // Drops windows (and with them their view trees), key window, delegate, records, settings.
     static const plat::detail::RegisteredReset reset(
         [] {
             if (auto* observer = DisplayObserver::current())
-                for (auto& window : app.windows_) observer->windowWillBeRemoved(*window);
-            auto windows = std::move(app.windows_);
-            app.windows_.clear();
-            app.key_ = nullptr;
-            app.delegate_.reset();
-            app.supportedOrientations_ = kOrientationAllButUpsideDown;
-            app.opened_.clear();
+                for (auto& window : app->windows_) observer->windowWillBeRemoved(*window);
+            auto windows = std::move(app->windows_);
+            app->windows_.clear();
+            app->key_ = nullptr;
+            app->delegate_.reset();
+            app->supportedOrientations_ = kOrientationAllButUpsideDown;
+            app->opened_.clear();
             windows.clear();  // view trees (and their controllers) go now
         },
         plat::detail::ResetStage::owners);
-    return app;
+    return *app;
 }
 
 std::vector<Ref<Window>> Application::windows() const {

@@ -1,15 +1,16 @@
 #include "platform/ui/Device.h"
 
 #include "platform/dispatch/NotificationCenter.h"
+#include "platform/foundation/Permanent.h"
 #include "platform/foundation/StaticResets.h"
 #include "platform/ui/MainThread.h"
 
 namespace plat::ui {
 
 Device& Device::current() {
-    static Device device;
-    static const plat::detail::RegisteredReset reset([] { device = Device(); });
-    return device;
+    static plat::Permanent<Device> device;
+    static const plat::detail::RegisteredReset reset([] { *device = Device(); });
+    return *device;
 }
 
 void Device::setOrientation(DeviceOrientation orientation) {

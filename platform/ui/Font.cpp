@@ -2,15 +2,16 @@
 
 #include <algorithm>
 
+#include "platform/foundation/Permanent.h"
 #include "platform/foundation/StaticResets.h"
 
 namespace plat::ui {
 
 namespace {
 std::vector<std::string>& registry() {
-    static std::vector<std::string> names;
-    static const plat::detail::RegisteredReset reset([] { names.clear(); });
-    return names;
+    static plat::Permanent<std::vector<std::string>> names;
+    static const plat::detail::RegisteredReset reset([] { names->clear(); });
+    return *names;
 }
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "platform/dispatch/MainQueue.h"
 #include "platform/dispatch/NotificationCenter.h"
+#include "platform/foundation/Permanent.h"
 #include "platform/foundation/StaticResets.h"
 #include "platform/ui/MainThread.h"
 #include "platform/ui/Screen.h"
@@ -16,9 +17,9 @@ struct State {
     bool automatic = false;
 };
 State& state() {
-    static State s;
-    static const plat::detail::RegisteredReset reset([] { s = State(); });
-    return s;
+    static plat::Permanent<State> s;
+    static const plat::detail::RegisteredReset reset([] { *s = State(); });
+    return *s;
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <regex>
 
+#include "platform/foundation/Permanent.h"
 #include "platform/ui/MainThread.h"
 
 namespace plat::ui {
@@ -89,9 +90,9 @@ std::vector<Ref<LayoutConstraint>> Layout::constraintsFor(View& view) {
 
 std::vector<Ref<LayoutConstraint>> constraintsWithVisualFormat(const std::string& format,
                                                                const std::map<std::string, Ref<View>>& views) {
-    static const std::regex pattern(R"(^([HV]):\|\[([A-Za-z_][A-Za-z0-9_]*)\]\|$)");
+    static const plat::Permanent<std::regex> pattern(R"(^([HV]):\|\[([A-Za-z_][A-Za-z0-9_]*)\]\|$)");
     std::smatch m;
-    bool supported = std::regex_match(format, m, pattern);
+    bool supported = std::regex_match(format, m, *pattern);
     assert(supported && "unsupported visual format");
     if (!supported) return {};
     auto it = views.find(m[2].str());

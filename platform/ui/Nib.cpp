@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 
+#include "platform/foundation/Permanent.h"
 #include "platform/foundation/StaticResets.h"
 #include "platform/ui/MainThread.h"
 #include "platform/ui/View.h"
@@ -16,10 +17,10 @@ struct RegistryState {
     std::vector<std::string> errors;
 };
 RegistryState& registry() {
-    static RegistryState s;
+    static plat::Permanent<RegistryState> s;
     // Forgets the errors only; registrations stay (they are made once by the library).
-    static const plat::detail::RegisteredReset reset([] { s.errors.clear(); });
-    return s;
+    static const plat::detail::RegisteredReset reset([] { s->errors.clear(); });
+    return *s;
 }
 
 void collectViews(View& view, std::vector<Ref<View>>& out) {

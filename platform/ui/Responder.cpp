@@ -1,5 +1,6 @@
 #include "platform/ui/Responder.h"
 
+#include "platform/foundation/Permanent.h"
 #include "platform/foundation/StaticResets.h"
 #include "platform/ui/DisplayObserver.h"
 #include "platform/ui/TextField.h"
@@ -8,18 +9,18 @@ namespace plat::ui {
 
 namespace {
 Weak<View>& slot() {
-    static Weak<View> current;
+    static plat::Permanent<Weak<View>> current;
     // Forgotten without any callback.
-    static const plat::detail::RegisteredReset reset([] { current.reset(); }, plat::detail::ResetStage::owners);
-    return current;
+    static const plat::detail::RegisteredReset reset([] { current->reset(); }, plat::detail::ResetStage::owners);
+    return *current;
 }
 struct Move {
     bool moving = false;
     const TextField* target = nullptr;
 };
 Move& move() {
-    static Move state;
-    return state;
+    static plat::Permanent<Move> state;
+    return *state;
 }
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "platform/ui/TextField.h"
 
+#include "platform/foundation/Permanent.h"
 #include "platform/foundation/StaticResets.h"
 #include "platform/foundation/Utf.h"
 #include "platform/ui/Keyboard.h"
@@ -11,9 +12,9 @@ namespace plat::ui {
 
 namespace {
 TextField::CanPerformActionHook& hook() {
-    static TextField::CanPerformActionHook h;
-    static const plat::detail::RegisteredReset reset([] { h = {}; });
-    return h;
+    static plat::Permanent<TextField::CanPerformActionHook> h;
+    static const plat::detail::RegisteredReset reset([] { *h = {}; });
+    return *h;
 }
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "platform/ui/ViewController.h"
 
 #include "platform/dispatch/MainQueue.h"
+#include "platform/foundation/Permanent.h"
 #include "platform/foundation/StaticResets.h"
 #include "platform/ui/MainThread.h"
 #include "platform/ui/Nib.h"
@@ -16,9 +17,9 @@ struct Records {
     int statusBarUpdates = 0;
 };
 Records& records() {
-    static Records r;
-    static const plat::detail::RegisteredReset reset([] { r = Records(); });
-    return r;
+    static plat::Permanent<Records> r;
+    static const plat::detail::RegisteredReset reset([] { *r = Records(); });
+    return *r;
 }
 
 // Runs `block` at once, or from the main queue when animated.

@@ -2,6 +2,7 @@
 
 #include "platform/dispatch/MainQueue.h"
 #include "platform/foundation/Env.h"
+#include "platform/foundation/Permanent.h"
 #include "platform/foundation/StaticResets.h"
 #include "platform/ui/MainThread.h"
 
@@ -22,9 +23,9 @@ struct State {
     std::map<std::string, Answer> answers;
 };
 State& state() {
-    static State s;
-    static const plat::detail::RegisteredReset reset([] { s = State(); });
-    return s;
+    static plat::Permanent<State> s;
+    static const plat::detail::RegisteredReset reset([] { *s = State(); });
+    return *s;
 }
 }  // namespace
 

@@ -13,6 +13,7 @@
 
 #include "platform/dispatch/MainQueue.h"
 #include "platform/display/GtkRuntime.h"
+#include "platform/display/LoopSource.h"
 #include "platform/display/SignalConnection.h"
 #include "platform/foundation/Json.h"
 #include "platform/web/UserContentController.h"
@@ -123,19 +124,11 @@ public:
         // payment): stop the page now and let GLib release the view on its next idle turn, outside
         // whatever call released this engine.
         webkit_web_view_stop_loading(webView_);
-        struct Widgets {
-            WebKitWebView* webView;
-            WebKitUserContentManager* manager;
-        };
-        g_idle_add(
-            [](gpointer data) -> gboolean {
-                auto* widgets = static_cast<Widgets*>(data);
-                g_object_unref(widgets->webView);
-                g_object_unref(widgets->manager);
-                delete widgets;
-                return G_SOURCE_REMOVE;
-            },
-            new Widgets{webView_, manager_});
+        display::addIdle("releasing a web view", [webView = webView_, manager = manager_] {
+            g_object_unref(webView);
+            g_object_unref(manager);
+            return false;
+        });
     }
 
     void loadHTMLString(const std::string& html, const std::optional<Url>& baseUrl) override {
@@ -147,31 +140,25 @@ public:
     }
 
     void evaluateJavaScript(const std::string& script, ScriptCompletion completion) override {
-        struct Request {
-            std::weak_ptr<int> alive;
-            ScriptCompletion completion;
+        auto answered = [alive = std::weak_ptr<int>(alive_), completion = std::move(completion)](GObject* source,
+                                                                                                 GAsyncResult* result) {
+            GError* error = nullptr;
+            JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+            std::optional<Any> answer;
+            std::optional<ScriptError> failure;
+            if (value) {
+                answer = toAny(value);
+                g_object_unref(value);
+            } else {
+                failure = ScriptError{"WKErrorDomain", 4, error ? error->message : "script failed"};
+            }
+            if (error) g_error_free(error);
+            if (alive.expired() || !completion) return;
+            MainQueue::async([completion, answer, failure] { completion(answer, failure); });
         };
-        auto* request = new Request{alive_, std::move(completion)};
-        webkit_web_view_evaluate_javascript(
-            webView_, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
-            [](GObject* source, GAsyncResult* result, gpointer data) {
-                std::unique_ptr<Request> pending(static_cast<Request*>(data));
-                GError* error = nullptr;
-                JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
-                std::optional<Any> answer;
-                std::optional<ScriptError> failure;
-                if (value) {
-                    answer = toAny(value);
-                    g_object_unref(value);
-                } else {
-                    failure = ScriptError{"WKErrorDomain", 4, error ? error->message : "script failed"};
-                }
-                if (error) g_error_free(error);
-                if (pending->alive.expired() || !pending->completion) return;
-                MainQueue::async(
-                    [completion = std::move(pending->completion), answer, failure] { completion(answer, failure); });
-            },
-            request);
+        webkit_web_view_evaluate_javascript(webView_, script.c_str(), static_cast<gssize>(script.size()), nullptr,
+                                            nullptr, nullptr, display::guardedReady,
+                                            display::completion("a script's answer", std::move(answered)));
     }
 
     void* nativeView() const override { return webView_; }
@@ -314,15 +301,11 @@ private:
         if (watch_) return;
         tellWaiting(true);
         const double ms = std::clamp(context_.answerTimeout * 1000.0, 1.0, 24.0 * 3600 * 1000);
-        watch_ = g_timeout_add(
-            static_cast<guint>(ms),
-            [](gpointer data) -> gboolean {
-                auto* self = static_cast<WebKitEngine*>(data);
-                self->watch_ = 0;
-                self->pageFailed("the bank's server did not answer");
-                return G_SOURCE_REMOVE;
-            },
-            this);
+        watch_ = display::addTimeout("waiting for the bank's server", static_cast<unsigned>(ms), [this] {
+            watch_ = 0;
+            pageFailed("the bank's server did not answer");
+            return false;
+        });
     }
 
     void stopWatch() {
@@ -419,8 +402,7 @@ struct LoopbackCheck {
         if (check->done) check->done(trusted);
     }
 
-    static void connected(GObject* client, GAsyncResult* result, gpointer data) {
-        auto* check = static_cast<LoopbackCheck*>(data);
+    static void connected(GObject* client, GAsyncResult* result, LoopbackCheck* check) {
         GSocketConnection* connection =
             g_socket_client_connect_to_host_finish(G_SOCKET_CLIENT(client), result, nullptr);
         if (connection) check->tls = g_tls_client_connection_new(G_IO_STREAM(connection), check->identity, nullptr);
@@ -434,11 +416,13 @@ struct LoopbackCheck {
                 return g_tls_certificate_verify(certificate, check->identity, check->authority) == 0;
             },
             FALSE);
-        g_tls_connection_handshake_async(G_TLS_CONNECTION(check->tls), G_PRIORITY_DEFAULT, nullptr, handshaken, check);
+        g_tls_connection_handshake_async(
+            G_TLS_CONNECTION(check->tls), G_PRIORITY_DEFAULT, nullptr, display::guardedReady,
+            display::completion("the loopback server's handshake",
+                                [check](GObject* tls, GAsyncResult* shaken) { handshaken(tls, shaken, check); }));
     }
 
-    static void handshaken(GObject* tls, GAsyncResult* result, gpointer data) {
-        auto* check = static_cast<LoopbackCheck*>(data);
+    static void handshaken(GObject* tls, GAsyncResult* result, LoopbackCheck* check) {
         const bool shaken = g_tls_connection_handshake_finish(G_TLS_CONNECTION(tls), result, nullptr);
         finish(check, shaken ? g_tls_connection_get_peer_certificate(G_TLS_CONNECTION(tls)) : nullptr);
     }
@@ -462,8 +446,12 @@ void WebKitEngineFactory::trustLoopbackServer(int port, const std::string& autho
     check->client = g_socket_client_new();
     check->done = std::move(done);
     g_socket_client_set_timeout(check->client, timeoutSeconds);
-    g_socket_client_connect_to_host_async(check->client, kLoopback, static_cast<guint16>(port), nullptr,
-                                          &LoopbackCheck::connected, check);
+    // The caller's `done` runs in the last completion, under the loop guard.
+    g_socket_client_connect_to_host_async(
+        check->client, kLoopback, static_cast<guint16>(port), nullptr, display::guardedReady,
+        display::completion("connecting to the loopback server", [check](GObject* client, GAsyncResult* result) {
+            LoopbackCheck::connected(client, result, check);
+        }));
 }
 
 void WebKitEngineFactory::setAnswerTimeout(double seconds) {

@@ -5,6 +5,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Once.h"
+#include "platform/foundation/Permanent.h"
 #include "platform/foundation/Strings.h"
 #include "sdk/Util/BundleUtil.h"
 
@@ -28,23 +29,23 @@ std::optional<std::string> infoString(std::string_view key) {
 
 }  // namespace
 
-// The frozen values are never destroyed: a payment's worker may read them while the process exits,
-// after the static objects made since the library's exit handler was registered are gone.
+// The frozen values are permanent: a payment's worker may read them while the process exits, after
+// the static objects made since the library's exit handler was registered are gone.
 const std::string& Configuration::kErrorReportingKey() {
-    static auto* key = new plat::Once<std::string>(
+    static plat::Permanent<plat::Once<std::string>> key(
         [] { return infoString(kErrorReportingInfoKey).value_or(std::string(kInvalidErrorReportingKey)); });
     return key->get();
 }
 
 bool Configuration::kActiveLog() {
-    static auto* active =
-        new plat::Once<bool>([] { return plat::toLower(infoString("ActiveLog").value_or("False")) == "true"; });
+    static plat::Permanent<plat::Once<bool>> active(
+        [] { return plat::toLower(infoString("ActiveLog").value_or("False")) == "true"; });
     return active->get();
 }
 
 const std::string& Configuration::kSDKMode() {
-    static auto* mode =
-        new plat::Once<std::string>([] { return infoString("SDKMode").value_or(std::string(kSdkProdMode)); });
+    static plat::Permanent<plat::Once<std::string>> mode(
+        [] { return infoString("SDKMode").value_or(std::string(kSdkProdMode)); });
     return mode->get();
 }
 

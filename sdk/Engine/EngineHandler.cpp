@@ -11,6 +11,7 @@
 
 #include "platform/dispatch/MainQueue.h"
 #include "platform/dispatch/NotificationCenter.h"
+#include "platform/foundation/Permanent.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Screen.h"
@@ -64,8 +65,8 @@ EngineHandler::~EngineHandler() {
 }
 
 const DNAGeneratorProtocol& EngineHandler::dnaGenerator() {
-    static const DNAGenerator generator;
-    return generator;
+    static const plat::Permanent<DNAGenerator> generator;
+    return *generator;
 }
 
 std::int64_t EngineHandler::getDNAVersionSupported() { return dnaGenerator().getDNAVersionSupported(); }

@@ -9,6 +9,7 @@
 #include <vemo/VemoMobError.h>
 
 #include "platform/display/LoopGuard.h"
+#include "platform/display/LoopSource.h"
 
 namespace vemo::gtk {
 
@@ -44,15 +45,14 @@ void run(Call& call) {
 }  // namespace
 
 void CarriedStart::post(Start start, Vemo::ErrorCallback onError) {
-    g_idle_add_full(
-        G_PRIORITY_DEFAULT,
-        [](gpointer data) -> gboolean {
-            // Run by GLib's loop: nothing may escape.
-            plat::display::guarded("starting a payment carried to the main thread",
-                                   [data] { run(*static_cast<Call*>(data)); });
-            return G_SOURCE_REMOVE;
+    // Run by GLib's loop under its guard: nothing escapes.
+    plat::display::addIdle(
+        "starting a payment carried to the main thread",
+        [call = std::make_shared<Call>(Call{std::move(start), std::move(onError)})] {
+            run(*call);
+            return false;
         },
-        new Call{std::move(start), std::move(onError)}, [](gpointer data) { delete static_cast<Call*>(data); });
+        G_PRIORITY_DEFAULT);
 }
 
 }  // namespace vemo::gtk

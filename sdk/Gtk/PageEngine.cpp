@@ -12,6 +12,7 @@
 #include "platform/web/WebEngine.h"
 #include "sdk/VemoInternal.h"
 #ifdef VEMO_GTK_WEB_ENGINE
+#include "platform/foundation/Permanent.h"
 #include "platform/webkit/WebKitEngine.h"
 #endif
 
@@ -37,32 +38,32 @@ private:
 
 #ifdef VEMO_GTK_WEB_ENGINE
 void PageEngine::prepare() {
-    static std::shared_ptr<plat::web::WebKitEngineFactory> engine;
-    static std::shared_ptr<NoEngine> none;  // stands in while the engine cannot start
-    static std::optional<std::pair<int, std::string>> checked;  // the simulator checked last
+    static plat::Permanent<std::shared_ptr<plat::web::WebKitEngineFactory>> engine;
+    static plat::Permanent<std::shared_ptr<NoEngine>> none;  // stands in while the engine cannot start
+    static plat::Permanent<std::optional<std::pair<int, std::string>>> checked;  // the simulator checked last
     plat::Env& env = plat::Env::current();
-    if (!env.webEngine || env.webEngine == none) {
-        if (!engine) {
+    if (!env.webEngine || env.webEngine == *none) {
+        if (!*engine) {
             try {
-                engine = plat::web::WebKitEngineFactory::start();
+                *engine = plat::web::WebKitEngineFactory::start();
             } catch (const std::exception& error) {
                 plat::Console::print({"VemoGtk: the 3-D Secure page has no web engine:", error.what()});
-                none = std::make_shared<NoEngine>(error.what());
-                env.webEngine = none;
+                *none = std::make_shared<NoEngine>(error.what());
+                env.webEngine = *none;
                 return;
             }
         }
-        env.webEngine = engine;
+        env.webEngine = *engine;
     }
-    if (!engine || env.webEngine != engine) return;  // the host's own engine trusts what it wants
+    if (!*engine || env.webEngine != *engine) return;  // the host's own engine trusts what it wants
     const auto server = frontEnd().loopbackTestServer();
     if (!server) return;
     std::pair<int, std::string> wanted{server->port, server->authorityPem};
     // Checked once, off the GTK thread's way (a handshake): a failure is not tried again until the
     // host names another simulator.
-    if (checked == wanted) return;
-    checked = std::move(wanted);
-    engine->trustLoopbackServer(server->port, server->authorityPem, [](bool trusted) {
+    if (*checked == wanted) return;
+    *checked = std::move(wanted);
+    (*engine)->trustLoopbackServer(server->port, server->authorityPem, [](bool trusted) {
         if (!trusted) plat::Console::print({"VemoGtk: the loopback test server's certificate was not trusted"});
     });
 }

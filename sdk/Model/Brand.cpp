@@ -1,6 +1,7 @@
 #include "sdk/Model/Brand.h"
 
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Permanent.h"
 #include "platform/ui/Image.h"
 #include "sdk/Util/BundleUtil.h"
 #include "sdk/Util/ErrorTracker.h"
@@ -91,80 +92,80 @@ const BrandEntry Brand::kVISASANTANDER{73, "VISA_SANTANDER", "ImgVisaCard"};
 namespace {
 
 const std::vector<BrandEntry>& brandList() {
-    static const std::vector<BrandEntry> list = {Brand::kDefaultBrand,
-                                                 Brand::kCarteBancaireBrand,
-                                                 Brand::kVisaBrand,
-                                                 Brand::kMastercardBrand,
-                                                 Brand::kAmexBrand,
-                                                 Brand::kBancontactBrand,
-                                                 Brand::kMaestroBrand,
-                                                 Brand::kVisaElectronBrand,
-                                                 Brand::kDinersBrand,
-                                                 Brand::kDiscoverBrand,
-                                                 Brand::kDinersBlancheBrand,
-                                                 Brand::kJcbBrand,
-                                                 Brand::kConforamaBrand,
-                                                 Brand::kApetizBrand,
-                                                 Brand::kAuraBrand,
-                                                 Brand::kCabalDebitBrand,
-                                                 Brand::kCabalBrand,
-                                                 Brand::kChqDejBrand,
-                                                 Brand::kEdenredBrand,
-                                                 Brand::kHiperBrand,
-                                                 Brand::kHiperCardBrand,
-                                                 Brand::kMastercardDebitBrand,
-                                                 Brand::kMcCordobesaBrand,
-                                                 Brand::kNaranjaBrand,
-                                                 Brand::kSodexoBrand,
-                                                 Brand::kVisaDebitBrand,
-                                                 Brand::kEloBrand,
-                                                 Brand::kUnionPayBrand,
-                                                 Brand::kECarteBleueBrand,
-                                                 Brand::kVPayBrand,
-                                                 Brand::kCarnetBrand,
-                                                 Brand::kAmexBansud,
-                                                 Brand::kAmexGalicia,
-                                                 Brand::kAmexHSBC,
-                                                 Brand::kAmexNaranja,
-                                                 Brand::kAmexPatagonia,
-                                                 Brand::kAmexSantander,
-                                                 Brand::kMCBBVA,
-                                                 Brand::kMCCENCOSUD,
-                                                 Brand::kMCCITYBANK,
-                                                 Brand::kMCCOLUMBIA,
-                                                 Brand::kMCCOMAFI,
-                                                 Brand::kMCCORDOBA,
-                                                 Brand::kMCFALABELLA,
-                                                 Brand::kMCGALICIA,
-                                                 Brand::kMCHSBC,
-                                                 Brand::kMCICBC,
-                                                 Brand::kMCITAU,
-                                                 Brand::kMCMACRO,
-                                                 Brand::kMCNACION,
-                                                 Brand::kMCPATAGONIA,
-                                                 Brand::kMCSANTANDER,
-                                                 Brand::kVISABBVA,
-                                                 Brand::kVISACHACO,
-                                                 Brand::kVISACIUDAD,
-                                                 Brand::kVISACOLUMBIA,
-                                                 Brand::kVISACOMAFI,
-                                                 Brand::kVISACORDOBESA,
-                                                 Brand::kVISACORRIENTES,
-                                                 Brand::kVISACREDICOOP,
-                                                 Brand::kVISAFORMOSA,
-                                                 Brand::kVISAGALICIA,
-                                                 Brand::kVISAHIPOTECARIO,
-                                                 Brand::kVISAHSBC,
-                                                 Brand::kVISAICBC,
-                                                 Brand::kVISAINDUSTRIAL,
-                                                 Brand::kVISAITAU,
-                                                 Brand::kVISAMACRO,
-                                                 Brand::kVISANACION,
-                                                 Brand::kVISANEUQUEN,
-                                                 Brand::kVISAPATAGONIA,
-                                                 Brand::kVISAPROVINCIA,
-                                                 Brand::kVISASANTANDER};
-    return list;
+    static const plat::Permanent<std::vector<BrandEntry>> list(std::vector<BrandEntry>{Brand::kDefaultBrand,
+                                                                                       Brand::kCarteBancaireBrand,
+                                                                                       Brand::kVisaBrand,
+                                                                                       Brand::kMastercardBrand,
+                                                                                       Brand::kAmexBrand,
+                                                                                       Brand::kBancontactBrand,
+                                                                                       Brand::kMaestroBrand,
+                                                                                       Brand::kVisaElectronBrand,
+                                                                                       Brand::kDinersBrand,
+                                                                                       Brand::kDiscoverBrand,
+                                                                                       Brand::kDinersBlancheBrand,
+                                                                                       Brand::kJcbBrand,
+                                                                                       Brand::kConforamaBrand,
+                                                                                       Brand::kApetizBrand,
+                                                                                       Brand::kAuraBrand,
+                                                                                       Brand::kCabalDebitBrand,
+                                                                                       Brand::kCabalBrand,
+                                                                                       Brand::kChqDejBrand,
+                                                                                       Brand::kEdenredBrand,
+                                                                                       Brand::kHiperBrand,
+                                                                                       Brand::kHiperCardBrand,
+                                                                                       Brand::kMastercardDebitBrand,
+                                                                                       Brand::kMcCordobesaBrand,
+                                                                                       Brand::kNaranjaBrand,
+                                                                                       Brand::kSodexoBrand,
+                                                                                       Brand::kVisaDebitBrand,
+                                                                                       Brand::kEloBrand,
+                                                                                       Brand::kUnionPayBrand,
+                                                                                       Brand::kECarteBleueBrand,
+                                                                                       Brand::kVPayBrand,
+                                                                                       Brand::kCarnetBrand,
+                                                                                       Brand::kAmexBansud,
+                                                                                       Brand::kAmexGalicia,
+                                                                                       Brand::kAmexHSBC,
+                                                                                       Brand::kAmexNaranja,
+                                                                                       Brand::kAmexPatagonia,
+                                                                                       Brand::kAmexSantander,
+                                                                                       Brand::kMCBBVA,
+                                                                                       Brand::kMCCENCOSUD,
+                                                                                       Brand::kMCCITYBANK,
+                                                                                       Brand::kMCCOLUMBIA,
+                                                                                       Brand::kMCCOMAFI,
+                                                                                       Brand::kMCCORDOBA,
+                                                                                       Brand::kMCFALABELLA,
+                                                                                       Brand::kMCGALICIA,
+                                                                                       Brand::kMCHSBC,
+                                                                                       Brand::kMCICBC,
+                                                                                       Brand::kMCITAU,
+                                                                                       Brand::kMCMACRO,
+                                                                                       Brand::kMCNACION,
+                                                                                       Brand::kMCPATAGONIA,
+                                                                                       Brand::kMCSANTANDER,
+                                                                                       Brand::kVISABBVA,
+                                                                                       Brand::kVISACHACO,
+                                                                                       Brand::kVISACIUDAD,
+                                                                                       Brand::kVISACOLUMBIA,
+                                                                                       Brand::kVISACOMAFI,
+                                                                                       Brand::kVISACORDOBESA,
+                                                                                       Brand::kVISACORRIENTES,
+                                                                                       Brand::kVISACREDICOOP,
+                                                                                       Brand::kVISAFORMOSA,
+                                                                                       Brand::kVISAGALICIA,
+                                                                                       Brand::kVISAHIPOTECARIO,
+                                                                                       Brand::kVISAHSBC,
+                                                                                       Brand::kVISAICBC,
+                                                                                       Brand::kVISAINDUSTRIAL,
+                                                                                       Brand::kVISAITAU,
+                                                                                       Brand::kVISAMACRO,
+                                                                                       Brand::kVISANACION,
+                                                                                       Brand::kVISANEUQUEN,
+                                                                                       Brand::kVISAPATAGONIA,
+                                                                                       Brand::kVISAPROVINCIA,
+                                                                                       Brand::kVISASANTANDER});
+    return *list;
 }
 
 std::vector<BrandEntry> range(std::int64_t firstId, std::int64_t lastId) {
@@ -173,39 +174,39 @@ std::vector<BrandEntry> range(std::int64_t firstId, std::int64_t lastId) {
 }
 
 const std::vector<BrandEntry>& associatedVisaBrands() {
-    static const std::vector<BrandEntry> list = [] {
+    static const plat::Permanent<std::vector<BrandEntry>> list([] {
         std::vector<BrandEntry> l = {Brand::kVisaElectronBrand, Brand::kVisaDebitBrand, Brand::kVPayBrand};
         auto banks = range(Brand::kVISABBVA.id, Brand::kVISASANTANDER.id);
         l.insert(l.end(), banks.begin(), banks.end());
         return l;
-    }();
-    return list;
+    }());
+    return *list;
 }
 
 const std::vector<BrandEntry>& associatedMastercardBrands() {
-    static const std::vector<BrandEntry> list = [] {
+    static const plat::Permanent<std::vector<BrandEntry>> list([] {
         std::vector<BrandEntry> l = {Brand::kMaestroBrand, Brand::kMastercardDebitBrand};
         auto banks = range(Brand::kMCBBVA.id, Brand::kMCSANTANDER.id);
         l.insert(l.end(), banks.begin(), banks.end());
         return l;
-    }();
-    return list;
+    }());
+    return *list;
 }
 
 const std::vector<BrandEntry>& associatedAmexBrands() {
-    static const std::vector<BrandEntry> list = range(Brand::kAmexBansud.id, Brand::kAmexSantander.id);
-    return list;
+    static const plat::Permanent<std::vector<BrandEntry>> list(range(Brand::kAmexBansud.id, Brand::kAmexSantander.id));
+    return *list;
 }
 
 using AssociatedBrands = std::vector<std::pair<std::string, const std::vector<BrandEntry>*>>;
 
 const AssociatedBrands& associatedBrandsDict() {
-    static const AssociatedBrands dict = {
+    static const plat::Permanent<AssociatedBrands> dict(AssociatedBrands{
         {Brand::kVisaBrand.brandName, &associatedVisaBrands()},
         {Brand::kMastercardBrand.brandName, &associatedMastercardBrands()},
         {Brand::kAmexBrand.brandName, &associatedAmexBrands()},
-    };
-    return dict;
+    });
+    return *dict;
 }
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {

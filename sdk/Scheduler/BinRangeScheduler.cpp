@@ -4,6 +4,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileSystem.h"
 #include "platform/foundation/Once.h"
+#include "platform/foundation/Permanent.h"
 #include "sdk/Scheduler/BinRangeRefresh.h"
 #include "sdk/Scheduler/Domain.h"
 #include "sdk/Util/BundleUtil.h"
@@ -23,7 +24,8 @@ struct AddressState {
 // Made at first use (a plat::Once: the tests' process reset puts the address back, like every
 // class-wide state).
 AddressState& addressState() {
-    static auto* once = new plat::Once<std::shared_ptr<AddressState>>([] { return std::make_shared<AddressState>(); });
+    static plat::Permanent<plat::Once<std::shared_ptr<AddressState>>> once(
+        [] { return std::make_shared<AddressState>(); });
     return *once->get();
 }
 

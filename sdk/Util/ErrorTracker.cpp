@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/Once.h"
+#include "platform/foundation/Permanent.h"
 #include "platform/foundation/Utf.h"
 #include "platform/reporting/ErrorReportingClient.h"
 #include "sdk/Configurations/Configuration.h"
@@ -27,8 +28,8 @@ struct TrackerState {
 };
 
 TrackerState& shared() {
-    // Never destroyed: a worker may report while the process exits.
-    static auto* state = new plat::Once<std::shared_ptr<TrackerState>>([] { return std::make_shared<TrackerState>(); });
+    static plat::Permanent<plat::Once<std::shared_ptr<TrackerState>>> state(
+        [] { return std::make_shared<TrackerState>(); });
     return *state->get();
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/CharClass.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Permanent.h"
 #include "platform/foundation/Utf.h"
 
 #include <algorithm>
@@ -14,7 +15,7 @@ namespace {
 using Forms = std::vector<std::string>;
 
 // The living sets, and the forms of all their values (lower case, longest first) that `redact`
-// looks for. The registry is never destroyed: a set may go after the end of main.
+// looks for. The registry is permanent: a set may go after the end of main.
 struct Registry {
     std::mutex mutex;
     std::vector<const std::vector<std::string>*> values;  // each living set's own values
@@ -22,7 +23,7 @@ struct Registry {
 };
 
 Registry& registry() {
-    static Registry* const shared = new Registry;
+    static plat::Permanent<Registry> shared;
     return *shared;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Once.h"
+#include "platform/foundation/Permanent.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/ui/Color.h"
 #include "sdk/Util/BundleUtil.h"
@@ -36,8 +37,9 @@ struct ThemeState {
 
 // A plat::Once, forgotten by the tests' process reset like every class-wide state.
 ThemeState& state() {
-    static plat::Once<std::shared_ptr<ThemeState>> shared([] { return std::make_shared<ThemeState>(); });
-    return *shared.get();
+    static plat::Permanent<plat::Once<std::shared_ptr<ThemeState>>> shared(
+        [] { return std::make_shared<ThemeState>(); });
+    return *shared->get();
 }
 
 std::shared_ptr<const plat::Dict> currentTheme() {

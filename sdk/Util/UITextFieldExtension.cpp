@@ -1,6 +1,7 @@
 #include "sdk/Util/UITextFieldExtension.h"
 
 #include "platform/dispatch/NotificationCenter.h"
+#include "platform/foundation/Permanent.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
@@ -26,8 +27,8 @@ struct Marked {
 // Keyed by address; an entry counts only while its weak reference still names that same field,
 // so a new field at a reused address is not taken for an old one.
 std::map<const plat::ui::TextField*, Marked>& marks() {
-    static std::map<const plat::ui::TextField*, Marked> table;
-    return table;
+    static plat::Permanent<std::map<const plat::ui::TextField*, Marked>> table;
+    return *table;
 }
 
 void mark(const plat::Ref<plat::ui::TextField>& field, FieldRole role) {

@@ -1,15 +1,20 @@
 // Code of the application or the library that throws while the toolkit's loop runs it (a text
-// field's delegate during real typing, an alert action's handler chosen in the dialog): the failure
-// stops at the display's guard, is logged by the exception's type alone (never its message, which
-// may carry what was typed), and the loop runs on: the next key and the next dialog work.
+// field's delegate during real typing, an alert action's handler chosen in the dialog, an idle, a
+// timeout or an asynchronous call's completion): the failure stops at the display's guard, is
+// logged by the exception's type alone (never its message, which may carry what was typed), and
+// the loop runs on: the next key, the next dialog and the next callback work.
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "platform/display/Display.h"
+#include "platform/display/LoopSource.h"
+#include "platform/testing/TestEnv.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextFieldDelegate.h"
@@ -107,6 +112,62 @@ TEST_F(ThrowingHandlerTest, AnAlertActionThrowingIsLoggedByTypeAndTheNextDialogW
     int chosen = 0;
     chooseInDialog([&](AlertAction&) { ++chosen; });
     EXPECT_TRUE(settle([&] { return chosen == 1; })) << "the next dialog's action did not run";
+}
+
+// Each way GLib's loop runs library code besides a signal, given a body that throws: added through
+// the loop guard (LoopSource.h) as the library adds it. An idle or a timeout asks to run again.
+struct LoopCallbackCase {
+    const char* where;
+    std::function<void(std::function<void()> body)> add;
+};
+
+TEST(LoopSourceGuard, AThrowingIdleTimeoutOrCompletionIsLoggedByTypeDroppedAndTheLoopRunsOn) {
+    plat::TestEnv env;
+    ASSERT_TRUE(startDisplayOrFail());
+    using namespace plat::display;
+    const LoopCallbackCase cases[] = {
+        {"an idle", [](auto body) { addIdle("an idle", [body] { return body(), true; }); }},
+        {"a timeout", [](auto body) { addTimeout("a timeout", 1, [body] { return body(), true; }); }},
+        {"a completion",
+         [](auto body) {
+             GFile* file = g_file_new_for_path("/");
+             g_file_query_info_async(file, G_FILE_ATTRIBUTE_STANDARD_TYPE, G_FILE_QUERY_INFO_NONE, G_PRIORITY_DEFAULT,
+                                     nullptr, guardedReady,
+                                     completion("a completion", [body](GObject*, GAsyncResult*) { body(); }));
+             g_object_unref(file);
+         }},
+    };
+    // Turns GLib's loop until `done`, or until a bound that only catches a hang.
+    const auto turnUntil = [](const std::function<bool()>& done) {
+        bool hung = false;
+        const guint bound = g_timeout_add_seconds(
+            30, [](gpointer flag) { return *static_cast<bool*>(flag) = true, G_SOURCE_REMOVE; }, &hung);
+        while (!done() && !hung) g_main_context_iteration(nullptr, TRUE);
+        if (!hung) g_source_remove(bound);
+        return !hung;
+    };
+    for (const LoopCallbackCase& c : cases) {
+        SCOPED_TRACE(c.where);
+        int runs = 0;
+        auto captured = std::make_shared<int>(0);  // what the callback holds, released with it
+        c.add([&runs, captured] {
+            ++runs;
+            throw TypedValueError("the payer typed 4970");
+        });
+        ASSERT_TRUE(turnUntil([&] { return runs > 0; })) << "the callback never ran";
+        const std::string logged = std::string("Display: ") + c.where +
+                                   " failed (vemo::test::(anonymous namespace)::TypedValueError); dropped";
+        EXPECT_NE(env.console().text().find(logged), std::string::npos) << env.console().text();
+        // Dropped: not run again, and released with what it held.
+        EXPECT_EQ(captured.use_count(), 1) << "the throwing callback is still held by the loop";
+
+        // The loop runs on: the next callback runs, the dropped one does not.
+        bool next = false;
+        addIdle("the next callback", [&next] { return next = true, false; });
+        EXPECT_TRUE(turnUntil([&] { return next; })) << "the loop stopped after the throw";
+        EXPECT_EQ(runs, 1);
+    }
+    EXPECT_EQ(env.console().text().find("4970"), std::string::npos) << "an exception's message was logged";
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """tools/check_layers.py on small trees: each case adds files to a tree that passes and says what the
-checker must answer (None: it passes)."""
+checker must answer (None: it passes; else the line, or every line, its faults hold)."""
 import os
 import subprocess
 import sys
@@ -61,6 +61,76 @@ CASES = [
       'platform/display/SignalConnection.cpp': 'void f() { g_signal_connect_data(w, "x", cb, 0, 0, 0); }\n',
       'platform/foundation/Object.h': '#pragma once\n// no g_signal_connect() here\n'},
      None),
+    ('a function-local static object, which exit destroys under a running worker',
+     {'sdk/Util/Masking.cpp': 'std::string& name() {\n    if (x) {\n        static std::string kept;\n'
+                              '        return kept;\n    }\n}\n'},
+     'sdk/Util/Masking.cpp:3: function-local static `static std::string kept` is an object that exit destroys: '
+     'hold it in plat::Permanent'),
+    ('a function-local Once in a platform layer, made with arguments',
+     {'platform/foundation/Object.h': '#pragma once\nT& f() { static plat::Once<T> v([] { return T(); }); }\n'},
+     'platform/foundation/Object.h:2: function-local static `static plat::Once<T> v([] { return T(); })` is an object'),
+    ('a value made permanent by hand',
+     {'sdk/Util/Masking.cpp': 'R& r() {\n    static auto* kept = new R;\n    return *kept;\n}\n'},
+     'sdk/Util/Masking.cpp:2: function-local static `static auto* kept = new R` is a hand-made permanent value'),
+    ('a value made permanent by hand in a lambda over several lines',
+     {'sdk/Util/Masking.cpp': 'R& r() {\n    static R* kept = [] {\n        auto* made = new R;\n'
+                              '        return made;\n    }();\n    return *kept;\n}\n'},
+     'sdk/Util/Masking.cpp:2: function-local static `static R* kept = [] { auto* made = new R; return made; }()`'),
+    ('statics that exit leaves alone or that are no function-local object',
+     {'sdk/Util/Masking.cpp': ('static std::string atNamespaceScope;\n'
+                               'static void helper() {}\n'
+                               'struct S {\n    static std::string member;\n    static S make();\n};\n'
+                               'const R& f(int n) {\n'
+                               '    static plat::Permanent<R> held;\n'
+                               '    static const plat::detail::RegisteredReset reset([] { held->clear(); });\n'
+                               '    static constexpr std::string_view kName = "static std::string s;";\n'
+                               '    static constexpr char kHex[] = "0123456789abcdef";\n'
+                               '    static const unsigned char signature[8] = {1, 2};\n'
+                               '    static const char* kText = "x";\n'
+                               '    static std::atomic<std::uint64_t> next{1};\n'
+                               '    static std::once_flag once;\n'
+                               '    static bool done = false;\n'
+                               '    thread_local static std::string perThread;\n'
+                               '    // static std::string inAComment;\n'
+                               '    auto v = static_cast<int>(n);\n'
+                               '    // exit-safe: views of literals, trivially destructible.\n'
+                               '    static const std::initializer_list<Row> rows = {{"a"}};\n'
+                               '    static const locale_t c = newlocale(0, "C", 0);  // exit-safe: a handle\n'
+                               '    return *held;\n}\n')},
+     None),
+    ('a note that gives no reason',
+     {'sdk/Util/Masking.cpp': 'void f() {\n    // exit-safe:\n    static std::string kept;\n}\n'},
+     'sdk/Util/Masking.cpp:3: function-local static `static std::string kept`'),
+    ('a layer run only on the toolkit\'s main thread keeps plain statics',
+     {'platform/Layers.txt': 'foundation\ndisplay\n',
+      'platform/display/Fonts.cpp': 'std::string& family() {\n    static std::string family;\n    return family;\n}\n'},
+     None),
+    ('raw idles and timeouts of GLib\'s loop',
+     {'platform/Layers.txt': 'foundation\nwebkit\n',
+      'platform/webkit/Engine.cpp': ('void f() {\n    g_idle_add(cb, 0);\n    g_timeout_add_seconds (5, cb, 0);\n'
+                                     '    g_idle_add_full(G_PRIORITY_HIGH, cb, 0, 0);\n}\n')},
+     ['platform/webkit/Engine.cpp:2: calls g_idle_add: run GLib callbacks under the loop guard',
+      'platform/webkit/Engine.cpp:3: calls g_timeout_add_seconds', 'platform/webkit/Engine.cpp:4: calls g_idle_add_full']),
+    ('a completion of its own, passed to an asynchronous call or to one not named so',
+     {'sdk/Util/ViewUtil.h': ('#pragma once\nvoid f() {\n'
+                              '    g_file_read_async(file, 0, nullptr,\n        ready, data);\n'
+                              '    webkit_web_view_evaluate_javascript(v, s, -1, 0, 0, 0,\n'
+                              '        [](GObject* source, GAsyncResult* result, gpointer data) {}, 0);\n'
+                              '    g_bus_get(G_BUS_TYPE_SESSION, 0, (GAsyncReadyCallback) got, 0);\n}\n')},
+     ['sdk/Util/ViewUtil.h:3: passes ready to g_file_read_async', 'sdk/Util/ViewUtil.h:6: writes a completion callback',
+      'sdk/Util/ViewUtil.h:7: writes a completion callback']),
+    ('guarded sources, guarded completions, asynchronous calls without a callback, the helper itself',
+     {'platform/Layers.txt': 'foundation\ndisplay\n',
+      'platform/display/LoopSource.cpp': ('guint addIdle() { return g_idle_add_full(0, run, 0, 0); }\n'
+                                          'void guardedReady(GObject* source, GAsyncResult* result, gpointer data) {}\n'),
+      'platform/display/Menu.cpp': ('void f() {\n    // g_idle_add(cb, 0) once did this\n'
+                                    '    addIdle("x", [] { return false; });\n'
+                                    '    g_file_read_async(file, 0, nullptr, guardedReady,\n'
+                                    '        completion("reading", [](GObject* s, GAsyncResult* r) {}));\n'
+                                    '    g_io_stream_close_async(tls, 0, nullptr, nullptr, nullptr);\n'
+                                    '    MainQueue::async([] {});\n'
+                                    '    webkit_web_view_evaluate_javascript(v, s, -1, 0, 0, 0, display::guardedReady, c);\n}\n')},
+     None),
     ('the platform includes the library',
      {'platform/foundation/Object.h': '#pragma once\n#include "sdk/Util/Masking.h"\n'},
      'the platform never includes the library (sdk/)'),
@@ -84,8 +154,9 @@ class CheckLayersTest(unittest.TestCase):
                 if expected is None:
                     self.assertEqual(result.returncode, 0, result.stderr)
                 else:
-                    self.assertEqual(result.returncode, 1, 'passed, expected: ' + expected)
-                    self.assertIn(expected, result.stderr)
+                    self.assertEqual(result.returncode, 1, 'passed, expected: %s' % (expected,))
+                    for line in [expected] if isinstance(expected, str) else expected:
+                        self.assertIn(line, result.stderr)
 
     def test_the_repository_passes_and_its_graph_names_every_layer(self):
         root = os.path.join(os.path.dirname(CHECKER), '..')

@@ -7,6 +7,7 @@
 #include <vemo/vemo_detail.h>
 
 #include "platform/foundation/Once.h"
+#include "platform/foundation/Permanent.h"
 #include "platform/net/CurlHttpTransport.h"
 #include "platform/net/HttpTransport.h"
 
@@ -21,8 +22,8 @@ struct State {
 
 // A plat::Once, forgotten by the tests' process reset like every class-wide state.
 State& state() {
-    static plat::Once<std::shared_ptr<State>> shared([] { return std::make_shared<State>(); });
-    return *shared.get();
+    static plat::Permanent<plat::Once<std::shared_ptr<State>>> shared([] { return std::make_shared<State>(); });
+    return *shared->get();
 }
 
 VemoMobError invalidArgument(const char* name) {

@@ -15,6 +15,7 @@ struct ModelRow {
 
 // Rows are tested top to bottom, identifiers left to right; all identifiers are distinct.
 const std::initializer_list<ModelRow>& modelTable() {
+    // exit-safe: views of literals, trivially destructible.
     static const std::initializer_list<ModelRow> table = {
         {{"iPod5,1"}, "iPod Touch 5"},
         {{"iPod7,1"}, "iPod Touch 6"},

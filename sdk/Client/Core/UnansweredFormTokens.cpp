@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/foundation/Permanent.h"
 #include "platform/foundation/StaticResets.h"
 
 namespace vemo {
@@ -22,13 +23,12 @@ struct Registry {
 };
 
 Registry& registry() {
-    // Never destroyed: a networking thread may still end an attempt while the process exits.
-    static Registry& state = *new Registry;
+    static plat::Permanent<Registry> state;
     static const plat::detail::RegisteredReset reset([] {
-        std::lock_guard lock(state.mutex);
-        state.entries.clear();
+        std::lock_guard lock(state->mutex);
+        state->entries.clear();
     });
-    return state;
+    return *state;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "platform/foundation/JsonDecoder.h"
 #include "platform/foundation/JsonMembers.h"
 #include "platform/foundation/Once.h"
+#include "platform/foundation/Permanent.h"
 #include "platform/foundation/Strings.h"
 #include "sdk/Manager/DNA/DNAParserConstant.h"
 #include "sdk/Model/Brand.h"
@@ -38,8 +39,8 @@ struct DnaState {
 };
 
 DnaState& dnaState() {
-    static plat::Once<std::shared_ptr<DnaState>> once([] { return std::make_shared<DnaState>(); });
-    return *once.get();
+    static plat::Permanent<plat::Once<std::shared_ptr<DnaState>>> once([] { return std::make_shared<DnaState>(); });
+    return *once->get();
 }
 
 bool contains(const std::vector<std::string>& list, const std::string& name) {

@@ -3,6 +3,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Once.h"
+#include "platform/foundation/Permanent.h"
 #include "platform/foundation/PosixFileSystem.h"
 #include "sdk/Model/Brand.h"
 #include "sdk/Util/BundleUtil.h"
@@ -11,11 +12,11 @@
 namespace vemo {
 
 plat::Ref<TestCardsFileManager> TestCardsFileManager::instance() {
-    static plat::Once<std::shared_ptr<TestCardsFileManager>> shared([] {
+    static plat::Permanent<plat::Once<std::shared_ptr<TestCardsFileManager>>> shared([] {
         return std::make_shared<TestCardsFileManager>(
             BundleUtil::getBundle()->path(kCardTestFileName, kCardTestFileExtension));
     });
-    return shared.get();
+    return shared->get();
 }
 
 TestCardsFileManager::TestCardsFileManager(const std::optional<std::string>& path) { read(path); }

@@ -1,5 +1,6 @@
 #include "sdk/Model/DNA/FieldKinds.h"
 
+#include "platform/foundation/Permanent.h"
 #include "sdk/Manager/DNA/DNAParserConstant.h"
 #include "sdk/Resources/Internationalization/Localizable.h"
 
@@ -48,12 +49,12 @@ const FieldKind& fieldKind(FieldType type) {
 }
 
 const std::vector<std::string>& supportedFieldNames() {
-    static const std::vector<std::string> names = [] {
+    static const plat::Permanent<std::vector<std::string>> names([] {
         std::vector<std::string> list;
         for (const auto& row : kNames) list.push_back(*row.name);
         return list;
-    }();
-    return names;
+    }());
+    return *names;
 }
 
 }  // namespace vemo

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Format.h"
 #include "platform/foundation/Once.h"
+#include "platform/foundation/Permanent.h"
 #include "sdk/Util/LanguageUtil.h"
 
 #include <array>
@@ -53,8 +54,8 @@ constexpr std::array<std::string_view, 38> kKeys = {
     "kLangRetryMsgTextKey",
 };
 
-// One lazily computed text per key; the Onces live for the process (never destroyed, so a text
-// read during exit stays valid).
+// One lazily computed text per key; the Onces live for the process (permanent, so a text read
+// during exit stays valid).
 struct Texts {
     std::vector<std::unique_ptr<plat::Once<std::string>>> onces;
     Texts() {
@@ -66,21 +67,21 @@ struct Texts {
 };
 
 const std::string& text(size_t index) {
-    static Texts* texts = new Texts;
+    static plat::Permanent<Texts> texts;
     return texts->onces[index]->get();
 }
 
 }  // namespace
 
 const std::string& kGetLocalizable() {
-    static auto* name =
-        new plat::Once<std::string>([] { return plat::format("%@_Localizable", {LanguageUtil::getLanguage()}); });
+    static plat::Permanent<plat::Once<std::string>> name(
+        [] { return plat::format("%@_Localizable", {LanguageUtil::getLanguage()}); });
     return name->get();
 }
 
 const std::string& kErrorGetLocalizable() {
-    static auto* name =
-        new plat::Once<std::string>([] { return plat::format("error_%@_Localizable", {LanguageUtil::getLanguage()}); });
+    static plat::Permanent<plat::Once<std::string>> name(
+        [] { return plat::format("error_%@_Localizable", {LanguageUtil::getLanguage()}); });
     return name->get();
 }
 

@@ -2,13 +2,15 @@
 
 #include "platform/dispatch/NotificationCenter.h"
 #include "platform/foundation/Once.h"
+#include "platform/foundation/Permanent.h"
 #include "platform/ui/Keyboard.h"
 
 namespace vemo {
 
 KeyboardListener& KeyboardListener::sharedInstance() {
-    static plat::Once<std::shared_ptr<KeyboardListener>> instance([] { return std::make_shared<KeyboardListener>(); });
-    return *instance.get();
+    static plat::Permanent<plat::Once<std::shared_ptr<KeyboardListener>>> instance(
+        [] { return std::make_shared<KeyboardListener>(); });
+    return *instance->get();
 }
 
 KeyboardListener::~KeyboardListener() { stopListeningToKeyboard(); }

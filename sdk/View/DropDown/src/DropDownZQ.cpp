@@ -3,6 +3,7 @@
 #include "platform/dispatch/MainQueue.h"
 #include "platform/dispatch/NotificationCenter.h"
 #include "platform/foundation/Once.h"
+#include "platform/foundation/Permanent.h"
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Keyboard.h"
@@ -24,18 +25,18 @@ using plat::ui::Rect;
 namespace {
 
 plat::Weak<DropDownZQ>& visibleSlot() {
-    static plat::Weak<DropDownZQ> slot;
-    return slot;
+    static plat::Permanent<plat::Weak<DropDownZQ>> slot;
+    return *slot;
 }
 
 plat::Once<unsigned>& entranceOnce() {
-    static plat::Once<unsigned> options([] { return DPDConstant::Animation::EntranceOptions; });
-    return options;
+    static plat::Permanent<plat::Once<unsigned>> options([] { return DPDConstant::Animation::EntranceOptions; });
+    return *options;
 }
 
 plat::Once<unsigned>& exitOnce() {
-    static plat::Once<unsigned> options([] { return DPDConstant::Animation::ExitOptions; });
-    return options;
+    static plat::Permanent<plat::Once<unsigned>> options([] { return DPDConstant::Animation::ExitOptions; });
+    return *options;
 }
 
 }  // namespace
