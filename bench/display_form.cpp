@@ -72,7 +72,9 @@
 //    a core: GL renderer (VEMO_BENCH_HOST_RENDERER=1, GSK_RENDERER unset) form 15.6, bare entry
 //    6.3 (2.5 times; the main threads alike, 3.8 and 3.2). The GL renderer draws every
 //    node of every frame there (Xvfb's GLX has no buffer age, so no frame keeps the last one):
-//    a caret's frame costs it the whole form. Cairo renderer: 2.9 against 2.6.
+//    a caret's frame costs it the whole form. Cairo renderer: 2.9 against 2.6. With the views of a
+//    kept frame drawn into pictures once (FramePicture): 11.2 against 7.3 (1.54 times) and 14.8
+//    against 9.7 (1.45 times), load 10-15.
 #include <benchmark/benchmark.h>
 #include <gtk/gtk.h>
 #include <malloc.h>

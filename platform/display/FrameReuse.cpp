@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/display/FramePicture.h"
+
 namespace plat::display {
 
 namespace {
@@ -38,6 +40,7 @@ FrameReuse::~FrameReuse() { forget(); }
 void FrameReuse::forget() {
     if (frame_) gsk_render_node_unref(frame_);
     frame_ = nullptr;
+    pictured_ = false;
     key_.reset();
     for (GtkWidget* child : children_) g_object_unref(child);
     children_.clear();
@@ -87,6 +90,10 @@ bool FrameReuse::replay(uint64_t key, GtkWidget* parent, GtkSnapshot* snapshot) 
     if (!frame_ || key_ != key) return false;
     for (GtkWidget* child : children_)
         if (gtk_widget_get_parent(child) != parent) return false;
+    if (!pictured_) {
+        pictured_ = true;
+        picture(parent);
+    }
     bool failed = false;
     GskRenderNode* fresh = refreshed(frame_, parent, failed);
     if (failed) {
@@ -103,6 +110,32 @@ bool FrameReuse::replay(uint64_t key, GtkWidget* parent, GtkSnapshot* snapshot) 
     gtk_snapshot_append_node(snapshot, frame_);
     ++replayed_;
     return true;
+}
+
+void FrameReuse::picture(GtkWidget* parent) {
+    GtkNative* native = gtk_widget_get_native(parent);
+    GskRenderer* renderer = native ? gtk_native_get_renderer(native) : nullptr;
+    // The cairo renderer compares a frame with the one before and draws the part that changed:
+    // the views' nodes cost it nothing at a caret's frame.
+    if (!renderer || GSK_IS_CAIRO_RENDERER(renderer)) return;
+    const graphene_rect_t visible =
+        GRAPHENE_RECT_INIT(0, 0, float(gtk_widget_get_width(parent)), float(gtk_widget_get_height(parent)));
+    GskRenderNode* pictured = FramePicture::of(
+        frame_, paths_, [](GskRenderNode* node) { return markOf(node).has_value(); },
+        [&](GskRenderNode* mark) {
+            graphene_rect_t area;
+            const size_t index = markOf(mark).value_or(children_.size());
+            if (index >= children_.size() || !gtk_widget_compute_bounds(children_[index], parent, &area))
+                gsk_render_node_get_bounds(mark, &area);
+            return area;
+        },
+        renderer, visible, gtk_widget_get_scale_factor(parent));
+    if (!pictured) return;
+    gsk_render_node_unref(frame_);
+    frame_ = pictured;
+    paths_.clear();
+    notePaths(frame_);
+    ++pictures_;
 }
 
 bool FrameReuse::notePaths(GskRenderNode* node) {
