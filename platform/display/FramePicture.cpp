@@ -1,5 +1,7 @@
 #include "platform/display/FramePicture.h"
 
+#include "platform/display/RenderNodes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -77,15 +79,7 @@ public:
             const size_t at = index++;
             return !parts_[at].mark && kept[at] ? gsk_render_node_ref(node) : nullptr;
         }
-        auto around = [&](GskRenderNode* child, auto make) -> GskRenderNode* {
-            GskRenderNode* inside = slice(child, kept, index);
-            if (!inside) return nullptr;
-            GskRenderNode* made = make(inside);
-            gsk_render_node_unref(inside);
-            return made;
-        };
-        switch (gsk_render_node_get_node_type(node)) {
-        case GSK_CONTAINER_NODE: {
+        if (gsk_render_node_get_node_type(node) == GSK_CONTAINER_NODE) {
             std::vector<GskRenderNode*> children;
             for (guint i = 0; i < gsk_container_node_get_n_children(node); ++i)
                 if (GskRenderNode* child = slice(gsk_container_node_get_child(node, i), kept, index))
@@ -95,19 +89,12 @@ public:
             for (GskRenderNode* child : children) gsk_render_node_unref(child);
             return made;
         }
-        case GSK_CLIP_NODE:
-            return around(gsk_clip_node_get_child(node),
-                          [&](GskRenderNode* child) { return gsk_clip_node_new(child, gsk_clip_node_get_clip(node)); });
-        case GSK_ROUNDED_CLIP_NODE:
-            return around(gsk_rounded_clip_node_get_child(node), [&](GskRenderNode* child) {
-                return gsk_rounded_clip_node_new(child, gsk_rounded_clip_node_get_clip(node));
-            });
-        case GSK_DEBUG_NODE:
-            return around(gsk_debug_node_get_child(node), [&](GskRenderNode* child) {
-                return gsk_debug_node_new(child, g_strdup(gsk_debug_node_get_message(node)));
-            });
-        default: return nullptr;  // never split (see `split`)
-        }
+        // A clip or a debug node (never another kind: see `split`).
+        GskRenderNode* inside = slice(wrappedChild(node), kept, index);
+        if (!inside) return nullptr;
+        GskRenderNode* made = rewrapped(node, inside);
+        gsk_render_node_unref(inside);
+        return made;
     }
 
 private:
@@ -167,9 +154,7 @@ GskRenderNode* clipped(const Part& mark) {
     GskRenderNode* node = gsk_render_node_ref(mark.node);
     for (auto it = mark.clips.rbegin(); it != mark.clips.rend(); ++it) {
         GskRenderNode* inside = node;
-        node = gsk_render_node_get_node_type(*it) == GSK_CLIP_NODE
-                   ? gsk_clip_node_new(inside, gsk_clip_node_get_clip(*it))
-                   : gsk_rounded_clip_node_new(inside, gsk_rounded_clip_node_get_clip(*it));
+        node = rewrapped(*it, inside);
         gsk_render_node_unref(inside);
     }
     return node;

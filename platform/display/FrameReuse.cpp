@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/display/FramePicture.h"
+#include "platform/display/RenderNodes.h"
 
 namespace plat::display {
 
@@ -144,20 +145,13 @@ bool FrameReuse::notePaths(GskRenderNode* node) {
         return true;
     }
     bool holds = false;
-    switch (gsk_render_node_get_node_type(node)) {
-    case GSK_CONTAINER_NODE:
+    if (gsk_render_node_get_node_type(node) == GSK_CONTAINER_NODE) {
         for (guint i = 0; i < gsk_container_node_get_n_children(node); ++i)
             holds = notePaths(gsk_container_node_get_child(node, i)) || holds;
-        break;
-    case GSK_TRANSFORM_NODE: holds = notePaths(gsk_transform_node_get_child(node)); break;
-    case GSK_OPACITY_NODE: holds = notePaths(gsk_opacity_node_get_child(node)); break;
-    case GSK_CLIP_NODE: holds = notePaths(gsk_clip_node_get_child(node)); break;
-    case GSK_ROUNDED_CLIP_NODE: holds = notePaths(gsk_rounded_clip_node_get_child(node)); break;
-    case GSK_DEBUG_NODE: holds = notePaths(gsk_debug_node_get_child(node)); break;
-    default:
-        // A kind of node a mark is never drawn under (the views' own drawing).
-        break;
+    } else if (GskRenderNode* child = wrappedChild(node)) {
+        holds = notePaths(child);
     }
+    // Any other kind of node: a mark is never drawn under it (the views' own drawing).
     if (holds) paths_.insert(node);
     return holds;
 }
@@ -171,16 +165,7 @@ GskRenderNode* FrameReuse::refreshed(GskRenderNode* node, GtkWidget* parent, boo
         }
         return markedChild(parent, children_[*mark], gsk_debug_node_get_message(node));
     }
-    // The node again around its child made afresh.
-    auto around = [&](GskRenderNode* child, auto make) -> GskRenderNode* {
-        GskRenderNode* fresh = refreshed(child, parent, failed);
-        if (!fresh) return nullptr;
-        GskRenderNode* made = make(fresh);
-        gsk_render_node_unref(fresh);
-        return made;
-    };
-    switch (gsk_render_node_get_node_type(node)) {
-    case GSK_CONTAINER_NODE: {
+    if (gsk_render_node_get_node_type(node) == GSK_CONTAINER_NODE) {
         const guint count = gsk_container_node_get_n_children(node);
         std::vector<GskRenderNode*> children(count);
         bool changed = false;
@@ -194,27 +179,17 @@ GskRenderNode* FrameReuse::refreshed(GskRenderNode* node, GtkWidget* parent, boo
         for (GskRenderNode* child : children) gsk_render_node_unref(child);
         return made;
     }
-    case GSK_TRANSFORM_NODE:
-        return around(gsk_transform_node_get_child(node), [&](GskRenderNode* child) {
-            return gsk_transform_node_new(child, gsk_transform_node_get_transform(node));
-        });
-    case GSK_OPACITY_NODE:
-        return around(gsk_opacity_node_get_child(node), [&](GskRenderNode* child) {
-            return gsk_opacity_node_new(child, gsk_opacity_node_get_opacity(node));
-        });
-    case GSK_CLIP_NODE:
-        return around(gsk_clip_node_get_child(node),
-                      [&](GskRenderNode* child) { return gsk_clip_node_new(child, gsk_clip_node_get_clip(node)); });
-    case GSK_ROUNDED_CLIP_NODE:
-        return around(gsk_rounded_clip_node_get_child(node), [&](GskRenderNode* child) {
-            return gsk_rounded_clip_node_new(child, gsk_rounded_clip_node_get_clip(node));
-        });
-    case GSK_DEBUG_NODE:
-        return around(gsk_debug_node_get_child(node), [&](GskRenderNode* child) {
-            return gsk_debug_node_new(child, g_strdup(gsk_debug_node_get_message(node)));
-        });
-    default: failed = true; return nullptr;
+    // The node again around its child made afresh.
+    GskRenderNode* child = wrappedChild(node);
+    if (!child) {
+        failed = true;
+        return nullptr;
     }
+    GskRenderNode* fresh = refreshed(child, parent, failed);
+    if (!fresh) return nullptr;
+    GskRenderNode* made = rewrapped(node, fresh);
+    gsk_render_node_unref(fresh);
+    return made;
 }
 
 }  // namespace plat::display
