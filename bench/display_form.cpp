@@ -74,7 +74,9 @@
 //    node of every frame there (Xvfb's GLX has no buffer age, so no frame keeps the last one):
 //    a caret's frame costs it the whole form. Cairo renderer: 2.9 against 2.6. With the views of a
 //    kept frame drawn into pictures once (FramePicture): 11.2 against 7.3 (1.54 times) and 14.8
-//    against 9.7 (1.45 times), load 10-15.
+//    against 9.7 (1.45 times), load 10-15; 16.5 against 10.3 (1.66 times) beside a sanitizer
+//    build. Cairo (the default here): 3.0 against 2.6 (1.16 times). Under GL the first idle
+//    second's heap figure holds the pictures made once (about 1.4 MB).
 #include <benchmark/benchmark.h>
 #include <gtk/gtk.h>
 #include <malloc.h>
