@@ -37,6 +37,13 @@
 //    library's views (the others drew the caret alone), idle_heap_kb_per_second how much the
 //    process's heap grew over those seconds, per second (0 or a little less: nothing kept per frame);
 //    BareEntryFocusedIdle the same for a focused GtkEntry alone in a window;
+//  - CaretIdleBesideBareEntry: one real key in the form's focused card number, then 8 s of idle
+//    with its caret blinking, then the same in a bare GtkEntry, in turn (each iteration both, so a
+//    changing load weighs on both): form_process_cpu_percent and bare_process_cpu_percent are the
+//    whole process's CPU time (every thread: the renderer's too) in percent of a core,
+//    form_over_bare the median of the two's ratio, *_main_cpu_percent the main thread's. Its label
+//    names the renderer: cairo as every benchmark here, unless VEMO_BENCH_HOST_RENDERER=1 leaves it
+//    to the toolkit as a host gets it (GL, software under Xvfb);
 //  - BareWindowFirstFrame: a GtkWindow with a label presented until its first frame is drawn
 //    (manual time: wall time; cpu_ms the main thread's CPU time), what a screen change compares
 //    against.
@@ -70,6 +77,15 @@
 //    while the caret blinks; the library's share is what it adds to that (under 1 point).
 //    idle_heap_kb_per_second (16 Dec 2026, load 12-16): 0-1.9 (bare GtkEntry 0.1); 8.2-8.8
 //    before a kept frame let go of the caret's earlier drawings (about 30 MB an hour).
+//  - CaretIdleBesideBareEntry (16 Dec 2026, RelWithDebInfo, load 7-25), whole process, percent of
+//    a core: GL renderer (VEMO_BENCH_HOST_RENDERER=1, GSK_RENDERER unset) form 15.6, bare entry
+//    6.3 (2.5 times; the main threads alike, 3.8 and 3.2). The GL renderer draws every
+//    node of every frame there (Xvfb's GLX has no buffer age, so no frame keeps the last one):
+//    a caret's frame costs it the whole form. Cairo renderer: 2.9 against 2.6. With the views of a
+//    kept frame drawn into pictures once (FramePicture): 11.2 against 7.3 (1.54 times) and 14.8
+//    against 9.7 (1.45 times), load 10-15; 16.5 against 10.3 (1.66 times) beside a sanitizer
+//    build. Cairo (the default here): 3.0 against 2.6 (1.16 times). Under GL the first idle
+//    second's heap figure holds the pictures made once (about 1.4 MB).
 #include <benchmark/benchmark.h>
 #include <gtk/gtk.h>
 #include <malloc.h>
@@ -154,6 +170,21 @@ double threadCpuSeconds() {
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
+// The whole process's CPU time so far (every thread: the toolkit's renderer threads too), in seconds.
+double processCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// The renderer the windows draw with: the cairo renderer (as the display tests draw), unless
+// VEMO_BENCH_HOST_RENDERER=1 leaves it to the toolkit as a host gets it (GSK_RENDERER as the
+// environment has it; unset, the GL renderer, software GL under Xvfb).
+void chooseRenderer() {
+    if (!std::getenv("VEMO_BENCH_HOST_RENDERER")) setenv("GSK_RENDERER", "cairo", 0);
+    setenv("GTK_A11Y", "none", 0);
+}
+
 // The main thread's CPU time and the wall time of one step.
 struct StepCost {
     double cpuMs = 0;
@@ -199,8 +230,7 @@ struct KeyTarget {
 // A fake environment, a key window with the app's screen, the display started.
 struct Stage {
     explicit Stage(const std::string& dna = dnaFixture("minimal.json")) {
-        setenv("GSK_RENDERER", "cairo", 0);
-        setenv("GTK_A11Y", "none", 0);
+        chooseRenderer();
         env.emplace();
         plat::testing::resetProcessState();
         vemo::registerLibraryNibs();
@@ -305,8 +335,7 @@ struct FormTarget : KeyTarget {
 // A GtkEntry alone in a GtkWindow of the form's size, focused.
 struct BareEntry : KeyTarget {
     BareEntry() {
-        setenv("GSK_RENDERER", "cairo", 0);
-        setenv("GTK_A11Y", "none", 0);
+        chooseRenderer();
         std::string error;
         if (!GtkRuntime::start(&error)) throw std::runtime_error(error);
         window = GTK_WINDOW(gtk_window_new());
@@ -568,9 +597,90 @@ void BareEntryFocusedIdle(benchmark::State& state) {
 }
 BENCHMARK(BareEntryFocusedIdle)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// What an idle interval cost: the whole process's CPU time (main thread and the renderer's threads)
+// and the main thread's, in percent of a core, and the frames drawn a second.
+struct IdleCost {
+    double processPercent = 0;
+    double mainPercent = 0;
+    double framesPerSecond = 0;
+};
+
+// One real key press in `target`'s field, then `seconds` of idle with its caret blinking, GLib's loop
+// driving (as in a host); nothing when the key did not arrive.
+std::optional<IdleCost> idleAfterAKey(KeyTarget& target, double seconds) {
+    xdo_t* xdo = xdo_new(nullptr);
+    xdo_move_mouse_relative_to_window(xdo, target.xid(), 1, 1);
+    const std::string before = target.text();
+    xdo_send_keysequence_window(xdo, CURRENTWINDOW, "4", 0);
+    xdo_free(xdo);
+    const auto frames = target.frames();
+    if (!GtkRuntime::runUntil([&] { return target.text() != before && target.frames() > frames; }, 10))
+        return std::nullopt;
+    GtkRuntime::driveMainLoopFromGLib(true);
+    const auto framesBefore = target.frames();
+    const double process = processCpuSeconds(), main = threadCpuSeconds();
+    const auto start = Clock::now();
+    bool over = false;
+    g_timeout_add(
+        guint(seconds * 1000),
+        +[](gpointer done) -> gboolean {
+            *static_cast<bool*>(done) = true;
+            return G_SOURCE_REMOVE;
+        },
+        &over);
+    while (!over) g_main_context_iteration(nullptr, TRUE);
+    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    GtkRuntime::driveMainLoopFromGLib(false);
+    return IdleCost{(processCpuSeconds() - process) / wall * 100, (threadCpuSeconds() - main) / wall * 100,
+                    double(target.frames() - framesBefore) / wall};
+}
+
+const char* rendererName(GtkWindow* window) { return G_OBJECT_TYPE_NAME(gtk_native_get_renderer(GTK_NATIVE(window))); }
+
+// Each iteration: the form's focused card number, one key, 8 s of idle; then a bare GtkEntry the
+// same way (the toolkit stops the caret's blinking 10 s after the last key). The two alternate so
+// that a machine's changing load weighs on both alike.
+void CaretIdleBesideBareEntry(benchmark::State& state) {
+    constexpr double kIdleSeconds = 8;
+    std::vector<double> formProcess, bareProcess, ratios, formMain, bareMain, formFrames, bareFrames;
+    std::string renderer;
+    for (auto _ : state) {
+        std::optional<IdleCost> form, bare;
+        {
+            Stage stage;
+            if (!stage.open()) return state.SkipWithError("the form did not open");
+            stage.field()->becomeFirstResponder();
+            FormTarget target(stage);
+            renderer = rendererName(target.window);
+            form = idleAfterAKey(target, kIdleSeconds);
+            stage.close();
+        }
+        {
+            BareEntry entry;
+            bare = idleAfterAKey(entry, kIdleSeconds);
+        }
+        if (!form || !bare) return state.SkipWithError("a key did not arrive");
+        formProcess.push_back(form->processPercent);
+        bareProcess.push_back(bare->processPercent);
+        ratios.push_back(form->processPercent / std::max(bare->processPercent, 1e-6));
+        formMain.push_back(form->mainPercent);
+        bareMain.push_back(bare->mainPercent);
+        formFrames.push_back(form->framesPerSecond);
+        bareFrames.push_back(bare->framesPerSecond);
+    }
+    state.SetLabel(renderer);
+    state.counters["form_process_cpu_percent"] = quantile(formProcess, 0.5);
+    state.counters["bare_process_cpu_percent"] = quantile(bareProcess, 0.5);
+    state.counters["form_over_bare"] = quantile(ratios, 0.5);
+    state.counters["form_main_cpu_percent"] = quantile(formMain, 0.5);
+    state.counters["bare_main_cpu_percent"] = quantile(bareMain, 0.5);
+    state.counters["form_frames_per_second"] = quantile(formFrames, 0.5);
+    state.counters["bare_frames_per_second"] = quantile(bareFrames, 0.5);
+}
+BENCHMARK(CaretIdleBesideBareEntry)->Iterations(3)->Unit(benchmark::kSecond);
+
 void BareWindowFirstFrame(benchmark::State& state) {
-    setenv("GSK_RENDERER", "cairo", 0);
-    setenv("GTK_A11Y", "none", 0);
+    chooseRenderer();
     std::string error;
     if (!GtkRuntime::start(&error)) return state.SkipWithError(error.c_str());
     std::vector<double> cpus;

@@ -4,6 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "platform/display/FramePicture.h"
+#include "platform/display/RenderNodes.h"
+
 namespace plat::display {
 
 namespace {
@@ -38,6 +41,7 @@ FrameReuse::~FrameReuse() { forget(); }
 void FrameReuse::forget() {
     if (frame_) gsk_render_node_unref(frame_);
     frame_ = nullptr;
+    pictured_ = false;
     key_.reset();
     for (GtkWidget* child : children_) g_object_unref(child);
     children_.clear();
@@ -87,6 +91,10 @@ bool FrameReuse::replay(uint64_t key, GtkWidget* parent, GtkSnapshot* snapshot) 
     if (!frame_ || key_ != key) return false;
     for (GtkWidget* child : children_)
         if (gtk_widget_get_parent(child) != parent) return false;
+    if (!pictured_) {
+        pictured_ = true;
+        picture(parent);
+    }
     bool failed = false;
     GskRenderNode* fresh = refreshed(frame_, parent, failed);
     if (failed) {
@@ -105,26 +113,45 @@ bool FrameReuse::replay(uint64_t key, GtkWidget* parent, GtkSnapshot* snapshot) 
     return true;
 }
 
+void FrameReuse::picture(GtkWidget* parent) {
+    GtkNative* native = gtk_widget_get_native(parent);
+    GskRenderer* renderer = native ? gtk_native_get_renderer(native) : nullptr;
+    // The cairo renderer compares a frame with the one before and draws the part that changed:
+    // the views' nodes cost it nothing at a caret's frame.
+    if (!renderer || GSK_IS_CAIRO_RENDERER(renderer)) return;
+    const graphene_rect_t visible =
+        GRAPHENE_RECT_INIT(0, 0, float(gtk_widget_get_width(parent)), float(gtk_widget_get_height(parent)));
+    GskRenderNode* pictured = FramePicture::of(
+        frame_, paths_, [](GskRenderNode* node) { return markOf(node).has_value(); },
+        [&](GskRenderNode* mark) {
+            graphene_rect_t area;
+            const size_t index = markOf(mark).value_or(children_.size());
+            if (index >= children_.size() || !gtk_widget_compute_bounds(children_[index], parent, &area))
+                gsk_render_node_get_bounds(mark, &area);
+            return area;
+        },
+        renderer, visible, gtk_widget_get_scale_factor(parent));
+    if (!pictured) return;
+    gsk_render_node_unref(frame_);
+    frame_ = pictured;
+    paths_.clear();
+    notePaths(frame_);
+    ++pictures_;
+}
+
 bool FrameReuse::notePaths(GskRenderNode* node) {
     if (markOf(node)) {
         paths_.insert(node);
         return true;
     }
     bool holds = false;
-    switch (gsk_render_node_get_node_type(node)) {
-    case GSK_CONTAINER_NODE:
+    if (gsk_render_node_get_node_type(node) == GSK_CONTAINER_NODE) {
         for (guint i = 0; i < gsk_container_node_get_n_children(node); ++i)
             holds = notePaths(gsk_container_node_get_child(node, i)) || holds;
-        break;
-    case GSK_TRANSFORM_NODE: holds = notePaths(gsk_transform_node_get_child(node)); break;
-    case GSK_OPACITY_NODE: holds = notePaths(gsk_opacity_node_get_child(node)); break;
-    case GSK_CLIP_NODE: holds = notePaths(gsk_clip_node_get_child(node)); break;
-    case GSK_ROUNDED_CLIP_NODE: holds = notePaths(gsk_rounded_clip_node_get_child(node)); break;
-    case GSK_DEBUG_NODE: holds = notePaths(gsk_debug_node_get_child(node)); break;
-    default:
-        // A kind of node a mark is never drawn under (the views' own drawing).
-        break;
+    } else if (GskRenderNode* child = wrappedChild(node)) {
+        holds = notePaths(child);
     }
+    // Any other kind of node: a mark is never drawn under it (the views' own drawing).
     if (holds) paths_.insert(node);
     return holds;
 }
@@ -138,16 +165,7 @@ GskRenderNode* FrameReuse::refreshed(GskRenderNode* node, GtkWidget* parent, boo
         }
         return markedChild(parent, children_[*mark], gsk_debug_node_get_message(node));
     }
-    // The node again around its child made afresh.
-    auto around = [&](GskRenderNode* child, auto make) -> GskRenderNode* {
-        GskRenderNode* fresh = refreshed(child, parent, failed);
-        if (!fresh) return nullptr;
-        GskRenderNode* made = make(fresh);
-        gsk_render_node_unref(fresh);
-        return made;
-    };
-    switch (gsk_render_node_get_node_type(node)) {
-    case GSK_CONTAINER_NODE: {
+    if (gsk_render_node_get_node_type(node) == GSK_CONTAINER_NODE) {
         const guint count = gsk_container_node_get_n_children(node);
         std::vector<GskRenderNode*> children(count);
         bool changed = false;
@@ -161,27 +179,17 @@ GskRenderNode* FrameReuse::refreshed(GskRenderNode* node, GtkWidget* parent, boo
         for (GskRenderNode* child : children) gsk_render_node_unref(child);
         return made;
     }
-    case GSK_TRANSFORM_NODE:
-        return around(gsk_transform_node_get_child(node), [&](GskRenderNode* child) {
-            return gsk_transform_node_new(child, gsk_transform_node_get_transform(node));
-        });
-    case GSK_OPACITY_NODE:
-        return around(gsk_opacity_node_get_child(node), [&](GskRenderNode* child) {
-            return gsk_opacity_node_new(child, gsk_opacity_node_get_opacity(node));
-        });
-    case GSK_CLIP_NODE:
-        return around(gsk_clip_node_get_child(node),
-                      [&](GskRenderNode* child) { return gsk_clip_node_new(child, gsk_clip_node_get_clip(node)); });
-    case GSK_ROUNDED_CLIP_NODE:
-        return around(gsk_rounded_clip_node_get_child(node), [&](GskRenderNode* child) {
-            return gsk_rounded_clip_node_new(child, gsk_rounded_clip_node_get_clip(node));
-        });
-    case GSK_DEBUG_NODE:
-        return around(gsk_debug_node_get_child(node), [&](GskRenderNode* child) {
-            return gsk_debug_node_new(child, g_strdup(gsk_debug_node_get_message(node)));
-        });
-    default: failed = true; return nullptr;
+    // The node again around its child made afresh.
+    GskRenderNode* child = wrappedChild(node);
+    if (!child) {
+        failed = true;
+        return nullptr;
     }
+    GskRenderNode* fresh = refreshed(child, parent, failed);
+    if (!fresh) return nullptr;
+    GskRenderNode* made = rewrapped(node, fresh);
+    gsk_render_node_unref(fresh);
+    return made;
 }
 
 }  // namespace plat::display

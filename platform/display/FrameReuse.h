@@ -6,7 +6,9 @@
 // focused. A frame drawn for the same key (what the views' drawing reads: the caller's digest of
 // the tree and the canvas's size) reuses the views' drawing as it was and takes only the widgets'
 // own drawing afresh, so a blink costs the caret's drawing alone (and the renderer, comparing the
-// frames, redraws the caret's pixels alone).
+// frames, redraws the caret's pixels alone). For a renderer that draws every node of every frame
+// (GL on a surface without buffer age) the views of a frame replayed are drawn once into pictures
+// (FramePicture), so a blink costs it a few textured rectangles and the caret.
 //   FrameReuse reuse;
 //   if (!reuse.replay(key, canvas, snapshot))
 //       reuse.record(key, snapshot, [&](GtkSnapshot* s) { ... reuse.appendChild(canvas, child, s); ... });
@@ -44,11 +46,17 @@ public:
     // Frames recorded and replayed so far (for tests and benchmarks).
     uint64_t recorded() const { return recorded_; }
     uint64_t replayed() const { return replayed_; }
+    // Frames kept whose views were drawn into pictures for a renderer that draws every node of every
+    // frame (FramePicture; none for the cairo renderer, which draws what changed).
+    uint64_t pictures() const { return pictures_; }
 
 private:
     // `node` with every marked widget drawn afresh (a new reference), or null when no mark lies
     // under it (it is reused as it is).
     GskRenderNode* refreshed(GskRenderNode* node, GtkWidget* parent, bool& failed) const;
+    // Draws the views of the frame kept into pictures, where the renderer of `parent`'s window draws
+    // every node of every frame.
+    void picture(GtkWidget* parent);
     // Whether a mark lies under `node`; notes every node that holds one.
     bool notePaths(GskRenderNode* node);
 
@@ -57,6 +65,8 @@ private:
     std::vector<GtkWidget*> children_;  // held; a mark's message is its index here
     std::set<const GskRenderNode*> paths_;  // the nodes a mark lies under
     bool recording_ = false;
+    bool pictured_ = false;  // the frame kept was drawn into pictures, or need not be
+    uint64_t pictures_ = 0;
     uint64_t recorded_ = 0;
     uint64_t replayed_ = 0;
 };

@@ -8,6 +8,7 @@
 #include <gtk/gtk.h>
 
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -62,6 +63,37 @@ inline bool drawNextFrame(const plat::ui::Window& window) {
     const auto before = Display::framesDrawn(window);
     gtk_widget_queue_draw(gtk_window_get_child(static_cast<GtkWindow*>(Display::nativeWindow(window))));
     return settle([&] { return Display::framesDrawn(window) > before; });
+}
+
+// Where `view` shows once the window drew a frame with it there, or nothing when it is not laid
+// out in `window` within `seconds`. A view laid out anew (a list just opened, a row scrolled in) is
+// only drawn, and what it covers only stops taking the pointer (a field's text widget under a
+// list), at the window's next frame: a person clicks what a frame showed, and a click sent before
+// that frame lands on what the window showed until then.
+inline std::optional<plat::ui::Rect> drawnSteady(const plat::ui::View& view, const plat::ui::Window& window,
+                                                 double seconds = 10) {
+    using plat::display::Display;
+    std::optional<plat::ui::Rect> seen;
+    unsigned long long framesWhenSeen = 0;
+    const bool drawn = settle(
+        [&] {
+            Display::syncNow();
+            const auto now = Display::drawnRect(view);
+            if (!now) {
+                seen.reset();
+                return false;
+            }
+            if (!seen || *now != *seen) {
+                seen = now;
+                framesWhenSeen = Display::framesDrawn(window);
+                // A frame comes even when nothing else asks for one.
+                gtk_widget_queue_draw(gtk_window_get_child(static_cast<GtkWindow*>(Display::nativeWindow(window))));
+                return false;
+            }
+            return Display::framesDrawn(window) > framesWhenSeen;
+        },
+        seconds);
+    return drawn ? seen : std::nullopt;
 }
 
 // The window's pixels once a new frame was drawn; empty (every pixel clear) and a failure added when

@@ -180,10 +180,13 @@ protected:
         if (!settle([&] {
                 Display::syncNow();
                 row = parts(*list).tableView().cellForRow({0, 1});
-                return row && Display::drawnRect(*row).has_value();
+                return row != nullptr;
             }))
-            return fails("the " + id + " list shows no second row");
-        const Rect drawn = *Display::drawnRect(*row);
+            return fails("the " + id + " list has no second row");
+        // Clicked where a frame showed it.
+        const auto shown = drawnSteady(*row, *window);
+        if (!shown) return fails("the " + id + " list shows no second row");
+        const Rect drawn = *shown;
         input->click({drawn.midX(), drawn.midY()});
         if (!settleAdvancing([&] { return !field->textOrEmpty().empty() && DropDownZQ::visibleDropDown() == nullptr; }))
             return fails("the click at " + show(drawn) + " chose nothing in the " + id + " list");
@@ -218,13 +221,17 @@ TEST_P(ReachableFormTest, EveryFieldPayAndTheRefusalAreReachedByRealInput) {
         ASSERT_TRUE(settle([&] { return Responder::current() == expiry && Keyboard::isVisible(); }));
         auto* keyboard = dynamic_cast<ExpiryDateKeyboard*>(expiry->inputView().get());
         ASSERT_NE(keyboard, nullptr);
-        input->click(*keyboard->monthButton(112));
+        const auto month = drawnSteady(*keyboard->monthButton(112), *window);
+        ASSERT_TRUE(month) << "the month keys are not shown";
+        input->click({month->midX(), month->midY()});
         ASSERT_TRUE(settle([&] { return expiry->textOrEmpty().rfind("12/", 0) == 0; }));
         auto years = keyboard->tbYears();
         ASSERT_TRUE(years);
         Ref<TableViewCell> year;
-        ASSERT_TRUE(settle([&] { return (year = years->cellForRow({0, 2})) && Display::drawnRect(*year); }));
-        input->click(*year);
+        ASSERT_TRUE(settle([&] { return (year = years->cellForRow({0, 2})) != nullptr; }));
+        const auto yearShown = drawnSteady(*year, *window);
+        ASSERT_TRUE(yearShown) << "the year rows are not shown";
+        input->click({yearShown->midX(), yearShown->midY()});
         ASSERT_TRUE(settle([&] { return expiry->textOrEmpty().size() == 7; })) << expiry->textOrEmpty();
         // The other fields, each reached by the wheel where it lies past the window's edge.
         ASSERT_TRUE(fill(Ids::cvvField, "123"));

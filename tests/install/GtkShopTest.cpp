@@ -36,6 +36,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "sdk/Util/AccessibilityIdentifiersConstant.h"
+#include "sdk/Util/CardNumberMasking.h"
 #include "tests/display/PresentationSupport.h"
 #include "tests/display/ToolkitLog.h"
 #include "tests/flow/FlowFixture.h"
@@ -101,6 +102,37 @@ size_t sameCount(const Pixels& a, const Pixels& b) {
     }
     return same;
 }
+
+// When the test fails, what the host printed, this process's library log and the simulator's
+// request log (method and path; card numbers masked everywhere) are kept in a file of the build
+// tree (the test's working directory) that the failure names: a failure seen on a loaded machine
+// may not come back when the test runs alone.
+class KeptOnFailure {
+public:
+    KeptOnFailure(std::string name, const ChildProcess& host, const sim::PaymentServerSimulator& simulator,
+                  std::function<std::string()> libraryLog)
+        : name_(std::move(name)), host_(host), simulator_(simulator), libraryLog_(std::move(libraryLog)) {}
+    ~KeptOnFailure() {
+        if (!::testing::Test::HasFailure()) return;
+        const std::filesystem::path path =
+            std::filesystem::current_path() / (name_ + "-failed-" + std::to_string(getpid()) + ".log");
+        std::ofstream out(path);
+        out << "== what " << name_ << " printed\n"
+            << maskCardNumbers(host_.output()) << "\n== this process's library log\n"
+            << maskCardNumbers(libraryLog_()) << "\n== the simulator's requests\n";
+        for (const auto& request : simulator_.requests()) out << request.method << ' ' << request.path << '\n';
+        ADD_FAILURE() << "the host's output, the library's log and the simulator's requests are kept in "
+                      << path.string();
+    }
+    KeptOnFailure(const KeptOnFailure&) = delete;
+    KeptOnFailure& operator=(const KeptOnFailure&) = delete;
+
+private:
+    std::string name_;
+    const ChildProcess& host_;
+    const sim::PaymentServerSimulator& simulator_;
+    std::function<std::string()> libraryLog_;
+};
 
 class InstalledHostTest : public ScreenFixture {
 public:
@@ -317,6 +349,8 @@ TEST_F(InstalledHostTest, APersonPaysThroughTheInstalledShopWithRealInputAnd3DSe
     const std::vector<std::string> command = preparePayment("VEMO_GTK_SHOP", simulator);
     ASSERT_FALSE(HasFailure());
     ChildProcess shop(command);
+    const KeptOnFailure kept(std::filesystem::path(command[0]).filename().string(), shop, simulator,
+                             [&] { return env->console().text(); });
     ASSERT_GT(shop.pid(), 0);
     unsigned long shopWindow = 0;
     ASSERT_TRUE(shop.waitFor([&] { return (shopWindow = XInput::findWindow("^Shop$", shop.pid())) != 0; }, 30))
@@ -334,6 +368,7 @@ TEST_F(InstalledHostTest, APlainCHostWithNoLoopOfItsOwnPaysThroughTheBlockingCal
     const std::vector<std::string> command = preparePayment("VEMO_C_PAY", simulator);
     ASSERT_FALSE(HasFailure());
     ChildProcess cPay(command);
+    const KeptOnFailure kept("c-pay", cPay, simulator, [&] { return env->console().text(); });
     ASSERT_GT(cPay.pid(), 0);
     payInHostsWindow(cPay, "c-pay", simulator);
     EXPECT_EQ(cPay.waitForExit(30), 0) << cPay.output();
