@@ -5,10 +5,13 @@
 #include "platform/foundation/NumberParse.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/Screen.h"
 #include "sdk/Resources/Internationalization/Localizable.h"
 #include "sdk/Util/AccessibilityIdentifiersConstant.h"
 #include "sdk/Util/ThemeResource.h"
 #include "sdk/View/LibraryNibs.h"
+
+#include <cmath>
 
 namespace vemo {
 
@@ -51,6 +54,10 @@ ExpiryDateKeyboard::Parts ExpiryDateKeyboard::splitValue(const std::string& valu
 }
 
 plat::Ref<ExpiryDateKeyboard> ExpiryDateKeyboard::make(Rect frame) {
+    // As a system keyboard does, it takes at most a share of a short screen's height, so that the
+    // field being edited and the one above it still show over it (a small phone).
+    const double most = std::floor(Screen::main().bounds().height() * kMostScreenShare);
+    if (most > 0 && frame.size.height > most) frame.size.height = most;
     auto keyboard = std::make_shared<ExpiryDateKeyboard>(frame);
     keyboard->initializeSubviews();
     return keyboard;

@@ -52,7 +52,11 @@ public:
     static constexpr const char* kContentXibName = "ExpiryDateKeyboard";
     static constexpr const char* kYearCellIdentifier = "Cell";
 
-    // Builds the keyboard and loads its nib (the renderer uses width 0, height 300).
+    // The largest share of the screen's height the keyboard takes (216 points of a 568-point phone).
+    static constexpr double kMostScreenShare = 0.38;
+
+    // Builds the keyboard and loads its nib (the renderer uses width 0, height 300; a screen too
+    // short for that gives it kMostScreenShare of its height).
     static plat::Ref<ExpiryDateKeyboard> make(plat::ui::Rect frame);
     // Use `make`.
     explicit ExpiryDateKeyboard(plat::ui::Rect frame);

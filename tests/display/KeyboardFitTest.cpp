@@ -1,6 +1,7 @@
-// The expiry's own keyboard in a real window, played by real X input (XTest): on a tablet on its
-// side its month keys spread across the window's width, as a system keyboard's do, and a click on
-// the right-most one picks that month.
+// The expiry's own keyboard in a real window, played by real X input (XTest): on a small phone in
+// Spanish the field being edited stays in view above it, with the card number above that; on a
+// tablet on its side its month keys spread across the window's width, as a system keyboard's do,
+// and a click on the right-most one picks that month.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/ErrorTextField.h"
+#include "platform/ui/ScrollView.h"
 #include "sdk/View/ExpiryDateKeyboard.h"
 #include "tests/display/CardFormFixture.h"
 
@@ -47,6 +49,33 @@ protected:
     ErrorTextField* expiry = nullptr;
     ExpiryDateKeyboard* keyboard = nullptr;
 };
+
+class SmallPhoneKeyboardTest : public KeyboardFitTest {};
+
+// The part of the form a person sees above the keyboard holds the number and the expiry being
+// edited, each with its name.
+TEST_P(SmallPhoneKeyboardTest, TheNumberAndTheEditedExpiryShowAboveTheKeyboard) {
+    const auto keyboardTop = editExpiry();
+    ASSERT_TRUE(keyboardTop);
+    auto* number = dynamic_cast<ErrorTextField*>(cardNumber);
+    ASSERT_NE(number, nullptr);
+    const ScrollView* scroll = nullptr;
+    for (View* v = expiry->superview(); v && !scroll; v = v->superview()) scroll = dynamic_cast<ScrollView*>(v);
+    ASSERT_NE(scroll, nullptr);
+    const Rect form = Display::drawnRect(*scroll).value_or(Rect{});
+    const Rect seen(form.minX(), form.minY(), form.width(), std::max(0.0, *keyboardTop - form.minY()));
+    for (ErrorTextField* field : {number, expiry}) {
+        SCOPED_TRACE(field->accessibilityIdentifier());
+        for (View* part : {static_cast<View*>(field), static_cast<View*>(&field->placeholderLabel())}) {
+            const auto drawn = Display::drawnRect(*part);
+            ASSERT_TRUE(drawn) << describe(*part) << " is not drawn";
+            EXPECT_TRUE(inside(*drawn, seen)) << describe(*part) << " lies outside the part of the form seen above "
+                                              << "the keyboard " << show(seen);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Es, SmallPhoneKeyboardTest, ::testing::Values(LayoutSetting{320, 568, "es"}), settingName);
 
 class TabletKeyboardTest : public KeyboardFitTest {};
 
