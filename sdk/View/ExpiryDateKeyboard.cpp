@@ -11,7 +11,7 @@
 #include "sdk/Util/ThemeResource.h"
 #include "sdk/View/LibraryNibs.h"
 
-#include <cmath>
+#include <algorithm>
 
 namespace vemo {
 
@@ -54,10 +54,10 @@ ExpiryDateKeyboard::Parts ExpiryDateKeyboard::splitValue(const std::string& valu
 }
 
 plat::Ref<ExpiryDateKeyboard> ExpiryDateKeyboard::make(Rect frame) {
-    // As a system keyboard does, it takes at most a share of a short screen's height, so that the
-    // field being edited and the one above it still show over it (a small phone).
-    const double most = std::floor(Screen::main().bounds().height() * kMostScreenShare);
-    if (most > 0 && frame.size.height > most) frame.size.height = most;
+    // On a short screen (a small phone) it is as high as a system keyboard there, so that the field
+    // being edited and the one above it still show over it.
+    if (Screen::main().bounds().height() < kShortScreenHeight)
+        frame.size.height = std::min(frame.size.height, kShortScreenKeyboardHeight);
     auto keyboard = std::make_shared<ExpiryDateKeyboard>(frame);
     keyboard->initializeSubviews();
     return keyboard;
