@@ -15,6 +15,7 @@ TextFieldDrawing TextFieldDrawing::of(const ui::TextField& field) {
     drawing.roundedBorder = field.borderStyle() == ui::TextBorderStyle::roundedRect;
     drawing.outlined = drawing.roundedBorder && !field.layer().borderColor;
     drawing.enabled = field.isEnabled();
+    drawing.trailingInset = field.trailingTextInset();
     return drawing;
 }
 
@@ -41,6 +42,7 @@ void TextFieldDrawing::digestDrawn(Digest& digest) const {
     digestMeasured(digest);
     digest.value(outlined);
     digest.value(enabled);
+    digest.value(trailingInset);
 }
 
 void TextFieldDrawing::paint(const graphene_rect_t& rect, GtkSnapshot* snapshot) const {

@@ -24,10 +24,11 @@ struct TextFieldDrawing {
     // What drawing reads besides.
     bool outlined = false;  // a rounded border, and no border colour of its own
     bool enabled = true;  // the toolkit widget draws a disabled field dimmed
+    double trailingInset = 0;  // room left free at the text area's trailing end
 
     static TextFieldDrawing of(const ui::TextField& field);
 
-    // The inset of its text from either side.
+    // The inset of its text from either side (the trailing end keeps `trailingInset` more).
     double inset() const;
     ui::Size measure(GtkWidget* host) const;
     void digestMeasured(Digest& digest) const;

@@ -179,7 +179,13 @@ void WindowMirror::sync() {
     natives_->sync(views);
     syncFocus();
     syncAlert(*window);
-    moved = keyboard_->sync(*window) || moved;
+    if (keyboard_->sync(*window)) {
+        moved = true;
+        // What the keyboard's coming changed (a form lengthened to scroll clear of it) is laid out
+        // before the editing field is brought into view above it.
+        solver_->update(*window, window->frame().size, views);
+        followContent(views);
+    }
     if (revealEditingField()) {
         moved = true;
         solver_->update(*window, window->frame().size, views);
@@ -285,13 +291,16 @@ void WindowMirror::allocate(int width, int height) {
         const bool covered = keyboard_->coversRowsOf(rect);
         const bool overlaid = window && overlaidAt(*window, *alive, {rect.midX(), rect.midY()});
         gtk_widget_set_can_target(bridge->widget(), !covered && !cut && !overlaid);
-        const double pad = TextFieldDrawing::of(*alive).inset();
+        const TextFieldDrawing drawing = TextFieldDrawing::of(*alive);
+        const double pad = drawing.inset(), trailing = drawing.trailingInset;
         int minimum = 0, natural = 0;
         gtk_widget_measure(bridge->widget(), GTK_ORIENTATION_VERTICAL, -1, &minimum, &natural, nullptr, nullptr);
         const double h = std::min<double>(natural, rect.height());
-        GtkAllocation allocation{
-            int(std::lround(rect.minX() + pad)), int(std::lround(rect.minY() + (rect.height() - h) / 2)),
-            std::max(1, int(std::lround(rect.width() - 2 * pad))), std::max(1, int(std::lround(h)))};
+        // The trailing end (the left one right to left) keeps its room free.
+        GtkAllocation allocation{int(std::lround(rect.minX() + pad + (options_.rightToLeft ? trailing : 0))),
+                                 int(std::lround(rect.minY() + (rect.height() - h) / 2)),
+                                 std::max(1, int(std::lround(rect.width() - 2 * pad - trailing))),
+                                 std::max(1, int(std::lround(h)))};
         int minWidth = 0;
         gtk_widget_measure(bridge->widget(), GTK_ORIENTATION_HORIZONTAL, -1, &minWidth, &natural, nullptr, nullptr);
         allocation.width = std::max(allocation.width, minWidth);

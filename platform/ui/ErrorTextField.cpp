@@ -1,6 +1,7 @@
 #include "platform/ui/ErrorTextField.h"
 
 #include "platform/ui/MainThread.h"
+#include "platform/ui/TextMeasure.h"
 
 #include <algorithm>
 
@@ -11,6 +12,10 @@ namespace {
 // The error's font size: smaller than the field's text, so that a word of an error fits the line of
 // a field that shares its row.
 constexpr double kErrorPointSize = 13;
+// The name's size while it floats above the field, as the error's: a small caption over the text.
+constexpr double kFloatingPointSize = 13;
+// A field's text without a font of its own.
+constexpr double kFieldPointSize = 17;
 
 }  // namespace
 
@@ -20,6 +25,9 @@ ErrorTextField::ErrorTextField(Rect frame)
     errorLabel_->setNumberOfLines(0);
     errorLabel_->setLineBreakMode(LineBreakMode::byWordWrapping);
     errorLabel_->setFont(Font::system(kErrorPointSize));
+    // Floating, the name wraps between words (see showTextAndEditingState).
+    placeholderLabel_->setNumberOfLines(0);
+    placeholderLabel_->setLineBreakMode(LineBreakMode::byWordWrapping);
     addSubview(placeholderLabel_);
     addSubview(divider_);
     addSubview(errorLabel_);
@@ -49,10 +57,26 @@ void ErrorTextField::showTextAndEditingState() {
     const Size size = frame().size;
     placeholderLabel_->setText(placeholder());
     placeholderLabel_->setTextColor(editing ? firstEditingColor_ : firstStateColor_);
-    const bool floating = editing || !textOrEmpty().empty();
-    placeholderLabel_->setFrame(
-        Rect(0, floating ? -placeholderOffset_ : 0, size.width, floating ? placeholderOffset_ : size.height));
     divider_->setBackgroundColor(editing ? secondEditingColor_ : secondStateColor_);
+    // At rest the name lies in the text area at the field's size while it fits there on one line;
+    // otherwise, and whenever the field edits or holds text, it floats above the field at the
+    // caption size, wrapped between words within the field's width (and the reach beside it) on
+    // as many lines as it takes, its last line on the field's top edge (at least
+    // `placeholderOffset` high): the whole name shows on a narrow field.
+    const Font resting = placeholderLabel_->effectiveFont().withSize(font() ? font()->pointSize : kFieldPointSize);
+    const std::string name = placeholder().value_or("");
+    const bool fits = name.empty() || boundingRect(name, {}, resting).size.width <= size.width;
+    const bool floating = editing || !textOrEmpty().empty() || !fits;
+    if (!floating) {
+        placeholderLabel_->setFont(resting);
+        placeholderLabel_->setFrame(Rect(0, 0, size.width, size.height));
+        return;
+    }
+    placeholderLabel_->setFont(resting.withSize(kFloatingPointSize));
+    const double width = size.width + std::max(0.0, errorReach_);
+    placeholderLabel_->setFrame(Rect(0, 0, width, 0));
+    const double height = std::max(placeholderOffset_, placeholderLabel_->intrinsicContentSize().height);
+    placeholderLabel_->setFrame(Rect(0, -height, width, height));
 }
 
 }  // namespace plat::ui

@@ -2,8 +2,10 @@
 // The text-field kit's field: a text field with a floating placeholder label, a divider line under
 // the text and an error label below the line. `layoutSubviews` (which screens also call directly)
 // derives the looks: the placeholder label shows the placeholder, in the first editing colour while
-// the field is being edited and the first state colour otherwise, over the text area while the
-// field is empty and not edited and floated `placeholderOffset` above it otherwise; the divider
+// the field is being edited and the first state colour otherwise, over the text area at the
+// field's size while the field is empty, not edited and the name fits its line, else floated above
+// it in the kit's caption size (13 points), wrapped between words within the field's width and the
+// error reach on as many lines as it takes (at least `placeholderOffset` high); the divider
 // takes the second editing/state colour and the divider thickness; the error label shows the error
 // text in the error colour while the error is revealed, in the kit's smaller error font (13 points),
 // wrapped between words within the field's width (and the error reach), and is hidden (with no
@@ -55,8 +57,8 @@ public:
     void setErrorText(std::optional<std::string> text) { errorText_ = std::move(text); }
     bool isErrorRevealed() const { return isErrorRevealed_; }
     void setErrorRevealed(bool revealed) { isErrorRevealed_ = revealed; }
-    // How far past the field's trailing edge the error's lines may reach, for a narrow field with
-    // free room beside it (0: the field's width).
+    // How far past the field's trailing edge the error's lines, and the floating name's, may
+    // reach, for a narrow field with free room beside it (0: the field's width).
     double errorReach() const { return errorReach_; }
     void setErrorReach(double reach) { errorReach_ = reach; }
     // The kit's spare on/off option (the library switches it off).

@@ -78,6 +78,10 @@ public:
     const Ref<View>& inputAccessoryView() const { return accessoryView_; }
     void setInputAccessoryView(Ref<View> view) { accessoryView_ = std::move(view); }
     template <class T> bool inputViewIs() const { return kindOf<T>(inputView_.get()) != nullptr; }
+    // Room kept free at the trailing end of the text area for what is drawn over the field's end (a
+    // logo, a button): the text is laid out, and scrolled to its caret, within the rest.
+    double trailingTextInset() const { return trailingTextInset_; }
+    void setTrailingTextInset(double inset) { trailingTextInset_ = inset > 0 ? inset : 0; }
     bool adjustsFontSizeToFitWidth() const { return adjustsFontSize_; }
     void setAdjustsFontSizeToFitWidth(bool adjusts) { adjustsFontSize_ = adjusts; }
     double minimumFontSize() const { return minimumFontSize_; }
@@ -151,6 +155,7 @@ private:
     InputAssistantItem assistant_;
     Ref<View> inputView_;
     Ref<View> accessoryView_;
+    double trailingTextInset_ = 0;
     bool adjustsFontSize_ = false;
     double minimumFontSize_ = 0;
     KeyboardType keyboardType_ = KeyboardType::default_;

@@ -5,10 +5,13 @@
 #include "platform/foundation/NumberParse.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/Screen.h"
 #include "sdk/Resources/Internationalization/Localizable.h"
 #include "sdk/Util/AccessibilityIdentifiersConstant.h"
 #include "sdk/Util/ThemeResource.h"
 #include "sdk/View/LibraryNibs.h"
+
+#include <algorithm>
 
 namespace vemo {
 
@@ -51,6 +54,10 @@ ExpiryDateKeyboard::Parts ExpiryDateKeyboard::splitValue(const std::string& valu
 }
 
 plat::Ref<ExpiryDateKeyboard> ExpiryDateKeyboard::make(Rect frame) {
+    // On a short screen (a small phone) it is as high as a system keyboard there, so that the field
+    // being edited and the one above it still show over it.
+    if (Screen::main().bounds().height() < kShortScreenHeight)
+        frame.size.height = std::min(frame.size.height, kShortScreenKeyboardHeight);
     auto keyboard = std::make_shared<ExpiryDateKeyboard>(frame);
     keyboard->initializeSubviews();
     return keyboard;

@@ -52,7 +52,12 @@ public:
     static constexpr const char* kContentXibName = "ExpiryDateKeyboard";
     static constexpr const char* kYearCellIdentifier = "Cell";
 
-    // Builds the keyboard and loads its nib (the renderer uses width 0, height 300).
+    // A screen shorter than this gives the keyboard a system keyboard's height there.
+    static constexpr double kShortScreenHeight = 600;
+    static constexpr double kShortScreenKeyboardHeight = 216;
+
+    // Builds the keyboard and loads its nib (the renderer uses width 0, height 300; a screen
+    // shorter than kShortScreenHeight gives it kShortScreenKeyboardHeight at most).
     static plat::Ref<ExpiryDateKeyboard> make(plat::ui::Rect frame);
     // Use `make`.
     explicit ExpiryDateKeyboard(plat::ui::Rect frame);

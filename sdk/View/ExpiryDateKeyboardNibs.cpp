@@ -1,12 +1,16 @@
 // The nib "ExpiryDateKeyboard", loaded with the keyboard as owner: a panel in the SDK
 // primary colour with the month grid (three rows of four buttons, tags 101-112, titles "01"-"12",
 // action "selectMonth") on the left under "Month", and the year list on the right under "Year".
-// The first object is the content view; the keyboard sizes it to itself.
+// The first object is the content view; the keyboard sizes it to itself. As a system keyboard
+// does, the panel spreads its keys across whatever width it is shown at: the month grid and the
+// year list keep their shares of the width (five eighths and three eighths, 200 and 120 points on
+// a 320-point phone) and their headers follow them.
 #include "sdk/View/ExpiryDateKeyboardNibs.h"
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/NibBinding.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/TableView.h"
@@ -74,12 +78,25 @@ std::vector<Ref<plat::Object>> ExpiryDateKeyboardNibs::build(NibContext&, Expiry
     years->setRowHeight(40);
     content->addSubview(years);
 
+    Layout::make(*lbMonth, [&](Maker& m) {
+        m.top().equalTo(*content);
+        m.left().equalTo(*content);
+        m.right().equalTo(*months, Attribute::right);
+        m.height().equalTo(kHeaderHeight);
+    });
+    Layout::make(*lbYear, [&](Maker& m) {
+        m.top().equalTo(*content);
+        m.left().equalTo(*years, Attribute::left);
+        m.right().equalTo(*content);
+        m.height().equalTo(kHeaderHeight);
+    });
     Layout::make(*months, [&](Maker& m) {
         m.top().equalTo(*lbMonth, Attribute::bottom);
         m.left().equalTo(*content);
         m.bottom().equalTo(*content);
-        m.width().equalTo(kMonthsWidth);
     });
+    content->addConstraint(LayoutConstraint::make(months, Attribute::width, Relation::equal, content, Attribute::width,
+                                                  kMonthsWidth / kWidth, 0));
     Layout::make(*years, [&](Maker& m) {
         m.top().equalTo(*lbYear, Attribute::bottom);
         m.left().equalTo(*months, Attribute::right);

@@ -31,6 +31,7 @@
 #include "sdk/Util/AccessibilityIdentifiersConstant.h"
 #include "tests/description/DnaFixtures.h"
 #include "tests/display/DisplayTestSupport.h"
+#include "tests/display/DrawnLayout.h"
 #include "tests/flow/FlowFixture.h"
 #include "tests/support/PaymentPlayer.h"
 #include "tests/support/PaymentSelectorTestAccess.h"
@@ -252,6 +253,19 @@ protected:
     TextField* cardNumber = nullptr;
     PaymentPlayer player{driver};
     std::filesystem::path themeDir;
+};
+
+// The card form at the window size and in the language of the test's parameter.
+class SettingCardFormTest : public CardFormTest, public ::testing::WithParamInterface<LayoutSetting> {
+protected:
+    void beforeInitialize() override { useSetting(GetParam(), *window, *app->view(), *env); }
+    // The window at the setting's size (the toolkit's window was made before the screen's size was
+    // set).
+    bool atTheSettingsSize() {
+        const Size size{GetParam().width, GetParam().height};
+        if (window->frame().size == size) return true;
+        return resizeWindow(size);
+    }
 };
 
 // The payment-method selector first, with saved cards: the first asks for its security code.

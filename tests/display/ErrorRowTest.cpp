@@ -25,16 +25,8 @@ namespace {
 
 using namespace cardform;
 
-class ErrorRowTest : public CardFormTest, public ::testing::WithParamInterface<LayoutSetting> {
+class ErrorRowTest : public SettingCardFormTest {
 protected:
-    void beforeInitialize() override { useSetting(GetParam(), *window, *app->view(), *env); }
-    // The window at the setting's size (the toolkit's window was made before the screen's size was
-    // set).
-    bool atTheSettingsSize() {
-        const Size size{GetParam().width, GetParam().height};
-        if (window->frame().size == size) return true;
-        return resizeWindow(size);
-    }
     // The shop's card form with every text field it can show: the holder's name (required), the
     // holder's e-mail and the identity document's number below the card's own fields.
     std::string dnaJson() const override {

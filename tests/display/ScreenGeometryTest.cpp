@@ -529,7 +529,8 @@ TEST_F(ScreenGeometryTest, AFieldsLabelIsDrawnWholeAndOnce) {
                 if (y >= box.minY() + 2 && y < box.maxY() - 2 && std::min({p.r, p.g, p.b}) < 0.7) ++inkInTextArea;
             }
         ASSERT_GE(bottom, 0) << "no label drawn";
-        EXPECT_GE(bottom - top + 1, 15) << "the label's line is cut: rows " << top << " to " << bottom;
+        // A line of 17-point text at rest, of the 13-point caption floating.
+        EXPECT_GE(bottom - top + 1, c.floats ? 12 : 15) << "the label's line is cut: rows " << top << " to " << bottom;
         // Below a floating label an empty field's text area holds at most the caret.
         if (c.editing) {
             EXPECT_LT(inkInTextArea, 40) << "the text area shows a placeholder of its own";

@@ -227,8 +227,11 @@ TEST_F(FormScreenTest, KeyboardAvoidanceScrollsByTheHiddenPart) {
     loadScreen();
     screen->view()->setFrame({0, 0, 375, 800});
     screen->disablePaymentCapability(true);  // pinned to the pay button + 20
-    auto field = ui::ErrorTextField::make({20, 560, 200, 40});  // bottom at 600
-    screen->view()->addSubview(field);
+    // The field in its renderer's view, which also holds its name above it and its error below it.
+    auto holder = ui::View::make({20, 560, 200, 40});  // bottom at 600
+    auto field = ui::ErrorTextField::make({0, 0, 200, 20});
+    holder->addSubview(field);
+    screen->view()->addSubview(holder);
     auto scroll = screen->scrollView();
     scroll->setContentOffset({0, 10});
     const Dict keyboard{{ui::kKeyboardFrameEndUserInfoKey, Any::opaque(ui::Rect{0, 500, 375, 300})}};
@@ -257,7 +260,7 @@ TEST_F(FormScreenTest, KeyboardAvoidanceScrollsByTheHiddenPart) {
     EXPECT_EQ(scroll->contentOffset(), (ui::Point{0, 110}));  // no scroll back
 
     // A field high enough: the content still grows, nothing scrolls.
-    field->setFrame({20, 360, 200, 40});
+    holder->setFrame({20, 360, 200, 40});
     screen->keyboardAvoidance().setActiveField(field);
     screen->keyboardAvoidance().keyboardDidShow({ui::kKeyboardDidShowNotification, nullptr, keyboard});
     driver.cutShortAnimations(*screen->view());

@@ -81,7 +81,9 @@ TEST_F(LayoutTest, ErrorTextFieldsLabelFollowsTextAndEditingAtOnce) {
     field->setFirstStateColor(Color::white(0.5));
     field->setFirstEditingColor(Color::rgb(0, 0, 1));
     field->setPlaceholder("Name");
-    const Rect over{0, 0, 200, 40}, floated{0, -10, 200, 10};
+    // Floating, the name is a 13-point caption whose one line ends on the field's top edge.
+    const double caption = 1.2 * 13;
+    const Rect over{0, 0, 200, 40}, floated{0, -caption, 200, caption};
     struct Step {
         const char* what;
         std::function<void()> change;
@@ -103,6 +105,32 @@ TEST_F(LayoutTest, ErrorTextFieldsLabelFollowsTextAndEditingAtOnce) {
         const Rect label = field->placeholderLabel().frame();
         EXPECT_EQ(label, step.label) << "the label at y " << label.minY() << ", " << label.height() << " high";
         EXPECT_EQ(field->placeholderLabel().textColor(), step.color);
+    }
+}
+
+// A name too long for its field's line floats above it even while the field is empty and not
+// edited, wrapped between words within the field's width and the reach beside it.
+TEST_F(LayoutTest, ANameTooLongForItsFieldFloatsWrappedAboveIt) {
+    struct Case {
+        const char* name;
+        double width, reach;
+        int lines;  // 0: it rests in the text area
+    };
+    // Headless, a grapheme is half its point size wide: "Security code" is 110 points at 17 and 84 at 13.
+    for (const Case& c : {Case{"Security code", 200, 0, 0}, Case{"Security code", 60, 0, 2},
+                          Case{"Security code", 60, 40, 1}, Case{"Cryptogramme visuel", 60, 40, 2}}) {
+        SCOPED_TRACE(std::string(c.name) + " in " + std::to_string(int(c.width)));
+        auto field = ErrorTextField::make({0, 0, c.width, 40});
+        field->setPlaceholder(c.name);
+        field->setErrorReach(c.reach);
+        field->layoutSubviews();
+        const Rect label = field->placeholderLabel().frame();
+        if (c.lines == 0) {
+            EXPECT_EQ(label, (Rect{0, 0, c.width, 40}));
+            continue;
+        }
+        EXPECT_EQ(label, (Rect{0, -1.2 * 13 * c.lines, c.width + c.reach, 1.2 * 13 * c.lines}));
+        EXPECT_EQ(field->placeholderLabel().effectiveFont().pointSize, 13);
     }
 }
 

@@ -1,19 +1,16 @@
 #include "tools/pictures/PictureReading.h"
 
-#include <set>
 #include <sstream>
 
 #include "platform/display/Display.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/ErrorTextField.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
-#include "sdk/Manager/DNA/DNAParserConstant.h"
-#include "sdk/Util/AccessibilityIdentifiersConstant.h"
+#include "tools/pictures/PictureCovering.h"
 
 namespace vemo::pictures {
 namespace {
@@ -99,28 +96,13 @@ std::string describe(const View& view) {
     return out.str();
 }
 
-// Labels whose text may be cut: a merchant's texts of any length (cut keeping the part that tells
-// them apart), and the names of the expiry and security-code fields, which share one row in halves
-// whose fixed insets (less room still for the security code's help button) leave them narrower
-// than the names in Spanish and French, and the security code's in English, at phone size.
-bool mayBeCut(const Label& label) {
-    static const std::set<std::string> merchantTexts = {AccessibilityIdentifiersConstant::shopNameField,
-                                                        AccessibilityIdentifiersConstant::orderIdField};
-    if (merchantTexts.count(label.accessibilityIdentifier())) return true;
-    static const std::set<std::string> halfRowFields = {AccessibilityIdentifiersConstant::cvvField,
-                                                        DNAParserConstant::kFieldExpiryDateKey};
-    auto* field = dynamic_cast<const ErrorTextField*>(label.superview());
-    return field && &const_cast<ErrorTextField*>(field)->placeholderLabel() == &label &&
-           halfRowFields.count(field->accessibilityIdentifier());
-}
-
 void check(View& view, const Rect& window, std::vector<std::string>& faults) {
     if (!shown(view)) return;
     // A view with no area draws nothing (a list row's text kept for accessibility beside its logo).
     const Size size = view.bounds().size;
     if (mustReach(view) && size.width > 0 && size.height > 0) {
         if (!reachable(view, view.bounds(), window)) faults.push_back("out of reach: " + describe(view));
-        if (auto* label = dynamic_cast<Label*>(&view); label && !mayBeCut(*label))
+        if (auto* label = dynamic_cast<Label*>(&view); label && !merchantText(*label))
             if (auto drawn = Display::drawnText(*label); drawn && !drawn->whole)
                 faults.push_back("cut: " + describe(view) + " shows '" + drawn->shown + "'");
     }

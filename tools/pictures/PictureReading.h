@@ -4,9 +4,8 @@
 // lie within the window, or within the content of a scroll view that can scroll it into view, and
 // every shown label must show its text whole. Not judged: views with no area (they draw nothing),
 // the texts of any length a merchant gives (the shop name and the order reference in the form's
-// header, cut on purpose keeping the part that tells them apart), and the names of the expiry and
-// security-code fields, whose halves of their row are narrower than the names at phone size.
-// Main thread only; the display shows the window.
+// header, cut on purpose keeping the part that tells them apart). What is drawn over a text is
+// PictureCovering's. Main thread only; the display shows the window.
 
 #include <string>
 #include <vector>

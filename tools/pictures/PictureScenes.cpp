@@ -33,9 +33,10 @@ using plat::ui::Button;
 using plat::ui::TextField;
 using plat::ui::View;
 
-// Test cards only: a Visa test card, and one of both CB and Visa.
+// Test cards only: a Visa test card, one of both CB and Visa, and a Maestro one (the longest number).
 constexpr const char* kTestCard = "4970100000000014";
 constexpr const char* kCoBadgedTestCard = "4970120000000012";
+constexpr const char* kMaestroTestCard = "6759120000000000018";
 
 bool fail(std::string* error, const std::string& why) {
     if (error) *error = why;
@@ -236,6 +237,39 @@ bool expiryKeyboardOpen(PictureStage& stage, std::string* error) {
     return plat::ui::Responder::current() == field ? true : fail(error, "the expiry field is not editing");
 }
 
+bool longNumber(PictureStage& stage, std::string* error) {
+    if (!stage.start(shopCardForm(), {}, error) || !acceptNumber(stage, kMaestroTestCard, error)) return false;
+    closeKeyboard(stage);
+    return true;
+}
+
+// The shop's "Credit cards" chosen on the selector, then a Maestro number (a debit card): refused.
+bool refusedBrand(PictureStage& stage, std::string* error) {
+    if (!stage.start(shopWithSavedCards(), {}, error)) return false;
+    if (!stage.player().chooseCategory("creditCards")) return fail(error, "cannot choose the credit cards");
+    if (!stage.waitFor([&] { return stage.player().form() != nullptr; })) return fail(error, "no card form");
+    stage.settle();
+    if (!stage.player().typeCardNumber(kMaestroTestCard)) return fail(error, "the card-number field took no input");
+    closeKeyboard(stage);
+    return true;
+}
+
+// The security code left with a wrong code, then the expiry edited: its keyboard up under the row
+// that shows the security code's error.
+bool expiryKeyboardWithError(PictureStage& stage, std::string* error) {
+    if (!stage.start(shopCardForm(), {}, error) || !acceptNumber(stage, kTestCard, error)) return false;
+    auto* code = stage.driver().findAs<TextField>(AccessibilityIdentifiersConstant::cvvField);
+    if (!code || !stage.driver().tapTextField(*code)) return fail(error, "cannot tap the security code");
+    stage.driver().type(*code, "1");
+    closeKeyboard(stage);
+    if (!stage.player().fieldInError(AccessibilityIdentifiersConstant::cvvField))
+        return fail(error, "the security code shows no error");
+    auto* field = stage.driver().findAs<TextField>("expiryDate");
+    if (!field || !stage.driver().tapTextField(*field)) return fail(error, "cannot tap the expiry field");
+    stage.settle();
+    return plat::ui::Responder::current() == field ? true : fail(error, "the expiry field is not editing");
+}
+
 bool listOpen(PictureStage& stage, std::string* error) {
     return stage.start(shopCardForm(), {}, error) && acceptNumber(stage, kTestCard, error) &&
            openList(stage, "identityDocumentType", error);
@@ -341,6 +375,11 @@ constexpr PictureScene kScenes[] = {
      false, cardFormFilled},
     {"brand-choice", "a co-badged test card (CB and VISA): the brand list open under the number", false, brandChoice},
     {"expiry-keyboard", "the expiry keyboard open: twelve month keys and the years", false, expiryKeyboardOpen},
+    {"expiry-keyboard-error", "the expiry keyboard open under the row whose security code shows its error", false,
+     expiryKeyboardWithError},
+    {"long-number", "a Maestro test card's 19 digits accepted, beside its logo", false, longNumber},
+    {"refused-brand", "\"Credit cards\" chosen, then a Maestro number: refused, the card's other fields not shown",
+     false, refusedBrand},
     {"list-open", "a drop-down list open: the identity-document types", false, listOpen},
     {"installments-open", "the installments list open: single payment, 3, 6 and 12 payments", false, installmentsOpen},
     {"saved-card", "the form of a saved card (masked number, expiry, security code)", false, savedCard},
@@ -358,7 +397,7 @@ constexpr PictureScene kScenes[] = {
 std::span<const PictureScene> pictureScenes() { return kScenes; }
 
 const std::vector<std::string>& pictureSizes() {
-    static const std::vector<std::string> sizes{"phone", "tablet"};
+    static const std::vector<std::string> sizes{"small", "phone", "tablet"};
     return sizes;
 }
 

@@ -25,7 +25,7 @@ struct PictureScene {
 
 std::span<const PictureScene> pictureScenes();
 
-// The formats of a run: both sizes, then the three languages.
+// The formats of a run: the three sizes (a small phone, a phone, a tablet), then the three languages.
 const std::vector<std::string>& pictureSizes();
 const std::vector<std::string>& pictureLanguages();
 

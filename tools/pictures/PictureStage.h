@@ -26,11 +26,11 @@
 namespace vemo::pictures {
 
 struct PictureFormat {
-    std::string size;  // "phone" (375 × 667) or "tablet" (768 × 1024)
+    std::string size;  // "small" (320 × 568), "phone" (375 × 667) or "tablet" (768 × 1024)
     std::string language;  // "en", "es" or "fr"
 
-    double width() const { return size == "tablet" ? 768 : 375; }
-    double height() const { return size == "tablet" ? 1024 : 667; }
+    double width() const { return size == "tablet" ? 768 : size == "small" ? 320 : 375; }
+    double height() const { return size == "tablet" ? 1024 : size == "small" ? 568 : 667; }
 };
 
 // The first view of type T in `view`'s tree that is shown, or null.

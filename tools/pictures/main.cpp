@@ -3,7 +3,8 @@
 // fixtures, with test cards only, against the payment-server simulator on loopback HTTPS; the
 // 3-D Secure page runs in the real web engine. Deterministic: a virtual clock (a real one only for
 // the web page), the language, locale, screen size and idiom are set per picture. A run fails
-// naming each picture whose screen has a view a person cannot reach or a text cut (PictureReading.h).
+// naming each picture whose screen has a view a person cannot reach or a text cut (PictureReading.h)
+// or covered by a view drawn over it (PictureCovering.h).
 // With --check it reads the pictures of a run back instead and fails naming each one missing or blank.
 // --repeat N takes every picture N times in the one process; --solver-check also solves each
 // screen's constraints once with the toolkit's own constraint solver and fails naming each view the
@@ -15,7 +16,7 @@
 // display's, and does not fail the run. Progress goes out unbuffered, so a log names the step a
 // crash hit.
 //
-//   vemo-pictures --out DIR [--only NAME]... [--size phone|tablet] [--lang en|es|fr] [--repeat N]
+//   vemo-pictures --out DIR [--only NAME]... [--size small|phone|tablet] [--lang en|es|fr] [--repeat N]
 //                 [--solver-check]
 //   vemo-pictures --check DIR [same filters]      vemo-pictures --list
 
@@ -33,6 +34,7 @@
 #include <vector>
 
 #include "tools/pictures/PictureCheck.h"
+#include "tools/pictures/PictureCovering.h"
 #include "tools/pictures/PictureReading.h"
 #include "tools/pictures/PictureScenes.h"
 #include "tools/pictures/PictureStage.h"
@@ -52,14 +54,15 @@ namespace {
 using namespace vemo::pictures;
 
 constexpr const char* kUsage =
-    "usage: vemo-pictures --out DIR [--only NAME]... [--size phone|tablet] [--lang en|es|fr]\n"
-    "       vemo-pictures --check DIR [--only NAME]... [--size phone|tablet] [--lang en|es|fr]\n"
+    "usage: vemo-pictures --out DIR [--only NAME]... [--size small|phone|tablet] [--lang en|es|fr]\n"
+    "       vemo-pictures --check DIR [--only NAME]... [--size small|phone|tablet] [--lang en|es|fr]\n"
     "       vemo-pictures --list\n"
     "Renders every screen of the library to DIR/<name>-<size>-<lang>.png in a real window (needs a\n"
-    "display: run under xvfb-run -a), phone 375x667 and tablet 768x1024, in en, es and fr; a build\n"
-    "without the web engine leaves out the scenes that need it unless --only names them.\n"
+    "display: run under xvfb-run -a), small phone 320x568, phone 375x667 and tablet 768x1024, in en,\n"
+    "es and fr; a build without the web engine leaves out the scenes that need it unless --only names\n"
+    "them.\n"
     "  --only NAME   this scene only (repeatable; --list names them)\n"
-    "  --size SIZE   phone or tablet only\n"
+    "  --size SIZE   small, phone or tablet only\n"
     "  --lang CODE   en, es or fr only\n"
     "  --check DIR   read the pictures back: fails naming each one missing or blank\n"
     "  --repeat N    take every picture N times in this process\n"
@@ -124,7 +127,7 @@ std::variant<Arguments, int> parse(int argc, char** argv) {
         }
     }
     if (!args.size.empty() && !known(pictureSizes(), args.size)) {
-        std::cerr << "vemo-pictures: --size takes phone or tablet\n";
+        std::cerr << "vemo-pictures: --size takes small, phone or tablet\n";
         return 2;
     }
     if (!args.language.empty() && !known(pictureLanguages(), args.language)) {
@@ -235,8 +238,10 @@ int render(const Arguments& args) {
                 std::cout << "vemo-pictures: " << path << " (" << std::fixed << std::setprecision(1) << took.count()
                           << " s)" << std::endl;
                 ++written;
-                // What the picture shows must be reachable and readable by a person.
-                const auto faults = readingFaults(stage.window());
+                // What the picture shows must be reachable and readable by a person: every text
+                // whole, and nothing drawn over it.
+                auto faults = readingFaults(stage.window());
+                for (auto& fault : coveringFaults(stage.window())) faults.push_back(std::move(fault));
                 for (const auto& fault : faults)
                     std::cerr << "vemo-pictures: " << pictureFileName(scene, format) << ": " << fault << "\n";
                 if (!faults.empty()) ++unreadable;
@@ -252,7 +257,7 @@ int render(const Arguments& args) {
     });
     std::cout << "vemo-pictures: " << written << " pictures written" << (failed ? ", " : "")
               << (failed ? std::to_string(failed) + " failed" : "") << (unreadable ? ", " : "")
-              << (unreadable ? std::to_string(unreadable) + " with a view out of reach or a text cut" : "")
+              << (unreadable ? std::to_string(unreadable) + " with a view out of reach or a text cut or covered" : "")
               << (mismatched ? ", " + std::to_string(mismatched) + " placed unlike the toolkit's solver" : "")
               << (toolkitFailures.empty()
                       ? ""

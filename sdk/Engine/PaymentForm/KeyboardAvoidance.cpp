@@ -44,8 +44,11 @@ void KeyboardAvoidance::keyboardDidShow(const plat::Notification& notification) 
     if (!frame || !relativeView_ || !relativeViewOffset_) return;
     keyboardSize_ = frame;
     pinContentBottom(relativeView_, *relativeViewOffset_, frame->size.height);
-    const ui::View* parent = activeField_->superview();
-    const ui::Rect field = parent ? parent->convert(activeField_->frame(), root.get()) : activeField_->frame();
+    // What is read with the field stays above the keyboard too: the renderer's view that holds it
+    // (the field's name floating above it, its error below it, and in a row the error beside it).
+    const ui::View* shown = activeField_->superview() ? activeField_->superview() : activeField_.get();
+    const ui::View* parent = shown->superview();
+    const ui::Rect field = parent ? parent->convert(shown->frame(), root.get()) : shown->frame();
     const double distance = root->frame().size.height - field.origin.y - field.size.height;
     const double overlap = frame->size.height - distance;
     if (overlap > 0) {

@@ -3,7 +3,9 @@
 // content view is pinned at its bottom to the lowest view shown below the fields (the pay button
 // or the save-card box) by `pinContentBottom`, which records that view and its gap; while the
 // keyboard is up the pin grows by the keyboard's height, and when the keyboard comes up the scroll
-// view scrolls (animated) just far enough to show the edited field above it. The keyboard going
+// view scrolls (animated) just far enough to show the edited field above it, with what is read
+// with it: the renderer's view that holds it (its name above it, its error below it and, in a row,
+// the error of the field beside it). The keyboard going
 // down gives the pin its plain gap back (animated) and forgets the edited field.
 //
 // Ownership: owned by the form screen; holds the scroll view, the content view, the screen's root

@@ -24,6 +24,11 @@ using plat::Weak;
 
 constexpr double kHeaderHeight = 110;
 constexpr double kTestButtonSize = 50;  // the round test-card button's side
+// The card box and the save-card box lie this far in from the screen's sides; a phone narrower
+// than kNarrowScreen gives them its whole width, so that the two halves of the expiry and security
+// code row keep room for what they show.
+constexpr double kBoxInset = 10;
+constexpr double kNarrowScreen = 360;
 
 }  // namespace
 
@@ -119,6 +124,7 @@ std::vector<plat::Ref<plat::Object>> PaymentFormNib::build(NibContext&, PaymentF
         make.height().equalTo(kTestButtonSize);
     });
 
+    const double boxInset = width < kNarrowScreen ? 0 : kBoxInset;
     auto scroll = ScrollView::make({0, kHeaderHeight, width, height - kHeaderHeight});
     auto content = View::make({0, 0, width, height - kHeaderHeight});
     auto cards = View::make({10, 20, width - 20, 100});
@@ -147,12 +153,12 @@ std::vector<plat::Ref<plat::Object>> PaymentFormNib::build(NibContext&, PaymentF
     cards->setTranslatesAutoresizingMaskIntoConstraints(false);
     content->addConstraints(
         {LayoutConstraint::make(cards, Attribute::top, Relation::equal, content, Attribute::top, 1, 20),
-         LayoutConstraint::make(cards, Attribute::left, Relation::equal, content, Attribute::left, 1, 10),
-         LayoutConstraint::make(cards, Attribute::right, Relation::equal, content, Attribute::right, 1, -10)});
+         LayoutConstraint::make(cards, Attribute::left, Relation::equal, content, Attribute::left, 1, boxInset),
+         LayoutConstraint::make(cards, Attribute::right, Relation::equal, content, Attribute::right, 1, -boxInset)});
     Layout::make(*doRegister, [&](Maker& make) {
         make.top().equalTo(*cards, Attribute::bottom).offset(20);
-        make.left().equalTo(*content).offset(10);
-        make.right().equalTo(*content).offset(-10);
+        make.left().equalTo(*content).offset(boxInset);
+        make.right().equalTo(*content).offset(-boxInset);
     });
     Layout::make(*pay, [&](Maker& make) {
         make.top().equalTo(*doRegister, Attribute::bottom).offset(20);

@@ -5,6 +5,7 @@
 #include "platform/dispatch/NotificationCenter.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Screen.h"
 #include "sdk/Engine/PaymentForm/Detector/BrandDetectorFactory.h"
 #include "sdk/Engine/PaymentForm/Renderer/PANBrandChoice.h"
@@ -139,6 +140,7 @@ void PANRenderer::removeObservers() {
     center().removeObserver(this, NotificationName::DidPanValidationRulesShouldBeUpdated);
     center().removeObserver(this, kDeviceOrientationDidChangeNotification);
     center().removeObserver(this, NotificationName::DidInstallmentSelected);
+    center().removeObserver(this, kKeyboardDidHideNotification);
 }
 
 // ---- view -----------------------------------------------------------------------------------
@@ -445,6 +447,7 @@ void PANRenderer::displayFormMode() {
         relativeView_ = txtElement()->errorLabelRef();
     }
     setUnsupportedBrandError(!accepted);
+    fitNumberBesideLogo();
 }
 
 void PANRenderer::displayPANEditMode() {
@@ -460,6 +463,7 @@ void PANRenderer::displayPANEditMode() {
         restoreDefaultLengthRules();
     replaceRenderBottom(*cardsLogoView_, 0);
     if (showsUnsupportedBrandError()) setUnsupportedBrandError(false);
+    fitNumberBesideLogo();
 }
 
 bool PANRenderer::isValid() {

@@ -33,6 +33,7 @@
 
 #include "platform/foundation/Object.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/StackView.h"
@@ -163,7 +164,8 @@ protected:
     virtual void forceBrandUpdateByInstallment(const plat::Notification& notification);
     virtual void verifyForEnableCardScan();
 
-    // Stops observing the three notifications registered by `setUp`.
+    // Stops observing the notifications registered by `setUp` (and the keyboard's going, observed
+    // once the co-brand list waited for it).
     void removeObservers();
 
 private:
@@ -181,6 +183,10 @@ private:
     void setBrandRows(const std::vector<std::string>& rows);
     void syncValidator();
     void replaceRenderBottom(plat::ui::View& anchor, double offset);
+    // The number's text area ends before the active brand's logo (and its arrow) while the logo
+    // shows, and the accepted number shrinks to show whole there (not below kSmallestNumberSize);
+    // while typing, the whole field and the field's own size are the number's again.
+    void fitNumberBesideLogo();
     void setUnsupportedBrandError(bool shown);
     bool showsUnsupportedBrandError() const;
     // Whether the field takes the active brand, and the names detection is filtered by.
@@ -216,6 +222,9 @@ private:
     std::optional<NameList> brandsForActiveCategory_;
     BrandFilter cardFilter_;  // the detection names (PANBrandAcceptance) prepared for brandDetector_
     EditMode editMode_ = EditMode::PAN;
+    std::optional<plat::ui::Font> numberFont_;  // the field's own font, kept while the number shrinks
+    bool brandListAwaitsKeyboard_ = false;  // the co-brand list opens once the keyboard is down
+    bool keyboardObserved_ = false;  // the keyboard's going is observed (for the list)
     PaymentMode activePaymentMode_ = PaymentMode::production;
     // The construction-time length rules (own copies), restored when the brand is withdrawn.
     std::vector<plat::Ref<BaseRule>> defaultLengthRules_;

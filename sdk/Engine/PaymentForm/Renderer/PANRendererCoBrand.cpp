@@ -1,9 +1,12 @@
-// Card-number field: the choice between co-brands and the brand help.
+// Card-number field: the choice between co-brands and the brand help, and the room the active
+// brand's logo and its arrow take at the field's end.
 #include "sdk/Engine/PaymentForm/Renderer/PANRenderer.h"
 
 #include "platform/dispatch/NotificationCenter.h"
 #include "platform/ui/Appearance.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextMeasure.h"
 #include "sdk/Engine/PaymentForm/Renderer/PANBrandChoice.h"
 #include "sdk/Resources/Internationalization/Localizable.h"
 #include "sdk/Util/AccessibilityIdentifiersConstant.h"
@@ -16,9 +19,25 @@
 #include "sdk/View/LibraryNibs.h"
 #include "sdk/View/ThemedFont.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace vemo {
 
 using namespace plat::ui;
+
+namespace {
+
+// The active logo's right edge lies this far in from the field's end: clear of the arrow, or alone.
+constexpr double kLogoMarginWithArrow = 30;
+constexpr double kLogoMarginAlone = 10;
+// Between the number's last digit and the logo.
+constexpr double kGapBeforeLogo = 4;
+// The number's size without a font of its own, and the least it shrinks to beside the logo.
+constexpr double kNumberPointSize = 17;
+constexpr double kSmallestNumberSize = 12;
+
+}  // namespace
 
 bool PANRenderer::isBrandSelectionAllowed(bool keepOrder) {
     return PANBrandChoice::isBrandSelectionAllowed(allowedBrandList_, brandPriorityList_, keepOrder);
@@ -33,11 +52,13 @@ void PANRenderer::configureBrandSelection(bool isEnabled) {
     if (tapGestureRecognizer_) tapGestureRecognizer_->setEnabled(isEnabled);
     if (activeCardMarginConstraint_) {
         activeCardMarginConstraint_->deactivate();
-        activeCardMarginConstraint_ =
-            Layout::make(*activeCardLogo_, [&](Maker& m) {
-                m.right().equalTo(*txtElement(), Attribute::right).offset(isEnabled ? -30 : -10);
-            }).front();
+        activeCardMarginConstraint_ = Layout::make(*activeCardLogo_, [&](Maker& m) {
+                                          m.right()
+                                              .equalTo(*txtElement(), Attribute::right)
+                                              .offset(isEnabled ? -kLogoMarginWithArrow : -kLogoMarginAlone);
+                                      }).front();
     }
+    fitNumberBesideLogo();
     if (isEnabled) {
         configureBrandDropDow();
         std::vector<std::string> rows;
@@ -87,7 +108,20 @@ void PANRenderer::configureBrandDropDow() {
 void PANRenderer::showBrandSelectionView() {
     VEMO_MAIN_THREAD();
     configureBrandSelection(true);
-    if (dropDownBrand_) dropDownBrand_->show();
+    if (!dropDownBrand_) return;
+    // Opening the list puts the keyboard away, but until it is down it may take the room under the
+    // logo (a small phone): the list then opens as soon as the keyboard has gone.
+    brandListAwaitsKeyboard_ = !dropDownBrand_->show().canBeDisplayed && Keyboard::isVisible();
+    if (!brandListAwaitsKeyboard_ || keyboardObserved_) return;
+    keyboardObserved_ = true;
+    plat::Weak<plat::Object> weak = weak_from_this();
+    plat::NotificationCenter::defaultCenter().addObserver(
+        this, weak, kKeyboardDidHideNotification, nullptr, [weak](const plat::Notification&) {
+            auto self = std::static_pointer_cast<PANRenderer>(weak.lock());
+            if (!self || !self->brandListAwaitsKeyboard_) return;
+            self->brandListAwaitsKeyboard_ = false;
+            if (self->dropDownBrand_) self->dropDownBrand_->show();
+        });
 }
 
 void PANRenderer::showHelperView() {
@@ -114,6 +148,20 @@ void PANRenderer::selectBrand(size_t index) {
     activeCard_ = allowedBrandList_[index];
     activeCardLogo_->setImage(Brand::getImageForCard(activeCard_.brandName));
     notifyBrandIdentification(activeCard_);
+}
+
+void PANRenderer::fitNumberBesideLogo() {
+    TextField& field = *txtElement();
+    if (!numberFont_) numberFont_ = field.font().value_or(Font::system(kNumberPointSize));
+    const bool beside = !activeCardLogo_->isHidden();
+    const double margin = btnBrandSelection_->isHidden() ? kLogoMarginAlone : kLogoMarginWithArrow;
+    field.setTrailingTextInset(beside ? margin + activeCardLogoSize_ + kGapBeforeLogo : 0);
+    Font font = *numberFont_;
+    const double room = field.frame().size.width - field.trailingTextInset();
+    const double wide = boundingRect(field.textOrEmpty(), {}, font).size.width;
+    if (beside && room > 0 && wide > room)
+        font = font.withSize(std::max(kSmallestNumberSize, std::floor(font.pointSize * room / wide * 2) / 2));
+    field.setFont(font);
 }
 
 }  // namespace vemo

@@ -22,6 +22,8 @@ using plat::ui::Font;
 // The row's usual height gives way to a shown error's room, and is weaker than the hold on the
 // field's own height (the platform's default content hugging, 250): the row grows, not the field.
 constexpr float kRowHeightPriority = 249;
+// Below a shown error: the next field's floating name reaches this far above that field's row.
+constexpr double kRoomBelowError = 4;
 
 template <class Rule> plat::Ref<Rule> firstRuleOfExactly(const Field& field) {
     for (const auto& rule : field.validatorList) {
@@ -123,11 +125,13 @@ plat::Ref<plat::ui::View> TextFieldRenderer::getView() {
 
 void TextFieldRenderer::keepRoomBelowField(plat::ui::View& container) {
     // Without an error the row is kDistanceBetweenRenderer below the field; the hidden error label
-    // takes no height (the kit's), so only a shown error makes the row longer.
+    // takes no height (the kit's), so only a shown error makes the row longer, by the error and
+    // the room the next field's name takes floating above that field (a caption's line less the
+    // 15 points the field sits below its row's top, and a gap).
     auto handles = plat::ui::Layout::make(container, [&](plat::ui::Maker& m) {
         m.bottomMargin().equalTo(*txtElement_, Attribute::bottomMargin).offset(kDistanceBetweenRenderer);
         m.bottomMargin().greaterThanOrEqualTo(*txtElement_, Attribute::bottomMargin).offset(kDistanceBetweenRenderer);
-        m.bottom().greaterThanOrEqualTo(txtElement_->errorLabel(), Attribute::bottom);
+        m.bottom().greaterThanOrEqualTo(txtElement_->errorLabel(), Attribute::bottom).offset(kRoomBelowError);
     });
     handles.front()->constraint().priority = kRowHeightPriority;
 }

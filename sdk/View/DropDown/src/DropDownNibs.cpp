@@ -4,6 +4,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/TextMeasure.h"
 #include "sdk/View/DropDown/helpers/DPDConstant.h"
 #include "sdk/View/DropDown/src/DropDownImageCell.h"
 #include "sdk/View/LibraryNibs.h"
@@ -18,8 +19,11 @@ constexpr double kInset = 15;
 constexpr double kLogoWidth = 40;
 
 // The label spans the row from `leading` to an inset before its right edge, so a row as wide as the
-// list's widest entry shows that entry whole.
+// list's widest entry shows that entry whole; a list held to a narrower screen wraps an entry too
+// long for the row between words onto a second line (the row holds two).
 void spanRow(Label& label, double leading) {
+    label.setNumberOfLines(2);
+    label.setLineBreakMode(LineBreakMode::byWordWrapping);
     Layout::make(label, [leading](Maker& m) {
         m.left().equalTo(leading);
         m.right().equalTo(-kInset);
@@ -31,7 +35,9 @@ void spanRow(Label& label, double leading) {
 void fitToLabel(DropDownCell& cell, double leading) {
     cell.setFittingRule([leading](const View& view, Size) {
         const auto& self = static_cast<const DropDownCell&>(view);
-        const double text = self.optionLabel() ? self.optionLabel()->intrinsicContentSize().width : 0;
+        const Label* label = self.optionLabel();
+        const double text =
+            label && label->text() ? boundingRect(*label->text(), {}, label->effectiveFont()).size.width : 0;
         return Size{leading + std::max(0.0, text) + kInset, self.bounds().height()};
     });
 }
