@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -596,8 +597,13 @@ TEST_F(SolverTest, ConflictingRequiredConstraintsAreResolvedAndSaidOnceAsACritic
     const std::string prefix = std::string(plat::display::kDisplayLogDomain) +
                                "-CRITICAL: a required layout constraint conflicts with the others (";
     const std::string kept = "); it is kept just below required";
-    EXPECT_EQ(said, (std::vector<std::string>{prefix + c.v->className() + ".width = 100" + kept,
-                                              prefix + c.b->className() + " 'shared'.width >= 200" + kept}));
+    // Once each, in whichever order the two were added (new constraints come in the order of their
+    // keys, which name the views by address).
+    std::vector<std::string> expected{prefix + c.v->className() + ".width = 100" + kept,
+                                      prefix + c.b->className() + " 'shared'.width >= 200" + kept};
+    std::sort(said.begin(), said.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(said, expected);
     // Where criticals are fatal, as in every display test, the first one ends the program.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(
