@@ -85,7 +85,10 @@
 //    kept frame drawn into pictures once (FramePicture): 11.2 against 7.3 (1.54 times) and 14.8
 //    against 9.7 (1.45 times), load 10-15; 16.5 against 10.3 (1.66 times) beside a sanitizer
 //    build. Cairo (the default here): 3.0 against 2.6 (1.16 times). Under GL the first idle
-//    second's heap figure holds the pictures made once (about 1.4 MB).
+//    second's heap figure holds the pictures made once (about 1.4 MB). Without the theme's
+//    window background under the canvas, in turn with the build before it (load 5-14): GL
+//    1.47, 1.31, 1.34 times (form 8.8-12.2, bare 6.1-9.5) against 1.60, 1.45, 1.50; cairo
+//    1.20 (2.7 against 2.2) against 1.26.
 #include <benchmark/benchmark.h>
 #include <gtk/gtk.h>
 #include <malloc.h>

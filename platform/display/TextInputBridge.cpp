@@ -5,6 +5,7 @@
 
 #include "platform/display/LoopSource.h"
 #include "platform/display/TextStyle.h"
+#include "platform/display/Widgets.h"
 #include "platform/foundation/Utf.h"
 #include "platform/layout/DisplayMetrics.h"
 
@@ -43,7 +44,7 @@ void showText(GtkEditable* editable, const std::string& from, const std::string&
 
 // The toolkit's theme colours a text widget's selection only inside its own entries and text
 // views; a field's widget stands alone on the canvas, so its selection is given the entry's looks
-// from the theme's colours, once per display (the display keeps the style).
+// from the theme's colours.
 constexpr char kFieldClass[] = "platform-field";
 constexpr char kSelectionStyle[] =
     "text.platform-field > selection { background-color: alpha(@theme_unfocused_fg_color, 0.5); }\n"
@@ -51,13 +52,7 @@ constexpr char kSelectionStyle[] =
 
 void styleSelection(GtkWidget* text) {
     gtk_widget_add_css_class(text, kFieldClass);
-    GdkDisplay* display = gtk_widget_get_display(text);
-    if (!display || g_object_get_data(G_OBJECT(display), kFieldClass)) return;
-    GtkCssProvider* provider = gtk_css_provider_new();
-    gtk_css_provider_load_from_data(provider, kSelectionStyle, -1);
-    gtk_style_context_add_provider_for_display(display, GTK_STYLE_PROVIDER(provider),
-                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    g_object_set_data_full(G_OBJECT(display), kFieldClass, provider, g_object_unref);
+    styleDisplayOnce(gtk_widget_get_display(text), kFieldClass, kSelectionStyle);
 }
 
 }  // namespace

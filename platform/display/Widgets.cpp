@@ -135,6 +135,15 @@ void vemo_proxy_init(VemoProxy* proxy) {
 
 }  // namespace
 
+void styleDisplayOnce(GdkDisplay* display, const char* key, const char* css) {
+    if (!display || g_object_get_data(G_OBJECT(display), key)) return;
+    GtkCssProvider* provider = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(provider, css, -1);
+    gtk_style_context_add_provider_for_display(display, GTK_STYLE_PROVIDER(provider),
+                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_set_data_full(G_OBJECT(display), key, provider, g_object_unref);
+}
+
 GtkWidget* newCanvas(CanvasHooks* hooks) {
     GtkWidget* widget = GTK_WIDGET(g_object_new(vemo_canvas_get_type(), nullptr));
     asCanvas(widget)->hooks = hooks;

@@ -24,6 +24,9 @@ struct CanvasHooks {
     std::function<void(int width, int height)> allocate;
 };
 
+// Adds the style sheet `css` to every widget of `display`, once per `key` (the display keeps it).
+void styleDisplayOnce(GdkDisplay* display, const char* key, const char* css);
+
 // A canvas calling `hooks` (not owned; null detaches).
 GtkWidget* newCanvas(CanvasHooks* hooks);
 void setCanvasHooks(GtkWidget* canvas, CanvasHooks* hooks);

@@ -28,6 +28,11 @@
 
 namespace plat::display {
 
+namespace {
+constexpr char kCanvasWindowClass[] = "platform-canvas-window";
+constexpr char kCanvasWindowStyle[] = "window.platform-canvas-window { background: none; }\n";
+}  // namespace
+
 WindowMirror::WindowMirror(ui::Window& window, MirrorOptions options)
     : window_(std::static_pointer_cast<ui::Window>(window.ref())),
       options_(std::move(options)),
@@ -62,6 +67,13 @@ WindowMirror::WindowMirror(ui::Window& window, MirrorOptions options)
     hooks_.allocate = [this](int width, int height) { allocate(width, height); };
     canvas_ = newCanvas(&hooks_);
     gtk_window_set_child(gtkWindow_, canvas_);
+    if (ownsWindow_) {
+        // The canvas fills our window and paints every pixel of it (white first), so the theme's
+        // background under it is never seen; left out, it costs a renderer that draws the whole
+        // window at each frame nothing. Only the background: the theme's text colour stays.
+        gtk_widget_add_css_class(GTK_WIDGET(gtkWindow_), kCanvasWindowClass);
+        styleDisplayOnce(gtk_widget_get_display(GTK_WIDGET(gtkWindow_)), kCanvasWindowClass, kCanvasWindowStyle);
+    }
     solver_ = std::make_unique<ViewSolver>(canvas_, options_.rightToLeft);
     keyboard_ = std::make_unique<KeyboardLayer>(canvas_, options_.rightToLeft);
     natives_ = std::make_unique<NativeChildren>(canvas_);

@@ -138,8 +138,7 @@ protected:
         plat::testing::forgetFrozenValues();
     }
     bool focusCardNumber() {
-        input->click(*cardNumber);
-        return settle([&] { return Responder::current() == cardNumber; });
+        return clickShown(*input, *cardNumber, *window) && settle([&] { return Responder::current() == cardNumber; });
     }
     // A test card's number typed and accepted with Enter (the bar's Done): the focus leaves the
     // number and the card's other fields show. A failure names the step that did not happen.

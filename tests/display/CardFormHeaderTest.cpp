@@ -37,7 +37,7 @@ TEST_F(CardFormTest, TheCloseButtonFollowsTheHeadersTrailingEdge) {
     }
     nextFrame(*window);
     if (Responder::current()) Responder::current()->resignFirstResponder(true);
-    input->click(*quit);
+    ASSERT_TRUE(clickShown(*input, *quit, *window));
     ASSERT_TRUE(settle([&] { return callbacks.total() > 0; }));
     ASSERT_EQ(callbacks.errors.size(), 1u);
     EXPECT_EQ(callbacks.errors[0].error.errorCode(), "MOB_009");
@@ -57,7 +57,7 @@ TEST_F(CardFormTest, PayingWithoutAnOrderSaysNoOrder) {
         Display::syncNow();
         return pay->isEnabled() && Display::drawnRect(*pay).has_value();
     }));
-    input->click(*pay);
+    ASSERT_TRUE(clickShown(*input, *pay, *window));
     ASSERT_TRUE(settle([&] { return player.form()->loadingView() != nullptr; })) << "Pay was not taken";
     EXPECT_EQ(player.form()->loadingView()->message(), "Payment of 10.00 EUR in progress…");
 }
@@ -71,7 +71,7 @@ TEST_F(CardFormTest, TheTestCardListClosedUnusedLeavesTheCardNumberWithoutError)
         Display::syncNow();
         return open->isEnabled() && Display::drawnRect(*open).has_value();
     }));
-    input->click(*open);
+    ASSERT_TRUE(clickShown(*input, *open, *window));
     Button* close = nullptr;
     ASSERT_TRUE(settle([&] {
         Display::syncNow();
@@ -79,7 +79,7 @@ TEST_F(CardFormTest, TheTestCardListClosedUnusedLeavesTheCardNumberWithoutError)
         close = list ? parts(*list).btnClose().get() : nullptr;
         return close && Display::drawnRect(*close).has_value();
     })) << "the test-card list opens";
-    input->click(*close);
+    ASSERT_TRUE(clickShown(*input, *close, *window));
     ASSERT_TRUE(settle([&] {
         Display::syncNow();
         return player.testCardForm() == nullptr && Display::drawnRect(*cardNumber).has_value();

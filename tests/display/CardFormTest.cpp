@@ -130,7 +130,7 @@ TEST_F(TwoBrandCardFormTest, TheBrandHelpOpensWithNoKeyboardOverIt) {
         return Responder::current() && Responder::current() != cardNumber && Keyboard::isVisible() &&
                !PANRendererTestAccess(*pan).btnHelpExtension()->isHidden();
     })) << "the co-badged number is accepted and the next field edits with its keyboard bar";
-    input->click(*PANRendererTestAccess(*pan).btnHelpExtension());
+    ASSERT_TRUE(clickShown(*input, *PANRendererTestAccess(*pan).btnHelpExtension(), *window));
     ASSERT_TRUE(settle([&] {
         Display::syncNow();
         return driver.findAs<HelperView>(AccessibilityIdentifiersConstant::brandChoixHelperViewId) != nullptr;
@@ -188,8 +188,7 @@ TEST_F(CardFormTest, TheEditMenuOffersOnlyWhatTheCardNumberAllowsAndPastesThroug
     gdk_clipboard_set_text(clipboard, "4111-1111");
     // A secondary click on the empty card number: paste only (nothing to select, copy and cut
     // refused by the field's filter).
-    const Rect field = placed(*cardNumber);
-    input->click({field.midX(), field.midY()}, 3);
+    ASSERT_TRUE(clickShown(*input, *cardNumber, *window, 3)) << "the card number is not shown";
     ASSERT_TRUE(settle([&] { return !editMenuItems(payment).empty(); }));
     EXPECT_EQ(Responder::current(), cardNumber) << "the menu's field edits";
     EXPECT_EQ(editMenuItemNames(payment), std::vector<std::string>{"paste"});
@@ -320,7 +319,9 @@ TEST_F(CardFormTest, TheExpiryIsChosenByClicksOnItsKeyboard) {
     ASSERT_NE(keyboard, nullptr);
     auto table = keyboard->tbYears();
     ASSERT_NE(table, nullptr);
-    if (Responder::current() != expiry) input->click(*expiry);
+    if (Responder::current() != expiry) {
+        ASSERT_TRUE(clickShown(*input, *expiry, *window));
+    }
     // The keyboard is up once its year rows are laid out in the window.
     const std::string year = keyboard->yearsList().at(2);
     TableViewCell* row = nullptr;
@@ -351,14 +352,14 @@ TEST_F(CardFormTest, TheExpiryIsChosenByClicksOnItsKeyboard) {
     EXPECT_NEAR(years.maxX(), windowRect.maxX(), 0.5);
     EXPECT_NEAR(years.maxY(), windowRect.maxY(), 0.5);
 
-    input->click(*keyboard->monthButton(111));
+    ASSERT_TRUE(clickShown(*input, *keyboard->monthButton(111), *window));
     ASSERT_TRUE(settle([&] { return expiry->textOrEmpty().rfind("11/", 0) == 0; }))
         << "the field shows \"" << expiry->textOrEmpty() << "\"";
     // Another month replaces the first.
-    input->click(*keyboard->monthButton(105));
+    ASSERT_TRUE(clickShown(*input, *keyboard->monthButton(105), *window));
     ASSERT_TRUE(settle([&] { return expiry->textOrEmpty().rfind("05/", 0) == 0; }))
         << "the field shows \"" << expiry->textOrEmpty() << "\"";
-    input->click(*row);
+    ASSERT_TRUE(clickShown(*input, *row, *window));
     EXPECT_TRUE(settle([&] { return expiry->textOrEmpty() == "05/" + year; }))
         << "the field shows \"" << expiry->textOrEmpty() << "\"";
 }

@@ -69,12 +69,12 @@ TEST_F(CategoryBrandTest, ANumberOfABrandTheCategoryDoesNotListIsRefused) {
         SCOPED_TRACE(std::string(c.category) + ", " + c.number);
         Button* tile = drawnTile(c.category);
         ASSERT_NE(tile, nullptr) << "the selector's tile is not drawn";
-        input->click(*tile);
+        ASSERT_TRUE(clickShown(*input, *tile, *window));
         ASSERT_TRUE(settle([&] { return drawnField(AccessibilityIdentifiersConstant::cardNumberField) != nullptr; }))
             << "the category's form did not open";
         auto* number = driver.findAs<ErrorTextField>(AccessibilityIdentifiersConstant::cardNumberField);
         ASSERT_NE(number, nullptr);
-        input->click(*number);
+        ASSERT_TRUE(clickShown(*input, *number, *window));
         ASSERT_TRUE(settle([&] { return Responder::current() == number; })) << "the number did not take the focus";
         input->type(c.number);
         ASSERT_TRUE(settle([&] { return number->textOrEmpty() == c.shown; }))
@@ -98,7 +98,7 @@ TEST_F(CategoryBrandTest, ANumberOfABrandTheCategoryDoesNotListIsRefused) {
             // A person presses Pay anyway: nothing is sent, the refusal stays.
             if (View* pay = drawnField(AccessibilityIdentifiersConstant::payBtn)) {
                 const auto frames = Display::framesDrawn(*window);
-                input->click(*pay);
+                EXPECT_TRUE(clickShown(*input, *pay, *window));
                 settle([&] { return Display::framesDrawn(*window) > frames + 1; });
             }
             EXPECT_TRUE(env->http().requests().empty()) << "the refused card was sent";
@@ -109,7 +109,7 @@ TEST_F(CategoryBrandTest, ANumberOfABrandTheCategoryDoesNotListIsRefused) {
             EXPECT_FALSE(refusalShown()) << "a listed brand was refused";
         }
         // Back to the selector.
-        input->click(*driver.find(AccessibilityIdentifiersConstant::btnQuitPaymentId));
+        ASSERT_TRUE(clickShown(*input, *driver.find(AccessibilityIdentifiersConstant::btnQuitPaymentId), *window));
     }
     EXPECT_TRUE(env->http().requests().empty()) << "a payment was sent";
     EXPECT_EQ(callbacks.total(), 0u);
@@ -128,7 +128,7 @@ protected:
     bool openCategory(const std::string& name) {
         Button* tile = drawnTile(name);
         if (!tile) return false;
-        input->click(*tile);
+        if (!clickShown(*input, *tile, *window)) return false;
         if (!settle([&] { return drawnField(AccessibilityIdentifiersConstant::cardNumberField) != nullptr; }))
             return false;
         number = driver.findAs<ErrorTextField>(AccessibilityIdentifiersConstant::cardNumberField);
@@ -142,7 +142,7 @@ protected:
 // the number stops at 16 digits and is accepted, the rest goes to the expiry and the code.
 TEST_F(CategoryTestModeTest, ANumberTypedStraightOnLeavesTheRestToTheExpiryAndTheCode) {
     ASSERT_TRUE(openCategory("creditCards")) << "the category's form did not open";
-    input->click(*number);
+    ASSERT_TRUE(clickShown(*input, *number, *window));
     ASSERT_TRUE(settle([&] { return Responder::current() == number; })) << "the number did not take the focus";
     const std::string year = std::to_string(plat::Calendar::gregorian().year(plat::now()) + 4);
     HostLoop host;
@@ -174,7 +174,7 @@ TEST_F(CategoryTestModeTest, TheTestCardListShowsTheCategorysBrands) {
         open = dynamic_cast<Button*>(drawnField(AccessibilityIdentifiersConstant::testCardsBtn));
         return open && open->isEnabled();
     }));
-    input->click(*open);
+    ASSERT_TRUE(clickShown(*input, *open, *window));
     const auto tileDrawn = [&](const std::string& brand) {
         auto* tile =
             player.testCardForm() ? driver.find(AccessibilityIdentifiersConstant::brandButtonId(brand)) : nullptr;

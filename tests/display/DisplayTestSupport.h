@@ -17,6 +17,7 @@
 #include "platform/display/GtkRuntime.h"
 #include "platform/display/Screenshot.h"
 #include "platform/ui/View.h"
+#include "tests/support/display/XInput.h"
 
 namespace vemo::test {
 
@@ -94,6 +95,14 @@ inline std::optional<plat::ui::Rect> drawnSteady(const plat::ui::View& view, con
         },
         seconds);
     return drawn ? seen : std::nullopt;
+}
+
+// Clicks `view` (with `button`) where a frame of `window` showed it; false, and nothing clicked,
+// when no frame showed it (see drawnSteady).
+inline bool clickShown(XInput& input, const plat::ui::View& view, const plat::ui::Window& window, int button = 1) {
+    const auto shown = drawnSteady(view, window);
+    if (shown) input.click({shown->midX(), shown->midY()}, button);
+    return shown.has_value();
 }
 
 // The window's pixels once a new frame was drawn; empty (every pixel clear) and a failure added when

@@ -104,7 +104,7 @@ protected:
 
     // Clicks the field, types `typed` (nothing: the field left empty).
     void enter(ErrorTextField& field, const std::string& typed) {
-        input->click(field);
+        ASSERT_TRUE(clickShown(*input, field, *window)) << field.accessibilityIdentifier() << " is not shown";
         ASSERT_TRUE(settle([&] { return Responder::current() == &field; }))
             << field.accessibilityIdentifier() << " took no focus";
         input->type(typed);

@@ -91,11 +91,13 @@ TEST_F(ExpiryFieldTest, TheKeyboardOpenedAgainIsLaidOutAndTakesClicksOnYears) {
     ASSERT_TRUE(findExpiry());
     const std::vector<std::string>& years = keyboard->yearsList();
     ASSERT_GE(years.size(), 5u);
-    if (Responder::current() != expiry) input->click(*expiry);
+    if (Responder::current() != expiry) {
+        ASSERT_TRUE(clickShown(*input, *expiry, *window));
+    }
     ASSERT_TRUE(keyboardLaidOut(years[2]));
-    input->click(*keyboard->monthButton(111));
+    ASSERT_TRUE(clickShown(*input, *keyboard->monthButton(111), *window));
     ASSERT_TRUE(settle([&] { return expiry->textOrEmpty().rfind("11/", 0) == 0; }));
-    input->click(*shownYearRow(years[2]));
+    ASSERT_TRUE(clickShown(*input, *shownYearRow(years[2]), *window));
     // A whole date ends the editing: the focus moves on.
     ASSERT_TRUE(settle([&] { return expiry->textOrEmpty() == "11/" + years[2] && Responder::current() != expiry; }))
         << "the field shows \"" << expiry->textOrEmpty() << "\"";
@@ -114,12 +116,12 @@ TEST_F(ExpiryFieldTest, TheKeyboardOpenedAgainIsLaidOutAndTakesClicksOnYears) {
         SCOPED_TRACE(round.what);
         ASSERT_TRUE(settle([&] { return Responder::current() != expiry; }));
         Display::syncNow();
-        input->click(*expiry);  // once
+        ASSERT_TRUE(clickShown(*input, *expiry, *window));  // once
         ASSERT_TRUE(keyboardLaidOut(round.pick.size() == 4 ? round.pick : years[0]));
-        if (round.pick.size() == 4)
-            input->click(*shownYearRow(round.pick));
-        else
-            input->click(*keyboard->monthButton(100 + std::stoi(round.pick)));
+        View* pick = round.pick.size() == 4 ? static_cast<View*>(shownYearRow(round.pick))
+                                            : keyboard->monthButton(100 + std::stoi(round.pick));
+        ASSERT_NE(pick, nullptr);
+        ASSERT_TRUE(clickShown(*input, *pick, *window));
         EXPECT_TRUE(settle([&] { return expiry->textOrEmpty() == round.shown; }))
             << "the field shows \"" << expiry->textOrEmpty() << "\"";
     }
@@ -130,7 +132,9 @@ TEST_F(ExpiryFieldTest, TheKeyboardOpenedAgainIsLaidOutAndTakesClicksOnYears) {
 TEST_F(ExpiryFieldTest, DigitsTypedSetTheMonthAndYearAndBackspaceTakesThemAway) {
     ASSERT_TRUE(findExpiry());
     const std::string year = keyboard->yearsList().at(3);
-    if (Responder::current() != expiry) input->click(*expiry);
+    if (Responder::current() != expiry) {
+        ASSERT_TRUE(clickShown(*input, *expiry, *window));
+    }
     ASSERT_TRUE(settle([&] { return Responder::current() == expiry && expiry->textOrEmpty() == "MM/YYYY"; }));
     struct Step {
         std::string keys;  // typed, or an xdotool key name

@@ -154,7 +154,7 @@ TEST_F(ListFormKeyboardTest, EveryControlIsReachedInTheScreensOrderAndActsAsACli
     };
     findLast(*window);
     ASSERT_NE(lastField, nullptr);
-    input->click(*lastField);
+    ASSERT_TRUE(clickShown(*input, *lastField, *window));
     ASSERT_TRUE(settle([&] { return Responder::current() == lastField; }));
     for (int i = 0; i < 6 && keyboardFocus() != pay; ++i) {
         View* next = tab();
