@@ -209,6 +209,16 @@ ui::View* Display::keyboardFocus(ui::Window& window) {
     return mirror ? mirror->keyboardFocus().focused(window) : nullptr;
 }
 
+std::optional<FocusRing> Display::focusRing(ui::Window& window) {
+    WindowMirror* mirror = mirrorOf(window);
+    return mirror ? mirror->focusRing() : std::nullopt;
+}
+
+bool Display::moveKeyboardFocus(ui::Window& window, bool forward) {
+    WindowMirror* mirror = mirrorOf(window);
+    return mirror && mirror->moveFocus(forward);
+}
+
 std::optional<ui::Rect> Display::drawnRect(const ui::View& view) {
     if (!active) return std::nullopt;
     const ui::View* root = &view;

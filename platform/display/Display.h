@@ -57,6 +57,14 @@ struct DisplayHoldings {
     size_t widgets = 0;
 };
 
+// The keyboard focus ring as drawn: a band `width` wide running inside `outer` (window
+// coordinates), its corners rounded by `radius`.
+struct FocusRing {
+    ui::Rect outer;
+    double width = 0;
+    double radius = 0;
+};
+
 class PLAT_EXPORT Display {
 public:
     // Starts GTK (GtkRuntime::start) and mirrors windows shown from now on (a window already
@@ -114,6 +122,13 @@ public:
     // The control of `window` that holds the keyboard's focus, drawn with a focus ring (Tab moved
     // it there; Enter and Space act on it), or null: none, or a text field edits.
     static ui::View* keyboardFocus(ui::Window& window);
+    // The ring drawn around that control (clear of what the control draws: an image view's image
+    // where its content mode puts it, else the control's frame), or nothing when none holds the
+    // focus. For tests and tools that check what it covers.
+    static std::optional<FocusRing> focusRing(ui::Window& window);
+    // Moves the keyboard's focus of `window` to its next (or previous) stop, as Tab (Shift+Tab)
+    // does; false when the window is not shown or has no stop. For tools that have no X input.
+    static bool moveKeyboardFocus(ui::Window& window, bool forward);
 };
 
 }  // namespace plat::display

@@ -54,9 +54,11 @@ public:
     bool tap(ui::Point point);
     // The key handling above; returns whether the key was consumed.
     bool key(guint keyval, GdkModifierType state);
+    // Tab (forward) or Shift+Tab: the keyboard's focus moved on, a control taking it scrolled into
+    // view; returns whether the window has a stop.
+    bool moveFocus(bool forward);
 
 private:
-    bool moveFocus(bool forward);
     // Enter or Space on the control that holds the keyboard's focus.
     bool activateFocused();
     // The primary button went down or up at `point` (window coordinates).

@@ -11,6 +11,7 @@
 #include "platform/display/ViewShown.h"
 #include "platform/layout/DisplayMetrics.h"
 #include "platform/layout/ViewKind.h"
+#include "platform/ui/ImageView.h"
 
 namespace plat::display {
 
@@ -110,15 +111,31 @@ void Painter::paintView(ui::View& view, ui::Point origin, GtkSnapshot* snapshot)
     if (faded) gtk_snapshot_pop(snapshot);
 }
 
-void Painter::paintFocusRing(const ui::Rect& rect, const ui::View& view, GtkSnapshot* snapshot) {
+FocusRing Painter::focusRing(const ui::View& view, const ui::Rect& rect) {
     // Two points clear of the view, three wide, in the system's tint: seen on white, on grey and on
     // a coloured button alike.
     constexpr double kGap = 2, kWidth = 3;
-    const graphene_rect_t ring = rectAt({rect.minX() - kGap - kWidth, rect.minY() - kGap - kWidth},
-                                        {rect.width() + 2 * (kGap + kWidth), rect.height() + 2 * (kGap + kWidth)});
-    const double radius = view.layer().cornerRadius > 0 ? view.layer().cornerRadius + kGap + kWidth : kWidth;
-    const GskRoundedRect shape = rounded(ring, radius, ui::kAllCorners);
-    const float widths[4] = {float(kWidth), float(kWidth), float(kWidth), float(kWidth)};
+    ui::Rect drawn = rect;
+    double corner = view.layer().cornerRadius;
+    if (auto* image = layout::viewAs<ui::ImageView>(&view); image && image->image()) {
+        const graphene_rect_t frame = rectAt(rect.origin, rect.size);
+        if (auto shown = pen_.imageRect(*image->image(), frame, image->contentMode())) {
+            graphene_rect_t clipped;
+            if (graphene_rect_intersection(&*shown, &frame, &clipped)) {
+                drawn = ui::Rect(clipped.origin.x, clipped.origin.y, clipped.size.width, clipped.size.height);
+                corner = 0;
+            }
+        }
+    }
+    constexpr double kOut = kGap + kWidth;
+    return {ui::Rect(drawn.minX() - kOut, drawn.minY() - kOut, drawn.width() + 2 * kOut, drawn.height() + 2 * kOut),
+            kWidth, corner > 0 ? corner + kOut : kWidth};
+}
+
+void Painter::paintFocusRing(const FocusRing& ring, GtkSnapshot* snapshot) {
+    const GskRoundedRect shape = rounded(rectAt(ring.outer.origin, ring.outer.size), ring.radius, ui::kAllCorners);
+    const float w = float(ring.width);
+    const float widths[4] = {w, w, w, w};
     const GdkRGBA c = toRgba(layout::metrics::kSystemTint);
     const GdkRGBA colors[4] = {c, c, c, c};
     gtk_snapshot_append_border(snapshot, &shape, widths, colors);

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/display/Display.h"
 #include "platform/display/Pen.h"
 #include "platform/ui/View.h"
 
@@ -33,8 +34,11 @@ public:
     // Draws `root` whose top-left lies at `origin` (window coordinates).
     void paint(ui::View& root, ui::Point origin, GtkSnapshot* snapshot);
     static uint64_t signature(ui::View& root);
-    // The keyboard focus ring around `view` placed at `rect` (window coordinates), following its corners.
-    void paintFocusRing(const ui::Rect& rect, const ui::View& view, GtkSnapshot* snapshot);
+    // The keyboard focus ring of `view` placed at `rect` (window coordinates): clear of what the
+    // view draws (an image view's image where its content mode puts it, else its frame, following
+    // its corners), so it stays off what lies beside an image view's empty margins.
+    FocusRing focusRing(const ui::View& view, const ui::Rect& rect);
+    void paintFocusRing(const FocusRing& ring, GtkSnapshot* snapshot);
 
 private:
     void paintView(ui::View& view, ui::Point origin, GtkSnapshot* snapshot);

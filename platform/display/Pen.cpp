@@ -69,17 +69,16 @@ GdkTexture* Pen::texture(const ui::Image& image) {
     return loaded;
 }
 
-void Pen::image(const ui::Image& image, const graphene_rect_t& rect, ui::ContentMode mode,
-                const std::optional<ui::Color>& tint, GtkSnapshot* snapshot) {
+std::optional<graphene_rect_t> Pen::imageRect(const ui::Image& image, const graphene_rect_t& rect,
+                                              ui::ContentMode mode) {
     GdkTexture* tex = texture(image);
-    if (!tex || rect.size.width <= 0 || rect.size.height <= 0) return;
+    if (!tex || rect.size.width <= 0 || rect.size.height <= 0) return std::nullopt;
     const double iw = gdk_texture_get_width(tex), ih = gdk_texture_get_height(tex);
-    if (iw <= 0 || ih <= 0) return;
-    graphene_rect_t target = rect;
+    if (iw <= 0 || ih <= 0) return std::nullopt;
     const double sx = rect.size.width / iw, sy = rect.size.height / ih;
     double scale = 1;
     switch (mode) {
-    case ui::ContentMode::scaleToFill: break;
+    case ui::ContentMode::scaleToFill: return rect;
     case ui::ContentMode::scaleAspectFit: scale = std::min(sx, sy); break;
     case ui::ContentMode::scaleAspectFill: scale = std::max(sx, sy); break;
     case ui::ContentMode::center: {
@@ -88,11 +87,15 @@ void Pen::image(const ui::Image& image, const graphene_rect_t& rect, ui::Content
         break;
     }
     }
-    if (mode != ui::ContentMode::scaleToFill) {
-        const double w = iw * scale, h = ih * scale;
-        target =
-            rectAt({rect.origin.x + (rect.size.width - w) / 2, rect.origin.y + (rect.size.height - h) / 2}, {w, h});
-    }
+    const double w = iw * scale, h = ih * scale;
+    return rectAt({rect.origin.x + (rect.size.width - w) / 2, rect.origin.y + (rect.size.height - h) / 2}, {w, h});
+}
+
+void Pen::image(const ui::Image& image, const graphene_rect_t& rect, ui::ContentMode mode,
+                const std::optional<ui::Color>& tint, GtkSnapshot* snapshot) {
+    GdkTexture* tex = texture(image);
+    const auto target = imageRect(image, rect, mode);
+    if (!target) return;
     gtk_snapshot_push_clip(snapshot, &rect);
     if (tint) {
         // A template image: its shape in the tint colour (alpha kept, colour replaced).
@@ -104,7 +107,7 @@ void Pen::image(const ui::Image& image, const graphene_rect_t& rect, ui::Content
                            static_cast<float>(tint->b), 0);
         gtk_snapshot_push_color_matrix(snapshot, &matrix, &offset);
     }
-    gtk_snapshot_append_texture(snapshot, tex, &target);
+    gtk_snapshot_append_texture(snapshot, tex, &*target);
     if (tint) gtk_snapshot_pop(snapshot);
     gtk_snapshot_pop(snapshot);
 }

@@ -39,6 +39,9 @@ public:
     // `image` fitted into `rect` as `mode` says; a template image in `tint`.
     void image(const ui::Image& image, const graphene_rect_t& rect, ui::ContentMode mode,
                const std::optional<ui::Color>& tint, GtkSnapshot* snapshot);
+    // Where `image` shows when fitted into `rect` as `mode` says, before `rect` clips it (nothing
+    // when it has no texture or `rect` is empty).
+    std::optional<graphene_rect_t> imageRect(const ui::Image& image, const graphene_rect_t& rect, ui::ContentMode mode);
     // The toolkit widget of `view` (a text field's, a web view's), drawn in its place.
     void child(ui::View& view, GtkSnapshot* snapshot);
     // The texture of an image (cached by file; null when it has no file or cannot be read).

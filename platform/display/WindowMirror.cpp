@@ -223,6 +223,15 @@ uint64_t WindowMirror::drawnSignature(ui::Window& window) {
     return signature;
 }
 
+std::optional<FocusRing> WindowMirror::focusRing() {
+    Ref<ui::Window> window = window_.lock();
+    ui::View* focused = window ? focus_.focused(*window) : nullptr;
+    if (!focused) return std::nullopt;
+    return painter_->focusRing(*focused, windowRect(*focused));
+}
+
+bool WindowMirror::moveFocus(bool forward) { return input_->moveFocus(forward); }
+
 void WindowMirror::syncAlert(ui::Window& window) {
     ui::AlertController* presented = nullptr;
     for (ui::ViewController* c = window.rootViewController().get(); c && !presented; c = c->presentedViewController())
@@ -353,7 +362,7 @@ void WindowMirror::paint(GtkSnapshot* snapshot) {
             gtk_snapshot_append_color(drawing, &white, &all);
             painter_->paint(*window, {0, 0}, drawing);
             if (ui::View* layer = keyboard_->view()) painter_->paint(*layer, keyboard_->rect().origin, drawing);
-            if (ui::View* ring = focus_.focused(*window)) painter_->paintFocusRing(windowRect(*ring), *ring, drawing);
+            if (auto ring = focusRing()) painter_->paintFocusRing(*ring, drawing);
         });
     });
 }

@@ -33,6 +33,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -91,6 +92,10 @@ public:
     // input view edits.
     const KeyboardLayer& keyboardLayer() const { return *keyboard_; }
     KeyboardFocus& keyboardFocus() { return focus_; }
+    // The ring drawn around the control holding the keyboard's focus, or nothing.
+    std::optional<FocusRing> focusRing();
+    // Moves the keyboard's focus as Tab (Shift+Tab) does.
+    bool moveFocus(bool forward);
     // The deepest view at `point` (window coordinates), the keyboard layer's lying above the
     // window's views; null when none.
     ui::View* viewAt(ui::Point point) const;

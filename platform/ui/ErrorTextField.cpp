@@ -47,9 +47,16 @@ void ErrorTextField::layoutSubviews() {
     // Wrapped within the field's width; a hidden error takes no room (a row that keeps room for the
     // error shown under its field does not grow for a hidden one).
     const double width = size.width + std::max(0.0, errorReach_);
-    errorLabel_->setFrame(Rect(0, size.height, width, 0));
-    if (isErrorRevealed_)
-        errorLabel_->setFrame(Rect(0, size.height, width, errorLabel_->intrinsicContentSize().height));
+    // Under the divider, or under the view the error keeps clear of (see setErrorClearOf).
+    double top = size.height;
+    if (Ref<View> above = errorClearOf_.lock();
+        above && !above->isHidden() && superview() && above->superview() == superview()) {
+        const Rect at = above->frame();
+        const double left = at.minX() - frame().minX();
+        if (left + at.width() > 0 && left < width) top = std::max(top, at.maxY() - frame().minY());
+    }
+    errorLabel_->setFrame(Rect(0, top, width, 0));
+    if (isErrorRevealed_) errorLabel_->setFrame(Rect(0, top, width, errorLabel_->intrinsicContentSize().height));
 }
 
 void ErrorTextField::showTextAndEditingState() {

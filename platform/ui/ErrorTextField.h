@@ -61,6 +61,11 @@ public:
     // reach, for a narrow field with free room beside it (0: the field's width).
     double errorReach() const { return errorReach_; }
     void setErrorReach(double reach) { errorReach_ = reach; }
+    // A view beside the field (a sibling) that may reach below its divider (a brand's logo taller
+    // than the text): while it shows and lies over the error's width, the error starts under its bottom edge
+    // instead of at the divider, so that it does not lie over the error's first line. Held weakly;
+    // null for none.
+    void setErrorClearOf(const Ref<View>& view) { errorClearOf_ = view; }
     // The kit's spare on/off option (the library switches it off).
     bool isPlaceholderAnimated() const { return isPlaceholderAnimated_; }
     void setPlaceholderAnimated(bool animated) { isPlaceholderAnimated_ = animated; }
@@ -85,6 +90,7 @@ private:
     std::optional<std::string> errorText_;
     bool isErrorRevealed_ = false;
     double errorReach_ = 0;
+    Weak<View> errorClearOf_;
     bool isPlaceholderAnimated_ = true;
     Ref<Label> placeholderLabel_;
     Ref<Label> errorLabel_;

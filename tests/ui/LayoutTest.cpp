@@ -134,6 +134,39 @@ TEST_F(LayoutTest, ANameTooLongForItsFieldFloatsWrappedAboveIt) {
     }
 }
 
+// The error starts under a sibling that reaches below the field's divider over the error's width
+// (a brand's logo), at the divider otherwise.
+TEST_F(LayoutTest, TheErrorStartsUnderASiblingReachingBelowTheField) {
+    struct Case {
+        const char* what;
+        Rect sibling;  // in the row, whose field lies at (20, 15, 200, 20)
+        bool hidden, sameRow;
+        double errorTop;  // field coordinates
+    };
+    const Case cases[] = {
+        {"below the divider, over the error", {180, 5, 38, 38}, false, true, 28},
+        {"above the divider", {180, 5, 38, 25}, false, true, 20},
+        {"hidden", {180, 5, 38, 38}, true, true, 20},
+        {"past the error's width", {230, 5, 38, 38}, false, true, 20},
+        {"in another row", {180, 5, 38, 38}, false, false, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto row = View::make({0, 0, 300, 80});
+        auto other = View::make({0, 0, 300, 80});
+        auto field = ErrorTextField::make({20, 15, 200, 20});
+        auto logo = View::make(c.sibling);
+        row->addSubview(field);
+        (c.sameRow ? row : other)->addSubview(logo);
+        logo->setHidden(c.hidden);
+        field->setErrorClearOf(logo);
+        field->setErrorText("Not accepted");
+        field->setErrorRevealed(true);
+        field->layoutSubviews();
+        EXPECT_EQ(field->errorLabel().frame().minY(), c.errorTop);
+    }
+}
+
 TEST_F(LayoutTest, SliceClampsToTheVector) {
     std::vector<int> v{0, 1, 2, 3, 4};
     EXPECT_EQ(slice(v, 1, 2), (std::vector<int>{1, 2}));

@@ -27,8 +27,6 @@ using plat::display::Display;
 
 // Less shared than this (in square points) is rounding, not covering.
 constexpr double kLeastCover = 1.5;
-// The focus ring: this far clear of its control, this wide (as the display draws it).
-constexpr double kRingGap = 2, kRingWidth = 3;
 // A text field's text without a font of its own, and the inset of a rounded field's text.
 constexpr double kFieldFontSize = 17, kRoundedFieldInset = 7;
 // A button's image beside its title: this far in, this far before the title.
@@ -175,8 +173,8 @@ public:
     // Each text against what is drawn after it in its tree, and the window's texts against the
     // keyboard layer and the focus ring.
     // `editedBottom`: the bottom edge of the field the keyboard edits (window coordinates).
-    void judge(const std::optional<Rect>& keyboard, double editedBottom, const std::optional<Rect>& ring,
-               const View* windowRoot, const Rect& window) {
+    void judge(const std::optional<Rect>& keyboard, double editedBottom,
+               const std::optional<plat::display::FocusRing>& ring, const View* windowRoot, const Rect& window) {
         // What lies behind a view that covers the whole window (a list's backdrop, a screen or an
         // overlay presented over the form) waits behind it: only what is drawn from it on is read.
         size_t front = 0;
@@ -248,20 +246,19 @@ private:
         }
     }
 
-    void ringOver(const Inked& text, const Rect& control) {
-        const double out = kRingGap + kRingWidth;
-        const Rect outer(control.minX() - out, control.minY() - out, control.width() + 2 * out,
-                         control.height() + 2 * out);
+    void ringOver(const Inked& text, const plat::display::FocusRing& ring) {
+        const Rect& outer = ring.outer;
+        const double w = ring.width;
         const Rect bands[] = {
-            {outer.minX(), outer.minY(), outer.width(), kRingWidth},
-            {outer.minX(), outer.maxY() - kRingWidth, outer.width(), kRingWidth},
-            {outer.minX(), outer.minY(), kRingWidth, outer.height()},
-            {outer.maxX() - kRingWidth, outer.minY(), kRingWidth, outer.height()},
+            {outer.minX(), outer.minY(), outer.width(), w},
+            {outer.minX(), outer.maxY() - w, outer.width(), w},
+            {outer.minX(), outer.minY(), w, outer.height()},
+            {outer.maxX() - w, outer.minY(), w, outer.height()},
         };
         for (const Rect& band : bands)
             if (area(meet(text.ink, band)) > kLeastCover) {
                 faults_.push_back("covered: " + describe(*text.view) + " ink " + show(text.ink) +
-                                  " by the focus ring around " + show(control));
+                                  " by the focus ring " + show(outer));
                 return;
             }
     }
@@ -305,10 +302,7 @@ std::vector<std::string> coveringFaults(Window& window) {
             reader.walk(*part, all, nullptr, root);
         }
     }
-    std::optional<Rect> ring;
-    if (View* focused = Display::keyboardFocus(window))
-        if (auto at = Display::drawnRect(*focused)) ring = at;
-    reader.judge(keyboard, editedBottom, ring, &window, all);
+    reader.judge(keyboard, editedBottom, Display::focusRing(window), &window, all);
     return faults;
 }
 

@@ -5,7 +5,7 @@
 // painter draws later, back to front: a later sibling or a later sibling's subtree, clipped by the
 // views that clip them) that inks where the text is: a background, a border, an image (where its
 // content mode puts it), a button, a switch, another text. Drawn over the window's views, the
-// keyboard focus ring (its band around the control) and the keyboard layer: a text read with the
+// keyboard focus ring (its band, as the display draws it) and the keyboard layer: a text read with the
 // edited field (beginning above its bottom edge: its name, its error, the error of the field beside
 // it) that the layer's top edge runs through is covered; a text wholly under the layer, or starting
 // lower (the next rows), is out of view until the form scrolls it out, and not judged; what lies behind a view covering the whole window (a list's backdrop, a screen or

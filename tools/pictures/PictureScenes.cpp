@@ -254,6 +254,21 @@ bool refusedBrand(PictureStage& stage, std::string* error) {
     return true;
 }
 
+// The refused brand's logo given the keyboard's focus as Tab gives it: its focus ring drawn above
+// the refusal.
+bool refusedBrandLogoFocused(PictureStage& stage, std::string* error) {
+    if (!refusedBrand(stage, error)) return false;
+    auto* pan = cardNumber(stage);
+    View* logo = pan ? PANRendererTestAccess(*pan).activeCardLogo().get() : nullptr;
+    if (!logo) return fail(error, "no brand logo");
+    auto& window = stage.window();
+    for (int i = 0; i < 40 && plat::display::Display::keyboardFocus(window) != logo; ++i)
+        if (!plat::display::Display::moveKeyboardFocus(window, true)) break;
+    stage.settle();
+    return plat::display::Display::keyboardFocus(window) == logo ? true
+                                                                 : fail(error, "the keyboard never reached the logo");
+}
+
 // The security code left with a wrong code, then the expiry edited: its keyboard up under the row
 // that shows the security code's error.
 bool expiryKeyboardWithError(PictureStage& stage, std::string* error) {
@@ -380,6 +395,8 @@ constexpr PictureScene kScenes[] = {
     {"long-number", "a Maestro test card's 19 digits accepted, beside its logo", false, longNumber},
     {"refused-brand", "\"Credit cards\" chosen, then a Maestro number: refused, the card's other fields not shown",
      false, refusedBrand},
+    {"refused-brand-focus", "the refused brand's logo with the keyboard's focus ring, above the refusal", false,
+     refusedBrandLogoFocused},
     {"list-open", "a drop-down list open: the identity-document types", false, listOpen},
     {"installments-open", "the installments list open: single payment, 3, 6 and 12 payments", false, installmentsOpen},
     {"saved-card", "the form of a saved card (masked number, expiry, security code)", false, savedCard},

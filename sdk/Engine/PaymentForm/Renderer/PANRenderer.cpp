@@ -178,6 +178,8 @@ Ref<View> PANRenderer::getView() {
         m.width().equalTo(activeCardLogoSize_);
     });
     activeCardMarginConstraint_ = logo[1];
+    // The logo reaches below the number's line: a refusal under the number starts below its frame.
+    txtElement()->setErrorClearOf(activeCardLogo_);
     renderView_->setTag(kPANRenderTag);
     return renderView_;
 }

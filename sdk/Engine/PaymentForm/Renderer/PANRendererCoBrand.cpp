@@ -162,6 +162,7 @@ void PANRenderer::fitNumberBesideLogo() {
     if (beside && room > 0 && wide > room)
         font = font.withSize(std::max(kSmallestNumberSize, std::floor(font.pointSize * room / wide * 2) / 2));
     field.setFont(font);
+    field.setNeedsLayout();  // the error follows the logo (ErrorTextField::setErrorClearOf)
 }
 
 }  // namespace vemo
