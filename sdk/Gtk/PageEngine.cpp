@@ -1,5 +1,6 @@
 #include "sdk/Gtk/PageEngine.h"
 
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -7,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/dispatch/MainQueue.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/Env.h"
 #include "platform/web/WebEngine.h"
@@ -46,6 +48,15 @@ void PageEngine::prepare() {
         if (!*engine) {
             try {
                 *engine = plat::web::WebKitEngineFactory::start();
+                // The engine's web processes end with its context, so it goes at exit as it would
+                // with a plain static: on the exiting main thread, nothing of it is kept (the
+                // environment's reference included) and no web process outlives the host.
+                std::atexit([] {
+                    if (!plat::MainQueue::isMainThread() || !*engine) return;
+                    plat::Env& current = plat::Env::current();
+                    if (current.webEngine == *engine) current.webEngine.reset();
+                    engine->reset();
+                });
             } catch (const std::exception& error) {
                 plat::Console::print({"VemoGtk: the 3-D Secure page has no web engine:", error.what()});
                 *none = std::make_shared<NoEngine>(error.what());
