@@ -140,6 +140,17 @@ public:
     }
 
     void evaluateJavaScript(const std::string& script, ScriptCompletion completion) override {
+        if (pageUri_.empty() && script == "navigator.userAgent") {
+            // A view given no page has no page process yet, and asking it would start one: the
+            // user agent its pages will read is the settings' own, so a form whose payment never
+            // shows the bank's page starts no web process (nor leaves one behind at exit).
+            const char* agent = webkit_settings_get_user_agent(webkit_web_view_get_settings(webView_));
+            MainQueue::async([alive = std::weak_ptr<int>(alive_), completion = std::move(completion),
+                              answer = Any(std::string(agent ? agent : ""))] {
+                if (!alive.expired() && completion) completion(answer, std::nullopt);
+            });
+            return;
+        }
         auto answered = [alive = std::weak_ptr<int>(alive_), completion = std::move(completion)](GObject* source,
                                                                                                  GAsyncResult* result) {
             GError* error = nullptr;
