@@ -107,7 +107,8 @@ TEST(PageProcess, AViewStartsNoneUntilGivenAPageAndItsUserAgentIsThePagesOwn) {
 
     view->loadHTMLString("<!DOCTYPE html><body></body>", std::nullopt);
     EXPECT_EQ(ask(*view, "navigator.userAgent"), agent) << "the page reads another user agent";
-    EXPECT_NE(started(before, pageProcesses()), std::set<pid_t>{}) << "the page's process is not seen: the check above cannot fail";
+    EXPECT_NE(started(before, pageProcesses()), std::set<pid_t>{})
+        << "the page's process is not seen: the check above cannot fail";
     view.reset();
     env.drain();
 }
