@@ -89,6 +89,23 @@
 //    window background under the canvas, in turn with the build before it (load 5-14): GL
 //    1.47, 1.31, 1.34 times (form 8.8-12.2, bare 6.1-9.5) against 1.60, 1.45, 1.50; cairo
 //    1.20 (2.7 against 2.2) against 1.26.
+//    Pictures cut into 16-pixel squares (16 Dec 2026, RelWithDebInfo, each run in turn with the
+//    build before): a plain square is drawn as a colour, only the drawn ones as textures
+//    (PictureTiles; a quarter of the form's window stays textured). GL, load 5-11: 1.07, 1.09,
+//    1.17 times (form 7.9-11.2, bare 6.9-9.7) against 1.29, 1.20, 1.59 (form 9.4-11.1, bare
+//    7.0-8.2); load 2-4: 1.11, 1.10, 1.11 (form 9.3-11.4, bare 8.3-9.1) against 1.44, 1.46, 1.28
+//    (form 11.2-12.9, bare 8.5-9.0); 8-pixel squares 1.13, 1.08, 1.14 (no better, more nodes).
+//    Cairo, load 5-11 (it draws no pictures: the same code): 1.23, 1.15, 1.16 (form 1.7-2.0, bare
+//    1.5-1.6) against 1.16, 1.18, 1.24 (form 2.0-2.6, bare 1.7-2.1). perf (samples a second of
+//    idle, form against bare in one run): before, llvmpipe's threads 106 against 62 and the main
+//    thread 47 against 38 (the window-sized texture sampled at every frame; drawn as one white
+//    colour instead, the form cost 1.05 times the bare entry); after, 43 against 34 and 33
+//    against 31. What is left under GL is llvmpipe sampling the drawn squares (text, logos, the
+//    card's shadow) where the bare entry fills a colour; under cairo, the display's digest of the
+//    views at every frame (hashView and what it reads, about a twentieth of the form's main
+//    thread) and more of the toolkit's own drawing and X traffic. Cutting the window's picture
+//    (read back, squares compared, drawn ones copied) costs 2.6-5 ms, median 3.2, once a kept
+//    frame, at the first frame after a change (not the key's own frame).
 #include <benchmark/benchmark.h>
 #include <gtk/gtk.h>
 #include <malloc.h>

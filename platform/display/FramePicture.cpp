@@ -1,9 +1,11 @@
 #include "platform/display/FramePicture.h"
 
+#include "platform/display/PictureTiles.h"
 #include "platform/display/RenderNodes.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace plat::display {
@@ -12,6 +14,8 @@ namespace {
 
 // A texture can be this many pixels wide and high on any renderer worth using.
 constexpr float kLargestPicture = 8192;
+// The side of the squares a picture is cut into, in pixels: a plain square is drawn as a colour.
+constexpr int kTile = 16;
 
 // One part of a frame in the order it is drawn: a mark, or a node that holds none.
 struct Part {
@@ -113,6 +117,59 @@ private:
     std::vector<GskRenderNode*> clips_;
 };
 
+// The colour of a plain area's pixel (opaque, see PictureTiles).
+GdkRGBA colourOf(uint32_t pixel) {
+    return GdkRGBA{float((pixel >> 16) & 0xFF) / 255, float((pixel >> 8) & 0xFF) / 255, float(pixel & 0xFF) / 255, 1};
+}
+
+// `texture` (drawn from pixel `left`, `top` of the canvas, `scale` pixels a point) as colours over
+// its plain areas and textures of its own pixels over the drawn ones, the clear ones left out: a
+// renderer that draws every node of every frame samples only the drawn pixels. Null when it is
+// all clear.
+GskRenderNode* tiled(GdkTexture* texture, float left, float top, float scale) {
+    const int width = gdk_texture_get_width(texture), height = gdk_texture_get_height(texture);
+    const size_t stride = size_t(width) * 4;
+    std::vector<uint8_t> pixels(stride * size_t(height));
+    gdk_texture_download(texture, pixels.data(), stride);
+    const std::vector<PictureTiles::Area> areas = PictureTiles::of(pixels.data(), width, height, stride, kTile);
+    const auto rectOf = [&](const PictureTiles::Area& area) {
+        return GRAPHENE_RECT_INIT((left + float(area.x)) / scale, (top + float(area.y)) / scale,
+                                  float(area.width) / scale, float(area.height) / scale);
+    };
+    if (areas.size() == 1 && areas[0].kind == PictureTiles::Kind::Drawn && areas[0].width == width &&
+        areas[0].height == height) {
+        const graphene_rect_t all = rectOf(areas[0]);
+        return gsk_texture_node_new(texture, &all);
+    }
+    // The colours first, then the textures: the renderer joins the draws of a kind in a row.
+    std::vector<GskRenderNode*> nodes;
+    for (const PictureTiles::Area& area : areas) {
+        if (area.kind != PictureTiles::Kind::Plain) continue;
+        const GdkRGBA colour = colourOf(area.pixel);
+        const graphene_rect_t rect = rectOf(area);
+        nodes.push_back(gsk_color_node_new(&colour, &rect));
+    }
+    for (const PictureTiles::Area& area : areas) {
+        if (area.kind != PictureTiles::Kind::Drawn) continue;
+        // Its own copy of the area's rows: the whole picture's pixels go once it is cut.
+        const size_t rowBytes = size_t(area.width) * 4;
+        auto* own = static_cast<uint8_t*>(g_malloc(rowBytes * size_t(area.height)));
+        for (int row = 0; row < area.height; ++row)
+            std::memcpy(own + size_t(row) * rowBytes,
+                        pixels.data() + size_t(area.y + row) * stride + size_t(area.x) * 4, rowBytes);
+        GBytes* bytes = g_bytes_new_take(own, rowBytes * size_t(area.height));
+        GdkTexture* part = gdk_memory_texture_new(area.width, area.height, GDK_MEMORY_DEFAULT, bytes, rowBytes);
+        g_bytes_unref(bytes);
+        const graphene_rect_t rect = rectOf(area);
+        nodes.push_back(gsk_texture_node_new(part, &rect));
+        g_object_unref(part);
+    }
+    if (nodes.empty()) return nullptr;
+    GskRenderNode* picture = gsk_container_node_new(nodes.data(), guint(nodes.size()));
+    for (GskRenderNode* node : nodes) gsk_render_node_unref(node);
+    return picture;
+}
+
 // `node` drawn by `renderer` into a texture over its part of `visible`, in whole pixels; null when
 // it shows nothing there. `failed` when the renderer could not draw it.
 GskRenderNode* pictureOf(GskRenderNode* node, GskRenderer* renderer, const graphene_rect_t& visible, int scale,
@@ -143,8 +200,7 @@ GskRenderNode* pictureOf(GskRenderNode* node, GskRenderer* renderer, const graph
         failed = true;
         return nullptr;
     }
-    const graphene_rect_t area = GRAPHENE_RECT_INIT(left / s, top / s, (right - left) / s, (bottom - top) / s);
-    GskRenderNode* picture = gsk_texture_node_new(texture, &area);
+    GskRenderNode* picture = tiled(texture, left, top, s);
     g_object_unref(texture);
     return picture;
 }

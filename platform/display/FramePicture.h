@@ -4,7 +4,10 @@
 // last frame (GLX without buffer age, as under Xvfb) draws the whole window at each frame: a kept
 // frame replayed as its nodes (FrameReuse) costs it the whole form's drawing again at every step
 // of a caret's fading, where a bare entry's window costs it a background and the entry. Drawn into
-// a texture once, the views cost it one textured rectangle a frame.
+// a texture once, the views cost it one textured rectangle a frame; and since a software
+// rasteriser (llvmpipe) pays for every pixel it samples from a texture, a picture keeps its plain
+// areas as colours and textures only where the views drew (PictureTiles), so the frame costs it
+// about what a window's background does.
 // The widgets marked in the frame (drawn afresh at every frame) stay nodes, each inside the clips
 // it was drawn in, between pictures: a part of the frame lies above every part drawn before it
 // that it overlaps, so the frame looks as drawn (a list's dimming stays over the fields under it),

@@ -1,7 +1,8 @@
 // A kept frame's views drawn into pictures for the GL renderer (which draws every node of every
 // frame where the window's surface keeps no earlier frame, as under Xvfb): the frame looks the same
 // pixel for pixel, the widgets' marks stay nodes (drawn afresh at every frame) in the order they
-// were drawn among the views, and a view drawn after a mark stays over it.
+// were drawn among the views, a view drawn after a mark stays over it, and a picture's plain areas
+// are colours (textures hold only the drawn ones).
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -72,15 +73,35 @@ bool notePaths(GskRenderNode* node, std::set<const GskRenderNode*>& paths) {
     return holds;
 }
 
-// The top-level nodes of a pictured frame, by kind: 't' a picture, 'm' a mark (in its clips).
+// The top-level nodes of a pictured frame, by kind: 't' a picture (a texture, or colours and
+// textures side by side), 'm' a mark (in its clips).
 std::string layers(GskRenderNode* pictured) {
     std::string kinds;
     for (guint i = 0; i < gsk_container_node_get_n_children(pictured); ++i) {
         GskRenderNode* node = gsk_container_node_get_child(pictured, i);
         while (gsk_render_node_get_node_type(node) == GSK_CLIP_NODE) node = gsk_clip_node_get_child(node);
-        kinds += gsk_render_node_get_node_type(node) == GSK_TEXTURE_NODE ? 't' : isMark(node) ? 'm' : '?';
+        const GskRenderNodeType type = gsk_render_node_get_node_type(node);
+        kinds += type == GSK_TEXTURE_NODE || type == GSK_CONTAINER_NODE ? 't' : isMark(node) ? 'm' : '?';
     }
     return kinds;
+}
+
+// The area the pictures of a pictured frame draw from textures, in square points.
+float textured(GskRenderNode* node) {
+    switch (gsk_render_node_get_node_type(node)) {
+    case GSK_TEXTURE_NODE: {
+        graphene_rect_t bounds;
+        gsk_render_node_get_bounds(node, &bounds);
+        return bounds.size.width * bounds.size.height;
+    }
+    case GSK_CONTAINER_NODE: {
+        float area = 0;
+        for (guint i = 0; i < gsk_container_node_get_n_children(node); ++i)
+            area += textured(gsk_container_node_get_child(node, i));
+        return area;
+    }
+    default: return 0;
+    }
 }
 
 class FramePictureTest : public ::testing::Test {
@@ -141,6 +162,7 @@ TEST_F(FramePictureTest, TheViewsBecomePicturesAroundTheMarksAndTheFrameLooksThe
         const char* name;
         GskRenderNode* frame;
         const char* layers;  // what the pictured frame's top level holds, bottom up
+        float texturedAtMost;  // the share of the window the pictures draw from textures
     };
     const Case cases[] = {
         // A field's widget on its box, nothing over it: one picture, the mark on top.
@@ -149,7 +171,7 @@ TEST_F(FramePictureTest, TheViewsBecomePicturesAroundTheMarksAndTheFrameLooksThe
                     color(0.9f, 0.2f, 0.2f, 1, GRAPHENE_RECT_INIT(10, 10, 30, 20)),
                     mark(0, color(0, 0, 1, 1, GRAPHENE_RECT_INIT(12, 12, 10, 10))),
                     color(0.2f, 0.6f, 0.2f, 0.5f, GRAPHENE_RECT_INIT(50, 10, 40, 40))}),
-         "tm"},
+         "tm", 0.7f},
         // A half-clear view drawn after the mark over it (a list's dimming): it stays over it, in a
         // picture of its own; what overlaps nothing sinks into the first picture, the other mark
         // lies on it beside the first.
@@ -160,13 +182,14 @@ TEST_F(FramePictureTest, TheViewsBecomePicturesAroundTheMarksAndTheFrameLooksThe
               color(0, 0, 0, 0.5f, GRAPHENE_RECT_INIT(10, 10, 40, 40)),
               color(0.2f, 0.6f, 0.2f, 1, GRAPHENE_RECT_INIT(60, 10, 30, 30)),
               mark(1, color(1, 0, 0, 1, GRAPHENE_RECT_INIT(70, 45, 10, 10)))}),
-         "tmmt"},
+         "tmmt", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GskRenderNode* pictured = picture(c.frame);
         ASSERT_NE(pictured, nullptr);
         EXPECT_EQ(layers(pictured), c.layers);
+        EXPECT_LE(textured(pictured), c.texturedAtMost * kWidth * kHeight) << "the plain white around the views";
         EXPECT_EQ(differing(c.frame, pictured), 0) << "pixels differ from the frame as drawn";
         gsk_render_node_unref(pictured);
         gsk_render_node_unref(c.frame);
