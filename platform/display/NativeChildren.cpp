@@ -8,6 +8,20 @@
 
 namespace plat::display {
 
+namespace {
+
+// Gives the keyboard focus to `canvas` when `widget` (or a widget inside it) holds it. A page
+// widget hidden or taken out of its window while focused keeps a reference the toolkit never gives
+// back (GTK 4.8 with WebKitGTK 6.0): it would outlive its engine, never finalized, and a hidden
+// page would go on taking the keys.
+void moveFocusOff(GtkWidget* widget, GtkWidget* canvas) {
+    GtkRoot* root = gtk_widget_get_root(widget);
+    GtkWidget* focus = root ? gtk_root_get_focus(root) : nullptr;
+    if (focus && (focus == widget || gtk_widget_is_ancestor(focus, widget))) gtk_widget_grab_focus(canvas);
+}
+
+}  // namespace
+
 NativeChildren::~NativeChildren() {
     for (auto& [view, child] : children_) release(child);
 }
@@ -20,7 +34,10 @@ GtkWidget* NativeChildren::widgetOf(const ui::View& view) {
 
 void NativeChildren::release(Child& child) {
     if (!child.widget) return;
-    if (gtk_widget_get_parent(child.widget) == canvas_) gtk_widget_unparent(child.widget);
+    if (gtk_widget_get_parent(child.widget) == canvas_) {
+        moveFocusOff(child.widget, canvas_);
+        gtk_widget_unparent(child.widget);
+    }
     g_object_unref(child.widget);
     child.widget = nullptr;
 }
@@ -58,6 +75,7 @@ void NativeChildren::sync(const std::vector<Ref<ui::View>>& views) {
         if (visible == child.shown) continue;
         changed = true;
         child.shown = visible;
+        if (!visible) moveFocusOff(child.widget, canvas_);
         gtk_widget_set_child_visible(child.widget, visible);
         if (visible) gtk_widget_grab_focus(child.widget);
     }

@@ -4,9 +4,9 @@
 // is a child of the canvas while its view is in the window, allocated on the view's window
 // rectangle, shown only while the view and every view above it are (not hidden, alpha at least
 // 0.01), drawn by the painter in the view's place in the tree, so views in front of it cover it. The
-// first time one shows it takes the keyboard focus (the page is what the person works in then).
-// Widgets are referenced while placed and taken out of the canvas when their view leaves the window
-// or the mirror goes. Main thread only.
+// first time one shows it takes the keyboard focus (the page is what the person works in then);
+// hidden or taken out, it gives the focus back to the canvas first. Widgets are referenced while placed and taken
+// out of the canvas when their view leaves the window or the mirror goes. Main thread only.
 
 #include <gtk/gtk.h>
 

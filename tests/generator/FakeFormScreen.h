@@ -25,6 +25,9 @@ public:
     };
 
     static plat::Ref<FakeFormScreen> make() { return std::make_shared<FakeFormScreen>(); }
+    ~FakeFormScreen() override {
+        if (onRelease) onRelease();
+    }
 
     // Recorded operations, oldest first ("showLoadingView", "setFocusInRender 303", ...).
     std::vector<std::string> calls() const;
@@ -56,6 +59,8 @@ public:
     std::function<void()> onAutoValidation;
     // Called after every recorded operation (any thread).
     std::function<void(const std::string&)> onCall;
+    // Called when the last reference goes (on the thread that let it go).
+    std::function<void()> onRelease;
 
     plat::Ref<plat::ui::ViewController> viewController() override { return nullptr; }
     void setDelegate(plat::Weak<PaymentFormScreenDelegate> d) override;

@@ -4,7 +4,10 @@
 #include "sdk/Engine/PaymentForm/Generator/PaymentOutcome.h"
 #include "tests/generator/GeneratorFixture.h"
 
+#include <future>
+#include <optional>
 #include <thread>
+#include <utility>
 
 namespace vemo::gentest {
 namespace {
@@ -102,6 +105,32 @@ TEST_F(OutcomeFlow, SuccessCallsTheAppOnItsQueueAndTearsTheScreenDownOnMain) {
     EXPECT_EQ(screen_->count("dismissPaymentFormView"), 1u);
     EXPECT_GE(screen_->count("cleanPaymentFormReference"), 1u);
     EXPECT_TRUE(screen_->offMainCalls().empty());
+}
+
+// The app's success completion runs on the networking queue after the dismissal was queued, and
+// the main queue may dismiss and drop the screen before that completion returns: the screen (its
+// views, the 3-D Secure web view and its engine are main-thread only) is still let go on main.
+TEST_F(OutcomeFlow, SuccessLetsTheScreenGoOnMainWhenMainDismissedItFirst) {
+    auto releasedOnMain = std::make_shared<std::optional<bool>>();
+    auto slot = std::make_shared<plat::Ref<FakeFormScreen>>(FakeFormScreen::make());
+    (*slot)->onRelease = [releasedOnMain] { *releasedOnMain = plat::MainQueue::isMainThread(); };
+    std::promise<void> completing, dismissed;
+    std::shared_future<void> dismissedSeen = dismissed.get_future().share();
+    auto generator = PaymentFormCardGenerator::create(
+        dna_, config_,
+        [&completing, dismissedSeen](const VemoResponse&) {
+            completing.set_value();
+            dismissedSeen.wait();
+        },
+        errorCompletion(), [slot] { return plat::Ref<PaymentFormScreen>(std::exchange(*slot, nullptr)); });
+    generator->generate();
+    std::thread network([&] { generator->onSuccessCompletion(plat::Any(plat::Dict{})); });
+    completing.get_future().wait();
+    env_->drain();  // the dismissal, while the networking queue is still in the outcome
+    dismissed.set_value();
+    network.join();
+    ASSERT_TRUE(releasedOnMain->has_value()) << "the screen was not let go";
+    EXPECT_TRUE(**releasedOnMain) << "the networking queue let the screen go";
 }
 
 TEST_F(OutcomeFlow, ReleasedOnTheNetworkQueueWithTheFormOpenCleansOnMain) {

@@ -54,8 +54,9 @@ PaymentFormGenerator::~PaymentFormGenerator() {
         std::lock_guard lock(formMutex_);
         form = std::move(paymentForm_);
     }
-    // The last owner may let go on a networking queue: the screen is always cleaned on main.
-    if (form) plat::MainQueue::executeOnMainThread([form] { form->cleanPaymentFormReference(); });
+    // The last owner may let go on a networking queue: the screen is always cleaned, and let go,
+    // on main (the block takes the only reference).
+    if (form) plat::MainQueue::executeOnMainThread([form = std::move(form)] { form->cleanPaymentFormReference(); });
     SDKLogger::log("PaymentFormGenerator deinit call");
     auto& center = plat::NotificationCenter::defaultCenter();
     center.removeObserver(this, NotificationName::DidPaymentFormValidationRequired);
@@ -207,8 +208,7 @@ void PaymentFormGenerator::onAuthenticationRequiredCompletion(const plat::Dict& 
 }
 
 void PaymentFormGenerator::loadAuthenticationComponent(const plat::Dict& answer) {
-    auto form = paymentForm();
-    if (!form) return;
+    if (!paymentForm()) return;
     auto page = AuthenticationPage::make(answer);
     if (!page) {
         ErrorTracker::send(loggerName(), "Invalid 3DS js library answer.", 1,
@@ -216,7 +216,8 @@ void PaymentFormGenerator::loadAuthenticationComponent(const plat::Dict& answer)
         onErrorCompletion(VemoMobError(ErrorType::kUnexpectedError), std::nullopt);
         return;
     }
-    onMain([form, page = std::move(*page), answer] {
+    onMain([form = paymentForm(), page = std::move(*page), answer] {
+        if (!form) return;
         form->loadAuthWebViewContent(page);
         if (auto size = AuthenticationPage::visibleSize(answer)) {
             form->hideLoadingView();
@@ -251,7 +252,7 @@ void PaymentFormGenerator::onSuccessCompletion(const std::optional<plat::Any>& a
         form = std::move(paymentForm_);
     }
     auto weak = weakSelf();
-    onMain([form, weak] {
+    onMain([form = std::move(form), weak] {
         if (form) {
             form->dismissPaymentFormView();
             form->cleanPaymentFormReference();
@@ -262,8 +263,7 @@ void PaymentFormGenerator::onSuccessCompletion(const std::optional<plat::Any>& a
 }
 
 void PaymentFormGenerator::onErrorCompletion(const VemoError& error, const std::optional<plat::Any>& answer) {
-    auto form = paymentForm();
-    onMain([form] {
+    onMain([form = paymentForm()] {
         if (form) form->hideLoadingView();
     });
     vadConfig_->clean();
