@@ -25,15 +25,8 @@ std::optional<std::string> askUntil(WebView& view, const std::string& script, co
     std::optional<std::string> last;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (last != expected && std::chrono::steady_clock::now() < deadline) {
-        bool answered = false;
-        view.evaluateJavaScript(script, [&](std::optional<plat::Any> result, auto) {
-            if (result && result->asString()) last = *result->asString();
-            answered = true;
-        });
-        while (!answered && std::chrono::steady_clock::now() < deadline) {
-            plat::MainLoop::schedule(plat::now() + 0.05, [] { plat::MainLoop::stop(); });
-            plat::MainLoop::run();
-        }
+        const double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
+        if (auto answer = scriptAnswer(view, script, left)) last = answer;
     }
     return last;
 }

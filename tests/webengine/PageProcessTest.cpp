@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,11 +14,11 @@
 #include <set>
 #include <string>
 
-#include "platform/dispatch/MainLoop.h"
 #include "platform/foundation/Clock.h"
 #include "platform/testing/TestEnv.h"
 #include "platform/web/WebView.h"
 #include "platform/webkit/WebKitEngine.h"
+#include "tests/webengine/SharedEngine.h"
 
 namespace vemo::test {
 namespace {
@@ -71,22 +70,6 @@ std::set<pid_t> started(const std::set<pid_t>& before, const std::set<pid_t>& no
     return fresh;
 }
 
-// The view's answer to `script`, within 20 s of real time.
-std::optional<std::string> ask(WebView& view, const std::string& script) {
-    std::optional<std::string> answer;
-    bool answered = false;
-    view.evaluateJavaScript(script, [&](std::optional<plat::Any> result, auto) {
-        if (result && result->asString()) answer = *result->asString();
-        answered = true;
-    });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!answered && std::chrono::steady_clock::now() < deadline) {
-        plat::MainLoop::schedule(plat::now() + 0.05, [] { plat::MainLoop::stop(); });
-        plat::MainLoop::run();
-    }
-    return answer;
-}
-
 TEST(PageProcess, AViewStartsNoneUntilGivenAPageAndItsUserAgentIsThePagesOwn) {
     plat::TestEnv env;
     env.env().clock = std::make_shared<plat::SystemClock>();
@@ -100,13 +83,13 @@ TEST(PageProcess, AViewStartsNoneUntilGivenAPageAndItsUserAgentIsThePagesOwn) {
     const std::set<pid_t> before = pageProcesses();
 
     auto view = WebView::make(plat::ui::Rect(0, 0, 320, 200));
-    const std::optional<std::string> agent = ask(*view, "navigator.userAgent");
+    const std::optional<std::string> agent = scriptAnswer(*view, "navigator.userAgent");
     ASSERT_TRUE(agent.has_value()) << "no user agent answered";
     EXPECT_NE(agent->find("AppleWebKit"), std::string::npos) << *agent;
     EXPECT_EQ(started(before, pageProcesses()), std::set<pid_t>{}) << "a page process started for a view given no page";
 
     view->loadHTMLString("<!DOCTYPE html><body></body>", std::nullopt);
-    EXPECT_EQ(ask(*view, "navigator.userAgent"), agent) << "the page reads another user agent";
+    EXPECT_EQ(scriptAnswer(*view, "navigator.userAgent"), agent) << "the page reads another user agent";
     EXPECT_NE(started(before, pageProcesses()), std::set<pid_t>{})
         << "the page's process is not seen: the check above cannot fail";
     view.reset();
