@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/display/Display.h"
 #include "platform/foundation/Clock.h"
@@ -48,6 +49,19 @@ TEST(WebViewRelease, TheFocusedPageWidgetIsFinalizedOnceItsViewIsGone) {
         plat::display::Display::syncNow();
         return gtk_widget_get_mapped(widget) && holdsFocus(widget);
     })) << "the page never showed with the focus";
+    // Its process up and the page loaded, as the bank's page is when the payment ends (a process
+    // still starting as the test program ends would find the display gone).
+    auto loaded = std::make_shared<bool>(false), asked = std::make_shared<bool>(false);
+    ASSERT_TRUE(settle([&] {
+        if (!*asked) {
+            *asked = true;
+            web->evaluateJavaScript("document.readyState", [loaded, asked](std::optional<plat::Any> state, auto) {
+                *loaded = state && state->asString() == std::optional<std::string>("complete");
+                *asked = false;
+            });
+        }
+        return *loaded;
+    })) << "the page never loaded";
 
     // As the 3-D Secure panel does on success: the page is hidden, then its view goes.
     web->setHidden(true);
