@@ -295,6 +295,7 @@ TEST_F(PaymentTest, CallsFromOtherThreadsAreDroppedWhileOpenAndTheSuccessCallbac
         callbacks.onError());
     ASSERT_TRUE(waitFor([&] { return player.form() != nullptr; }));
     auto* first = player.form();
+    const std::weak_ptr<plat::Object> firstAlive = first->weak_from_this();
 
     // Meanwhile other threads try to start payments while the user types: all dropped.
     AppCallbacks other;
@@ -312,7 +313,11 @@ TEST_F(PaymentTest, CallsFromOtherThreadsAreDroppedWhileOpenAndTheSuccessCallbac
     EXPECT_EQ(player.form(), first);
 
     ASSERT_TRUE(player.tapPay());
-    ASSERT_TRUE(waitFor([&] { return firstPaid > 0 && player.form() != nullptr && player.form() != first; }));
+    // The first form may be gone, and the next made where it stood: a form at its address is new then.
+    ASSERT_TRUE(waitFor([&] {
+        auto* shown = player.form();
+        return firstPaid > 0 && shown != nullptr && (firstAlive.expired() || shown != first);
+    }));
     EXPECT_EQ(firstPaid, 1);
     EXPECT_EQ(presented(), player.form());
     fill("4970120000000012");
