@@ -133,7 +133,7 @@ public:
     // Called by the nib loader on every view a nib builder created, after outlets and actions.
     virtual void awakeFromNib() {}
 
-    // --- layout (§ passes: flags served by the display pass) ------------------------------
+    // --- layout (passes: the display's layout pass serves these flags) --------------------
     void setNeedsLayout();
     bool needsLayout() const;
     // Runs layoutSubviews top-down on the flagged views of this subtree.
