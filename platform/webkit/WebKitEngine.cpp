@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/dispatch/MainQueue.h"
+#include "platform/dispatch/ReleasedOnMain.h"
 #include "platform/display/GtkRuntime.h"
 #include "platform/display/LoopSource.h"
 #include "platform/display/SignalConnection.h"
@@ -69,16 +70,20 @@ struct WebKitEngineFactory::Context {
 
 class WebKitEngine final : public WebEngine {
 public:
-    WebKitEngine(const WebKitEngineFactory::Context& context, WebView& view, Ref<UserContentController> controller)
-        : context_(context), view_(view), controller_(std::move(controller)), alive_(std::make_shared<int>(0)) {
+    WebKitEngine(std::shared_ptr<const WebKitEngineFactory::Context> context, WebView& view,
+                 Ref<UserContentController> controller)
+        : context_(std::move(context)),
+          view_(view),
+          controller_(std::move(controller)),
+          alive_(std::make_shared<int>(0)) {
         manager_ = webkit_user_content_manager_new();
         WebKitUserScript* script =
             webkit_user_script_new_for_world(kForwarder, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kWorld, nullptr, nullptr);
         webkit_user_content_manager_add_script(manager_, script);
         webkit_user_script_unref(script);
-        webView_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context.web, "network-session",
-                                                context.network, "user-content-manager", manager_, nullptr));
+        webView_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_->web, "network-session",
+                                                context_->network, "user-content-manager", manager_, nullptr));
         g_object_ref_sink(webView_);
         WebKitSettings* settings = webkit_web_view_get_settings(webView_);
         webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
@@ -311,7 +316,7 @@ private:
     void watchAnswer() {
         if (watch_) return;
         tellWaiting(true);
-        const double ms = std::clamp(context_.answerTimeout * 1000.0, 1.0, 24.0 * 3600 * 1000);
+        const double ms = std::clamp(context_->answerTimeout * 1000.0, 1.0, 24.0 * 3600 * 1000);
         watch_ = display::addTimeout("waiting for the bank's server", static_cast<unsigned>(ms), [this] {
             watch_ = 0;
             pageFailed("the bank's server did not answer");
@@ -342,7 +347,7 @@ private:
         });
     }
 
-    const WebKitEngineFactory::Context& context_;
+    std::shared_ptr<const WebKitEngineFactory::Context> context_;  // shared with the factory: it may go first
     WebView& view_;
     Ref<UserContentController> controller_;
     guint watch_ = 0;  // the wait for a server's answer to the page's last navigation
@@ -354,7 +359,7 @@ private:
     std::string pageUri_;
 };
 
-WebKitEngineFactory::WebKitEngineFactory(std::unique_ptr<Context> context) : context_(std::move(context)) {}
+WebKitEngineFactory::WebKitEngineFactory(std::shared_ptr<Context> context) : context_(std::move(context)) {}
 
 WebKitEngineFactory::~WebKitEngineFactory() = default;
 
@@ -362,7 +367,9 @@ std::shared_ptr<WebKitEngineFactory> WebKitEngineFactory::start() {
     std::string error;
     if (!display::GtkRuntime::start(&error))
         throw std::runtime_error("the WebKitGTK web engine cannot start: " + error);
-    auto context = std::make_unique<Context>();
+    // Held by the factory and its engines, whichever goes last and on whatever thread: the web
+    // context and the network session are let go on main.
+    auto context = releasedOnMain(std::make_shared<Context>());
     context->web = webkit_web_context_new();
     webkit_web_context_set_cache_model(context->web, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
     context->network = webkit_network_session_new_ephemeral();
@@ -471,7 +478,7 @@ void WebKitEngineFactory::setAnswerTimeout(double seconds) {
 
 std::unique_ptr<WebEngine> WebKitEngineFactory::makeEngine(WebView& webView,
                                                            const Ref<UserContentController>& controller) {
-    return std::make_unique<WebKitEngine>(*context_, webView, controller);
+    return std::make_unique<WebKitEngine>(context_, webView, controller);
 }
 
 }  // namespace plat::web

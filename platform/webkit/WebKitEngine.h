@@ -27,6 +27,11 @@
 // The view: each WebView's page is shown by a WebKit widget of its own (`WebView::nativeView()`, a
 // GtkWidget*) that no window holds until a display places it where the WebView is.
 //
+// Ownership: the factory's state (its web context, network session and answer timeout) is shared by
+// the factory and every engine it made, so a view's engine keeps working after the factory has gone
+// (the host's exit lets the process's factory go while a form may still stand); that state goes
+// with the last of them, on the main thread.
+//
 // Threads: `start` and everything else on the main thread. GTK is started, and GLib's default main
 // context joined to the platform main loop, by the display component (display::GtkRuntime).
 
@@ -71,8 +76,8 @@ public:
     struct Context;
 
 private:
-    explicit WebKitEngineFactory(std::unique_ptr<Context> context);
-    std::unique_ptr<Context> context_;
+    explicit WebKitEngineFactory(std::shared_ptr<Context> context);
+    std::shared_ptr<Context> context_;
 };
 
 }  // namespace plat::web

@@ -10,6 +10,7 @@
 #include <vemo/VemoMobError.h>
 
 #include "platform/dispatch/MainQueue.h"
+#include "platform/dispatch/ReleasedOnMain.h"
 #include "platform/display/GtkRuntime.h"
 #include "platform/display/LoopGuard.h"
 #include "platform/foundation/Console.h"
@@ -111,7 +112,8 @@ bool GtkPayment::start(GtkWindow* parent, const std::string& createPaymentAnswer
         if (delivered) delivered();
         return false;
     }
-    auto self = std::make_shared<GtkPayment>(parent, std::move(delivered));
+    // A networking thread may hold the last copy (see the header): the payment goes on main.
+    auto self = plat::releasedOnMain(std::make_shared<GtkPayment>(parent, std::move(delivered)));
     std::weak_ptr<GtkPayment> weak = self;
     self->window_ = std::make_unique<PaymentWindow>(parent, [weak] {
         if (auto payment = weak.lock()) payment->end(VemoMobError(ErrorType::kPaymentCancelled));

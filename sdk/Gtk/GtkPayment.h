@@ -4,7 +4,9 @@
 // "WINDOW_DESTROYED") or the display's connection is lost ("MOB_999" "DISPLAY_LOST", called at once:
 // the toolkit ends the process next), each told as the library tells an end while the server may
 // hold the payment (sdk/Engine/PaymentEnding.h), and the host's callback delivered on the main thread once the
-// window has closed. Main thread only; GTK started.
+// window has closed. Main thread only; GTK started. The payment's callbacks keep it until they have
+// run, a success's on a networking thread: it is shared through plat::releasedOnMain, so it goes on
+// the main thread whichever callback lets it go last.
 
 #include <atomic>
 #include <cstdint>
@@ -24,7 +26,7 @@ namespace vemo::gtk {
 
 class PaymentWindow;
 
-class GtkPayment : public std::enable_shared_from_this<GtkPayment> {
+class GtkPayment {
 public:
     // Opens the payment's window and starts the payment in it. `delivered` runs right after the
     // host's callback has returned. Returns false when no payment started: no callback will come

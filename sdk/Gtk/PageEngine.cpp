@@ -50,7 +50,8 @@ void PageEngine::prepare() {
                 *engine = plat::web::WebKitEngineFactory::start();
                 // The engine's web processes end with its context, so it goes at exit as it would
                 // with a plain static: on the exiting main thread, nothing of it is kept (the
-                // environment's reference included) and no web process outlives the host.
+                // environment's reference included) and no web process outlives the host. A web
+                // view still standing keeps the context its engine reads (WebKitEngine.h).
                 std::atexit([] {
                     if (!plat::MainQueue::isMainThread() || !*engine) return;
                     plat::Env& current = plat::Env::current();

@@ -133,6 +133,39 @@ TEST_F(OutcomeFlow, SuccessLetsTheScreenGoOnMainWhenMainDismissedItFirst) {
     EXPECT_TRUE(**releasedOnMain) << "the networking queue let the screen go";
 }
 
+// The 3-D Secure page's load asks for the screen on the networking queue (`paymentForm()`), and
+// main may end the payment and let the form go while the load holds that reference: the load's
+// copy is then the last one, and the screen must still go on main. Held here from where the load
+// takes it until main has let the form go.
+TEST_F(OutcomeFlow, AuthenticationLetsTheScreenGoOnMainWhenMainLetTheFormGoFirst) {
+    auto releasedOnMain = std::make_shared<std::optional<bool>>();
+    auto slot = std::make_shared<plat::Ref<FakeFormScreen>>(FakeFormScreen::make());
+    (*slot)->onRelease = [releasedOnMain] { *releasedOnMain = plat::MainQueue::isMainThread(); };
+    auto generator = PaymentFormCardGenerator::create(dna_, config_, successCompletion(), errorCompletion(), [slot] {
+        return plat::Ref<PaymentFormScreen>(std::exchange(*slot, nullptr));
+    });
+    generator->generate();
+    std::promise<void> taken, formLetGo;
+    std::thread network([&] {
+        {
+            auto held = generator->paymentForm();  // what the load takes on this queue
+            taken.set_value();
+            formLetGo.get_future().wait();
+        }
+        generator->onAuthenticationRequiredCompletion(plat::Dict{{"value", plat::Dict{}}});
+    });
+    taken.get_future().wait();
+    generator->didAuthenticationLibraryError("challenge failed");  // the page ends the payment
+    env_->drain();  // dismissed, cleaned and let go by main
+    ASSERT_EQ(outcomes_->errors.size(), 1u);
+    EXPECT_FALSE(generator->isPaymentFormOpen());
+    formLetGo.set_value();
+    network.join();
+    env_->drain();
+    ASSERT_TRUE(releasedOnMain->has_value()) << "the screen was not let go";
+    EXPECT_TRUE(**releasedOnMain) << "the networking queue let the screen go";
+}
+
 TEST_F(OutcomeFlow, ReleasedOnTheNetworkQueueWithTheFormOpenCleansOnMain) {
     auto generator = makeCardGenerator();
     generator->generate();

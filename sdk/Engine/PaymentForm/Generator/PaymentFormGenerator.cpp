@@ -2,6 +2,7 @@
 
 #include "platform/dispatch/MainQueue.h"
 #include "platform/dispatch/NotificationCenter.h"
+#include "platform/dispatch/ReleasedOnMain.h"
 #include "sdk/CallBack/VemoResponseMaker.h"
 #include "sdk/Engine/PaymentForm/Generator/AuthenticationPage.h"
 #include "sdk/Engine/PaymentForm/Generator/BrowserData.h"
@@ -88,7 +89,9 @@ plat::Weak<PaymentFormGenerator> PaymentFormGenerator::weakSelf() {
 }
 
 plat::Ref<plat::ui::ViewController> PaymentFormGenerator::generate() {
-    auto form = screenFactory_ ? screenFactory_() : nullptr;
+    // Every reference to the screen the generator keeps or hands out (to a networking callback
+    // too) comes from this one: whichever is the last, the screen goes on main.
+    auto form = plat::releasedOnMain(screenFactory_ ? screenFactory_() : nullptr);
     if (!form) return nullptr;
     setPaymentForm(form);
     form->setDelegate(

@@ -18,10 +18,11 @@
 //
 // Ownership: the engine handler owns the generator (plat::Ref, made with `create`); the generator
 // owns its screen object and client; the screen, the notification centre, the client's callbacks
-// and the engine-handler delegate refer to it weakly. The screen is torn down, and its last
-// reference let go, on the main thread on every path, also when the last owner lets the generator
-// go on the networking queue: a networking callback hands its reference to the main-queue block
-// and keeps none (the screen's views and web view are main-thread only).
+// and the engine-handler delegate refer to it weakly. The screen's views and web view are
+// main-thread only: it is cleaned on the main thread on every path, also when the last owner lets
+// the generator go on the networking queue, and every reference to it the generator keeps or hands
+// out (`paymentForm()`, to a networking callback too) is a `plat::releasedOnMain` one, so whichever
+// thread drops the last, the screen goes on main.
 // Threads: everything on the main thread except `onSuccessCompletion`, `onErrorCompletion` and
 // `onAuthenticationRequiredCompletion` (any queue) and `isPaymentFormOpen` (any thread: an atomic
 // flag written on the main thread). The screen reference is read under a lock by the networking
