@@ -91,9 +91,15 @@ bool FrameReuse::replay(uint64_t key, GtkWidget* parent, GtkSnapshot* snapshot) 
     if (!frame_ || key_ != key) return false;
     for (GtkWidget* child : children_)
         if (gtk_widget_get_parent(child) != parent) return false;
+    // Pictures are pixels at the scale they were drawn at: at another (the window went to another
+    // screen) the views are drawn again.
+    const int scale = gtk_widget_get_scale_factor(parent);
     if (!pictured_) {
         pictured_ = true;
+        scale_ = scale;
         picture(parent);
+    } else if (scale != scale_) {
+        return false;
     }
     bool failed = false;
     GskRenderNode* fresh = refreshed(frame_, parent, failed);
@@ -130,7 +136,7 @@ void FrameReuse::picture(GtkWidget* parent) {
                 gsk_render_node_get_bounds(mark, &area);
             return area;
         },
-        renderer, visible, gtk_widget_get_scale_factor(parent));
+        renderer, visible, scale_);
     if (!pictured) return;
     gsk_render_node_unref(frame_);
     frame_ = pictured;

@@ -8,7 +8,9 @@
 // own drawing afresh, so a blink costs the caret's drawing alone (and the renderer, comparing the
 // frames, redraws the caret's pixels alone). For a renderer that draws every node of every frame
 // (GL on a surface without buffer age) the views of a frame replayed are drawn once into pictures
-// (FramePicture), so a blink costs it a few textured rectangles and the caret.
+// (FramePicture), so a blink costs it a few textured rectangles and the caret; the pictures hold
+// the canvas's scale of that moment, so at another scale (the window moved to another screen) the
+// frame is not replayed and the views are drawn again.
 //   FrameReuse reuse;
 //   if (!reuse.replay(key, canvas, snapshot))
 //       reuse.record(key, snapshot, [&](GtkSnapshot* s) { ... reuse.appendChild(canvas, child, s); ... });
@@ -33,7 +35,8 @@ public:
     FrameReuse& operator=(const FrameReuse&) = delete;
 
     // Appends the frame kept for `key` to `snapshot`, its widgets (children of `parent`) drawn
-    // afresh; false, appending nothing, when no frame is kept for that key or a widget left `parent`.
+    // afresh; false, appending nothing, when no frame is kept for that key, a widget left `parent`
+    // or `parent`'s scale is no longer the one the frame's pictures were drawn at.
     bool replay(uint64_t key, GtkWidget* parent, GtkSnapshot* snapshot);
     // Draws a frame with `draw` (which places the widgets with `appendChild`), keeps it for `key` and
     // appends it to `snapshot`.
@@ -66,6 +69,7 @@ private:
     std::set<const GskRenderNode*> paths_;  // the nodes a mark lies under
     bool recording_ = false;
     bool pictured_ = false;  // the frame kept was drawn into pictures, or need not be
+    int scale_ = 1;  // the scale it was pictured at (device pixels a point)
     uint64_t pictures_ = 0;
     uint64_t recorded_ = 0;
     uint64_t replayed_ = 0;

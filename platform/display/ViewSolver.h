@@ -101,11 +101,6 @@ private:
         SimplexSolver::Constraint id = 0;
         uint64_t wanted = 0;  // the last gathering that gave it
     };
-    struct KeyHash {
-        size_t operator()(const ConstraintKey& key) const {
-            return std::hash<const void*>()(key.first) * 31 + size_t(key.second);
-        }
-    };
     // A gathered constraint that is not installed as it is: its key, its value, its linear form.
     struct Wanted {
         ConstraintKey key;
@@ -138,7 +133,7 @@ private:
     std::map<const ui::View*, Entry> entries_;
     std::unordered_map<const GtkWidget*, Frame> frames_;  // by proxy
     std::vector<GtkWidget*> retired_;  // proxies no view took back in this update
-    std::unordered_map<ConstraintKey, Installed, KeyHash> installed_;
+    std::unordered_map<ConstraintKey, Installed, layout::ConstraintKeyHash> installed_;
     std::set<ConstraintKey> conflictsTold_;
     size_t exhaustedTold_ = 0;  // the solver's exhausted() when last said
     // Kept from one gathering to the next, so that a sync where little changed allocates nothing.

@@ -50,45 +50,47 @@ void viewConstraints(const ui::View& root, const std::vector<Ref<ui::View>>& vie
     auto addRecorded = [&](const ui::View& owner) {
         for (const auto& constraint : owner.constraints())
             if (auto mapped = mapConstraint(*constraint, root, rightToLeft))
-                desired.emplace_back(ConstraintKey{constraint.get(), 0}, *mapped);
+                desired.emplace_back(ConstraintKey{constraint.get(), ConstraintKind::recorded, 0}, *mapped);
     };
     addRecorded(root);
     for (const auto& view : views) {
         const bool byFrame = placedByFrame(*view);
         if (followsItsCell(*view)) {
-            int i = 200;
-            for (const auto& c : cellPlacement(*view)) desired.emplace_back(ConstraintKey{view.get(), i++}, c);
+            int i = 0;
+            for (const auto& c : cellPlacement(*view))
+                desired.emplace_back(ConstraintKey{view.get(), ConstraintKind::cellPart, i++}, c);
         } else if (byFrame) {
-            int i = 100;
-            for (const auto& pin : framePins(*view, root)) desired.emplace_back(ConstraintKey{view.get(), i++}, pin);
+            int i = 0;
+            for (const auto& pin : framePins(*view, root))
+                desired.emplace_back(ConstraintKey{view.get(), ConstraintKind::framePin, i++}, pin);
         }
         addRecorded(*view);
         if (auto* stack = viewAs<ui::StackView>(view.get())) {
-            int i = 300;
+            int i = 0;
             for (const auto& c : stackArrangement(*stack, root))
-                desired.emplace_back(ConstraintKey{view.get(), i++}, c);
+                desired.emplace_back(ConstraintKey{view.get(), ConstraintKind::arrangement, i++}, c);
         }
         const std::optional<ui::Size> intrinsic = intrinsicOf(*view);
         if (!intrinsic) continue;
         // The intrinsic size, held as the platform's content hugging holds it.
         if (!byFrame) {
-            int i = 400;
+            int i = 0;
             for (auto [attribute, length] :
                  {std::pair{A::width, intrinsic->width}, std::pair{A::height, intrinsic->height}}) {
                 if (!(length >= 0) || !std::isfinite(length)) continue;
                 const double priority = length > 0 ? kHuggingPriority : kEmptyHuggingPriority;
-                desired.emplace_back(ConstraintKey{view.get(), i++},
+                desired.emplace_back(ConstraintKey{view.get(), ConstraintKind::hugging, i++},
                                      SolverConstraint{view.get(), attribute, ui::Relation::equal, nullptr, A::none, 1,
                                                       length, priority});
             }
         }
-        int i = kSizeKeys;
+        int i = 0;
         for (auto [attribute, length] :
              {std::pair{A::width, intrinsic->width}, std::pair{A::height, intrinsic->height}}) {
-            desired.emplace_back(ConstraintKey{view.get(), i++},
+            desired.emplace_back(ConstraintKey{view.get(), ConstraintKind::size, i++},
                                  SolverConstraint{view.get(), attribute, ui::Relation::greaterThanOrEqual, nullptr,
                                                   A::none, 1, 0, 1000});
-            desired.emplace_back(ConstraintKey{view.get(), i++},
+            desired.emplace_back(ConstraintKey{view.get(), ConstraintKind::size, i++},
                                  SolverConstraint{view.get(), attribute, ui::Relation::equal, nullptr, A::none, 1,
                                                   natural(length), kNaturalSizePriority});
         }

@@ -12,17 +12,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/layout/ConstraintKey.h"
 #include "platform/layout/SolverConstraint.h"
 #include "platform/ui/View.h"
 
 namespace plat::layout {
 
-// Where a constraint comes from: a recorded constraint (its address, 0) or a view and a number.
-using ConstraintKey = std::pair<const void*, int>;
-
-// The numbers of the size floor and natural-size wish of a view (width, height): keys
-// {view, kSizeKeys + 0…3}; the natural wishes are at kNaturalSizePriority.
-constexpr int kSizeKeys = 500;
+// The natural-size wishes (keys of kind `size`) are at this priority.
 constexpr double kNaturalSizePriority = 10;  // strength 1000, a toolkit layout's "medium"
 
 // A view's intrinsic size as measured (negative: none), or nothing when the view is not measured.
@@ -36,8 +32,9 @@ std::map<ConstraintKey, SolverConstraint> viewConstraints(const ui::View& root, 
                                                           bool rightToLeft, const IntrinsicOf& intrinsicOf);
 // The same, appended to `out` in the order they are gathered (the root's recorded constraints, then
 // each view's in pre-order): a caller that keeps `out` from one gathering to the next allocates
-// nothing once it is large enough. A key comes once, but for a recorded constraint held by two
-// views (the first one counts, as in the map).
+// nothing once it is large enough. A key comes once, whatever the number of views and of
+// arranged subviews, but for a recorded constraint held by two views (the first one counts, as in
+// the map).
 using GatheredConstraints = std::vector<std::pair<ConstraintKey, SolverConstraint>>;
 void viewConstraints(const ui::View& root, const std::vector<Ref<ui::View>>& views, bool rightToLeft,
                      const IntrinsicOf& intrinsicOf, GatheredConstraints& out);

@@ -17,6 +17,8 @@
 
 #include "platform/display/Display.h"
 #include "platform/display/DisplayLog.h"
+#include "platform/display/ViewSolver.h"
+#include "platform/layout/ViewConstraints.h"
 #include "platform/testing/ProcessState.h"
 #include "platform/testing/TestEnv.h"
 #include "platform/ui/Label.h"
@@ -614,6 +616,44 @@ TEST_F(SolverTest, ConflictingRequiredConstraintsAreResolvedAndSaidOnceAsACritic
             buildConflict(*again, env_, [this] { plat::display::Display::syncNow(); });
         },
         "VemoDisplay-CRITICAL \\*\\*: .*a required layout constraint conflicts with the others");
+}
+
+// A column that knows its content's height (a list of the payer's saved cards): 40 points a row.
+class MeasuredColumn : public StackView {
+public:
+    using StackView::StackView;
+    Size intrinsicContentSize() const override { return {-1, 40.0 * double(arrangedSubviews().size())}; }
+};
+
+// A long stack has every constraint it brings in the window's solver, its arrangement and its own
+// content hugging alike, however many views it arranges: the column keeps its content's height.
+TEST_F(SolverTest, EveryConstraintOfALongStackIsInTheSolver) {
+    ASSERT_TRUE(display_.started());
+    auto parent = root();
+    solve();
+    // What the window's tree gathers, each view measured as the display measures a plain view.
+    auto gathered = [this] {
+        std::vector<Ref<View>> views;
+        plat::display::ViewSolver::collect(*window_, views);
+        plat::layout::GatheredConstraints out;
+        plat::layout::viewConstraints(
+            *window_, views, false, [](const View& view) { return view.intrinsicContentSize(); }, out);
+        return out.size();
+    };
+    const size_t heldBefore = plat::display::Display::holdings(*window_).constraints, gatheredBefore = gathered();
+    auto column = std::make_shared<MeasuredColumn>();
+    column->setAxis(LayoutAxis::vertical);
+    parent->addSubview(column);
+    Layout::make(*column, [&](Maker& m) {
+        m.top().equalTo(*parent);
+        m.left().equalTo(*parent);
+        m.right().equalTo(*parent);
+    });
+    for (int i = 0; i < 40; ++i) column->addArrangedSubview(View::make());
+    solve();
+    EXPECT_EQ(plat::display::Display::holdings(*window_).constraints - heldBefore, gathered() - gatheredBefore);
+    EXPECT_EQ(show(column->frame()), show({0, 0, 400, 1600}));
+    EXPECT_EQ(column->arrangedSubviews().back()->frame().maxY(), 1600);
 }
 
 TEST_F(SolverTest, RightToLeftPutsLeadingOnTheRight) {

@@ -168,7 +168,7 @@ ConstraintSet toolkitSetOf(plat::ui::View& root, plat::ui::Size size, bool right
         const auto target = numberOf(c.target), source = numberOf(c.source);
         if (!c.target || !target || !source) continue;
         set.constraints.push_back({*target, c.targetAttribute, c.relation, *source, c.sourceAttribute, c.multiplier,
-                                   c.constant, c.priority, key.second >= kSizeKeys && key.second < kSizeKeys + 4});
+                                   c.constant, c.priority, key.kind == ConstraintKind::size});
     }
     return set;
 }
