@@ -53,6 +53,29 @@ const char* nameOf(SolverAttribute attribute) {
     return "?";
 }
 
+// A view as a reader finds it: its accessibility identifier, or else its path from the nearest view
+// above it that has one (or from its tree's root), each step its kind and, below the first, its
+// place among its superview's subviews: "View 'paymentForm' > ScrollView[2] > View[0]".
+std::string pathOf(const ui::View* view) {
+    if (!view) return "window";
+    std::string path;
+    for (const ui::View* at = view; at; at = at->superview()) {
+        std::string step = at->className();
+        const bool named = !at->accessibilityIdentifier().empty();
+        if (named) {
+            step += " '" + at->accessibilityIdentifier() + "'";
+        } else if (const ui::View* parent = at->superview()) {
+            const auto& siblings = parent->subviews();
+            const auto place = std::find_if(siblings.begin(), siblings.end(),
+                                            [at](const Ref<ui::View>& sibling) { return sibling.get() == at; });
+            step += "[" + std::to_string(place - siblings.begin()) + "]";
+        }
+        path = path.empty() ? step : step + " > " + path;
+        if (named) break;
+    }
+    return path;
+}
+
 int units(double length) { return std::clamp(int(std::lround(std::isfinite(length) ? length : 0)), 0, 32767); }
 
 }  // namespace
@@ -176,9 +199,7 @@ SimplexSolver::Constraint ViewSolver::add(const ConstraintKey& key, const Linear
     const auto id = layout::addTo(solver_, linear);
     if (id && solver_.demoted(id) && conflictsTold_.insert(key).second) {
         auto side = [](const ui::View* view, SolverAttribute attribute) {
-            std::string name = view ? view->className() : std::string("window");
-            if (view && !view->accessibilityIdentifier().empty()) name += " '" + view->accessibilityIdentifier() + "'";
-            return name + "." + nameOf(attribute);
+            return pathOf(view) + "." + nameOf(attribute);
         };
         const char* relation = value.relation == ui::Relation::equal             ? " = "
                                : value.relation == ui::Relation::lessThanOrEqual ? " <= "

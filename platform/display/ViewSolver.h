@@ -18,9 +18,10 @@
 // in the same update as one of its role left takes back that one's proxy and variables, so a
 // subtree built again as it was changes nothing and nothing is solved (its views take the frames
 // the variables hold). A required constraint that cannot hold with the others is kept just below
-// required, and said once, as is an optimization the solver cut short (`exhausted`): both as a
-// critical of the display's log (DisplayLog), so no broken solution is used silently and a display
-// test that shows one fails.
+// required, and said once (its views named by their accessibility identifiers, a view without one
+// by its path from the nearest view above it that has one), as is an optimization the solver cut
+// short (`exhausted`): both as a critical of the display's log (DisplayLog), so no broken solution
+// is used silently and a display test that shows one fails.
 // A window mirror keeps one for the window and one for the keyboard layer. Main thread only; the
 // container is a child of the host widget given at construction, which outlives the solver.
 

@@ -58,7 +58,10 @@ std::optional<SolverConstraint> mapConstraint(const ui::LayoutConstraint& constr
                                               bool rightToLeft) {
     if (!constraint.isActive || !std::isfinite(constraint.constant) || !std::isfinite(constraint.multiplier))
         return std::nullopt;
+    // A view named that is gone is outside the window too: a relation to it is not one to nothing
+    // (the superview's edge, as "left = 20" is).
     if (constraint.firstItem.expired()) return std::nullopt;
+    if (constraint.secondItem.expired() && constraint.secondAttr != Attribute::notAnAttribute) return std::nullopt;
     bool firstValid = false, secondValid = false;
     const ui::View* first = asView(constraint.firstItem, window, firstValid);
     const bool hasSecond = !constraint.secondItem.expired();

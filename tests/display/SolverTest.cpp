@@ -583,10 +583,12 @@ Conflict buildConflict(View& parent, plat::TestEnv& env, const std::function<voi
 
 // Required constraints that cannot all hold are resolved by the display: the one added last gives
 // way, the others hold, and the display says so once for each, however often the window is solved,
-// as a critical of its log, which ends a display test (criticals are fatal there) naming it.
+// as a critical of its log, which ends a display test (criticals are fatal there) naming it: its
+// views by their accessibility identifiers, one without by its path from the nearest view that has.
 TEST_F(SolverTest, ConflictingRequiredConstraintsAreResolvedAndSaidOnceAsACritical) {
     ASSERT_TRUE(display_.started());
     auto parent = root();
+    parent->setAccessibilityIdentifier("conflicts");
     std::optional<ToolkitCriticals> recorded(std::in_place);
     const Conflict c = buildConflict(*parent, env_, [this] { solve(); });
     std::vector<std::string> said = recorded->said();
@@ -601,8 +603,8 @@ TEST_F(SolverTest, ConflictingRequiredConstraintsAreResolvedAndSaidOnceAsACritic
     const std::string kept = "); it is kept just below required";
     // Once each, in whichever order the two were added (new constraints come in the order of their
     // keys, which name the views by address).
-    std::vector<std::string> expected{prefix + c.v->className() + ".width = 100" + kept,
-                                      prefix + c.b->className() + " 'shared'.width >= 200" + kept};
+    std::vector<std::string> expected{prefix + "View 'conflicts' > View[0].width = 100" + kept,
+                                      prefix + "View 'shared'.width >= 200" + kept};
     std::sort(said.begin(), said.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(said, expected);

@@ -1,5 +1,7 @@
 #include "FormFixture.h"
 
+#include "platform/ui/Layout.h"
+#include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/StackView.h"
 #include "sdk/Engine/PaymentForm/Binder.h"
 #include "sdk/Engine/PaymentForm/Renderer/BooleanRenderer.h"
@@ -94,6 +96,15 @@ TEST_F(RenderLayoutTest, TableOfRenderLists) {
         auto box = screen->doRegisterContainerView();
         EXPECT_EQ(!box->isHidden(), c.boxShown);
         EXPECT_EQ(box->subviews().size(), c.boxShown ? 1u : 0u);
+        // The box's bottom follows the switch it holds, and nothing it held before.
+        size_t bottomPins = 0;
+        for (const auto& pin : ui::Layout::constraintsFor(*box)) {
+            if (pin->firstAttr != ui::Attribute::bottom) continue;
+            ++bottomPins;
+            auto held = std::dynamic_pointer_cast<ui::View>(pin->secondItem.lock());
+            EXPECT_TRUE(held && held->superview() == box.get());
+        }
+        EXPECT_EQ(bottomPins, c.boxShown ? 1u : 0u);
         EXPECT_EQ(screen->renderList(), list);
         EXPECT_EQ(screen->lastRenderedView(), container->subviews().back());
         EXPECT_EQ(validationPosts, (std::vector<bool>{false, false}));

@@ -1,6 +1,7 @@
 #include "sdk/Engine/PaymentForm/FormRenderLayout.h"
 
 #include "platform/ui/Layout.h"
+#include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/View.h"
 #include "sdk/Util/ViewUtil.h"
@@ -56,8 +57,11 @@ void FormRenderLayout::clearBelowCardNumber() {
     }
     container->layoutSubviews();
     box->setHidden(true);
+    // Each view goes with the constraints made for it, the box's bottom pin to it included.
     const std::vector<Ref<ui::View>> boxed = box->subviews();
     for (const auto& subview : boxed) {
+        for (const auto& pin : ui::Layout::constraintsFor(*box))
+            if (pin->secondItem.lock() == subview) box->removeConstraint(*pin);
         ui::Layout::removeAll(*subview);
         subview->removeFromSuperview();
     }
