@@ -29,11 +29,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "platform/layout/SolverObjective.h"
+#include "platform/layout/SolverRow.h"
 #include "platform/ui/LayoutConstraint.h"
 
 namespace plat::layout {
@@ -89,11 +90,8 @@ public:
     size_t exhausted() const { return exhausted_; }
 
 private:
-    using Symbol = uint64_t;  // kind in the low two bits
-    struct Row {
-        double constant = 0;
-        std::unordered_map<Symbol, double> cells;
-    };
+    using Symbol = SolverSymbol;
+    using Row = SolverRow;
     struct Info {
         std::vector<Term> terms;
         double constant = 0;
@@ -104,34 +102,33 @@ private:
         Symbol other = 0;
         double markerSign = 1;  // the marker's coefficient in the row as made
         double scale = 1;  // the row as made is the constraint times this
-        double weight = 0;  // the strength per unit of the row's error
+        double level = 0;  // the objective's level its errors stand in (its strength, or demoted)
+        double weight = 0;  // an error's coefficient there per unit of the row's error
     };
 
     Symbol newSymbol(int kind);
     Row makeRow(Info& info);
     bool install(Info& info);
     Symbol chooseSubject(const Row& row, const Info& info) const;
-    bool addWithArtificial(const Row& row);
+    bool addWithArtificial(const Row& row, Symbol marker);
     void substitute(Symbol symbol, const Row& row);
     void pivotIn(Symbol leaving, Symbol entering);
-    bool optimize(Row& objective, double largest, double largestEver);
-    bool optimize(Row& objective);
+    bool optimize(SolverObjective& objective);
     static double largestCoefficient(const std::vector<Term>& terms);
     void dualOptimize();
     bool removeSymbolFromBasis(Symbol marker);
-    void removeMarkerEffects(Symbol marker, double weight);
+    void removeMarkerEffects(Symbol marker, const Info& info);
+    void dropColumn(Symbol symbol);
     void uninstall(Info& info);
 
     uint64_t tick_ = 0;
     std::unordered_map<Symbol, Row> rows_;
-    Row objective_;
-    Row* artificial_ = nullptr;
+    SolverObjective objective_;
+    SolverObjective* artificial_ = nullptr;
     std::unordered_map<Constraint, Info> constraints_;
     std::unordered_map<Variable, std::unordered_set<Constraint>> variables_;  // the constraints naming each
     std::unordered_map<Variable, Constraint> edits_;
     std::vector<Symbol> infeasible_;
-    std::map<double, size_t> weights_;  // the weights in the objective, with how many have each
-    double largestEver_ = 0;  // the largest weight since the objective last held none
     size_t exhausted_ = 0;
 };
 
