@@ -12,6 +12,11 @@ constexpr int kExternal = kExternalSymbol, kSlack = kSlackSymbol, kError = kErro
 
 // Constants this close to 0 are 0 (feasibility, an artificial variable's value).
 constexpr double kFeasibleEpsilon = 1e-7;
+// A new row is solved for a variable whose coefficient is at least this share of the largest one's.
+constexpr double kSubjectShare = 0.1;
+// How far below 0 a primal step may leave a restricted row, to pivot on a larger cell (rows are
+// feasible within kFeasibleEpsilon).
+constexpr double kHarrisSlack = 1e-9;
 
 }  // namespace
 
@@ -86,10 +91,18 @@ SimplexSolver::Row SimplexSolver::makeRow(Info& info) {
     return row;
 }
 
+// A variable first: the lowest whose coefficient is at least a tenth of the largest variable's (a
+// pivot on 0.005 beside 200 would make coefficients of 4e4 and leave rounding of that size in the
+// values when they cancel again).
 SimplexSolver::Symbol SimplexSolver::chooseSubject(const Row& row, const Info& info) const {
+    double largest = 0;
+    for (const auto& [symbol, coefficient] : row.cells)
+        if (kindOf(symbol) == kExternal) largest = std::max(largest, std::fabs(coefficient));
     Symbol subject = 0;
     for (const auto& [symbol, coefficient] : row.cells)
-        if (kindOf(symbol) == kExternal && (subject == 0 || symbol < subject)) subject = symbol;
+        if (kindOf(symbol) == kExternal && std::fabs(coefficient) >= kSubjectShare * largest &&
+            (subject == 0 || symbol < subject))
+            subject = symbol;
     if (subject) return subject;
     for (Symbol candidate : {info.marker, info.other})
         if (candidate && restricted(candidate) && row.coefficientOf(candidate) < 0) return candidate;
@@ -157,7 +170,8 @@ bool SimplexSolver::addWithArtificial(const Row& row, Symbol marker) {
         double largest = 0;
         for (const auto& [symbol, coefficient] : left.cells) {
             const double magnitude = std::fabs(coefficient);
-            if (restricted(symbol) && (magnitude > largest || (magnitude == largest && symbol < entering))) {
+            if (restricted(symbol) && left.pivotable(coefficient) &&
+                (magnitude > largest || (magnitude == largest && symbol < entering))) {
                 entering = symbol;
                 largest = magnitude;
             } else if (kindOf(symbol) == kDummy &&
@@ -197,34 +211,53 @@ void SimplexSolver::pivotIn(Symbol leaving, Symbol entering) {
 // Primal simplex on `objective` (Bland's rule: the lowest symbol enters and, among equal ratios,
 // the lowest leaves, so it cannot cycle; the budget covers rounding). No pivot on a cell that is
 // rounding next to its row's size.
+// The ratio test of a primal pivot, in two passes: the longest step that leaves no row below
+// -kHarrisSlack, then among the rows that bound the step within it the largest pivot (the lowest
+// symbol among equal ones). A row at 0 with a coefficient of 1e-11 and one at 0 with a coefficient
+// of 1 bound the step alike; a pivot on the first would multiply the tableau by 1e11.
+SimplexSolver::Symbol SimplexSolver::leavingFor(Symbol entering) const {
+    candidates_.clear();
+    double longest = std::numeric_limits<double>::infinity();
+    for (const auto& [basic, row] : rows_) {
+        if (kindOf(basic) == kExternal) continue;
+        const double coefficient = row.coefficientOf(entering);
+        if (coefficient >= 0 || !row.pivotable(coefficient)) continue;
+        candidates_.push_back({basic, coefficient, std::max(0.0, row.constant)});
+        longest = std::min(longest, (std::max(0.0, row.constant) + kHarrisSlack) / -coefficient);
+    }
+    Symbol leaving = 0;
+    double largest = 0;
+    for (const Candidate& c : candidates_) {
+        if (c.constant / -c.coefficient > longest) continue;
+        const double magnitude = -c.coefficient;
+        if (magnitude > largest || (magnitude == largest && c.basic < leaving)) {
+            largest = magnitude;
+            leaving = c.basic;
+        }
+    }
+    return leaving;
+}
+
 bool SimplexSolver::optimize(SolverObjective& objective) {
     const size_t budget = 10000 + 50 * rows_.size();
+    std::vector<Symbol> unbounded;
     for (size_t pivots = 0;;) {
-        const Symbol entering = objective.entering();
+        const Symbol entering = objective.entering(unbounded);
         if (!entering) return true;
         if (pivots++ >= budget) {
             ++exhausted_;
             return false;
         }
-        Symbol leaving = 0;
-        double best = std::numeric_limits<double>::infinity();
-        for (const auto& [basic, row] : rows_) {
-            if (kindOf(basic) == kExternal) continue;
-            const double coefficient = row.coefficientOf(entering);
-            if (coefficient >= 0 || row.rounding(coefficient)) continue;
-            const double ratio = -row.constant / coefficient;
-            if (ratio < best || (ratio == best && basic < leaving)) {
-                best = ratio;
-                leaving = basic;
-            }
-        }
+        const Symbol leaving = leavingFor(entering);
         if (!leaving) {
-            // Nothing bounds it: rounding left of a cancelled weight, 0 (anything larger is a fault).
-            const bool remnant = objective.remnant(objective.reducedCost(entering));
-            objective.erase(entering);
-            if (remnant) continue;
-            ++exhausted_;
-            return false;
+            // Nothing bounds it: its reduced cost is rounding, 0 (anything larger is a fault). It
+            // stays in the objective (it may be a real error's, which a later pivot bounds).
+            if (!objective.remnant(objective.reducedCost(entering))) {
+                ++exhausted_;
+                return false;
+            }
+            unbounded.push_back(entering);
+            continue;
         }
         pivotIn(leaving, entering);
     }
@@ -247,7 +280,7 @@ void SimplexSolver::dualOptimize() {
         Symbol entering = 0;
         double best = std::numeric_limits<double>::infinity();
         for (const auto& [symbol, coefficient] : row.cells) {
-            if (coefficient <= 0 || kindOf(symbol) == kDummy || row.rounding(coefficient)) continue;
+            if (coefficient <= 0 || kindOf(symbol) == kDummy || !row.pivotable(coefficient)) continue;
             const double ratio = std::max(0.0, objective_.reducedCost(symbol)) / coefficient;
             if (ratio < best || (ratio == best && symbol < entering)) {
                 best = ratio;
@@ -271,7 +304,7 @@ bool SimplexSolver::removeSymbolFromBasis(Symbol marker) {
     double firstRatio = std::numeric_limits<double>::infinity(), secondRatio = firstRatio;
     for (const auto& [basic, row] : rows_) {
         const double coefficient = row.coefficientOf(marker);
-        if (coefficient == 0 || row.rounding(coefficient)) continue;
+        if (!row.pivotable(coefficient)) continue;
         if (kindOf(basic) == kDummy) {
             if (!dummy || basic < dummy) dummy = basic;
         } else if (kindOf(basic) == kExternal) {

@@ -113,6 +113,7 @@ private:
     bool addWithArtificial(const Row& row, Symbol marker);
     void substitute(Symbol symbol, const Row& row);
     void pivotIn(Symbol leaving, Symbol entering);
+    Symbol leavingFor(Symbol entering) const;
     bool optimize(SolverObjective& objective);
     static double largestCoefficient(const std::vector<Term>& terms);
     void dualOptimize();
@@ -129,6 +130,11 @@ private:
     std::unordered_map<Variable, std::unordered_set<Constraint>> variables_;  // the constraints naming each
     std::unordered_map<Variable, Constraint> edits_;
     std::vector<Symbol> infeasible_;
+    struct Candidate {
+        Symbol basic;
+        double coefficient, constant;
+    };
+    mutable std::vector<Candidate> candidates_;  // leavingFor's, kept for their storage
     size_t exhausted_ = 0;
 };
 

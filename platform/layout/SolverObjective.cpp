@@ -77,13 +77,14 @@ double SolverObjective::reducedCost(SolverSymbol symbol) const {
     return std::fabs(sum) <= kCostCancelled * magnitude ? 0.0 : sum;
 }
 
-SolverSymbol SolverObjective::entering() const {
+SolverSymbol SolverObjective::entering(const std::vector<SolverSymbol>& skipped) const {
     SolverSymbol best = 0;
     for (const Level& l : levels_) {
         for (const auto& [symbol, coefficient] : l.row.cells) {
             // Only a negative term can make the sum negative.
             if (coefficient >= 0 || !restricted(symbol) || (best && symbol >= best) || l.row.rounding(coefficient))
                 continue;
+            if (!skipped.empty() && std::find(skipped.begin(), skipped.end(), symbol) != skipped.end()) continue;
             if (levels_.size() == 1) {
                 best = symbol;
                 continue;

@@ -31,8 +31,9 @@ public:
     double value() const;
     // The symbol's reduced cost (0 when it is rounding next to its terms).
     double reducedCost(SolverSymbol symbol) const;
-    // The lowest restricted symbol whose reduced cost is negative beyond rounding, or 0.
-    SolverSymbol entering() const;
+    // The lowest restricted symbol but those of `skipped` whose reduced cost is negative beyond
+    // rounding, or 0.
+    SolverSymbol entering(const std::vector<SolverSymbol>& skipped) const;
     // Whether a reduced cost of `cost` is rounding next to the levels' sizes (what a cancelled
     // weight may leave).
     bool remnant(double cost) const;

@@ -7,6 +7,16 @@ namespace plat::layout {
 
 bool SolverRow::rounding(double coefficient) const { return std::fabs(coefficient) <= kRounding * size; }
 
+bool SolverRow::pivotable(double coefficient) const {
+    return !rounding(coefficient) && std::fabs(coefficient) > kPivot * largest();
+}
+
+double SolverRow::largest() const {
+    double largest = 0;
+    for (const auto& cell : cells) largest = std::max(largest, std::fabs(cell.second));
+    return largest;
+}
+
 double SolverRow::coefficientOf(SolverSymbol symbol) const {
     auto it = cells.find(symbol);
     return it == cells.end() ? 0.0 : it->second;
@@ -61,7 +71,11 @@ bool SolverRow::substitute(SolverSymbol symbol, const SolverRow& definition) {
     if (it == cells.end()) return false;
     const double coefficient = it->second;
     cells.erase(it);
-    if (rounding(coefficient)) return false;
+    if (rounding(coefficient)) {
+        // Its cells times rounding are rounding; its value is not (the symbol may have one now).
+        constant += coefficient * definition.constant;
+        return true;
+    }
     add(definition, coefficient);
     return true;
 }

@@ -28,12 +28,19 @@ struct SolverRow {
     // from its largest (1) down to its smallest, so this leaves room for 1e5 operations on one cell
     // and for coefficients 1e5 apart squared by eliminations.
     static constexpr double kRounding = 1e-11;
+    // A pivot must be larger than this next to the row's largest cell now (besides not rounding):
+    // a pivot multiplies the row by its inverse, and a smaller one would make rounding of the
+    // row's other cells into real values.
+    static constexpr double kPivot = 1e-9;
 
     double constant = 0;
     double size = 0;
     std::unordered_map<SolverSymbol, double> cells;
 
     bool rounding(double coefficient) const;
+    bool pivotable(double coefficient) const;
+    // The largest cell's magnitude now.
+    double largest() const;
     double coefficientOf(SolverSymbol symbol) const;
     void add(SolverSymbol symbol, double coefficient);
     void add(const SolverRow& other, double factor);
@@ -42,8 +49,8 @@ struct SolverRow {
     void solveFor(SolverSymbol symbol);
     // "lhs = … + a·rhs + …" becomes "rhs = …".
     void solveFor(SolverSymbol lhs, SolverSymbol rhs);
-    // Replaces `symbol` by `definition`; true when it stood here as more than rounding (a rounding
-    // cell of it only goes).
+    // Replaces `symbol` by `definition`; true when it stood here (a rounding cell of it adds the
+    // definition's constant alone: its value, which the symbol may have now).
     bool substitute(SolverSymbol symbol, const SolverRow& definition);
     // Takes out the cells that are rounding next to the size.
     void dropRounding();

@@ -332,9 +332,9 @@ TEST(SimplexSolverPropertyTest, Soak) {
         runSeed(start + ran, reference, counts, failed);
     std::printf(
         "soak: seeds %llu to %llu (%zu), %zu operations checked, %zu seeds failed, %zu checks the LP "
-        "reference could not answer%s\n",
+        "reference could not answer, %zu lists stopped beyond values of 1e6%s\n",
         (unsigned long long)start, (unsigned long long)(start + ran - 1), ran, counts.checked, failed,
-        counts.referenceFailures, reference ? "" : " (built without the LP reference)");
+        counts.referenceFailures, counts.outOfRange, reference ? "" : " (built without the LP reference)");
 }
 
 }  // namespace

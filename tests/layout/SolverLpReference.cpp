@@ -71,8 +71,31 @@ std::string number(double value) {
     return text;
 }
 
+// Whether the solution `lp` holds keeps every row that is not weighed, to rounding of its terms
+// (a capped one within its cap).
+bool holds(glp_prob* lp, const std::vector<LpReference::Row>& rows) {
+    for (const LpReference::Row& row : rows) {
+        if (row.weight > 0) continue;
+        double sum = row.constant, size = std::fabs(row.constant);
+        for (const auto& [variable, coefficient] : row.terms) {
+            const double value = glp_get_col_prim(lp, variable + 1);
+            sum += coefficient * value;
+            size += std::fabs(coefficient * value);
+        }
+        const double off = row.relation == plat::ui::Relation::equal             ? std::fabs(sum)
+                           : row.relation == plat::ui::Relation::lessThanOrEqual ? std::max(0.0, sum)
+                                                                                 : std::max(0.0, -sum);
+        if (off > (std::isfinite(row.cap) ? row.cap : 0) + 1e-7 * (1 + size)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
+// GLPK's exact simplex can call a consistent set infeasible (a set with a coefficient of 4.28125),
+// and its floating-point one can miss a feasible point by its tolerance: each one's solution is
+// checked here, and an optimum is taken only from a solution that holds (the exact one first).
+// Both infeasible: infeasible; else the reference failed.
 std::optional<double> LpReference::optimum(int variables, const std::vector<Row>& rows) const {
     if (rows.empty()) return 0.0;
     glp_term_out(GLP_OFF);
@@ -82,7 +105,6 @@ std::optional<double> LpReference::optimum(int variables, const std::vector<Row>
     // Bounded: GLPK's floating-point simplex can stall on a degenerate set.
     parameters.it_lim = 20000;
     parameters.tm_lim = 10000;
-    // The floating-point answer from scratch, then the exact one (started from it) must agree.
     Problem floating = build(variables, rows);
     int floatingFailed = glp_simplex(floating.get(), &parameters);
     if (floatingFailed) {
@@ -91,25 +113,23 @@ std::optional<double> LpReference::optimum(int variables, const std::vector<Row>
         parameters.meth = GLP_DUALP;
         floatingFailed = glp_simplex(floating.get(), &parameters);
     }
-    const int floatingStatus = glp_get_status(floating.get());
+    const int floatingStatus = floatingFailed ? GLP_UNDEF : glp_get_status(floating.get());
     const double floatingValue = glp_get_obj_val(floating.get());
-    const int exactFailed = glp_exact(floating.get(), &parameters);
-    const int exactStatus = glp_get_status(floating.get());
-    const double exactValue = glp_get_obj_val(floating.get());
-    if (floatingFailed || exactFailed)
-        throw Failure("GLPK failed: floating-point " + std::to_string(floatingFailed) + ", exact " +
-                      std::to_string(exactFailed));
-    if (floatingStatus != exactStatus)
-        throw Failure("GLPK's floating-point status " + std::to_string(floatingStatus) + " and exact status " +
-                      std::to_string(exactStatus) + " disagree");
-    if (exactStatus == GLP_NOFEAS) return std::nullopt;
-    if (exactStatus != GLP_OPT) throw Failure("GLPK found no optimum: status " + std::to_string(exactStatus));
-    double largest = 0;
-    for (const Row& row : rows) largest = std::max(largest, row.weight);
-    if (std::fabs(floatingValue - exactValue) > 1e-5 * (std::fabs(exactValue) + largest))
-        throw Failure("GLPK's floating-point optimum " + number(floatingValue) + " and exact one " +
-                      number(exactValue) + " disagree");
-    return exactValue;
+    const bool floatingHolds = floatingStatus == GLP_OPT && holds(floating.get(), rows);
+    // The exact one from scratch (not from the floating-point basis, which may be the wrong one).
+    Problem exact = build(variables, rows);
+    const int exactFailed = glp_exact(exact.get(), &parameters);
+    const int exactStatus = exactFailed ? GLP_UNDEF : glp_get_status(exact.get());
+    const double exactValue = glp_get_obj_val(exact.get());
+    const bool exactHolds = exactStatus == GLP_OPT && holds(exact.get(), rows);
+    if (exactStatus == GLP_NOFEAS && floatingStatus == GLP_NOFEAS) return std::nullopt;
+    // The exact one when its solution holds; the floating-point one only where the exact one
+    // failed (its tolerance lets it break a cap a little, which a lighter weight gains from).
+    if (exactHolds) return exactValue;
+    if (floatingHolds) return floatingValue;
+    throw Failure("GLPK's floating-point answer (status " + std::to_string(floatingStatus) + ", " +
+                  number(floatingValue) + ") and exact one (status " + std::to_string(exactStatus) + ", " +
+                  number(exactValue) + ") disagree");
 }
 
 #else

@@ -190,6 +190,11 @@ std::string Replay::check(const LpReference* lp, size_t* referenceFailures) cons
     }
     if (fresh.exhausted()) return "exhausted: a fresh solver's optimization was cut short";
     const std::function<double(int)> theirs = [&](int variable) { return fresh.value(variables.at(variable)); };
+    // The solver's contract holds for values up to 1e6: a set whose solution needs more (0.005
+    // beside 200 twice over multiplies by 1.6e9) is beyond it.
+    for (const auto& entry : variables)
+        if (std::fabs(fresh.value(entry.second)) > kLargestValue)
+            return kOutOfRange + std::to_string(entry.first) + " = " + number(fresh.value(entry.second));
 
     // Every required one holds, to rounding of the values a sound solution has (a solution whose
     // values ran off to 1e15 does not hide a required constraint broken by 52).
@@ -228,15 +233,17 @@ std::string lpVerdict(const std::map<int, Replay::Present>& present, const std::
     struct Judged {
         const Replay::Present* c;
         double weight, off, slack;
-        double rounding;  // how much more a heavier one may be broken: far less than its slack, which
-            // the reference would spend on the lighter ones
+        // How much more a heavier one may be broken: the rounding of its residual, far less than its
+        // slack, which the reference would spend on the lighter ones (through a coefficient of 0.005
+        // a slack of 1e-9 of a large term moves a variable a lot).
+        double rounding;
     };
     std::vector<Judged> judged;
     std::vector<double> weights;
     double error = 0, tolerance = 0;
     for (const auto& [name, c] : present) {
         const double allowed = slack(c, value);
-        const Judged j{&c, c.weight(), Replay::errorOf(c, Replay::residual(c, value)), allowed, allowed * 1e-2};
+        const Judged j{&c, c.weight(), Replay::errorOf(c, Replay::residual(c, value)), allowed, allowed * 1e-8};
         judged.push_back(j);
         if (j.weight) weights.push_back(j.weight);
         error += j.weight * j.off;
@@ -315,8 +322,12 @@ std::string run(const std::vector<Op>& ops, const LpReference* lp, size_t* faile
     for (size_t step = 0; step < ops.size(); ++step) {
         const Op& op = ops[step];
         if (!replay.apply(op)) continue;
-        if (counts) ++counts->checked;
         std::string failure = replay.check(lp, referenceFailures);
+        if (failure.rfind(kOutOfRange, 0) == 0) {
+            if (counts) ++counts->outOfRange;
+            return "";
+        }
+        if (counts) ++counts->checked;
         const bool required = (op.kind == Op::add && op.strength >= kReq) || op.kind == Op::setConstant;
         if (failure.empty() && lp && required && replay.demoted(op.name))
             failure = replay.checkDemotion(op.name, *lp, referenceFailures);

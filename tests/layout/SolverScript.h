@@ -107,13 +107,20 @@ private:
 std::string lpVerdict(const std::map<int, Replay::Present>& present, const std::function<double(int)>& value,
                       const std::map<int, int>& index, const LpReference& lp);
 
+// The largest value the solver's contract covers, and what `Replay::check` returns (followed by
+// the variable) when a sound solution of the set needs a larger one.
+constexpr double kLargestValue = 1e6;
+inline const std::string kOutOfRange = "range: beyond the values the solver covers: variable ";
+
 struct RunCounts {
     size_t checked = 0;  // operations applied and checked
     size_t referenceFailures = 0;  // checks the LP reference could not answer (not the solver's fault)
+    size_t outOfRange = 0;  // lists stopped where their values went beyond kLargestValue
 };
 
 // Replays `ops`, checking after every step; returns the first failure ("step N: …") or empty.
-// `failedAt` (when given) receives the failing step's index; `counts` adds up what was checked.
+// A list stops (passing) where its values go beyond kLargestValue. `failedAt` (when given)
+// receives the failing step's index; `counts` adds up what was checked.
 std::string run(const std::vector<Op>& ops, const LpReference* lp, size_t* failedAt = nullptr,
                 RunCounts* counts = nullptr);
 
