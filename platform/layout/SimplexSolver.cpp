@@ -17,6 +17,8 @@ constexpr double kSubjectShare = 0.1;
 // How far below 0 a primal step may leave a restricted row, to pivot on a larger cell (rows are
 // feasible within kFeasibleEpsilon).
 constexpr double kHarrisSlack = 1e-9;
+// How far below 0 a step may leave a row whose pivot was too small to take.
+constexpr double kPassedSlack = 1e-8;
 
 }  // namespace
 
@@ -166,11 +168,12 @@ bool SimplexSolver::addWithArtificial(const Row& row, Symbol marker) {
         Row left = std::move(it->second);
         rows_.erase(it);
         left.dropRounding();
+        const double scale = left.largest();
         Symbol entering = 0, dummy = 0;
         double largest = 0;
         for (const auto& [symbol, coefficient] : left.cells) {
             const double magnitude = std::fabs(coefficient);
-            if (restricted(symbol) && left.pivotable(coefficient) &&
+            if (restricted(symbol) && left.pivotable(coefficient, scale) &&
                 (magnitude > largest || (magnitude == largest && symbol < entering))) {
                 entering = symbol;
                 largest = magnitude;
@@ -217,25 +220,44 @@ void SimplexSolver::pivotIn(Symbol leaving, Symbol entering) {
 // of 1 bound the step alike; a pivot on the first would multiply the tableau by 1e11.
 SimplexSolver::Symbol SimplexSolver::leavingFor(Symbol entering) const {
     candidates_.clear();
-    double longest = std::numeric_limits<double>::infinity();
     for (const auto& [basic, row] : rows_) {
         if (kindOf(basic) == kExternal) continue;
         const double coefficient = row.coefficientOf(entering);
-        if (coefficient >= 0 || !row.pivotable(coefficient)) continue;
-        candidates_.push_back({basic, coefficient, std::max(0.0, row.constant)});
-        longest = std::min(longest, (std::max(0.0, row.constant) + kHarrisSlack) / -coefficient);
+        if (coefficient >= 0 || row.rounding(coefficient)) continue;
+        candidates_.push_back({basic, &row, -coefficient, std::max(0.0, row.constant)});
     }
-    Symbol leaving = 0;
-    double largest = 0;
-    for (const Candidate& c : candidates_) {
-        if (c.constant / -c.coefficient > longest) continue;
-        const double magnitude = -c.coefficient;
-        if (magnitude > largest || (magnitude == largest && c.basic < leaving)) {
-            largest = magnitude;
-            leaving = c.basic;
+    // A pivot too small next to its row's cells is passed over while the step the others allow
+    // leaves its row feasible within kFeasibleEpsilon / 10; else it is the pivot (its row's
+    // largest cell is looked at only for the row chosen).
+    size_t passed = 0;  // candidates_[0, passed) were passed over
+    for (;;) {
+        double longest = std::numeric_limits<double>::infinity();
+        for (size_t i = passed; i < candidates_.size(); ++i)
+            longest = std::min(longest, (candidates_[i].constant + kHarrisSlack) / candidates_[i].magnitude);
+        size_t chosen = candidates_.size();
+        for (size_t i = passed; i < candidates_.size(); ++i) {
+            const Candidate& c = candidates_[i];
+            if (c.constant / c.magnitude > longest) continue;
+            if (chosen == candidates_.size() || c.magnitude > candidates_[chosen].magnitude ||
+                (c.magnitude == candidates_[chosen].magnitude && c.basic < candidates_[chosen].basic))
+                chosen = i;
         }
+        // The step that pivot takes must not break a row passed over; else the nearest of those.
+        const double step = chosen < candidates_.size() ? candidates_[chosen].constant / candidates_[chosen].magnitude
+                                                        : std::numeric_limits<double>::infinity();
+        const Candidate* broken = nullptr;
+        for (size_t i = 0; i < passed; ++i) {
+            const Candidate& c = candidates_[i];
+            if (c.magnitude * step - c.constant > kPassedSlack &&
+                (!broken || c.constant / c.magnitude < broken->constant / broken->magnitude))
+                broken = &c;
+        }
+        if (broken) return broken->basic;
+        if (chosen == candidates_.size()) return 0;
+        const Candidate& c = candidates_[chosen];
+        if (c.row->pivotable(c.magnitude)) return c.basic;
+        std::swap(candidates_[chosen], candidates_[passed++]);
     }
-    return leaving;
 }
 
 bool SimplexSolver::optimize(SolverObjective& objective) {
@@ -277,10 +299,11 @@ void SimplexSolver::dualOptimize() {
             return;
         }
         const Row& row = it->second;
+        const double largest = row.largest();
         Symbol entering = 0;
         double best = std::numeric_limits<double>::infinity();
         for (const auto& [symbol, coefficient] : row.cells) {
-            if (coefficient <= 0 || kindOf(symbol) == kDummy || !row.pivotable(coefficient)) continue;
+            if (coefficient <= 0 || kindOf(symbol) == kDummy || !row.pivotable(coefficient, largest)) continue;
             const double ratio = std::max(0.0, objective_.reducedCost(symbol)) / coefficient;
             if (ratio < best || (ratio == best && symbol < entering)) {
                 best = ratio;
@@ -304,7 +327,7 @@ bool SimplexSolver::removeSymbolFromBasis(Symbol marker) {
     double firstRatio = std::numeric_limits<double>::infinity(), secondRatio = firstRatio;
     for (const auto& [basic, row] : rows_) {
         const double coefficient = row.coefficientOf(marker);
-        if (!row.pivotable(coefficient)) continue;
+        if (coefficient == 0 || !row.pivotable(coefficient)) continue;
         if (kindOf(basic) == kDummy) {
             if (!dummy || basic < dummy) dummy = basic;
         } else if (kindOf(basic) == kExternal) {

@@ -132,7 +132,8 @@ private:
     std::vector<Symbol> infeasible_;
     struct Candidate {
         Symbol basic;
-        double coefficient, constant;
+        const Row* row;
+        double magnitude, constant;  // of its cell (negative), and its constant (at least 0)
     };
     mutable std::vector<Candidate> candidates_;  // leavingFor's, kept for their storage
     size_t exhausted_ = 0;

@@ -80,10 +80,10 @@ double SolverObjective::reducedCost(SolverSymbol symbol) const {
 SolverSymbol SolverObjective::entering(const std::vector<SolverSymbol>& skipped) const {
     SolverSymbol best = 0;
     for (const Level& l : levels_) {
+        const double floor = -SolverRow::kRounding * l.row.size;
         for (const auto& [symbol, coefficient] : l.row.cells) {
             // Only a negative term can make the sum negative.
-            if (coefficient >= 0 || !restricted(symbol) || (best && symbol >= best) || l.row.rounding(coefficient))
-                continue;
+            if (coefficient >= floor || (best && symbol >= best) || !restricted(symbol)) continue;
             if (!skipped.empty() && std::find(skipped.begin(), skipped.end(), symbol) != skipped.end()) continue;
             if (levels_.size() == 1) {
                 best = symbol;

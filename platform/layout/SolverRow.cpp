@@ -5,21 +5,10 @@
 
 namespace plat::layout {
 
-bool SolverRow::rounding(double coefficient) const { return std::fabs(coefficient) <= kRounding * size; }
-
-bool SolverRow::pivotable(double coefficient) const {
-    return !rounding(coefficient) && std::fabs(coefficient) > kPivot * largest();
-}
-
 double SolverRow::largest() const {
     double largest = 0;
     for (const auto& cell : cells) largest = std::max(largest, std::fabs(cell.second));
     return largest;
-}
-
-double SolverRow::coefficientOf(SolverSymbol symbol) const {
-    auto it = cells.find(symbol);
-    return it == cells.end() ? 0.0 : it->second;
 }
 
 void SolverRow::add(SolverSymbol symbol, double coefficient) {

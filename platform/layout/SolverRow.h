@@ -3,10 +3,11 @@
 // symbol", a row being made "0 = …". Besides its cells a row keeps its size: the largest magnitude
 // that was added into one of its cells, in the row's current units (a division by a pivot divides
 // it too). Rounding is relative to what was added up, not to what is left: a cell that cancels to
-// less than 1e-12 of its two addends goes, and a cell at or below 1e-11 of its row's size is
+// less than 1e-12 of its two addends goes, and a cell at or below 1e-13 of its row's size is
 // rounding left by cancellations (no pivot on it, substituting it substitutes nothing, adding the
 // row to another adds none of it: rounding stays where it was made). Pure code; one thread at a time.
 
+#include <cmath>
 #include <cstdint>
 #include <unordered_map>
 
@@ -23,11 +24,11 @@ inline bool restricted(SolverSymbol symbol) { return kindOf(symbol) == kSlackSym
 struct SolverRow {
     // A sum this small next to its two addends is rounding left from cancelled terms: the cell is 0.
     static constexpr double kCancelled = 1e-12;
-    // A cell this small next to the row's size is rounding carried through eliminations: 0. Rounding
-    // grows by about 1e-16 of the size per operation on a cell, and a row as made has coefficients
-    // from its largest (1) down to its smallest, so this leaves room for 1e5 operations on one cell
-    // and for coefficients 1e5 apart squared by eliminations.
-    static constexpr double kRounding = 1e-11;
+    // A cell this small next to the row's size is rounding left by cancellations: 0. Rounding is
+    // about 1e-16 of the size per operation on a cell, so this leaves room for 1000 operations on
+    // one cell; the size stays at what passed through the row (a pivot on 0.005 beside 200 adds
+    // cells of 4e4 that cancel again), so a real cell of 1e-6 next to a size of 1e5 must stay real.
+    static constexpr double kRounding = 1e-13;
     // A pivot must be larger than this next to the row's largest cell now (besides not rounding):
     // a pivot multiplies the row by its inverse, and a smaller one would make rounding of the
     // row's other cells into real values.
@@ -37,11 +38,18 @@ struct SolverRow {
     double size = 0;
     std::unordered_map<SolverSymbol, double> cells;
 
-    bool rounding(double coefficient) const;
-    bool pivotable(double coefficient) const;
+    bool rounding(double coefficient) const { return std::fabs(coefficient) <= kRounding * size; }
+    bool pivotable(double coefficient) const { return pivotable(coefficient, largest()); }
+    // The same for a row whose largest cell is `largest`, for a loop over its cells.
+    bool pivotable(double coefficient, double largest) const {
+        return !rounding(coefficient) && std::fabs(coefficient) > kPivot * largest;
+    }
     // The largest cell's magnitude now.
     double largest() const;
-    double coefficientOf(SolverSymbol symbol) const;
+    double coefficientOf(SolverSymbol symbol) const {
+        auto it = cells.find(symbol);
+        return it == cells.end() ? 0.0 : it->second;
+    }
     void add(SolverSymbol symbol, double coefficient);
     void add(const SolverRow& other, double factor);
     void scale(double factor);

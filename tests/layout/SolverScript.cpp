@@ -277,8 +277,9 @@ std::string lpVerdict(const std::map<int, Replay::Present>& present, const std::
                 lighter += j.weight * j.off;
                 lighterTolerance += j.weight * j.slack;
             }
-        // What the reference gains by breaking the heavier ones by their rounding is relative.
-        lighterTolerance += 1e-7 * lighter;
+        // The solver's precision next to the sizes of a level's errors: with coefficients 4e4 apart
+        // in one constraint (0.005 beside 200) a solution is exact to about 1e-6 of them.
+        lighterTolerance += 1e-5 * lighter;
         if (lighter <= lighterTolerance) continue;
         const std::optional<double> least = lp.optimum(int(index.size()), rows(level));
         if (!least) throw LpReference::Failure("no solution with the errors of this one at weight " + number(level));
