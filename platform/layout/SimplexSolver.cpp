@@ -211,9 +211,8 @@ void SimplexSolver::pivotIn(Symbol leaving, Symbol entering) {
     rows_[entering] = std::move(row);
 }
 
-// Primal simplex on `objective` (Bland's rule: the lowest symbol enters and, among equal ratios,
-// the lowest leaves, so it cannot cycle; the budget covers rounding). No pivot on a cell that is
-// rounding next to its row's size.
+// Primal simplex on `objective`: the lowest candidate enters (Bland), leavingFor chooses the row it
+// replaces; the budget bounds what degenerate steps and rounding may still make of it.
 // The ratio test of a primal pivot, in two passes: the longest step that leaves no row below
 // -kHarrisSlack, then among the rows that bound the step within it the largest pivot (the lowest
 // symbol among equal ones). A row at 0 with a coefficient of 1e-11 and one at 0 with a coefficient

@@ -14,6 +14,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <random>
 
 #include "tests/layout/SolverScript.h"
@@ -102,6 +104,32 @@ TEST(SimplexSolverPropertyTest, Regressions) {
         for (const auto& [variable, value] : r.values) EXPECT_NEAR(replay.value(variable), value, 1e-6);
         for (int name : r.notDemoted) EXPECT_FALSE(replay.demoted(name)) << name;
     }
+}
+
+// The LP check level by level: a strength-1000 wish 60 points off where nothing keeps it off is
+// seen beside ten pinned frames, whose weights of 1e9 give the sum a slack (Σ weight × 1e-7 of
+// the terms) of 2e6, far above the wish's 6e4.
+TEST(SimplexSolverPropertyTest, TheLpCheckSeesAWishOffBesidePinnedFrames) {
+    if (!LpReference::available()) GTEST_SKIP() << "built without GLPK (libglpk-dev), the LP reference";
+    std::map<int, Replay::Present> present;
+    std::map<int, double> values;
+    std::map<int, int> index;
+    for (int view = 0; view < 10; ++view) {
+        const int left = 2 * view, width = 2 * view + 1;
+        values[left] = 20.0 * view;
+        values[width] = 300;
+        present[left] = {{{left, 1}}, -values[left], eq, kPin};
+        present[width] = {{{width, 1}}, -300, eq, kPin};
+    }
+    const int x = 100;
+    values[x] = 160;
+    present[x] = {{{x, 1}}, -100, eq, 1000};
+    for (const auto& entry : values) index.emplace(entry.first, int(index.size()));
+    const std::function<double(int)> value = [&](int variable) { return values.at(variable); };
+    const LpReference lp;
+    EXPECT_NE(lpVerdict(present, value, index, lp).find("at weights up to 1000 "), std::string::npos);
+    values[x] = 100;
+    EXPECT_EQ(lpVerdict(present, value, index, lp), "");
 }
 
 // Random layout-like operation lists.
