@@ -260,11 +260,16 @@ SimplexSolver::Symbol SimplexSolver::leavingFor(Symbol entering) const {
 }
 
 bool SimplexSolver::optimize(SolverObjective& objective) {
+    if (!objective.changed()) return true;
     const size_t budget = 10000 + 50 * rows_.size();
     std::vector<Symbol> unbounded;
     for (size_t pivots = 0;;) {
         const Symbol entering = objective.entering(unbounded);
-        if (!entering) return true;
+        if (!entering) {
+            // Optimal; with a candidate passed over as unbounded, looked at again next time.
+            if (unbounded.empty()) objective.settle();
+            return true;
+        }
         if (pivots++ >= budget) {
             ++exhausted_;
             return false;

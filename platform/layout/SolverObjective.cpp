@@ -23,10 +23,12 @@ SolverObjective::Level& SolverObjective::level(double strength) {
 }
 
 void SolverObjective::add(double strength, SolverSymbol symbol, double coefficient) {
+    changed_ = true;
     level(strength).row.add(symbol, coefficient);
 }
 
 void SolverObjective::add(double strength, const SolverRow& row, double factor) {
+    changed_ = true;
     level(strength).row.add(row, factor);
 }
 
@@ -39,15 +41,16 @@ void SolverObjective::release(double strength) {
 }
 
 void SolverObjective::prune() {
+    changed_ = true;
     std::erase_if(levels_, [](const Level& l) { return l.count == 0; });
 }
 
 void SolverObjective::substitute(SolverSymbol symbol, const SolverRow& definition) {
-    for (Level& l : levels_) l.row.substitute(symbol, definition);
+    for (Level& l : levels_) changed_ |= l.row.substitute(symbol, definition);
 }
 
 void SolverObjective::erase(SolverSymbol symbol) {
-    for (Level& l : levels_) l.row.cells.erase(symbol);
+    for (Level& l : levels_) changed_ |= l.row.cells.erase(symbol) > 0;
 }
 
 double SolverObjective::value() const {

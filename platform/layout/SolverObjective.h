@@ -37,6 +37,10 @@ public:
     // Whether a reduced cost of `cost` is rounding next to the levels' sizes (what a cancelled
     // weight may leave).
     bool remnant(double cost) const;
+    // Whether a cell changed since `settle` (when the objective was found optimal): an objective
+    // that did not change is optimal still, whatever happened to the other rows.
+    bool changed() const { return changed_; }
+    void settle() { changed_ = false; }
 
 private:
     struct Level {
@@ -49,6 +53,7 @@ private:
     std::pair<double, double> cost(SolverSymbol symbol) const;
 
     std::vector<Level> levels_;  // heaviest first
+    bool changed_ = true;
 };
 
 }  // namespace plat::layout
