@@ -10,14 +10,17 @@
 //    grew costs) or the required ones (argument 1: taken out and added again).
 // The set is the benchmark's argument's file (its index in kSets, in the name's label).
 //   build-rel/bench/bench_display_solver_sets --benchmark_repetitions=5
-// Figures (Release, medians of 5, CPU time, 8 cores shared with other builds, load 18-30; 16 Dec
-// 2026), per set in the order of kSets (486, 744, 744, 893, 851, 851 constraints):
-//  - build: 2.9, 7.0, 9.0, 10.2, 8.6, 9.9 ms;
-//  - take down: 3.0, 8.8, 8.6, 12.8, 11.4, 10.0 ms (as much as building: perf puts 72% of it in
-//    taking each removed constraint's marker out of the basis and optimizing again, under 1% in
-//    looking for each removed variable in every row, few rows being left by then);
-//  - change a constant, non-required: 3.5, 5.3, 5.7, 6.8, 6.7, 6.5 us; required (out and in
-//    again): 91, 144, 172, 160, 142, 157 us.
+// Figures (RelWithDebInfo, CPU time, medians of 12: 4 rounds of 3 repetitions, the solver before
+// the per-strength objective and rounding tolerances built in a second tree and run in turn with
+// this one; 8 cores shared with other builds, load 3-13; 16 Dec 2026), per set in the order of
+// kSets (486, 744, 744, 893, 851, 851 constraints), after (before):
+//  - build: 3.3 (3.1), 8.1 (8.0), 9.9 (9.9), 12.0 (12.0), 10.3 (10.5), 11.3 (11.3) ms;
+//  - take down: 3.5 (3.3), 8.6 (8.8), 8.5 (8.8), 13.1 (13.4), 11.5 (12.6), 10.7 (11.1) ms (as
+//    much as building: most of it goes in taking each removed constraint's marker out of the basis
+//    and optimizing again);
+//  - change a constant, non-required: 2.5 (2.8), 4.8 (5.3), 4.7 (5.1), 5.9 (6.3), 5.7 (6.0), 5.7
+//    (6.0) us; required (out and in again): 82 (82), 159 (158), 161 (162), 160 (165), 158 (160),
+//    182 (182) us.
 #include <benchmark/benchmark.h>
 
 #include <fstream>

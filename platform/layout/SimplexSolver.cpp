@@ -8,74 +8,17 @@ namespace plat::layout {
 
 namespace {
 
-// Symbol kinds: a variable (unrestricted), a slack or an error (restricted to ≥ 0), a dummy
-// (stays 0: marks a required equality).
-enum Kind : int { kExternal = 0, kSlack = 1, kError = 2, kDummy = 3 };
-int kindOf(uint64_t symbol) { return int(symbol & 3); }
-bool restricted(uint64_t symbol) { return kindOf(symbol) == kSlack || kindOf(symbol) == kError; }
+constexpr int kExternal = kExternalSymbol, kSlack = kSlackSymbol, kError = kErrorSymbol, kDummy = kDummySymbol;
 
-// A sum this small next to what was added is rounding left from cancelled terms: the cell is 0.
-constexpr double kCancelled = 1e-12;
-// A pivot element must be at least this large (a row as made has coefficients up to 1).
-constexpr double kEpsilon = 1e-9;
-// An objective coefficient must be this negative, relative to the largest weight present, for a
-// pivot to pay: weights reach 1e9 and rounding leaves 1e-5 after removals.
-constexpr double kObjectiveRelative = 1e-12;
-// A candidate no row bounds is rounding when this small relative to the largest weight since the
-// objective held none (it is bounded below by 0, so a real candidate always has a bounding row).
-constexpr double kRemnantRelative = 1e-9;
 // Constants this close to 0 are 0 (feasibility, an artificial variable's value).
 constexpr double kFeasibleEpsilon = 1e-7;
-
-// Row arithmetic: a row reads "basic = constant + Σ cell × symbol" (a new one "0 = …").
-
-template <typename Row> void addCell(Row& row, uint64_t symbol, double coefficient) {
-    if (coefficient == 0) return;
-    auto [it, inserted] = row.cells.emplace(symbol, coefficient);
-    if (inserted) return;
-    const double before = it->second;
-    it->second += coefficient;
-    if (std::fabs(it->second) <= kCancelled * std::max(std::fabs(before), std::fabs(coefficient))) row.cells.erase(it);
-}
-
-template <typename Row> void addRow(Row& row, const Row& other, double factor) {
-    row.constant += other.constant * factor;
-    for (const auto& [symbol, coefficient] : other.cells) addCell(row, symbol, coefficient * factor);
-}
-
-template <typename Row> void scale(Row& row, double factor) {
-    row.constant *= factor;
-    for (auto& cell : row.cells) cell.second *= factor;
-}
-
-// "0 = … + a·symbol + …" becomes "symbol = …".
-template <typename Row> void solveFor(Row& row, uint64_t symbol) {
-    auto it = row.cells.find(symbol);
-    const double factor = -1.0 / it->second;
-    row.cells.erase(it);
-    scale(row, factor);
-}
-
-// "lhs = … + a·rhs + …" becomes "rhs = …".
-template <typename Row> void solveFor(Row& row, uint64_t lhs, uint64_t rhs) {
-    addCell(row, lhs, -1.0);
-    solveFor(row, rhs);
-}
-
-template <typename Row> double coefficientOf(const Row& row, uint64_t symbol) {
-    auto it = row.cells.find(symbol);
-    return it == row.cells.end() ? 0.0 : it->second;
-}
-
-// Replaces `symbol` in `row` by `definition`; true when it was there.
-template <typename Row> bool substituteIn(Row& row, uint64_t symbol, const Row& definition) {
-    auto it = row.cells.find(symbol);
-    if (it == row.cells.end()) return false;
-    const double coefficient = it->second;
-    row.cells.erase(it);
-    addRow(row, definition, coefficient);
-    return true;
-}
+// A new row is solved for a variable whose coefficient is at least this share of the largest one's.
+constexpr double kSubjectShare = 0.1;
+// How far below 0 a primal step may leave a restricted row, to pivot on a larger cell (rows are
+// feasible within kFeasibleEpsilon).
+constexpr double kHarrisSlack = 1e-9;
+// How far below 0 a step may leave a row whose pivot was too small to take.
+constexpr double kPassedSlack = 1e-8;
 
 }  // namespace
 
@@ -98,61 +41,73 @@ double SimplexSolver::largestCoefficient(const std::vector<Term>& terms) {
     return largest;
 }
 
-// The row is the constraint scaled so that its largest coefficient is 1 (its errors are then in
-// those units, so their weight is the strength times that coefficient: the same objective; a
-// demoted one weighs kDemotedStrength in the row's units, which keeps weights at most 1e9).
+// The row is the constraint scaled so that its largest coefficient is 1. Its errors stand in the
+// objective's level of its strength, weighed by that coefficient (the row's error times it is the
+// constraint's: the same objective); a demoted one's in the demoted level, weighed 1 per unit of
+// the row's error.
 SimplexSolver::Row SimplexSolver::makeRow(Info& info) {
     const double largest = largestCoefficient(info.terms);
     info.scale = largest > 0 ? 1.0 / largest : 1.0;
-    info.weight = info.demoted ? info.strength : info.strength / info.scale;
+    info.level = info.strength;
+    info.weight = info.demoted ? 1.0 : 1.0 / info.scale;
     Row row;
     row.constant = info.constant * info.scale;
     for (const Term& term : info.terms) {
         const double coefficient = term.coefficient * info.scale;
         if (auto basic = rows_.find(term.variable); basic != rows_.end())
-            addRow(row, basic->second, coefficient);
+            row.add(basic->second, coefficient);
         else
-            addCell(row, term.variable, coefficient);
+            row.add(term.variable, coefficient);
     }
+    // What cancelled to rounding of what was added is 0: a row of rounding alone is no constraint.
+    row.dropRounding();
     const bool required = info.strength >= kRequired;
     info.other = 0;
     if (info.relation == ui::Relation::equal) {
         if (required) {
             info.marker = newSymbol(kDummy);
             info.markerSign = 1;
-            addCell(row, info.marker, 1);
+            row.add(info.marker, 1);
         } else {
             info.marker = newSymbol(kError);
             info.other = newSymbol(kError);
             info.markerSign = -1;
-            addCell(row, info.marker, -1);
-            addCell(row, info.other, 1);
-            addCell(objective_, info.marker, info.weight);
-            addCell(objective_, info.other, info.weight);
+            row.add(info.marker, -1);
+            row.add(info.other, 1);
+            objective_.add(info.level, info.marker, info.weight);
+            objective_.add(info.level, info.other, info.weight);
         }
     } else {
         // "expression ≤ 0" is "expression + slack = 0", "expression ≥ 0" is "expression − slack = 0".
         const double sign = info.relation == ui::Relation::lessThanOrEqual ? 1.0 : -1.0;
         info.marker = newSymbol(kSlack);
         info.markerSign = sign;
-        addCell(row, info.marker, sign);
+        row.add(info.marker, sign);
         if (!required) {
             info.other = newSymbol(kError);
-            addCell(row, info.other, -sign);
-            addCell(objective_, info.other, info.weight);
+            row.add(info.other, -sign);
+            objective_.add(info.level, info.other, info.weight);
         }
     }
-    if (row.constant < 0) scale(row, -1.0);
+    if (row.constant < 0) row.scale(-1.0);
     return row;
 }
 
+// A variable first: the lowest whose coefficient is at least a tenth of the largest variable's (a
+// pivot on 0.005 beside 200 would make coefficients of 4e4 and leave rounding of that size in the
+// values when they cancel again).
 SimplexSolver::Symbol SimplexSolver::chooseSubject(const Row& row, const Info& info) const {
+    double largest = 0;
+    for (const auto& [symbol, coefficient] : row.cells)
+        if (kindOf(symbol) == kExternal) largest = std::max(largest, std::fabs(coefficient));
     Symbol subject = 0;
     for (const auto& [symbol, coefficient] : row.cells)
-        if (kindOf(symbol) == kExternal && (subject == 0 || symbol < subject)) subject = symbol;
+        if (kindOf(symbol) == kExternal && std::fabs(coefficient) >= kSubjectShare * largest &&
+            (subject == 0 || symbol < subject))
+            subject = symbol;
     if (subject) return subject;
     for (Symbol candidate : {info.marker, info.other})
-        if (candidate && restricted(candidate) && coefficientOf(row, candidate) < 0) return candidate;
+        if (candidate && restricted(candidate) && row.coefficientOf(candidate) < 0) return candidate;
     return 0;
 }
 
@@ -167,125 +122,171 @@ bool SimplexSolver::install(Info& info) {
         subject = info.marker;
     }
     if (!subject) {
-        if (!addWithArtificial(row)) {
-            for (Symbol symbol : {info.marker, info.other}) {
-                if (!symbol) continue;
-                rows_.erase(symbol);
-                for (auto& [basic, r] : rows_) r.cells.erase(symbol);
-                objective_.cells.erase(symbol);
-            }
+        if (!addWithArtificial(row, info.marker)) {
+            for (Symbol symbol : {info.marker, info.other})
+                if (symbol) dropColumn(symbol);
+            objective_.prune();
             return false;
         }
     } else {
-        solveFor(row, subject);
+        row.solveFor(subject);
         substitute(subject, row);
         rows_[subject] = std::move(row);
     }
-    if (info.strength < kRequired) {
-        ++weights_[info.weight];
-        largestEver_ = std::max(largestEver_, info.weight);
-    }
+    if (info.other) objective_.hold(info.level);
     optimize(objective_);
     return true;
 }
 
-bool SimplexSolver::addWithArtificial(const Row& row) {
+void SimplexSolver::dropColumn(Symbol symbol) {
+    rows_.erase(symbol);
+    for (auto& [basic, r] : rows_) r.cells.erase(symbol);
+    objective_.erase(symbol);
+}
+
+// Adds `row` (no variable in it) through an artificial variable made 0 by optimizing. When that
+// variable stays basic at 0, its row enters on its largest restricted cell that is not rounding;
+// else it is a required equality redundant with others (its dummies and rounding): it is kept as
+// the row of a dummy in it (`marker`, the constraint's own, when there), so that it holds once
+// the others go.
+bool SimplexSolver::addWithArtificial(const Row& row, Symbol marker) {
     const Symbol art = newSymbol(kSlack);
     rows_[art] = row;
-    Row artificial = row;
+    SolverObjective artificial;
+    artificial.add(1.0, row, 1.0);
     artificial_ = &artificial;
-    optimize(artificial, 1.0, 1.0);  // a row as made: coefficients up to 1
+    optimize(artificial);
     artificial_ = nullptr;
-    const bool satisfied = std::fabs(artificial.constant) < kFeasibleEpsilon;
-    auto dropColumn = [this, art] {
-        for (auto& [basic, r] : rows_) r.cells.erase(art);
-        objective_.cells.erase(art);
-    };
+    const bool satisfied = std::fabs(artificial.value()) < kFeasibleEpsilon;
     if (!satisfied) {
         // Takes the attempt out again: the tableau holds what it held before.
         removeSymbolFromBasis(art);
-        dropColumn();
+        dropColumn(art);
         return false;
     }
     if (auto it = rows_.find(art); it != rows_.end()) {
         Row left = std::move(it->second);
         rows_.erase(it);
-        Symbol entering = 0;
-        for (const auto& [symbol, coefficient] : left.cells)
-            if (restricted(symbol) && (entering == 0 || symbol < entering)) entering = symbol;
-        // A row of dummies alone holds whenever they are 0: nothing to add.
+        left.dropRounding();
+        const double scale = left.largest();
+        Symbol entering = 0, dummy = 0;
+        double largest = 0;
+        for (const auto& [symbol, coefficient] : left.cells) {
+            const double magnitude = std::fabs(coefficient);
+            if (restricted(symbol) && left.pivotable(coefficient, scale) &&
+                (magnitude > largest || (magnitude == largest && symbol < entering))) {
+                entering = symbol;
+                largest = magnitude;
+            } else if (kindOf(symbol) == kDummy &&
+                       (!dummy || symbol == marker || (dummy != marker && symbol < dummy))) {
+                dummy = symbol;
+            }
+        }
+        // A row of rounding alone holds: nothing to add.
+        if (!entering) entering = dummy;
         if (entering) {
-            solveFor(left, art, entering);
+            left.solveFor(art, entering);
             substitute(entering, left);
             rows_[entering] = std::move(left);
         }
     }
-    dropColumn();
+    dropColumn(art);
     return true;
 }
 
 void SimplexSolver::substitute(Symbol symbol, const Row& row) {
     for (auto& [basic, r] : rows_)
-        if (substituteIn(r, symbol, row) && restricted(basic) && r.constant < -kFeasibleEpsilon)
+        if (r.substitute(symbol, row) && restricted(basic) && r.constant < -kFeasibleEpsilon)
             infeasible_.push_back(basic);
-    substituteIn(objective_, symbol, row);
-    if (artificial_) substituteIn(*artificial_, symbol, row);
+    objective_.substitute(symbol, row);
+    if (artificial_) artificial_->substitute(symbol, row);
 }
 
 void SimplexSolver::pivotIn(Symbol leaving, Symbol entering) {
     auto it = rows_.find(leaving);
     Row row = std::move(it->second);
     rows_.erase(it);
-    solveFor(row, leaving, entering);
+    row.solveFor(leaving, entering);
     substitute(entering, row);
     rows_[entering] = std::move(row);
 }
 
-// Primal simplex on `objective` (Bland's rule: the lowest symbol enters and, among equal ratios,
-// the lowest leaves, so it cannot cycle; the budget covers rounding). The tolerances follow its
-// largest weight present and the largest that left rounding in it.
-bool SimplexSolver::optimize(Row& objective, double largest, double largestEver) {
-    const double tolerance = kObjectiveRelative * largest;
+// Primal simplex on `objective`: the lowest candidate enters (Bland), leavingFor chooses the row it
+// replaces; the budget bounds what degenerate steps and rounding may still make of it.
+// The ratio test of a primal pivot, in two passes: the longest step that leaves no row below
+// -kHarrisSlack, then among the rows that bound the step within it the largest pivot (the lowest
+// symbol among equal ones). A row at 0 with a coefficient of 1e-11 and one at 0 with a coefficient
+// of 1 bound the step alike; a pivot on the first would multiply the tableau by 1e11.
+SimplexSolver::Symbol SimplexSolver::leavingFor(Symbol entering) const {
+    candidates_.clear();
+    for (const auto& [basic, row] : rows_) {
+        if (kindOf(basic) == kExternal) continue;
+        const double coefficient = row.coefficientOf(entering);
+        if (coefficient >= 0 || row.rounding(coefficient)) continue;
+        candidates_.push_back({basic, &row, -coefficient, std::max(0.0, row.constant)});
+    }
+    // A pivot too small next to its row's cells is passed over while the step the others allow
+    // leaves its row feasible within kFeasibleEpsilon / 10; else it is the pivot (its row's
+    // largest cell is looked at only for the row chosen).
+    size_t passed = 0;  // candidates_[0, passed) were passed over
+    for (;;) {
+        double longest = std::numeric_limits<double>::infinity();
+        for (size_t i = passed; i < candidates_.size(); ++i)
+            longest = std::min(longest, (candidates_[i].constant + kHarrisSlack) / candidates_[i].magnitude);
+        size_t chosen = candidates_.size();
+        for (size_t i = passed; i < candidates_.size(); ++i) {
+            const Candidate& c = candidates_[i];
+            if (c.constant / c.magnitude > longest) continue;
+            if (chosen == candidates_.size() || c.magnitude > candidates_[chosen].magnitude ||
+                (c.magnitude == candidates_[chosen].magnitude && c.basic < candidates_[chosen].basic))
+                chosen = i;
+        }
+        // The step that pivot takes must not break a row passed over; else the nearest of those.
+        const double step = chosen < candidates_.size() ? candidates_[chosen].constant / candidates_[chosen].magnitude
+                                                        : std::numeric_limits<double>::infinity();
+        const Candidate* broken = nullptr;
+        for (size_t i = 0; i < passed; ++i) {
+            const Candidate& c = candidates_[i];
+            if (c.magnitude * step - c.constant > kPassedSlack &&
+                (!broken || c.constant / c.magnitude < broken->constant / broken->magnitude))
+                broken = &c;
+        }
+        if (broken) return broken->basic;
+        if (chosen == candidates_.size()) return 0;
+        const Candidate& c = candidates_[chosen];
+        if (c.row->pivotable(c.magnitude)) return c.basic;
+        std::swap(candidates_[chosen], candidates_[passed++]);
+    }
+}
+
+bool SimplexSolver::optimize(SolverObjective& objective) {
+    if (!objective.changed()) return true;
     const size_t budget = 10000 + 50 * rows_.size();
+    std::vector<Symbol> unbounded;
     for (size_t pivots = 0;;) {
-        // A variable stands in the objective only by rounding (errors' rows name none): it is 0.
-        std::erase_if(objective.cells, [](const auto& cell) { return kindOf(cell.first) == kExternal; });
-        Symbol entering = 0;
-        for (const auto& [symbol, coefficient] : objective.cells)
-            if (kindOf(symbol) != kDummy && coefficient < -tolerance && (entering == 0 || symbol < entering))
-                entering = symbol;
-        if (!entering) return true;
+        const Symbol entering = objective.entering(unbounded);
+        if (!entering) {
+            // Optimal; with a candidate passed over as unbounded, looked at again next time.
+            if (unbounded.empty()) objective.settle();
+            return true;
+        }
         if (pivots++ >= budget) {
             ++exhausted_;
             return false;
         }
-        Symbol leaving = 0;
-        double best = std::numeric_limits<double>::infinity();
-        for (const auto& [basic, row] : rows_) {
-            if (kindOf(basic) == kExternal) continue;
-            const double coefficient = coefficientOf(row, entering);
-            if (coefficient >= -kEpsilon) continue;
-            const double ratio = -row.constant / coefficient;
-            if (ratio < best || (ratio == best && basic < leaving)) {
-                best = ratio;
-                leaving = basic;
-            }
-        }
+        const Symbol leaving = leavingFor(entering);
         if (!leaving) {
-            // Nothing bounds it: rounding left of a cancelled weight, 0 (anything larger is a fault).
-            const bool remnant = -objective.cells[entering] <= kRemnantRelative * largestEver;
-            objective.cells.erase(entering);
-            if (remnant) continue;
-            ++exhausted_;
-            return false;
+            // Nothing bounds it: its reduced cost is rounding, 0 (anything larger is a fault). It
+            // stays in the objective (it may be a real error's, which a later pivot bounds).
+            if (!objective.remnant(objective.reducedCost(entering))) {
+                ++exhausted_;
+                return false;
+            }
+            unbounded.push_back(entering);
+            continue;
         }
         pivotIn(leaving, entering);
     }
-}
-
-bool SimplexSolver::optimize(Row& objective) {
-    const double largest = weights_.empty() ? 1.0 : weights_.rbegin()->first;
-    return optimize(objective, largest, std::max(largest, largestEver_));
 }
 
 void SimplexSolver::dualOptimize() {
@@ -301,11 +302,13 @@ void SimplexSolver::dualOptimize() {
             infeasible_.clear();
             return;
         }
+        const Row& row = it->second;
+        const double largest = row.largest();
         Symbol entering = 0;
         double best = std::numeric_limits<double>::infinity();
-        for (const auto& [symbol, coefficient] : it->second.cells) {
-            if (coefficient <= kEpsilon || kindOf(symbol) == kDummy) continue;
-            const double ratio = coefficientOf(objective_, symbol) / coefficient;
+        for (const auto& [symbol, coefficient] : row.cells) {
+            if (coefficient <= 0 || kindOf(symbol) == kDummy || !row.pivotable(coefficient, largest)) continue;
+            const double ratio = std::max(0.0, objective_.reducedCost(symbol)) / coefficient;
             if (ratio < best || (ratio == best && symbol < entering)) {
                 best = ratio;
                 entering = symbol;
@@ -316,18 +319,19 @@ void SimplexSolver::dualOptimize() {
     }
 }
 
-// Makes `marker` basic (keeping the tableau feasible) and drops its row; false when it appears nowhere.
-// A basic dummy naming it comes first: that row is a required equality made redundant by the one
-// going (it reads "dummy = … + marker", constant 0), and pivoting on it leaves its dummy non-basic,
-// 0, so the remaining copy holds exactly; any other row would leave the dummy free to move. Then
-// a restricted row (the smallest ratio keeps the tableau feasible), then a variable's.
+// Makes `marker` basic (keeping the tableau feasible) and drops its row; false when it appears nowhere
+// as more than rounding. A basic dummy naming it comes first: that row is a required equality made
+// redundant by the one going (it reads "dummy = … + marker", constant 0), and pivoting on it leaves
+// its dummy non-basic, 0, so the remaining copy holds exactly; any other row would leave the dummy
+// free to move. Then a restricted row (the smallest ratio keeps the tableau feasible), then a
+// variable's.
 bool SimplexSolver::removeSymbolFromBasis(Symbol marker) {
     if (rows_.erase(marker)) return true;
     Symbol dummy = 0, first = 0, second = 0, third = 0;
     double firstRatio = std::numeric_limits<double>::infinity(), secondRatio = firstRatio;
     for (const auto& [basic, row] : rows_) {
-        const double coefficient = coefficientOf(row, marker);
-        if (coefficient == 0) continue;
+        const double coefficient = row.coefficientOf(marker);
+        if (coefficient == 0 || !row.pivotable(coefficient)) continue;
         if (kindOf(basic) == kDummy) {
             if (!dummy || basic < dummy) dummy = basic;
         } else if (kindOf(basic) == kExternal) {
@@ -348,42 +352,33 @@ bool SimplexSolver::removeSymbolFromBasis(Symbol marker) {
     }
     const Symbol leaving = dummy ? dummy : first ? first : second ? second : third;
     if (!leaving) {
-        objective_.cells.erase(marker);
+        dropColumn(marker);
         return false;
     }
     auto it = rows_.find(leaving);
     Row row = std::move(it->second);
     rows_.erase(it);
-    solveFor(row, leaving, marker);
+    row.solveFor(leaving, marker);
     substitute(marker, row);
     return true;
 }
 
-void SimplexSolver::removeMarkerEffects(Symbol marker, double weight) {
+void SimplexSolver::removeMarkerEffects(Symbol marker, const Info& info) {
     if (!marker || kindOf(marker) != kError) return;
     if (auto it = rows_.find(marker); it != rows_.end())
-        addRow(objective_, it->second, -weight);
+        objective_.add(info.level, it->second, -info.weight);
     else
-        addCell(objective_, marker, -weight);
+        objective_.add(info.level, marker, -info.weight);
 }
 
 void SimplexSolver::uninstall(Info& info) {
-    removeMarkerEffects(info.marker, info.weight);
-    removeMarkerEffects(info.other, info.weight);
+    removeMarkerEffects(info.marker, info);
+    removeMarkerEffects(info.other, info);
     removeSymbolFromBasis(info.marker);
     // The other error now stands in no equation: what rounding left of it goes too.
     if (info.other) {
-        rows_.erase(info.other);
-        for (auto& [basic, row] : rows_) row.cells.erase(info.other);
-        objective_.cells.erase(info.other);
-    }
-    if (info.strength < kRequired)
-        if (auto weight = weights_.find(info.weight); weight != weights_.end() && --weight->second == 0)
-            weights_.erase(weight);
-    if (weights_.empty()) {
-        // Nothing is weighted: what the objective still holds is rounding, and its scale starts again.
-        objective_ = Row{};
-        largestEver_ = 0;
+        dropColumn(info.other);
+        objective_.release(info.level);
     }
     optimize(objective_);
 }
@@ -452,7 +447,7 @@ bool SimplexSolver::setConstant(Constraint constraint, double constant) {
         if (basic->second.constant < -kFeasibleEpsilon) infeasible_.push_back(info.marker);
     } else {
         for (auto& [symbol, row] : rows_) {
-            const double coefficient = coefficientOf(row, info.marker);
+            const double coefficient = row.coefficientOf(info.marker);
             if (coefficient == 0) continue;
             row.constant += coefficient * delta;
             if (restricted(symbol) && row.constant < -kFeasibleEpsilon) infeasible_.push_back(symbol);
@@ -489,9 +484,7 @@ void SimplexSolver::removeVariable(Variable variable) {
     removeEdit(variable);
     const std::vector<Constraint> naming(named->second.begin(), named->second.end());
     for (Constraint constraint : naming) remove(constraint);
-    rows_.erase(variable);
-    for (auto& [basic, row] : rows_) row.cells.erase(variable);
-    objective_.cells.erase(variable);
+    dropColumn(variable);
     variables_.erase(variable);
 }
 

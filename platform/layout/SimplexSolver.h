@@ -9,31 +9,44 @@
 //
 // It never loops and never aborts: a required constraint that cannot hold together with the
 // required ones already added is installed just below required (`kDemotedStrength`, so every
-// other required one still holds) and `demoted` says so; non-finite input is refused; Bland's
-// rule and a pivot budget bound every optimization. Removing a constraint keeps every other
-// required one holding: a required equality that another made redundant holds exactly once that
-// other goes. A removed constraint leaves nothing in the tableau, and a removed variable takes the
-// constraints that still name it with it, so the tableau's size follows what is present. Pure
-// code; one thread at a time.
+// other required one still holds) and `demoted` says so; non-finite input is refused; the
+// lowest candidate enters (Bland) and a pivot budget bounds every optimization. Removing a
+// constraint keeps every other required one holding: a required equality that another made
+// redundant holds exactly once that other goes. A removed constraint leaves nothing in the
+// tableau, and a removed variable takes the constraints that still name it with it, so the
+// tableau's size follows what is present. Pure code; one thread at a time.
 //
-// Numbers: each constraint is scaled when added so that its largest coefficient is 1 (its
-// strength scaled back, so weights keep their meaning in the caller's units), so a constraint's
-// overall scale does not matter. A sum that cancels to less than 1e-12 of what was added up is
-// rounding and taken as 0; so is an objective coefficient below 1e-12 of the largest weight
-// present (strength × largest coefficient: 1e-3 next to a demoted 1e9, so a weak strength of 1
-// still counts), and one no row bounds below 1e-9 of the largest weight since nothing was
-// weighted. Constants are 0 within 1e-7 in a row's units: a solution is exact to that for values
-// up to about 1e6 (layouts in points) and coefficients within one constraint a few orders of
-// magnitude apart at most (a spread of 1e6 inside one constraint makes the tableau
-// ill-conditioned: tiny pivots, answers off by more than 1e-7).
+// Numbers. Each constraint is scaled when added so that its largest coefficient is 1 (its strength
+// scaled back, so weights keep their meaning in the caller's units): a constraint's overall scale
+// does not matter. The objective is kept one row per strength (SolverObjective), so a weak wish is
+// never rounding next to a heavy one (a strength of 1 on a coefficient of 1e-3 next to a demoted
+// 1e9 counts, before and after the heavy one goes). Rounding is relative to what was added up, not
+// to what is left (SolverRow): a cell that cancels to 1e-12 of its two addends, or to 1e-13 of the
+// largest magnitude added into its row, is 0. No pivot is taken on such a cell, a constraint whose
+// row is such cells alone is no constraint (a required one is redundant when its constant is 0
+// within 1e-7, else it conflicts and is demoted), and a required equality made redundant is kept
+// as its dummies' row, so it holds once its twin goes. The ratio test takes, among the rows that
+// bound a step within 1e-9, the largest pivot, and passes over a pivot below 1e-9 of its row's
+// largest cell while the step leaves its row feasible within 1e-8. Constants are 0 within 1e-7.
+//
+// What holds: for values up to 1e6 and coefficients within one constraint up to 4e4 apart (0.005
+// beside 200, aspect ratios such as 16/9, thirds), a required constraint that is not demoted holds
+// to 1e-7 of the size of its terms (1 + |constant| + Σ |coefficient × value|), and each strength's
+// weighted error is the least the heavier ones allow to about 1e-6 of it. Beyond that range it
+// degrades without a word: spreads multiply through eliminations (two constraints of 0.005 beside
+// 200 in a chain make values of 1e10 and tiny pivots), so answers may be off by more than 1e-7,
+// still without a pivot on rounding. Nearly dependent required rows lose precision by their
+// conditioning: two rows of coefficients near 45 whose determinant is 0.96, with constants of
+// 4e7, hold to about 1e-7 × 45 / 0.96 of their constants' size, not to 1e-7 absolute.
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "platform/layout/SolverObjective.h"
+#include "platform/layout/SolverRow.h"
 #include "platform/ui/LayoutConstraint.h"
 
 namespace plat::layout {
@@ -89,11 +102,8 @@ public:
     size_t exhausted() const { return exhausted_; }
 
 private:
-    using Symbol = uint64_t;  // kind in the low two bits
-    struct Row {
-        double constant = 0;
-        std::unordered_map<Symbol, double> cells;
-    };
+    using Symbol = SolverSymbol;
+    using Row = SolverRow;
     struct Info {
         std::vector<Term> terms;
         double constant = 0;
@@ -104,34 +114,40 @@ private:
         Symbol other = 0;
         double markerSign = 1;  // the marker's coefficient in the row as made
         double scale = 1;  // the row as made is the constraint times this
-        double weight = 0;  // the strength per unit of the row's error
+        double level = 0;  // the objective's level its errors stand in (its strength, or demoted)
+        double weight = 0;  // an error's coefficient there per unit of the row's error
     };
 
     Symbol newSymbol(int kind);
     Row makeRow(Info& info);
     bool install(Info& info);
     Symbol chooseSubject(const Row& row, const Info& info) const;
-    bool addWithArtificial(const Row& row);
+    bool addWithArtificial(const Row& row, Symbol marker);
     void substitute(Symbol symbol, const Row& row);
     void pivotIn(Symbol leaving, Symbol entering);
-    bool optimize(Row& objective, double largest, double largestEver);
-    bool optimize(Row& objective);
+    Symbol leavingFor(Symbol entering) const;
+    bool optimize(SolverObjective& objective);
     static double largestCoefficient(const std::vector<Term>& terms);
     void dualOptimize();
     bool removeSymbolFromBasis(Symbol marker);
-    void removeMarkerEffects(Symbol marker, double weight);
+    void removeMarkerEffects(Symbol marker, const Info& info);
+    void dropColumn(Symbol symbol);
     void uninstall(Info& info);
 
     uint64_t tick_ = 0;
     std::unordered_map<Symbol, Row> rows_;
-    Row objective_;
-    Row* artificial_ = nullptr;
+    SolverObjective objective_;
+    SolverObjective* artificial_ = nullptr;
     std::unordered_map<Constraint, Info> constraints_;
     std::unordered_map<Variable, std::unordered_set<Constraint>> variables_;  // the constraints naming each
     std::unordered_map<Variable, Constraint> edits_;
     std::vector<Symbol> infeasible_;
-    std::map<double, size_t> weights_;  // the weights in the objective, with how many have each
-    double largestEver_ = 0;  // the largest weight since the objective last held none
+    struct Candidate {
+        Symbol basic;
+        const Row* row;
+        double magnitude, constant;  // of its cell (negative), and its constant (at least 0)
+    };
+    mutable std::vector<Candidate> candidates_;  // leavingFor's, kept for their storage
     size_t exhausted_ = 0;
 };
 

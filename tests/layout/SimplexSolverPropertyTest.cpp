@@ -14,6 +14,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <random>
 
 #include "tests/layout/SolverScript.h"
@@ -73,6 +75,23 @@ const std::vector<Regression> kRegressions = {
      {variable(0), add(1, {{0, 1}}, 0, ge, kReq), add(2, {{0, 1}}, 8, eq, kReq), remove(1), setConstant(2, 8)},
      {{0, -8}},
      {2}},
+    {"no pivot on a rounding leftover when a required constant changes (0.005 beside 200)",
+     {variable(0), variable(1), add(2, {{0, 0.005}, {1, -1}}, 0, eq, kReq), add(3, {{0, 200}, {1, 1}}, 0, ge, kReq),
+      setConstant(2, 24), add(4, {{0, 0.005}, {1, -1}}, -28, eq, 1), setConstant(3, -40)},
+     {},
+     {2, 3}},
+    {"no pivot on a rounding leftover when a variable with an aspect ratio goes",
+     {variable(3), variable(5), variable(7), variable(9), variable(11), variable(17), variable(19),
+      add(20, {{3, 1}, {9, -1}, {11, -1}}, 0, ge, kReq), add(21, {{17, 1}, {5, -1}}, 0, ge, kReq),
+      add(22, {{17, 1}, {19, 1}, {5, -1}, {7, -1}}, 0, le, kReq), add(23, {{5, 1}, {17, -16.0 / 9}}, 0, eq, kReq),
+      add(24, {{5, 1}, {7, 0.5}}, 0, le, 1000), add(25, {{19, 1}, {3, -16.0 / 9}}, -227, eq, kReq),
+      add(26, {{9, 1}, {19, -0.5625000562}}, 0, ge, k750), removeVariable(5)},
+     {},
+     {20, 25}},
+    {"a weak wish on a small coefficient counts beside demoted ones, and after they go",
+     {variable(0), add(1, {{0, 1}}, 36, le, kReq), add(2, {{0, 0.501}}, 0, eq, kReq), add(3, {{0, 0.001}}, 8, eq, 1),
+      add(4, {{0, 1}}, 0, eq, kReq), remove(2), remove(4)},
+     {{0, -8000}}},
 };
 
 TEST(SimplexSolverPropertyTest, Regressions) {
@@ -85,6 +104,32 @@ TEST(SimplexSolverPropertyTest, Regressions) {
         for (const auto& [variable, value] : r.values) EXPECT_NEAR(replay.value(variable), value, 1e-6);
         for (int name : r.notDemoted) EXPECT_FALSE(replay.demoted(name)) << name;
     }
+}
+
+// The LP check level by level: a strength-1000 wish 60 points off where nothing keeps it off is
+// seen beside ten pinned frames, whose weights of 1e9 give the sum a slack (Σ weight × 1e-7 of
+// the terms) of 2e6, far above the wish's 6e4.
+TEST(SimplexSolverPropertyTest, TheLpCheckSeesAWishOffBesidePinnedFrames) {
+    if (!LpReference::available()) GTEST_SKIP() << "built without GLPK (libglpk-dev), the LP reference";
+    std::map<int, Replay::Present> present;
+    std::map<int, double> values;
+    std::map<int, int> index;
+    for (int view = 0; view < 10; ++view) {
+        const int left = 2 * view, width = 2 * view + 1;
+        values[left] = 20.0 * view;
+        values[width] = 300;
+        present[left] = {{{left, 1}}, -values[left], eq, kPin};
+        present[width] = {{{width, 1}}, -300, eq, kPin};
+    }
+    const int x = 100;
+    values[x] = 160;
+    present[x] = {{{x, 1}}, -100, eq, 1000};
+    for (const auto& entry : values) index.emplace(entry.first, int(index.size()));
+    const std::function<double(int)> value = [&](int variable) { return values.at(variable); };
+    const LpReference lp;
+    EXPECT_NE(lpVerdict(present, value, index, lp).find("at weights up to 1000 "), std::string::npos);
+    values[x] = 100;
+    EXPECT_EQ(lpVerdict(present, value, index, lp), "");
 }
 
 // Random layout-like operation lists.
@@ -145,15 +190,20 @@ private:
         case 3: return {{view.height, 1}};
         case 4: return {{view.left, 1}, {view.width, 1}};
         case 5: return {{view.top, 1}, {view.height, 1}};
-        case 6: return {{view.left, 1}, {view.width, 0.5}};
-        default: return {{view.top, 1}, {view.height, 0.5}};
+        case 6: return {{view.left, 1}, {view.width, below(2) ? 0.5 : 1.0 / 3}};
+        default: return {{view.top, 1}, {view.height, below(2) ? 0.5 : 2.0 / 3}};
         }
     }
 
+    // Multipliers as layouts have them: exact in binary, and not (aspect ratios, thirds, a tiny
+    // one beside a large one: 0.005 × one side against 200 × the other).
     void relation() {
         Terms terms = attribute(pick(views_));
         if (below(3)) {
-            const double multiplier = pick(std::vector<double>{1, 1, 1, 0.5, 2, 0.25});
+            const double multiplier =
+                pick(std::vector<double>{1, 1, 1, 0.5, 2, 0.25, 16.0 / 9, 9.0 / 16, 1.0 / 3, 2.0 / 3, 200});
+            if (multiplier == 200)
+                for (auto& term : terms) term.second *= 0.005;
             for (const auto& [variable, coefficient] : attribute(pick(views_)))
                 terms.emplace_back(variable, -multiplier * coefficient);
         }
@@ -258,52 +308,61 @@ private:
 
 constexpr size_t kSteps = 80;
 
-// Runs one seed; a failure is reported with its seed and the shrunk list. Returns the number of
-// operations, 0 when it failed.
-size_t runSeed(uint64_t seed, const LpReference* lp) {
+// Runs one seed; a failure is reported with its seed and the shrunk list. Adds up what was checked.
+void runSeed(uint64_t seed, const LpReference* lp, RunCounts& counts, size_t& failed) {
     const auto ops = Layouts(seed).make(kSteps);
-    const std::string failure = run(ops, lp);
-    if (failure.empty()) return ops.size();
+    const std::string failure = run(ops, lp, nullptr, &counts);
+    if (failure.empty()) return;
+    ++failed;
     ADD_FAILURE() << "seed " << seed << ": " << failure << "\nshrunk, as a row of kRegressions:\n{\"seed " << seed
                   << "\",\n " << print(shrink(ops, lp)) << ",\n {}},";
-    return 0;
 }
 
 // The fixed seeds (a few seconds with the sanitizers in a debug build).
 TEST(SimplexSolverPropertyTest, RandomLayoutsMatchAFreshSolve) {
-    for (uint64_t seed = 1; seed <= 10; ++seed) runSeed(seed, nullptr);
+    RunCounts counts;
+    size_t failed = 0;
+    for (uint64_t seed = 1; seed <= 10; ++seed) runSeed(seed, nullptr, counts, failed);
 }
 
 TEST(SimplexSolverPropertyTest, RandomLayoutsReachTheLpOptimum) {
     if (!LpReference::available()) GTEST_SKIP() << "built without GLPK (libglpk-dev), the LP reference";
     const LpReference lp;
-    for (uint64_t seed = 101; seed <= 106; ++seed) runSeed(seed, &lp);
+    RunCounts counts;
+    size_t failed = 0;
+    for (uint64_t seed = 101; seed <= 106; ++seed) runSeed(seed, &lp, counts, failed);
+    EXPECT_EQ(counts.referenceFailures, 0u);
 }
 
-// VEMO_SOLVER_SEEDS=N or VEMO_SOLVER_SECONDS=S: random seeds, for a soak; VEMO_SOLVER_SEED=S
+// A soak: VEMO_SOLVER_SEEDS=N runs N seeds, VEMO_SOLVER_SECONDS=S seeds for S seconds, from
+// VEMO_SOLVER_FIRST_SEED on (else from a random one; the range is printed); VEMO_SOLVER_SEED=S
 // replays the seed a failure printed.
 TEST(SimplexSolverPropertyTest, Soak) {
     const char* seeds = std::getenv("VEMO_SOLVER_SEEDS");
     const char* seconds = std::getenv("VEMO_SOLVER_SECONDS");
     const char* one = std::getenv("VEMO_SOLVER_SEED");
+    const char* first = std::getenv("VEMO_SOLVER_FIRST_SEED");
     if (!seeds && !seconds && !one) GTEST_SKIP() << "set VEMO_SOLVER_SEEDS or VEMO_SOLVER_SECONDS for a soak";
     const LpReference lp;
     const LpReference* reference = LpReference::available() ? &lp : nullptr;
+    RunCounts counts;
+    size_t failed = 0;
     if (one) {
-        runSeed(std::strtoull(one, nullptr, 10), reference);
+        runSeed(std::strtoull(one, nullptr, 10), reference, counts, failed);
         return;
     }
     const size_t count = seeds ? std::strtoull(seeds, nullptr, 10) : SIZE_MAX;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds ? std::atol(seconds) : 0);
     std::random_device device;
-    size_t ran = 0, operations = 0, failed = 0;
-    for (; ran < count && (!seconds || std::chrono::steady_clock::now() < until); ++ran) {
-        const size_t done = runSeed((uint64_t(device()) << 32) | device(), reference);
-        operations += done;
-        failed += done == 0;
-    }
-    std::printf("soak: %zu seeds, %zu operations (of those that passed), %zu failed%s\n", ran, operations, failed,
-                reference ? ", checked against the LP reference" : "");
+    const uint64_t start = first ? std::strtoull(first, nullptr, 10) : (uint64_t(device()) << 32) | device();
+    size_t ran = 0;
+    for (; ran < count && (!seconds || std::chrono::steady_clock::now() < until); ++ran)
+        runSeed(start + ran, reference, counts, failed);
+    std::printf(
+        "soak: seeds %llu to %llu (%zu), %zu operations checked, %zu seeds failed, %zu checks the LP "
+        "reference could not answer, %zu lists stopped beyond values of 1e6%s\n",
+        (unsigned long long)start, (unsigned long long)(start + ran - 1), ran, counts.checked, failed,
+        counts.referenceFailures, counts.outOfRange, reference ? "" : " (built without the LP reference)");
 }
 
 }  // namespace

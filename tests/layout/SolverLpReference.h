@@ -1,9 +1,13 @@
 #pragma once
-// The optimum of a weighted set of linear constraints from GLPK's exact (rational) simplex: the
-// reference the display's constraint solver is checked against. GLPK is a test-only package
-// (tools/bootstrap.sh installs it); where the build did not find it, `available` says so.
+// The optimum of a weighted set of linear constraints from GLPK, the reference the display's
+// constraint solver is checked against: its floating-point simplex and its exact (rational) one
+// must agree, else the reference itself failed (GLPK's exact simplex has called a consistent set
+// infeasible), which is reported as such and never as the solver's fault. GLPK is a test-only
+// package (tools/bootstrap.sh installs it); where the build did not find it, `available` says so.
 
+#include <limits>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/ui/LayoutConstraint.h"
@@ -16,11 +20,16 @@ public:
         std::vector<std::pair<int, double>> terms;  // (variable index from 0, coefficient)
         double constant = 0;  // "Σ terms + constant (relation) 0"
         plat::ui::Relation relation = plat::ui::Relation::equal;
-        double weight = 0;  // 0: required
+        double weight = 0;  // 0: not weighed (required, or capped)
+        double cap = std::numeric_limits<double>::infinity();  // the error allowed when not weighed
+    };
+    // The reference could not answer: its two simplex methods disagree, or one of them failed.
+    struct Failure : std::runtime_error {
+        using std::runtime_error::runtime_error;
     };
     static bool available();
-    // Σ weight × error made smallest with every required row holding; nullopt when those cannot
-    // all hold.
+    // Σ weight × error made smallest with every row that is not weighed holding (within its cap);
+    // nullopt when those cannot all hold. Throws Failure.
     std::optional<double> optimum(int variables, const std::vector<Row>& rows) const;
 };
 

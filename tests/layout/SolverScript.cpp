@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace vemo::test::solver_script {
@@ -168,22 +169,10 @@ double Replay::errorOf(const Present& c, double residual) {
                               : std::max(0.0, -residual);
 }
 
-std::string Replay::check(const LpReference* lp) const {
+std::string Replay::check(const LpReference* lp, size_t* referenceFailures) const {
     if (solver_.exhausted()) return "exhausted: an optimization was cut short";
     const auto present = effective();
     const std::function<double(int)> mine = [this](int variable) { return value(variable); };
-    double error = 0, tolerance = 0;
-    for (const auto& [name, c] : present) {
-        const double off = errorOf(c, residual(c, mine));
-        if (!c.weight()) {
-            if (off > slack(c, mine))
-                return "required: constraint " + std::to_string(name) + " is off by " + number(off);
-            continue;
-        }
-        error += c.weight() * off;
-        tolerance += c.weight() * slack(c, mine);
-    }
-
     // The same set from scratch, each constraint at the strength it is weighed at.
     SimplexSolver fresh;
     std::map<int, SimplexSolver::Variable> variables;
@@ -200,34 +189,108 @@ std::string Replay::check(const LpReference* lp) const {
             return "fresh: a fresh solver cannot keep constraint " + std::to_string(name) + " that holds here";
     }
     if (fresh.exhausted()) return "exhausted: a fresh solver's optimization was cut short";
-    double freshError = 0;
     const std::function<double(int)> theirs = [&](int variable) { return fresh.value(variables.at(variable)); };
-    for (const auto& [name, c] : present) freshError += c.weight() * errorOf(c, residual(c, theirs));
+    // The solver's contract holds for values up to 1e6: a set whose solution needs more (0.005
+    // beside 200 twice over multiplies by 1.6e9) is beyond it.
+    for (const auto& entry : variables)
+        if (std::fabs(fresh.value(entry.second)) > kLargestValue)
+            return kOutOfRange + std::to_string(entry.first) + " = " + number(fresh.value(entry.second));
+
+    // Every required one holds, to rounding of the values a sound solution has (a solution whose
+    // values ran off to 1e15 does not hide a required constraint broken by 52).
+    double error = 0, tolerance = 0, freshError = 0;
+    for (const auto& [name, c] : present) {
+        const double off = errorOf(c, residual(c, mine));
+        freshError += c.weight() * errorOf(c, residual(c, theirs));
+        if (!c.weight()) {
+            if (off > std::min(slack(c, mine), slack(c, theirs)))
+                return "required: constraint " + std::to_string(name) + " is off by " + number(off);
+            continue;
+        }
+        error += c.weight() * off;
+        tolerance += c.weight() * slack(c, mine);
+    }
     if (std::fabs(error - freshError) > tolerance)
         return "weighted: error " + number(error) + ", a fresh solver's " + number(freshError);
 
     if (!lp) return "";
     std::map<int, int> index;
     for (const auto& entry : variables_) index.emplace(entry.first, int(index.size()));
-    std::vector<LpReference::Row> rows;
-    for (const auto& [name, c] : present) {
-        LpReference::Row row{{}, c.constant, c.relation, c.weight()};
-        for (const auto& [variable, coefficient] : c.terms) row.terms.emplace_back(index.at(variable), coefficient);
-        rows.push_back(std::move(row));
-    }
-    std::optional<double> optimum;
     try {
-        optimum = lp->optimum(int(index.size()), rows);
+        return lpVerdict(present, mine, index, *lp);
+    } catch (const LpReference::Failure& e) {
+        // The reference's own fault: counted apart, the solver is not judged by it.
+        if (referenceFailures) ++*referenceFailures;
+        if (std::getenv("VEMO_SOLVER_SHOW_REFERENCE")) std::fprintf(stderr, "reference: %s\n", e.what());
+        return "";
     } catch (const std::exception& e) {
         return std::string("lp: ") + e.what();
     }
+}
+
+std::string lpVerdict(const std::map<int, Replay::Present>& present, const std::function<double(int)>& value,
+                      const std::map<int, int>& index, const LpReference& lp) {
+    struct Judged {
+        const Replay::Present* c;
+        double weight, off, slack;
+        // How much more a heavier one may be broken: the rounding of its residual, far less than its
+        // slack, which the reference would spend on the lighter ones (through a coefficient of 0.005
+        // a slack of 1e-9 of a large term moves a variable a lot).
+        double rounding;
+    };
+    std::vector<Judged> judged;
+    std::vector<double> weights;
+    double error = 0, tolerance = 0;
+    for (const auto& [name, c] : present) {
+        const double allowed = slack(c, value);
+        const Judged j{&c, c.weight(), Replay::errorOf(c, Replay::residual(c, value)), allowed, allowed * 1e-8};
+        judged.push_back(j);
+        if (j.weight) weights.push_back(j.weight);
+        error += j.weight * j.off;
+        tolerance += j.weight * j.slack;
+    }
+    std::sort(weights.begin(), weights.end());
+    weights.erase(std::unique(weights.begin(), weights.end()), weights.end());
+    // The rows for the optimum of the constraints weighing at most `level`, every heavier one
+    // broken at most as much as here.
+    const auto rows = [&](double level) {
+        std::vector<LpReference::Row> out;
+        for (const Judged& j : judged) {
+            LpReference::Row row{{}, j.c->constant, j.c->relation, j.weight <= level ? j.weight : 0};
+            if (j.weight > level) row.cap = j.off + j.rounding;
+            for (const auto& [variable, coefficient] : j.c->terms)
+                row.terms.emplace_back(index.at(variable), coefficient);
+            out.push_back(std::move(row));
+        }
+        return out;
+    };
+    const std::optional<double> optimum = lp.optimum(int(index.size()), rows(HUGE_VAL));
     if (!optimum) return "lp: the required constraints kept here cannot all hold";
     if (std::fabs(error - *optimum) > tolerance)
         return "lp: weighted error " + number(error) + ", the optimum " + number(*optimum);
+    // Level by level, lightest first: a heavy weight's slack must not hide a lighter wish's error.
+    for (size_t at = 0; at + 1 < weights.size(); ++at) {
+        const double level = weights[at];
+        double lighter = 0, lighterTolerance = 0;
+        for (const Judged& j : judged)
+            if (j.weight && j.weight <= level) {
+                lighter += j.weight * j.off;
+                lighterTolerance += j.weight * j.slack;
+            }
+        // The solver's precision next to the sizes of a level's errors: with coefficients 4e4 apart
+        // in one constraint (0.005 beside 200) a solution is exact to about 1e-6 of them.
+        lighterTolerance += 1e-5 * lighter;
+        if (lighter <= lighterTolerance) continue;
+        const std::optional<double> least = lp.optimum(int(index.size()), rows(level));
+        if (!least) throw LpReference::Failure("no solution with the errors of this one at weight " + number(level));
+        if (lighter > *least + lighterTolerance)
+            return "lp: at weights up to " + number(level) + " weighted error " + number(lighter) +
+                   ", the least with every heavier one broken no more " + number(*least);
+    }
     return "";
 }
 
-std::string Replay::checkDemotion(int name, const LpReference& lp) const {
+std::string Replay::checkDemotion(int name, const LpReference& lp, size_t* referenceFailures) const {
     auto present = effective();
     present[name].strength = kReq;
     present[name].demoted = false;
@@ -243,6 +306,9 @@ std::string Replay::checkDemotion(int name, const LpReference& lp) const {
     std::optional<double> optimum;
     try {
         optimum = lp.optimum(int(index.size()), rows);
+    } catch (const LpReference::Failure&) {
+        if (referenceFailures) ++*referenceFailures;
+        return "";
     } catch (const std::exception& e) {
         return std::string("lp: ") + e.what();
     }
@@ -251,14 +317,21 @@ std::string Replay::checkDemotion(int name, const LpReference& lp) const {
     return "";
 }
 
-std::string run(const std::vector<Op>& ops, const LpReference* lp, size_t* failedAt) {
+std::string run(const std::vector<Op>& ops, const LpReference* lp, size_t* failedAt, RunCounts* counts) {
     Replay replay;
+    size_t* referenceFailures = counts ? &counts->referenceFailures : nullptr;
     for (size_t step = 0; step < ops.size(); ++step) {
         const Op& op = ops[step];
         if (!replay.apply(op)) continue;
-        std::string failure = replay.check(lp);
+        std::string failure = replay.check(lp, referenceFailures);
+        if (failure.rfind(kOutOfRange, 0) == 0) {
+            if (counts) ++counts->outOfRange;
+            return "";
+        }
+        if (counts) ++counts->checked;
         const bool required = (op.kind == Op::add && op.strength >= kReq) || op.kind == Op::setConstant;
-        if (failure.empty() && lp && required && replay.demoted(op.name)) failure = replay.checkDemotion(op.name, *lp);
+        if (failure.empty() && lp && required && replay.demoted(op.name))
+            failure = replay.checkDemotion(op.name, *lp, referenceFailures);
         if (!failure.empty()) {
             if (failedAt) *failedAt = step;
             return "step " + std::to_string(step) + " (" + print(op) + "): " + failure;

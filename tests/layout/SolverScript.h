@@ -70,11 +70,13 @@ public:
 
     // Applies `op`; false when it names something that is not there (it is skipped).
     bool apply(const Op& op);
-    // What breaks the contract now, or empty. With `lp`, the optimum is checked against it too.
-    std::string check(const LpReference* lp) const;
+    // What breaks the contract now, or empty. With `lp`, the optimum is checked against it too
+    // (lpVerdict); where the reference itself fails, `referenceFailures` counts it and that check
+    // is skipped.
+    std::string check(const LpReference* lp, size_t* referenceFailures = nullptr) const;
     // After a required constraint was added (or changed) and came back demoted: empty when the
     // reference finds it cannot hold together with the required ones that do.
-    std::string checkDemotion(int name, const LpReference& lp) const;
+    std::string checkDemotion(int name, const LpReference& lp, size_t* referenceFailures = nullptr) const;
 
     const SimplexSolver& solver() const { return solver_; }
     double value(int variable) const;
@@ -83,10 +85,12 @@ public:
     // at kDemotedStrength.
     std::map<int, Present> effective() const;
 
-private:
-    bool named(const std::vector<std::pair<int, double>>& terms) const;
+    // "Σ terms + constant" at `value`, and how far that breaks the relation.
     static double residual(const Present& c, const std::function<double(int)>& value);
     static double errorOf(const Present& c, double residual);
+
+private:
+    bool named(const std::vector<std::pair<int, double>>& terms) const;
 
     SimplexSolver solver_;
     std::map<int, SimplexSolver::Variable> variables_;
@@ -94,9 +98,31 @@ private:
     std::map<int, Present> edits_;  // by variable
 };
 
+// What the LP reference finds wrong with a solution (`value` of each variable name, `index` its
+// column), or empty. The weighted error must be the optimum's; then level by level, at each weight
+// but the heaviest where the constraints weighing at most that are broken, their weighted error
+// must be the least they can have while every heavier one is broken no more than here. So a
+// strength-1000 wish 60 points off is seen beside pinned frames, whose weights of 1e9 give the
+// whole sum a slack larger than that. Throws LpReference::Failure when the reference fails.
+std::string lpVerdict(const std::map<int, Replay::Present>& present, const std::function<double(int)>& value,
+                      const std::map<int, int>& index, const LpReference& lp);
+
+// The largest value the solver's contract covers, and what `Replay::check` returns (followed by
+// the variable) when a sound solution of the set needs a larger one.
+constexpr double kLargestValue = 1e6;
+inline const std::string kOutOfRange = "range: beyond the values the solver covers: variable ";
+
+struct RunCounts {
+    size_t checked = 0;  // operations applied and checked
+    size_t referenceFailures = 0;  // checks the LP reference could not answer (not the solver's fault)
+    size_t outOfRange = 0;  // lists stopped where their values went beyond kLargestValue
+};
+
 // Replays `ops`, checking after every step; returns the first failure ("step N: …") or empty.
-// `failedAt` (when given) receives the failing step's index.
-std::string run(const std::vector<Op>& ops, const LpReference* lp, size_t* failedAt = nullptr);
+// A list stops (passing) where its values go beyond kLargestValue. `failedAt` (when given)
+// receives the failing step's index; `counts` adds up what was checked.
+std::string run(const std::vector<Op>& ops, const LpReference* lp, size_t* failedAt = nullptr,
+                RunCounts* counts = nullptr);
 
 // Drops operations from a failing list while it still fails the same way.
 std::vector<Op> shrink(std::vector<Op> ops, const LpReference* lp);

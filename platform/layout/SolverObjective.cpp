@@ -1,0 +1,108 @@
+#include "platform/layout/SolverObjective.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace plat::layout {
+
+namespace {
+
+// A reduced cost candidate must be this negative next to the magnitude of its terms (levels that
+// cancel leave rounding).
+constexpr double kCostCancelled = SolverRow::kCancelled;
+// A candidate no row bounds is rounding when this small next to the levels' sizes (it is bounded
+// below by 0, so a real candidate always has a bounding row).
+constexpr double kRemnantRelative = 1e-9;
+
+}  // namespace
+
+SolverObjective::Level& SolverObjective::level(double strength) {
+    auto it = std::find_if(levels_.begin(), levels_.end(), [&](const Level& l) { return l.strength <= strength; });
+    if (it != levels_.end() && it->strength == strength) return *it;
+    return *levels_.insert(it, Level{strength, 0, {}});
+}
+
+void SolverObjective::add(double strength, SolverSymbol symbol, double coefficient) {
+    changed_ = true;
+    level(strength).row.add(symbol, coefficient);
+}
+
+void SolverObjective::add(double strength, const SolverRow& row, double factor) {
+    changed_ = true;
+    level(strength).row.add(row, factor);
+}
+
+void SolverObjective::hold(double strength) { ++level(strength).count; }
+
+void SolverObjective::release(double strength) {
+    Level& l = level(strength);
+    if (l.count > 0) --l.count;
+    if (l.count == 0) prune();
+}
+
+void SolverObjective::prune() {
+    changed_ = true;
+    std::erase_if(levels_, [](const Level& l) { return l.count == 0; });
+}
+
+void SolverObjective::substitute(SolverSymbol symbol, const SolverRow& definition) {
+    for (Level& l : levels_) changed_ |= l.row.substitute(symbol, definition);
+}
+
+void SolverObjective::erase(SolverSymbol symbol) {
+    for (Level& l : levels_) changed_ |= l.row.cells.erase(symbol) > 0;
+}
+
+double SolverObjective::value() const {
+    double sum = 0;
+    for (const Level& l : levels_) sum += l.strength * l.row.constant;
+    return sum;
+}
+
+std::pair<double, double> SolverObjective::cost(SolverSymbol symbol) const {
+    double sum = 0, magnitude = 0;
+    for (const Level& l : levels_) {
+        const auto it = l.row.cells.find(symbol);
+        if (it == l.row.cells.end() || l.row.rounding(it->second)) continue;
+        sum += l.strength * it->second;
+        magnitude += l.strength * std::fabs(it->second);
+    }
+    return {sum, magnitude};
+}
+
+double SolverObjective::reducedCost(SolverSymbol symbol) const {
+    if (levels_.size() == 1) {
+        const SolverRow& row = levels_.front().row;
+        const double cell = row.coefficientOf(symbol);
+        return row.rounding(cell) ? 0.0 : levels_.front().strength * cell;
+    }
+    const auto [sum, magnitude] = cost(symbol);
+    return std::fabs(sum) <= kCostCancelled * magnitude ? 0.0 : sum;
+}
+
+SolverSymbol SolverObjective::entering(const std::vector<SolverSymbol>& skipped) const {
+    SolverSymbol best = 0;
+    for (const Level& l : levels_) {
+        const double floor = -SolverRow::kRounding * l.row.size;
+        for (const auto& [symbol, coefficient] : l.row.cells) {
+            // Only a negative term can make the sum negative.
+            if (coefficient >= floor || (best && symbol >= best) || !restricted(symbol)) continue;
+            if (!skipped.empty() && std::find(skipped.begin(), skipped.end(), symbol) != skipped.end()) continue;
+            if (levels_.size() == 1) {
+                best = symbol;
+                continue;
+            }
+            const auto [sum, magnitude] = cost(symbol);
+            if (sum < -kCostCancelled * magnitude) best = symbol;
+        }
+    }
+    return best;
+}
+
+bool SolverObjective::remnant(double cost) const {
+    double size = 0;
+    for (const Level& l : levels_) size = std::max(size, l.strength * l.row.size);
+    return std::fabs(cost) <= kRemnantRelative * size;
+}
+
+}  // namespace plat::layout

@@ -1,0 +1,59 @@
+#pragma once
+// The simplex solver's objective (internal to SimplexSolver), kept one row per strength level: the
+// objective is Σ strength × row, each row the errors of that strength's constraints in their
+// caller's units. A strength's row holds nothing of another's, so a weak wish is never rounding
+// next to a heavy one (a strength of 1 beside a demoted 1e9), and when a strength's last
+// constraint goes its row goes with whatever rounding its removals left. A symbol's reduced cost
+// is summed over the levels from their cells that are not rounding. Pure code; one thread at a time.
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/layout/SolverRow.h"
+
+namespace plat::layout {
+
+class SolverObjective {
+public:
+    // Adds coefficient × symbol, or factor × row, to the row of `strength`.
+    void add(double strength, SolverSymbol symbol, double coefficient);
+    void add(double strength, const SolverRow& row, double factor);
+    // A constraint with errors at `strength` came or went; the last one going takes the row.
+    void hold(double strength);
+    void release(double strength);
+    // Takes out rows that no constraint holds (left by an attempt that failed).
+    void prune();
+
+    void substitute(SolverSymbol symbol, const SolverRow& definition);
+    void erase(SolverSymbol symbol);
+    bool empty() const { return levels_.empty(); }
+    // Σ strength × constant.
+    double value() const;
+    // The symbol's reduced cost (0 when it is rounding next to its terms).
+    double reducedCost(SolverSymbol symbol) const;
+    // The lowest restricted symbol but those of `skipped` whose reduced cost is negative beyond
+    // rounding, or 0.
+    SolverSymbol entering(const std::vector<SolverSymbol>& skipped) const;
+    // Whether a reduced cost of `cost` is rounding next to the levels' sizes (what a cancelled
+    // weight may leave).
+    bool remnant(double cost) const;
+    // Whether a cell changed since `settle` (when the objective was found optimal): an objective
+    // that did not change is optimal still, whatever happened to the other rows.
+    bool changed() const { return changed_; }
+    void settle() { changed_ = false; }
+
+private:
+    struct Level {
+        double strength = 0;
+        size_t count = 0;
+        SolverRow row;
+    };
+    Level& level(double strength);
+    // The reduced cost and the sum of its terms' magnitudes.
+    std::pair<double, double> cost(SolverSymbol symbol) const;
+
+    std::vector<Level> levels_;  // heaviest first
+    bool changed_ = true;
+};
+
+}  // namespace plat::layout
