@@ -3,6 +3,7 @@
 #include "platform/foundation/Utf.h"
 #include "sdk/Util/MaskingChains.h"
 #include "sdk/Util/MaskingJson.h"
+#include "sdk/Util/MaskingRuns.h"
 #include "sdk/Util/MaskingText.h"
 
 #include <algorithm>
@@ -108,7 +109,8 @@ private:
 // Masks the card numbers of one chain. With `cut`, the chain reaches the end of a text cut from a
 // longer one: its head (sdk/Util/MaskingChains.h), and any card number reaching into it, is left
 // out, and the position where the text is to end is returned.
-std::optional<size_t> maskChain(std::string_view text, const Chain& chain, bool cut, MaskedText& out) {
+std::optional<size_t> maskChain(std::string_view text, const Chain& chain, bool cut, masking::CardNumberFinder& finder,
+                                MaskedText& out) {
     const auto& groups = chain.groups;
     if (groups.size() == 1 && groups[0].digits > masking::kMaxGroupDigits) {
         // A long identifier, or a card number with its expiry run together: only the number is
@@ -125,7 +127,7 @@ std::optional<size_t> maskChain(std::string_view text, const Chain& chain, bool 
         out.mask(digitsOf(text, chain, 0, groups.size() - 1), *lastKept);
         return std::nullopt;
     }
-    auto runs = masking::cardNumbers(chain);
+    const masking::Runs& runs = finder.find(chain);
     size_t stop = groups.size();  // the first group left out
     if (cut) {
         stop = masking::headStart(chain);
@@ -151,6 +153,9 @@ std::optional<size_t> maskChain(std::string_view text, const Chain& chain, bool 
 // counts as reaching the end).
 std::string mask(std::string_view text, bool cut) {
     MaskedText out(text);
+    masking::JoinKinds kinds;
+    Chain chain;
+    masking::CardNumberFinder finder;
     size_t pos = 0;
     while (pos < text.size()) {
         const Character ch = characterAt(text, pos);
@@ -158,9 +163,9 @@ std::string mask(std::string_view text, bool cut) {
             pos = ch.end;
             continue;
         }
-        const Chain chain = masking::readChain(text, pos);
+        masking::readChain(text, pos, kinds, chain);
         const bool reachesCut = cut && masking::onlySeparatorsFrom(text, chain.end);
-        if (const auto end = maskChain(text, chain, reachesCut, out)) return out.until(*end);
+        if (const auto end = maskChain(text, chain, reachesCut, finder, out)) return out.until(*end);
         // Quotes that keep JSON valid may take in a fraction or an exponent after the chain.
         pos = std::max(chain.end, out.copied());
     }
@@ -186,18 +191,20 @@ std::string_view cutMasked(std::string_view masked, size_t maxBytes) {
     std::string_view kept = plat::utf8Prefix(masked, maxBytes);
     const size_t from = kept.size() >= kMaskedSensitiveData.size() ? kept.size() - kMaskedSensitiveData.size() + 1 : 0;
     if (const size_t at = masked.find(kMaskedSensitiveData, from); at < kept.size()) kept = kept.substr(0, at);
-    std::optional<Chain> last;
+    masking::JoinKinds kinds;
+    Chain last;
     for (size_t pos = 0; pos < kept.size();) {
         const Character ch = characterAt(kept, pos);
         if (ch.kind != Kind::Digit) {
             pos = ch.end;
             continue;
         }
-        last = masking::readChain(kept, pos);
-        pos = last->end;
+        masking::readChain(kept, pos, kinds, last);
+        pos = last.end;
     }
-    if (last && masking::onlySeparatorsFrom(kept, last->end))
-        kept = kept.substr(0, last->groups[masking::headStart(*last)].begin);
+    if (!last.groups.empty() && masking::onlySeparatorsFrom(kept, last.end)) {
+        kept = kept.substr(0, last.groups[masking::headStart(last)].begin);
+    }
     return kept;
 }
 

@@ -1,13 +1,12 @@
 #pragma once
-// Where the card-number masking rule (sdk/Util/CardNumberMasking.h) finds card numbers: chains of
-// digit groups, and the stretches of them that are card numbers. Used by that rule only.
+// The chains of digit groups in which the card-number masking rule (sdk/Util/CardNumberMasking.h)
+// looks for card numbers. Used by that rule only.
 // Thread-safety: pure functions, any thread.
 
 #include "sdk/Util/MaskingJoins.h"
 
 #include <cstddef>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace vemo::masking {
@@ -27,24 +26,22 @@ struct Group {
 struct Chain {
     std::vector<Group> groups;
     std::vector<Join> joins;
-    Separators separators;
     std::vector<int> values;
     std::vector<size_t> firstValue;
     size_t end = 0;
-    // Its first group stands right after the mask text, or its last group right before it, and
-    // may be digits an earlier masking kept (4 digits, perhaps with the expiry run together with
-    // them): a card number that takes such a group in must pass the Luhn check.
+    // Its first group stands right after the mask text, or its last group right before it, with
+    // no digits on the mask text's other side, and may be digits an earlier masking kept (4
+    // digits, perhaps with the expiry run together with them): a card number that takes such a
+    // group in must pass the Luhn check.
     bool keptFirst = false;
     bool keptLast = false;
 };
 
-// Reads the chain that starts with the group at `pos` (a digit): groups of at most 19 digits
-// joined by joins (sdk/Util/MaskingJoins.h), or one longer group alone.
-Chain readChain(std::string_view text, size_t pos);
-
-// The card numbers of the chain, as runs of consecutive groups [first, last], sorted; runs that
-// share a group are one.
-std::vector<std::pair<size_t, size_t>> cardNumbers(const Chain& chain);
+// Reads into `chain` the chain that starts with the group at `pos` (a digit): groups of at most
+// 19 digits joined by joins (sdk/Util/MaskingJoins.h), or one longer group alone. Digits on both
+// sides of the mask text are what masking kept of one number: each group of them is a chain of
+// its own. `kinds` tells the joins of the text apart.
+void readChain(std::string_view text, size_t pos, JoinKinds& kinds, Chain& chain);
 
 // The first of the groups at the chain's end that could be the head of a card number going on
 // past the end of the text: the last group, and those before it while they hold at most 18
@@ -61,7 +58,13 @@ struct Stretch {
 // written after it or before it.
 Stretch cardNumberWithExpiry(const std::vector<int>& values);
 
-// Whether `values` pass the Luhn check.
-bool passesLuhn(const std::vector<int>& values);
+// Whether `count` digit values from `first` pass the Luhn check.
+bool passesLuhn(const std::vector<int>& values, size_t first, size_t count);
+// A digit as the Luhn check counts it at the places it doubles.
+int luhnDoubled(int digit);
+
+// Whether a join between groups of these sizes is one between a card number's groups: 4 digits or
+// more before it, 3 or more after it.
+bool isWide(size_t digitsBefore, size_t digitsAfter);
 
 }  // namespace vemo::masking

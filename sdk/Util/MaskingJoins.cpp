@@ -2,11 +2,14 @@
 
 #include "sdk/Util/MaskingText.h"
 
-#include <algorithm>
+#include <array>
 
 namespace vemo::masking {
 
 namespace {
+
+// The most separators a join holds: spaces, marks, and a line break of two ("\r\n").
+constexpr size_t kMaxJoinSeparators = kMaxJoinSpaces + kMaxJoinMarks + 2;
 
 struct Counts {
     size_t spaces = 0;
@@ -18,82 +21,96 @@ struct Counts {
     }
 };
 
-bool isSpace(char32_t code) { return separatorClass(code) == SeparatorClass::Space; }
+// A join's separators as read, and the place of its line break among them.
+struct Read {
+    std::array<char32_t, kMaxJoinSeparators> codes{};
+    std::array<bool, kMaxJoinSeparators> spaces{};
+    size_t count = 0;
+    size_t lineBreakFrom = 0;  // "\r\n" is one line break
+    size_t lineBreakTo = 0;
+
+    std::u32string_view view() const { return {codes.data(), count}; }
+
+    // What is left without the line break and the spaces beside it.
+    std::u32string_view unwrapped(std::array<char32_t, kMaxJoinSeparators>& left) const {
+        size_t before = lineBreakFrom;
+        while (before > 0 && spaces[before - 1]) --before;
+        size_t after = lineBreakTo;
+        while (after < count && spaces[after]) ++after;
+        size_t size = 0;
+        for (size_t i = 0; i < count; ++i) {
+            if (i < before || i >= after) left[size++] = codes[i];
+        }
+        return {left.data(), size};
+    }
+};
+
+bool isDecimalMark(std::u32string_view separators) { return separators == U"." || separators == U","; }
 
 }  // namespace
 
-std::optional<size_t> Separators::read(std::string_view text, size_t pos, Join& join) {
-    const size_t start = codes_.size();
-    const auto none = [this, start] {
-        codes_.resize(start);
-        return std::nullopt;
-    };
+std::optional<size_t> JoinKinds::read(std::string_view text, size_t pos, Join& join) {
     join = Join{};
+    Read read;
     Counts counts;
-    size_t lineBreakFrom = 0;  // the line break among the join's separators ("\r\n" is one)
-    size_t lineBreakTo = 0;
-    char32_t previous = 0;
     while (pos < text.size()) {
         const Character ch = characterAt(text, pos);
         if (ch.kind == Kind::Digit) break;
         pos = ch.end;
         if (ch.kind == Kind::Invisible) continue;
-        if (ch.kind != Kind::Separator) return none();
-        const size_t at = codes_.size() - start;
-        switch (separatorClass(ch.code)) {
+        if (ch.kind != Kind::Separator) return std::nullopt;
+        switch (ch.separator) {
         case SeparatorClass::Space: ++counts.spaces; break;
         case SeparatorClass::Mark: ++counts.marks; break;
         case SeparatorClass::LineBreak:
-            if (previous != U'\r' || ch.code != U'\n') {
+            if (read.count == 0 || read.codes[read.count - 1] != U'\r' || ch.code != U'\n') {
                 ++counts.lineBreaks;
-                lineBreakFrom = at;
+                read.lineBreakFrom = read.count;
             }
-            lineBreakTo = at + 1;
+            read.lineBreakTo = read.count + 1;
             break;
         }
-        if (!counts.withinLimits()) return none();
+        if (!counts.withinLimits()) return std::nullopt;
         join.weak = join.weak || ch.weak;
-        codes_.push_back(ch.code);
-        previous = ch.code;
+        read.spaces[read.count] = ch.separator == SeparatorClass::Space;
+        read.codes[read.count++] = ch.code;
     }
-    const size_t count = codes_.size() - start;
-    if (count == 0 || pos >= text.size()) return none();
-    join.first = static_cast<uint32_t>(start);
-    join.count = static_cast<uint32_t>(count);
-    join.weak = join.weak || count > kMaxNarrowJoin;
+    if (read.count == 0 || pos >= text.size()) return std::nullopt;
+    join.kind = kindOf(read.view());
+    join.decimalMark = isDecimalMark(read.view());
+    join.weak = join.weak || read.count > kMaxNarrowJoin;
     join.lineBreak = counts.lineBreaks > 0;
     if (join.lineBreak) {
-        size_t before = lineBreakFrom;
-        while (before > 0 && isSpace(codes_[start + before - 1])) --before;
-        size_t after = lineBreakTo;
-        while (after < count && isSpace(codes_[start + after])) ++after;
-        join.unwrappedFirst = static_cast<uint32_t>(codes_.size());
-        join.unwrappedCount = static_cast<uint32_t>(before + count - after);
-        for (size_t i = 0; i < count; ++i) {
-            if (i >= before && i < after) continue;
-            const char32_t code = codes_[start + i];
-            codes_.push_back(code);
-        }
+        std::array<char32_t, kMaxJoinSeparators> left{};
+        const std::u32string_view unwrapped = read.unwrapped(left);
+        join.unwrappedKind = unwrapped.empty() ? 0 : kindOf(unwrapped);
+        join.unwrappedDecimalMark = isDecimalMark(unwrapped);
     }
     return pos;
 }
 
-bool Separators::same(const Join& a, const Join& b) const {
-    if (a.count != b.count) return false;
-    const auto from = codes_.begin() + a.first;
-    return std::equal(from, from + a.count, codes_.begin() + b.first);
+uint32_t JoinKinds::kindOf(std::u32string_view separators) {
+    if (separators == last_) return lastKind_;
+    auto known = kinds_.find(separators);
+    if (known == kinds_.end()) known = kinds_.emplace(separators, static_cast<uint32_t>(kinds_.size() + 1)).first;
+    last_ = separators;
+    lastKind_ = known->second;
+    return lastKind_;
 }
 
-bool Separators::isDecimalMark(const Join& join) const {
-    return join.count == 1 && (codes_[join.first] == U'.' || codes_[join.first] == U',');
-}
-
-Join Separators::unwrapped(const Join& join) {
-    Join read = join;
-    read.first = join.unwrappedFirst;
-    read.count = join.unwrappedCount;
+Join Join::unwrapped() const {
+    Join read = *this;
+    read.kind = unwrappedKind;
+    read.decimalMark = unwrappedDecimalMark;
     read.lineBreak = false;
     read.weak = true;
+    return read;
+}
+
+Join Join::standingFor(const Join& other) const {
+    Join read = *this;
+    read.kind = other.kind;
+    read.decimalMark = other.decimalMark;
     return read;
 }
 

@@ -143,7 +143,7 @@ std::optional<size_t> exponentCardNumber(std::string_view text, const Chain& cha
     if (written < kMinCardDigits || digits < written || digits > kMaxGroupDigits) return std::nullopt;
     std::vector<int> values = chain.values;
     values.resize(digits, 0);
-    if (!passesLuhn(values)) return std::nullopt;
+    if (!passesLuhn(values, 0, values.size())) return std::nullopt;
     const size_t zeros = digits - written;
     return zeros >= kKeptDigits ? 0 : kKeptDigits - zeros;
 }

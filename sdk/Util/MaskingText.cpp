@@ -3,6 +3,7 @@
 #include "platform/foundation/CharClass.h"
 #include "platform/foundation/Utf.h"
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -15,7 +16,7 @@ constexpr size_t kMaxEscapeBackslashes = 3;  // "\n", "\\n", and a quote escaped
 constexpr size_t kHexDigits = 4;  // "\uXXXX"
 constexpr size_t kPercentEscapeBytes = 3;  // "%XX"
 
-bool isInvisible(char32_t c) {
+constexpr bool isInvisible(char32_t c) {
     return c == U'\u00AD' ||  // soft hyphen
            c == U'\u180E' ||  // Mongolian vowel separator
            (c >= U'\u200B' && c <= U'\u200F') ||  // zero-width space, non-joiner, joiner, direction marks
@@ -25,15 +26,15 @@ bool isInvisible(char32_t c) {
            c == U'\uFEFF';  // byte-order mark, zero-width no-break space
 }
 
-bool isSpace(char32_t c) {
+constexpr bool isSpace(char32_t c) {
     return c == U' ' || c == U'\t' || c == U'\u00A0' || c == U'\u1680' || (c >= U'\u2000' && c <= U'\u200A') ||
            c == U'\u202F' || c == U'\u205F' || c == U'\u3000';
 }
 
-bool isLineBreak(char32_t c) { return c == U'\n' || c == U'\r' || c == U'\u2028' || c == U'\u2029'; }
+constexpr bool isLineBreak(char32_t c) { return c == U'\n' || c == U'\r' || c == U'\u2028' || c == U'\u2029'; }
 
 // Marks that also split lists, words and encoded text: commas, underscores, plus signs, quotes.
-bool isWeakMark(char32_t c) {
+constexpr bool isWeakMark(char32_t c) {
     switch (c) {
     case U',':
     case U'\uFF0C':  // full-width comma
@@ -50,7 +51,7 @@ bool isWeakMark(char32_t c) {
 }
 
 // Dashes, dots and slashes.
-bool isStrongMark(char32_t c) {
+constexpr bool isStrongMark(char32_t c) {
     switch (c) {
     case U'-':
     case U'.':
@@ -68,17 +69,30 @@ bool isStrongMark(char32_t c) {
     }
 }
 
-bool isSeparator(char32_t c) { return isSpace(c) || isLineBreak(c) || isWeakMark(c) || isStrongMark(c); }
+constexpr bool isSeparator(char32_t c) { return isSpace(c) || isLineBreak(c) || isWeakMark(c) || isStrongMark(c); }
 
-Character other(size_t end) { return {Kind::Other, end}; }
+constexpr Character other(size_t end) { return {Kind::Other, end}; }
 
 // A character other than a digit that ends at `end`; `encoded`: written percent-encoded (a weak
 // separator).
-Character notDigit(char32_t code, size_t end, bool encoded = false) {
+constexpr Character notDigit(char32_t code, size_t end, bool encoded = false) {
     if (isInvisible(code)) return {Kind::Invisible, end, code};
-    if (isSeparator(code)) return {Kind::Separator, end, code, encoded || isLineBreak(code) || isWeakMark(code)};
-    return other(end);
+    if (!isSeparator(code)) return other(end);
+    const bool lineBreak = isLineBreak(code);
+    const SeparatorClass separator = lineBreak       ? SeparatorClass::LineBreak
+                                     : isSpace(code) ? SeparatorClass::Space
+                                                     : SeparatorClass::Mark;
+    return {Kind::Separator, end, code, encoded || lineBreak || isWeakMark(code), separator};
 }
+
+// What each ASCII character is, its end left at 0.
+constexpr auto kAscii = [] {
+    std::array<Character, 0x80> characters{};
+    for (char32_t c = 0; c < 0x80; ++c) {
+        characters[c] = c >= U'0' && c <= U'9' ? Character{Kind::Digit, 0, c} : notDigit(c, 0);
+    }
+    return characters;
+}();
 
 Character classified(char32_t code, size_t end) {
     if (plat::decimalDigitValue(code) >= 0) return {Kind::Digit, end, code};
@@ -229,19 +243,15 @@ Character characterAt(std::string_view text, size_t pos) {
     if (c == '\\') return escapedAt(text, pos);
     if (c == '%') return percentEncodedAt(text, pos);
     if (static_cast<unsigned char>(c) < 0x80) {
-        if (plat::isAsciiDigit(c)) return {Kind::Digit, pos + 1, static_cast<char32_t>(c)};
-        return notDigit(static_cast<char32_t>(c), pos + 1);
+        Character ascii = kAscii[static_cast<unsigned char>(c)];
+        ascii.end = pos + 1;
+        return ascii;
     }
     size_t next = pos;
     const char32_t code = plat::codePointAt(text, pos, next);
     if (next <= pos) next = pos + 1;
     if (code == U'\uFFFD') return other(next);
     return classified(code, next);
-}
-
-SeparatorClass separatorClass(char32_t code) {
-    if (isLineBreak(code)) return SeparatorClass::LineBreak;
-    return isSpace(code) ? SeparatorClass::Space : SeparatorClass::Mark;
 }
 
 int digitValue(char32_t code) {

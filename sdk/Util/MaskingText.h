@@ -21,6 +21,7 @@ struct Character {
     size_t end = 0;  // the byte after it
     char32_t code = 0;  // the character it stands for (digits, separators, invisible characters)
     bool weak = false;  // a separator that joins only digits that pass the Luhn check
+    SeparatorClass separator = SeparatorClass::Space;  // of a separator
 };
 
 // The character at byte `pos`. A JSON escape behind one to three backslashes (written once, or
@@ -29,9 +30,6 @@ struct Character {
 // separator ("%20", "%2C", "%C2%A0") as a weak separator, those of an invisible character
 // ("%E2%80%8B") as it; anything else as one UTF-8 code point (ill-formed bytes as "other").
 Character characterAt(std::string_view text, size_t pos);
-
-// The class of a separator's code.
-SeparatorClass separatorClass(char32_t code);
 
 // The value of a digit's code (any Unicode decimal digit).
 int digitValue(char32_t code);
