@@ -311,15 +311,19 @@ TEST(CardNumberMasking, LeavesCredentialFingerprintsWhole) {
 TEST(CardNumberMasking, CutNeverLeavesPartOfANumberInView) {
     const std::string marker = "...[cut]";
     const std::vector<std::pair<Case, size_t>> cases = {
-        // The cut reaches digits: they are dropped, however many are left.
+        // The cut reaches digits: those that could be the head of a card number going on past it
+        // are dropped: the last group, and those before it while they hold at most 18 digits.
         {{"order 4970100000000003 paid", "order " + marker}, 12},
         {{"order 4970100000000003 paid", "order " + marker}, 18},
         {{"order 4970 1000 0000 0003 paid", "order " + marker}, 20},
         {{"order 4970 1000 0000 0003 paid", "order " + marker}, 21},
         {{"short 12345", "short " + marker}, 7},
+        {{"ref 123-456 789/012-345 678/901-234 567/890-123 456/789 end", "ref 123-456 789/012-345 678/901-" + marker},
+         53},
         // Cut after the number or in plain text: kept, masked; the masked text, longer, is cut
         // again at the limit.
         {{"order 4970100000000003 paid in full", "order 4970" + M + "0003 pa" + marker}, 40},
+        {{"pan 4970100000000003", "pan " + marker}, 30},  // never through the mask text
         {{"short text", "short text"}, 64},
         // Never inside a character.
         {{"caf\u00e9 au lait", "caf" + marker}, 4},
@@ -333,6 +337,33 @@ TEST(CardNumberMasking, CutNeverLeavesPartOfANumberInView) {
     for (const auto& [c, bytes] : cases) {
         EXPECT_EQ(maskCardNumbers(c.given, bytes, marker), c.masked) << c.given << " at " << bytes;
     }
+}
+
+// What the tracker sends keeps its limit after masking and never ends inside the mask text; a cut
+// drops only the digits that could be the head of a card number.
+TEST(CardNumberMasking, TrackerLimitsHoldOnWhatIsSent) {
+    const std::string marker(ErrorTracker::kCutMarker);
+    std::string numbers;
+    while (numbers.size() < 32760) numbers += "123456789012 ";
+    const std::string sent = ErrorTracker::checkAndMaskMessage(numbers);
+    ASSERT_TRUE(sent.ends_with(marker)) << sent.size();
+    EXPECT_LE(sent.size(), ErrorTracker::kMaxTextBytes + marker.size());
+    const std::string kept = sent.substr(0, sent.size() - marker.size());
+    for (size_t part = 1; part < M.size(); ++part) EXPECT_FALSE(kept.ends_with(M.substr(0, part))) << part;
+    EXPECT_EQ(kept.find("123456789012"), std::string::npos);
+
+    // A server answer with a list of 3,000 small numbers, cut at 8 KiB, keeps all of its first
+    // 8 KiB, masked (its Luhn-valid stretches), but for their last digits.
+    std::string answer = "{\"answer\":{\"ids\":[";
+    for (int i = 0; i < 3000; ++i) answer += std::to_string(100 + i % 900) + ", ";
+    answer += "100]}}";
+    const size_t limit = 8 * 1024;
+    const std::string cut = ErrorTracker::checkAndMaskMessage(answer, limit);
+    ASSERT_TRUE(cut.ends_with(marker));
+    const std::string start = cut.substr(0, cut.size() - marker.size());
+    const std::string whole = maskCardNumbers(answer.substr(0, limit));
+    EXPECT_TRUE(whole.starts_with(start)) << start;
+    EXPECT_GE(start.size() + 64, whole.size()) << start;
 }
 
 TEST(CardNumberMasking, TrackerCutsLongTextsAndMasksKeys) {
