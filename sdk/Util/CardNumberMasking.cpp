@@ -68,22 +68,20 @@ public:
     // JSON valid (sdk/Util/MaskingJson.h), none after `limit`, where the text is to end.
     void mask(const std::vector<Digit>& digits, size_t lastKept = kKeptDigits, size_t limit = std::string::npos) {
         const size_t begin = digits.front().begin;
-        const size_t end = digits.back().end;
-        std::string first = written(digits, 0, kKeptDigits);
-        if (!readsAlike(text_, begin, first)) first = text_.substr(begin, digits[kKeptDigits - 1].end - begin);
-        masking::JsonQuotes quotes = masking::jsonQuotesFor(text_, begin, end, quotes_);
-        if (first.find('"') != std::string::npos) quotes.open = quotes.close = false;
-        if (quotes.to > limit) quotes.close = false;
+        const std::string first = firstKept(digits);
+        const masking::JsonQuotes quotes = quotesFor(digits, first, limit, quotes_);
         const size_t from = quotes.open ? quotes.from : begin;
         out_.append(text_.substr(copied_, from - copied_));
         if (quotes.open) out_.push_back('"');
         out_.append(text_.substr(from, begin - from));
-        out_.append(first).append(kMaskedSensitiveData).append(written(digits, digits.size() - lastKept, lastKept));
-        copied_ = end;
-        if (quotes.close) {
-            out_.append(text_.substr(end, quotes.to - end)).push_back('"');
-            copied_ = quotes.to;
-        }
+        out_.append(first).append(kMaskedSensitiveData);
+        copied_ = after(digits, lastKept, quotes, out_);
+    }
+
+    // What `mask` would write after the mask text (`written`), and where the text goes on after it.
+    size_t afterMask(const std::vector<Digit>& digits, std::string& written) const {
+        masking::QuoteParity quotes = quotes_;
+        return after(digits, kKeptDigits, quotesFor(digits, firstKept(digits), std::string::npos, quotes), written);
     }
 
     // The masked text, the rest of the text up to `end` written as it is.
@@ -95,9 +93,39 @@ public:
 private:
     std::string written(const std::vector<Digit>& digits, size_t first, size_t count) const {
         std::string text;
-        for (size_t i = first; i < first + count; ++i)
+        for (size_t i = first; i < first + count; ++i) {
             text.append(text_.substr(digits[i].begin, digits[i].end - digits[i].begin));
+        }
         return text;
+    }
+
+    // The first 4 digits as written there, their separators dropped unless that would finish an
+    // escape begun before them.
+    std::string firstKept(const std::vector<Digit>& digits) const {
+        const size_t begin = digits.front().begin;
+        const std::string compact = written(digits, 0, kKeptDigits);
+        if (readsAlike(text_, begin, compact)) return compact;
+        return std::string(text_.substr(begin, digits[kKeptDigits - 1].end - begin));
+    }
+
+    // The quotes that keep JSON valid, none when the first kept digits hold a quote of the text
+    // and none closing after `limit`.
+    masking::JsonQuotes quotesFor(const std::vector<Digit>& digits, const std::string& first, size_t limit,
+                                  masking::QuoteParity& quotes) const {
+        masking::JsonQuotes needed = masking::jsonQuotesFor(text_, digits.front().begin, digits.back().end, quotes);
+        if (first.find('"') != std::string::npos) needed.open = needed.close = false;
+        if (needed.to > limit) needed.close = false;
+        return needed;
+    }
+
+    // Appends the last kept digits and a closing quote to `out`; returns where the text goes on.
+    size_t after(const std::vector<Digit>& digits, size_t lastKept, const masking::JsonQuotes& quotes,
+                 std::string& out) const {
+        out.append(written(digits, digits.size() - lastKept, lastKept));
+        const size_t end = digits.back().end;
+        if (!quotes.close) return end;
+        out.append(text_.substr(end, quotes.to - end)).push_back('"');
+        return quotes.to;
     }
 
     std::string_view text_;
@@ -106,80 +134,129 @@ private:
     masking::QuoteParity quotes_;
 };
 
-// Masks the card numbers of one chain. With `cut`, the chain reaches the end of a text cut from a
-// longer one: its head (sdk/Util/MaskingChains.h), and any card number reaching into it, is left
-// out, and the position where the text is to end is returned.
-std::optional<size_t> maskChain(std::string_view text, const Chain& chain, bool cut, masking::CardNumberFinder& finder,
-                                MaskedText& out) {
-    const auto& groups = chain.groups;
-    if (groups.size() == 1 && groups[0].digits > masking::kMaxGroupDigits) {
-        // A long identifier, or a card number with its expiry run together: only the number is
-        // masked.
-        if (cut) return groups[0].begin;
-        if (const auto number = masking::cardNumberWithExpiry(chain.values); number.count > 0) {
-            const std::vector<Digit> all = digitsOf(text, chain, 0, 0);
-            out.mask({all.begin() + static_cast<std::ptrdiff_t>(number.first),
-                      all.begin() + static_cast<std::ptrdiff_t>(number.first + number.count)});
-        }
-        return std::nullopt;
-    }
-    if (const auto lastKept = cut ? std::nullopt : masking::exponentCardNumber(text, chain)) {
-        out.mask(digitsOf(text, chain, 0, groups.size() - 1), *lastKept);
-        return std::nullopt;
-    }
-    const masking::Runs& runs = finder.find(chain);
-    size_t stop = groups.size();  // the first group left out
-    if (cut) {
-        stop = masking::headStart(chain);
-        for (const auto& [first, last] : runs) {
-            if (last >= stop) stop = std::min(stop, first);
-        }
-    }
-    for (size_t i = 0; i < runs.size() && runs[i].second < stop; ++i) {
-        // A card number written as the fraction of another is one JSON number with it.
-        auto [first, last] = runs[i];
-        while (i + 1 < runs.size() && runs[i + 1].second < stop &&
-               groups[runs[i + 1].first].begin < masking::jsonNumberEnd(text, groups[last].end)) {
-            last = runs[++i].second;
-        }
-        out.mask(digitsOf(text, chain, first, last), kKeptDigits, cut ? groups[stop].begin : std::string::npos);
-    }
-    if (cut) return groups[stop].begin;
-    return std::nullopt;
-}
+// Masks the card numbers of a text chain by chain (its buffers serve every chain).
+class ChainMasker {
+public:
+    explicit ChainMasker(std::string_view text) : text_(text), out_(text) {}
 
-// Masks `text`; with `cut`, the text is the start of a longer one, and the digits at its end
-// that could be the head of a card number going on past it are left out (an escape it cut short
-// counts as reaching the end).
-std::string mask(std::string_view text, bool cut) {
-    MaskedText out(text);
-    masking::JoinKinds kinds;
-    Chain chain;
-    masking::CardNumberFinder finder;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        const Character ch = characterAt(text, pos);
-        if (ch.kind != Kind::Digit) {
-            pos = ch.end;
-            continue;
+    // Masks the text; with `cut`, the text is the start of a longer one, and the digits at its end
+    // that could be the head of a card number going on past it are left out (an escape it cut
+    // short counts as reaching the end).
+    std::string mask(bool cut) {
+        size_t pos = 0;
+        while (pos < text_.size()) {
+            const Character ch = characterAt(text_, pos);
+            if (ch.kind != Kind::Digit) {
+                pos = ch.end;
+                continue;
+            }
+            masking::readChain(text_, pos, kinds_, chain_);
+            const bool reachesCut = cut && masking::onlySeparatorsFrom(text_, chain_.end);
+            if (const auto end = maskChain(reachesCut)) return out_.until(*end);
+            // Quotes that keep JSON valid may take in a fraction or an exponent after the chain.
+            pos = std::max(chain_.end, out_.copied());
         }
-        masking::readChain(text, pos, kinds, chain);
-        const bool reachesCut = cut && masking::onlySeparatorsFrom(text, chain.end);
-        if (const auto end = maskChain(text, chain, reachesCut, finder, out)) return out.until(*end);
-        // Quotes that keep JSON valid may take in a fraction or an exponent after the chain.
-        pos = std::max(chain.end, out.copied());
+        return out_.until(text_.size());
     }
-    return out.until(text.size());
-}
+
+private:
+    // Masks the card numbers of the chain read. With `cut`, the chain reaches the end of a text
+    // cut from a longer one: its head (sdk/Util/MaskingChains.h), and any card number reaching
+    // into it, is left out, and the position where the text is to end is returned.
+    std::optional<size_t> maskChain(bool cut) {
+        const auto& groups = chain_.groups;
+        if (groups.size() == 1 && groups[0].digits > masking::kMaxGroupDigits) {
+            // A long identifier, or a card number with its expiry run together: only the number
+            // is masked.
+            if (cut) return groups[0].begin;
+            if (const auto number = masking::cardNumberWithExpiry(chain_.values); number.count > 0) {
+                const std::vector<Digit> all = digitsOf(text_, chain_, 0, 0);
+                out_.mask({all.begin() + static_cast<std::ptrdiff_t>(number.first),
+                           all.begin() + static_cast<std::ptrdiff_t>(number.first + number.count)});
+            }
+            return std::nullopt;
+        }
+        if (const auto lastKept = cut ? std::nullopt : masking::exponentCardNumber(text_, chain_)) {
+            out_.mask(digitsOf(text_, chain_, 0, groups.size() - 1), *lastKept);
+            return std::nullopt;
+        }
+        const masking::Runs& runs = finder_.find(chain_);
+        size_t stop = groups.size();  // the first group left out
+        if (cut) {
+            stop = masking::headStart(chain_);
+            for (const auto& [first, last] : runs) {
+                if (last >= stop) stop = std::min(stop, first);
+            }
+        }
+        for (size_t i = 0; i < runs.size() && runs[i].second < stop; ++i) {
+            const size_t first = runs[i].first;
+            size_t last = runs[i].second;
+            std::vector<Digit> digits = digitsOf(text_, chain_, first, last);
+            const auto goOnTo = [&](size_t further) {
+                const std::vector<Digit> more = digitsOf(text_, chain_, last + 1, further);
+                digits.insert(digits.end(), more.begin(), more.end());
+                last = further;
+            };
+            for (;;) {
+                // Runs that the steps below made overlap are one, and a card number written as the
+                // fraction of another is one JSON number with it.
+                while (i + 1 < runs.size() && runs[i + 1].second < stop &&
+                       (runs[i + 1].first <= last ||
+                        groups[runs[i + 1].first].begin < masking::jsonNumberEnd(text_, groups[last].end))) {
+                    if (runs[++i].second > last) goOnTo(runs[i].second);
+                }
+                const size_t next = i + 1 < runs.size() ? runs[i + 1].first : groups.size();
+                const size_t further = keptDigitsGoOn(last, next, digits);
+                if (further == last) break;
+                if (further >= stop) return groups[first].begin;
+                goOnTo(further);
+            }
+            out_.mask(digits, kKeptDigits, cut ? groups[stop].begin : std::string::npos);
+        }
+        if (cut) return groups[stop].begin;
+        return std::nullopt;
+    }
+
+    // Masking keeps a run's last digits right after the mask text, where a Luhn-valid number
+    // starting with them is a number (sdk/Util/MaskingChains.h): read them as they are written
+    // there, with the chain's groups after the run that such a number can reach before the next
+    // run (group `next`, whose first digits will stand alone before its mask). Returns the last
+    // group of the chain that the number takes in, or `last`.
+    size_t keptDigitsGoOn(size_t last, size_t next, const std::vector<Digit>& digits) {
+        const auto& groups = chain_.groups;
+        size_t reach = last;
+        for (size_t count = kKeptDigits;
+             reach + 1 < next && count + groups[reach + 1].digits <= masking::kMaxGroupDigits;) {
+            count += groups[++reach].digits;
+        }
+        if (reach == last) return last;
+        std::string kept(kMaskedSensitiveData);
+        const size_t goesOn = out_.afterMask(digits, kept);
+        if (goesOn > groups[last + 1].begin) return last;
+        kept.append(text_.substr(goesOn, groups[reach].end - goesOn));
+        masking::readChain(kept, kMaskedSensitiveData.size(), kinds_, tail_);
+        const masking::Runs& runs = tailFinder_.find(tail_);
+        if (runs.empty() || runs.front().first != 0 || runs.front().second == 0) return last;
+        return last + std::min(runs.front().second, reach - last);
+    }
+
+    std::string_view text_;
+    MaskedText out_;
+    masking::JoinKinds kinds_;
+    Chain chain_;
+    Chain tail_;
+    masking::CardNumberFinder finder_;
+    masking::CardNumberFinder tailFinder_;
+};
 
 // Masks `text` (`cut` as for `mask`), then again until nothing changes: a mask can bring kept
 // digits next to digits that then read as a number. Every pass that changes the text takes 4
 // digits or more out of it, so this ends.
 std::string maskedThrough(std::string_view text, bool cut) {
-    std::string masked = mask(text, cut);
+    std::string masked = ChainMasker(text).mask(cut);
     if (!cut && masked == text) return masked;
     for (;;) {
-        std::string again = mask(masked, false);
+        std::string again = ChainMasker(masked).mask(false);
         if (again == masked) return masked;
         masked = std::move(again);
     }

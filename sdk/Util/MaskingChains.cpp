@@ -4,6 +4,7 @@
 #include "sdk/Util/MaskingText.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace vemo::masking {
 
@@ -15,16 +16,11 @@ constexpr size_t kMinGroupAfterJoin = 3;
 // An expiry written right after a card number or right before it: MMYY or MMYYYY.
 constexpr size_t kExpiryDigits[] = {4, 6};
 
-// Reads the group of digits that starts at `pos` (invisible characters between its digits count
-// as nothing), appending the digits' values.
+// Reads the group of digits that starts at `pos`, appending the digits' values.
 Group readGroup(std::string_view text, size_t pos, std::vector<int>& values) {
     Group group{pos, pos, 0};
     for (size_t at = pos; at < text.size();) {
         const Character ch = characterAt(text, at);
-        if (ch.kind == Kind::Invisible) {
-            at = ch.end;
-            continue;
-        }
         if (ch.kind != Kind::Digit) break;
         values.push_back(digitValue(ch.code));
         ++group.digits;
@@ -41,28 +37,52 @@ bool isExpiry(const std::vector<int>& values, size_t first, size_t count) {
     return count == 4 || (values[first + 2] == 2 && values[first + 3] == 0);
 }
 
-// Whether a group of `digits` digits from `first` can be what masking keeps beside the mask text:
-// 4 digits at most, or 4 and an expiry (after them when `expiryAfter`).
-bool mayBeKept(const std::vector<int>& values, size_t first, size_t digits, bool expiryAfter) {
-    if (digits <= kKeptDigits) return true;
+// Whether a group of `digits` digit values from `first` can be what masking keeps of a number:
+// its first 4 digits, perhaps after an expiry (`first4`), or its last 4 or fewer, perhaps before
+// an expiry.
+bool mayBeKept(const std::vector<int>& values, size_t first, size_t digits, bool first4) {
+    if (first4 ? digits == kKeptDigits : digits <= kKeptDigits) return true;
     const size_t expiry = digits - kKeptDigits;
-    if (std::find(std::begin(kExpiryDigits), std::end(kExpiryDigits), expiry) == std::end(kExpiryDigits)) return false;
-    return isExpiry(values, expiryAfter ? first + kKeptDigits : first, expiry);
+    if (digits < kKeptDigits ||
+        std::find(std::begin(kExpiryDigits), std::end(kExpiryDigits), expiry) == std::end(kExpiryDigits)) {
+        return false;
+    }
+    return isExpiry(values, first4 ? first : first + kKeptDigits, expiry);
 }
 
 bool maskEndsAt(std::string_view text, size_t pos) { return text.substr(0, pos).ends_with(kMaskedSensitiveData); }
 
-// Whether a digit, however written, ends at `pos`.
-bool digitEndsAt(std::string_view text, size_t pos) {
-    // A UTF-8 digit (1 to 4 bytes), a JSON escape ("\u0034" behind 1 to 3 backslashes), a
-    // surrogate pair ("\ud835\udfd2" behind 1 to 3 backslashes).
-    constexpr size_t kLengths[] = {1, 2, 3, 4, 6, 7, 8, 12, 14, 16};
+// The start of the digit that ends at `pos`, however written, or nothing.
+std::optional<Character> digitEndingAt(std::string_view text, size_t pos, size_t& start) {
+    // A surrogate pair ("\ud835\udfd2" behind 1 to 3 backslashes), a JSON escape ("\u0034" behind
+    // 1 to 3 backslashes), a UTF-8 digit (1 to 4 bytes); the longest first, for the last hex digit
+    // of an escape is an ASCII digit too.
+    constexpr size_t kLengths[] = {16, 14, 12, 8, 7, 6, 4, 3, 2, 1};
     for (size_t length : kLengths) {
-        if (length > pos) break;
+        if (length > pos) continue;
         const Character ch = characterAt(text, pos - length);
-        if (ch.kind == Kind::Digit && ch.end == pos) return true;
+        if (ch.kind == Kind::Digit && ch.end == pos) {
+            start = pos - length;
+            return ch;
+        }
     }
-    return false;
+    return std::nullopt;
+}
+
+// Whether the mask text at `pos` has what masking keeps of a number on both sides: its first
+// digits before it, its last digits after it.
+bool keptAround(std::string_view text, size_t pos) {
+    constexpr size_t kMostKept = 10;  // an expiry of 6 digits and 4 kept digits
+    std::vector<int> before;
+    for (size_t at = pos, start = 0; before.size() <= kMostKept;) {
+        const auto digit = digitEndingAt(text, at, start);
+        if (!digit) break;
+        before.insert(before.begin(), digitValue(digit->code));
+        at = start;
+    }
+    std::vector<int> after;
+    const Group last = readGroup(text, pos + kMaskedSensitiveData.size(), after);
+    return mayBeKept(before, 0, before.size(), true) && last.digits > 0 && mayBeKept(after, 0, after.size(), false);
 }
 
 }  // namespace
@@ -78,12 +98,7 @@ void readChain(std::string_view text, size_t pos, JoinKinds& kinds, Chain& chain
     chain.joins.emplace_back();
     chain.firstValue.push_back(0);
     chain.end = group.end;
-    if (maskEndsAt(text, group.begin) && mayBeKept(chain.values, 0, group.digits, true)) {
-        // Digits on both sides of the mask text are what masking left of one number: these are
-        // its last digits, a chain of their own.
-        if (digitEndsAt(text, group.begin - kMaskedSensitiveData.size())) return;
-        chain.keptFirst = true;
-    }
+    chain.keptFirst = maskEndsAt(text, group.begin) && mayBeKept(chain.values, 0, group.digits, false);
     while (group.digits <= kMaxGroupDigits) {
         Join join;
         const auto next = kinds.read(text, group.end, join);
@@ -100,13 +115,12 @@ void readChain(std::string_view text, size_t pos, JoinKinds& kinds, Chain& chain
         chain.firstValue.push_back(valuesBefore);
         group = following;
     }
-    if (text.substr(group.end).starts_with(kMaskedSensitiveData) &&
-        mayBeKept(chain.values, chain.firstValue.back(), group.digits, false)) {
+    const size_t last = chain.firstValue.back();
+    if (text.substr(group.end).starts_with(kMaskedSensitiveData) && mayBeKept(chain.values, last, group.digits, true)) {
         chain.keptLast = true;
-        const size_t afterMask = group.end + kMaskedSensitiveData.size();
-        if (chain.groups.size() > 1 && afterMask < text.size() && characterAt(text, afterMask).kind == Kind::Digit) {
+        if (chain.groups.size() > 1 && keptAround(text, group.end)) {
             // The first digits of a masked number: a chain of their own.
-            chain.values.resize(chain.firstValue.back());
+            chain.values.resize(last);
             chain.firstValue.pop_back();
             chain.groups.pop_back();
             chain.joins.pop_back();

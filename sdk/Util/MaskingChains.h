@@ -16,7 +16,7 @@ inline constexpr size_t kMaxGroupDigits = 19;
 inline constexpr size_t kKeptDigits = 4;
 
 struct Group {
-    size_t begin = 0;  // bytes of the group's digits in the text (invisible characters among them)
+    size_t begin = 0;  // bytes of the group's digits in the text
     size_t end = 0;
     size_t digits = 0;
 };
@@ -29,18 +29,17 @@ struct Chain {
     std::vector<int> values;
     std::vector<size_t> firstValue;
     size_t end = 0;
-    // Its first group stands right after the mask text, or its last group right before it, with
-    // no digits on the mask text's other side, and may be digits an earlier masking kept (4
-    // digits, perhaps with the expiry run together with them): a card number that takes such a
-    // group in must pass the Luhn check.
+    // Its first group stands right after the mask text, or its last group right before it (with
+    // no kept digits after the mask text), and may be digits an earlier masking kept: a card
+    // number that takes such a group in must pass the Luhn check.
     bool keptFirst = false;
     bool keptLast = false;
 };
 
 // Reads into `chain` the chain that starts with the group at `pos` (a digit): groups of at most
 // 19 digits joined by joins (sdk/Util/MaskingJoins.h), or one longer group alone. Digits on both
-// sides of the mask text are what masking kept of one number: each group of them is a chain of
-// its own. `kinds` tells the joins of the text apart.
+// sides of the mask text are what masking kept of one number: the group before it ends the chain
+// before it. `kinds` tells the joins of the text apart.
 void readChain(std::string_view text, size_t pos, JoinKinds& kinds, Chain& chain);
 
 // The first of the groups at the chain's end that could be the head of a card number going on

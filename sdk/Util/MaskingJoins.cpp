@@ -16,8 +16,10 @@ struct Counts {
     size_t marks = 0;
     size_t lineBreaks = 0;
 
+    // A narrow join may hold any separators, line breaks too ("\n\n").
     bool withinLimits() const {
-        return spaces <= kMaxJoinSpaces && marks <= kMaxJoinMarks && lineBreaks <= kMaxJoinLineBreaks;
+        const bool narrow = spaces + marks + lineBreaks <= kMaxNarrowJoin;
+        return spaces <= kMaxJoinSpaces && marks <= kMaxJoinMarks && (lineBreaks <= kMaxJoinLineBreaks || narrow);
     }
 };
 
@@ -53,11 +55,12 @@ std::optional<size_t> JoinKinds::read(std::string_view text, size_t pos, Join& j
     join = Join{};
     Read read;
     Counts counts;
+    const size_t start = pos;
     while (pos < text.size()) {
         const Character ch = characterAt(text, pos);
         if (ch.kind == Kind::Digit) break;
         pos = ch.end;
-        if (ch.kind == Kind::Invisible) continue;
+        if (ch.kind == Kind::Invisible) continue;  // counts as nothing
         if (ch.kind != Kind::Separator) return std::nullopt;
         switch (ch.separator) {
         case SeparatorClass::Space: ++counts.spaces; break;
@@ -75,27 +78,33 @@ std::optional<size_t> JoinKinds::read(std::string_view text, size_t pos, Join& j
         read.spaces[read.count] = ch.separator == SeparatorClass::Space;
         read.codes[read.count++] = ch.code;
     }
-    if (read.count == 0 || pos >= text.size()) return std::nullopt;
-    join.kind = kindOf(read.view());
-    join.decimalMark = isDecimalMark(read.view());
+    if (pos == start || pos >= text.size()) return std::nullopt;
     join.weak = join.weak || read.count > kMaxNarrowJoin;
     join.lineBreak = counts.lineBreaks > 0;
+    if (read.view() == last_) {  // the kinds of the join read last
+        join.kind = lastJoin_.kind;
+        join.decimalMark = lastJoin_.decimalMark;
+        join.unwrappedKind = lastJoin_.unwrappedKind;
+        join.unwrappedDecimalMark = lastJoin_.unwrappedDecimalMark;
+        return pos;
+    }
+    join.kind = kindOf(read.view());
+    join.decimalMark = isDecimalMark(read.view());
     if (join.lineBreak) {
         std::array<char32_t, kMaxJoinSeparators> left{};
         const std::u32string_view unwrapped = read.unwrapped(left);
         join.unwrappedKind = unwrapped.empty() ? 0 : kindOf(unwrapped);
         join.unwrappedDecimalMark = isDecimalMark(unwrapped);
     }
+    last_ = read.view();
+    lastJoin_ = join;
     return pos;
 }
 
 uint32_t JoinKinds::kindOf(std::u32string_view separators) {
-    if (separators == last_) return lastKind_;
     auto known = kinds_.find(separators);
     if (known == kinds_.end()) known = kinds_.emplace(separators, static_cast<uint32_t>(kinds_.size() + 1)).first;
-    last_ = separators;
-    lastKind_ = known->second;
-    return lastKind_;
+    return known->second;
 }
 
 Join Join::unwrapped() const {

@@ -22,7 +22,7 @@ inline constexpr size_t kMaxJoinLineBreaks = 1;
 inline constexpr size_t kMaxNarrowJoin = 3;
 
 // The separators between two groups, read (escapes read as what they stand for, invisible
-// characters left out).
+// characters left out: invisible characters alone are an empty join).
 struct Join {
     // What it holds: joins that hold the same separators have the same kind (0: no join).
     uint32_t kind = 0;
@@ -59,8 +59,8 @@ private:
     uint32_t kindOf(std::u32string_view separators);
 
     std::unordered_map<std::u32string, uint32_t, Hash, std::equal_to<>> kinds_;
-    std::u32string last_;  // the separators of the kind looked up last
-    uint32_t lastKind_ = 0;
+    std::u32string last_;  // the separators of the join read last
+    Join lastJoin_;
 };
 
 }  // namespace vemo::masking

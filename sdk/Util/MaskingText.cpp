@@ -18,7 +18,6 @@ constexpr size_t kPercentEscapeBytes = 3;  // "%XX"
 
 constexpr bool isInvisible(char32_t c) {
     return c == U'\u00AD' ||  // soft hyphen
-           c == U'\u180E' ||  // Mongolian vowel separator
            (c >= U'\u200B' && c <= U'\u200F') ||  // zero-width space, non-joiner, joiner, direction marks
            (c >= U'\u202A' && c <= U'\u202E') ||  // direction embeddings and overrides
            (c >= U'\u2060' && c <= U'\u2064') ||  // word joiner, invisible operators
@@ -85,14 +84,18 @@ constexpr Character notDigit(char32_t code, size_t end, bool encoded = false) {
     return {Kind::Separator, end, code, encoded || lineBreak || isWeakMark(code), separator};
 }
 
+}  // namespace
+
 // What each ASCII character is, its end left at 0.
-constexpr auto kAscii = [] {
+constexpr std::array<Character, 0x80> kAsciiCharacters = [] {
     std::array<Character, 0x80> characters{};
     for (char32_t c = 0; c < 0x80; ++c) {
         characters[c] = c >= U'0' && c <= U'9' ? Character{Kind::Digit, 0, c} : notDigit(c, 0);
     }
     return characters;
 }();
+
+namespace {
 
 Character classified(char32_t code, size_t end) {
     if (plat::decimalDigitValue(code) >= 0) return {Kind::Digit, end, code};
@@ -238,15 +241,10 @@ bool isHalfJsonEscape(std::string_view tail) {
 
 }  // namespace
 
-Character characterAt(std::string_view text, size_t pos) {
+Character characterBeyondAscii(std::string_view text, size_t pos) {
     const char c = text[pos];
     if (c == '\\') return escapedAt(text, pos);
     if (c == '%') return percentEncodedAt(text, pos);
-    if (static_cast<unsigned char>(c) < 0x80) {
-        Character ascii = kAscii[static_cast<unsigned char>(c)];
-        ascii.end = pos + 1;
-        return ascii;
-    }
     size_t next = pos;
     const char32_t code = plat::codePointAt(text, pos, next);
     if (next <= pos) next = pos + 1;

@@ -3,6 +3,7 @@
 // character, escapes read as what they stand for. Used by that rule only.
 // Thread-safety: pure functions, any thread.
 
+#include <array>
 #include <cstddef>
 #include <string_view>
 
@@ -24,12 +25,23 @@ struct Character {
     SeparatorClass separator = SeparatorClass::Space;  // of a separator
 };
 
+// What each ASCII character is (its end left at 0), and the character at `pos` when it is an
+// escape or not ASCII.
+extern const std::array<Character, 0x80> kAsciiCharacters;
+Character characterBeyondAscii(std::string_view text, size_t pos);
+
 // The character at byte `pos`. A JSON escape behind one to three backslashes (written once, or
 // again inside a JSON string: "\n", "\\n", "\"", "\\\"", "\u00a0", a surrogate pair
 // "\ud835\udfd2") reads as the character it stands for; the percent-encoded UTF-8 bytes of a
 // separator ("%20", "%2C", "%C2%A0") as a weak separator, those of an invisible character
 // ("%E2%80%8B") as it; anything else as one UTF-8 code point (ill-formed bytes as "other").
-Character characterAt(std::string_view text, size_t pos);
+inline Character characterAt(std::string_view text, size_t pos) {
+    const auto byte = static_cast<unsigned char>(text[pos]);
+    if (byte >= 0x80 || byte == '\\' || byte == '%') return characterBeyondAscii(text, pos);
+    Character ascii = kAsciiCharacters[byte];
+    ascii.end = pos + 1;
+    return ascii;
+}
 
 // The value of a digit's code (any Unicode decimal digit).
 int digitValue(char32_t code);

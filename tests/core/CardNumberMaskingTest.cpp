@@ -284,6 +284,42 @@ TEST(CardNumberMasking, FormsOrdinaryWritersGive) {
     }
 }
 
+// The rule of the header, term by term, where the tables above leave a sentence of it untried.
+TEST(CardNumberMasking, HeaderRule) {
+    const std::string spaces32(32, ' ');
+    const std::vector<Case> cases = {
+        // separator: U+2028, straight and curly quotes, a quote escaped two levels deep.
+        {"4539\u20281488\u20282343\u20286463", "4539" + M + "6463"},
+        {"['4539', '1488', '2343', '6463']", "['4539" + M + "6463']"},
+        {"card \u201c4539\u201d \u201c1488\u201d \u201c2343\u201d \u201c6463\u201d",
+         "card \u201c4539" + M + "6463\u201d"},
+        {R"({"a":"{\"b\":\"[\\\"4539\\\",\\\"1488\\\",\\\"2343\\\",\\\"6463\\\"]\"}"})",
+         R"({"a":"{\"b\":\"[\\\"4539)" + M + R"(6463\\\"]\"}"})"},
+        // join: any 3 separators, or at most 32 spaces, 4 other separators and one line break.
+        {"4539" + spaces32 + "1488" + spaces32 + "2343" + spaces32 + "6463", "4539" + M + "6463"},
+        {"4539 " + spaces32 + "1488 " + spaces32 + "2343 " + spaces32 + "6463",
+         "4539 " + spaces32 + "1488 " + spaces32 + "2343 " + spaces32 + "6463"},
+        {"4539-.-.1488-.-.2343-.-.6463", "4539" + M + "6463"},
+        {"4539-.-.-1488-.-.-2343-.-.-6463", "4539-.-.-1488-.-.-2343-.-.-6463"},
+        {"4539\n\n1488\n\n2343\n\n6463", "4539" + M + "6463"},
+        {"4539\n \n 1488\n \n 2343\n \n 6463", "4539\n \n 1488\n \n 2343\n \n 6463"},
+        // join: narrow and wide joins need no Luhn check; broad ones do.
+        {"4970   1000   0000   0003", "4970" + M + "0003"},
+        {"4970    1000    0000    0003", "4970    1000    0000    0003"},
+        // kept: digits beside the mask text stay unless a Luhn-valid number takes them in; those
+        // before it stay when it has kept digits after it.
+        {"order 12345678901 / 4970" + M + "0003", "order 12345678901 / 4970" + M + "0003"},
+        {"4970" + M + "4539 1488 2343 6463", "4970" + M + "4539" + M + "6463"},
+        {"order 12345678901 / 4970" + M, "order 1234" + M + "4970" + M},
+        {"order 12345678901 / 4971" + M, "order 12345678901 / 4971" + M},
+        {M + "0003 12/26", M + "0003 12/26"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(maskCardNumbers(c.given), c.masked) << c.given;
+        EXPECT_EQ(maskCardNumbers(c.masked), c.masked) << "twice: " << c.given;
+    }
+}
+
 // Credential fingerprints are letters after "sha256=", so masking never takes one for a card
 // number: each credential below has a SHA-256 that starts with 16 to 34 decimal digits
 // (tok-66416's with 6207027819777940…), and its fingerprint reaches an event and the console
