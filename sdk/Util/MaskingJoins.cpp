@@ -81,7 +81,7 @@ std::optional<size_t> JoinKinds::read(std::string_view text, size_t pos, Join& j
     if (pos == start || pos >= text.size()) return std::nullopt;
     join.weak = join.weak || read.count > kMaxNarrowJoin;
     join.lineBreak = counts.lineBreaks > 0;
-    if (read.view() == last_) {  // the kinds of the join read last
+    if (lastJoin_.kind != 0 && read.view() == last_) {  // the kinds of the join read last
         join.kind = lastJoin_.kind;
         join.decimalMark = lastJoin_.decimalMark;
         join.unwrappedKind = lastJoin_.unwrappedKind;

@@ -295,6 +295,8 @@ TEST(CardNumberMasking, HeaderRule) {
          "card \u201c4539" + M + "6463\u201d"},
         {R"({"a":"{\"b\":\"[\\\"4539\\\",\\\"1488\\\",\\\"2343\\\",\\\"6463\\\"]\"}"})",
          R"({"a":"{\"b\":\"[\\\"4539)" + M + R"(6463\\\"]\"}"})"},
+        // invisible: between two digits an empty join, one kind of its own ("45<ZWSP>39 14<ZWSP>88 …").
+        {"45\u200b39 14\u200b88 23\u200b43 64\u200b63", "4539" + M + "6463"},
         // join: any 3 separators, or at most 32 spaces, 4 other separators and one line break.
         {"4539" + spaces32 + "1488" + spaces32 + "2343" + spaces32 + "6463", "4539" + M + "6463"},
         {"4539 " + spaces32 + "1488 " + spaces32 + "2343 " + spaces32 + "6463",
