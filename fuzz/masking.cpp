@@ -1,15 +1,20 @@
 // Card-number masking on arbitrary text. For any input: masking never crashes, masking twice
-// changes nothing, and what it leaves of an ASCII text without escapes (JSON or percent) holds no
-// unbroken run of 12 to 19 digits, whole or cut at any point.
+// changes nothing, what it leaves of an ASCII text without escapes (JSON or percent) holds no
+// unbroken run of 12 to 19 digits, whole or cut at any point, and a cut text keeps its limit.
 // A card number drawn from the input (its check digit made to pass the Luhn check) is written in a
-// layout the input picks: groups of one to four digits joined by one separator throughout, fours
-// joined by separators that change from join to join, pairs joined by two separators taking turns,
-// a JSON list of quoted fours; every separator written plainly or as a JSON or percent escape, the
-// digits perhaps as JSON escapes, one line break perhaps inside a group or in place of a join, and
-// the mask text perhaps right before it. However it is written, and wherever the text is cut the
-// way callers cut it, no five digits of it in a row remain beyond its first six and its last four,
-// also between the input's own text. Written with its expiry, it is masked to exactly its first
-// and last four digits beside the expiry; written as a bare JSON value, the JSON stays valid.
+// layout the input picks: groups of one to four digits joined by one join throughout, fours joined
+// by joins that change from join to join, pairs joined by two joins taking turns, a JSON list of
+// quoted fours as a compact, a default or a pretty-printing writer writes it (also inside a JSON
+// string, once or twice), fours in a column-aligned log. A join is drawn by class: spaces, marks,
+// a line break with an indent or beside a mark, invisible characters, each plain, as a JSON escape
+// one level deep or two, or percent-encoded (non-ASCII ones as UTF-8); the digits are written
+// plainly, as JSON escapes one level deep or two, full-width, or as surrogate pairs; one line break
+// with an indent may stand inside a group or in place of a join, and the mask text may stand right
+// before or after the number. However it is written, and wherever the text is cut the way callers
+// cut it, no five digits of it in a row remain beyond its first six and its last four, also
+// between the input's own text. Written with its expiry, it is masked to exactly its first and
+// last four digits beside the expiry; written as any bare JSON number (sign, fraction, exponent,
+// the whole text, run together with its expiry), the JSON stays valid.
 #include "sdk/Util/CardNumberMasking.h"
 
 #include <nlohmann/json.hpp>
@@ -20,6 +25,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -30,6 +36,7 @@ class Draw {
 public:
     Draw(const uint8_t* data, size_t size) : data_(data), size_(size) {}
     size_t operator()(size_t count) { return count == 0 ? 0 : data_[next_++ % size_] % count; }
+    template <class T, size_t N> const T& from(const std::array<T, N>& choices) { return choices[(*this)(N)]; }
 
 private:
     const uint8_t* data_;
@@ -52,17 +59,49 @@ std::string drawnCardNumber(Draw& draw) {
     return digits;
 }
 
-// The separators a card number's groups may be joined by, plain and escaped.
-constexpr std::array<std::string_view, 22> kSeparators = {
-    " ", "-",   ".",   "/",   "\t",  "\u00a0",  "  ",   ", ",     "\n",  "\\n",    "_",
-    "+", "%20", "%2C", "\\t", "\\/", "\\u00a0", "\r\n", "\\r\\n", "%0A", "%0D%0A", "\u2013"};
-// A line break where a text wraps, plain and escaped.
-constexpr std::array<std::string_view, 6> kLineBreaks = {"\n", "\r\n", "\\n", "\\r\\n", "%0A", "%0D%0A"};
+// Joins by class, plain, escaped (once, twice) and percent-encoded.
+constexpr std::array<std::string_view, 24> kMarksAndSpaces = {
+    " ",      "-",      ".",   "/",   "\t",   "\u00a0", "  ",      ", ",        "_",        "+",   "\u2013", "'",
+    "\u201d", "\u3000", "\\t", "\\/", "\\\"", "\\\\t",  "\\u00a0", "\\\\u00a0", "\\\\\\\"", "%20", "%2C",    "%C2%A0"};
+constexpr std::array<std::string_view, 9> kWide = {
+    "    ", "        ", "\t\t", " \t ", " -  ", "\", \"", "\\\", \\\"", "                                ", "  /  "};
+constexpr std::array<std::string_view, 10> kLineBreaks = {"\n",  "\r\n",   "\\n",    "\\r\\n", "\\\\n",
+                                                          "%0A", "%0D%0A", "\u2028", ".\r\n",  "-\n"};
+constexpr std::array<std::string_view, 5> kIndents = {"", "  ", "    ", "\t", "\\t"};
+constexpr std::array<std::string_view, 10> kInvisible = {"\u200b", "\u200c",  "\u200d",    "\u2060",    "\ufeff",
+                                                         "\u00ad", "\\u200b", "\\\\u2060", "%E2%80%8B", "%C2%AD"};
 
-// Digit groups of a number as written: group sizes and the separators before each group.
+std::string drawnJoin(Draw& draw) {
+    switch (draw(5)) {
+    case 0: return std::string(draw.from(kWide));
+    case 1: return std::string(draw.from(kLineBreaks)) + std::string(draw.from(kIndents));
+    case 2: return std::string(draw.from(kInvisible));
+    default: return std::string(draw.from(kMarksAndSpaces));
+    }
+}
+
+// One digit as written: plainly, as a JSON escape once or twice, full-width, or as a surrogate
+// pair (a mathematical bold digit) once or twice.
+enum class DigitForm { Plain, Escaped, EscapedTwice, FullWidth, Surrogates, SurrogatesTwice };
+
+std::string writtenDigit(char digit, DigitForm form) {
+    const int value = digit - '0';
+    char out[32];
+    switch (form) {
+    case DigitForm::Plain: return std::string(1, digit);
+    case DigitForm::Escaped: std::snprintf(out, sizeof out, "\\u003%d", value); return out;
+    case DigitForm::EscapedTwice: std::snprintf(out, sizeof out, "\\\\u003%d", value); return out;
+    case DigitForm::FullWidth: return {'\xef', '\xbc', static_cast<char>('\x90' + value)};
+    case DigitForm::Surrogates: std::snprintf(out, sizeof out, "\\ud835\\udf%02x", 0xce + value); return out;
+    case DigitForm::SurrogatesTwice: std::snprintf(out, sizeof out, "\\\\ud835\\\\udf%02x", 0xce + value); return out;
+    }
+    return {};
+}
+
+// Digit groups of a number as written: the groups and the join before each (the first empty).
 struct Layout {
     std::vector<std::string> groups;
-    std::vector<std::string> joins;  // before each group, the first one empty
+    std::vector<std::string> joins;
 };
 
 Layout grouped(const std::string& digits, size_t size, bool wideLast) {
@@ -76,91 +115,152 @@ Layout grouped(const std::string& digits, size_t size, bool wideLast) {
     return layout;
 }
 
-std::string written(const Layout& layout) {
+std::string written(const Layout& layout, DigitForm form) {
     std::string text;
-    for (size_t i = 0; i < layout.groups.size(); ++i) text.append(layout.joins[i]).append(layout.groups[i]);
+    for (size_t i = 0; i < layout.groups.size(); ++i) {
+        text.append(layout.joins[i]);
+        for (char digit : layout.groups[i]) text.append(writtenDigit(digit, form));
+    }
     return text;
 }
 
-// The number in one of the layouts the rule covers, with one line break perhaps added.
+// The number in one of the layouts the rule covers, perhaps with one line break and an indent
+// added inside a group or in place of a join.
 std::string writtenCardNumber(const std::string& digits, Draw& draw) {
     Layout layout;
-    switch (draw(4)) {
-    case 0: {  // one separator throughout, groups of 1 to 4 digits
+    std::string before;
+    std::string after;
+    bool lineBreakAllowed = true;
+    switch (draw(6)) {
+    case 0: {  // one join throughout, groups of 1 to 4 digits
         layout = grouped(digits, 1 + draw(4), false);
-        const std::string_view separator = kSeparators[draw(kSeparators.size())];
-        for (size_t i = 1; i < layout.joins.size(); ++i) layout.joins[i] = separator;
+        const std::string join = drawnJoin(draw);
+        for (size_t i = 1; i < layout.joins.size(); ++i) layout.joins[i] = join;
         break;
     }
-    case 1:  // fours, the separator changing from join to join
+    case 1:  // fours, the join changing from join to join
         layout = grouped(digits, 4, true);
-        for (size_t i = 1; i < layout.joins.size(); ++i) layout.joins[i] = kSeparators[draw(kSeparators.size())];
+        for (size_t i = 1; i < layout.joins.size(); ++i) layout.joins[i] = drawnJoin(draw);
         break;
-    case 2: {  // pairs, two separators taking turns (neither a lone point or comma)
-        constexpr std::array<std::string_view, 7> kTurns = {" ", "-", "/", "  ", "_", "\t", "%20"};
+    case 2: {  // pairs, two joins taking turns (neither a lone point or comma)
+        constexpr std::array<std::string_view, 8> kTurns = {" ", "-", "/", "  ", "_", "\t", "%20", "\u200b"};
         const size_t first = draw(kTurns.size());
         const size_t second = (first + 1 + draw(kTurns.size() - 1)) % kTurns.size();
         layout = grouped(digits, 2, false);
         for (size_t i = 1; i < layout.joins.size(); ++i) layout.joins[i] = kTurns[i % 2 == 1 ? first : second];
         break;
     }
-    default:  // a JSON list of quoted fours
+    case 3: {  // a JSON list of quoted fours: compact, as a default writer spaces it, pretty-printed,
+        // and inside a JSON string once or twice
+        constexpr std::array<std::string_view, 3> kQuotes = {"\"", "\\\"", "\\\\\\\""};
+        constexpr std::array<std::string_view, 6> kBetween = {",", ", ", ",\n    ", ",\r\n\t\t", ",\\n  ", ",\\\\n  "};
+        const std::string quote(draw.from(kQuotes));
+        const std::string join = quote + std::string(draw.from(kBetween)) + quote;
         layout = grouped(digits, 4, false);
-        for (size_t i = 1; i < layout.joins.size(); ++i) layout.joins[i] = "\",\"";
+        for (size_t i = 1; i < layout.joins.size(); ++i) layout.joins[i] = join;
+        before = "[" + quote;
+        after = quote + "]";
+        lineBreakAllowed = false;
         break;
     }
-    const bool json = layout.joins.size() > 1 && layout.joins[1] == "\",\"";
-    const size_t width = !json && draw(4) == 0 ? 6 : 1;  // digits as JSON escapes, "\u0034"
-    if (width > 1) {
-        for (auto& group : layout.groups) {
-            std::string escaped;
-            for (char digit : group) escaped.append("\\u003").push_back(digit);
-            group = escaped;
-        }
+    case 4: {  // a column-aligned log: fours and the same run of spaces or tabs
+        layout = grouped(digits, 4, true);
+        const std::string join(4 + draw(29), draw(2) == 0 ? ' ' : '\t');
+        for (size_t i = 1; i < layout.joins.size(); ++i) layout.joins[i] = join;
+        break;
     }
-    if (draw(2) == 1) {  // a line break inside a group, or in place of a join
+    default: {  // invisible characters after every digit, or between fours
+        const bool everyDigit = draw(2) == 0;
+        layout = grouped(digits, everyDigit ? 1 : 4, !everyDigit);
+        const std::string join(draw.from(kInvisible));
+        for (size_t i = 1; i < layout.joins.size(); ++i) layout.joins[i] = join;
+        break;
+    }
+    }
+    if (lineBreakAllowed && draw(2) == 1) {  // a line break and an indent inside a group, or for a join
         const size_t at = draw(layout.groups.size());
         std::string& group = layout.groups[at];
-        const std::string_view lineBreak = kLineBreaks[draw(kLineBreaks.size())];
-        if (group.size() > width && draw(2) == 0) {
-            group.insert(width * (1 + draw(group.size() / width - 1)), lineBreak);
-        } else if (at > 0) {
+        const std::string lineBreak = std::string(draw.from(kLineBreaks)) + std::string(draw.from(kIndents));
+        const bool bare = lineBreak[0] != '.' && lineBreak[0] != '-';  // a line break with spaces only
+        if (group.size() > 1 && bare && draw(2) == 0) {
+            // Split the group: its digits become two groups.
+            const size_t split = 1 + draw(group.size() - 1);
+            layout.groups.insert(layout.groups.begin() + static_cast<std::ptrdiff_t>(at) + 1, group.substr(split));
+            layout.groups[at].resize(split);
+            layout.joins.insert(layout.joins.begin() + static_cast<std::ptrdiff_t>(at) + 1, lineBreak);
+        } else if (at > 0 && bare) {
             layout.joins[at] = lineBreak;
         }
     }
-    return json ? "[\"" + written(layout) + "\"]" : written(layout);
+    constexpr std::array<DigitForm, 8> kForms = {DigitForm::Plain,      DigitForm::Plain,          DigitForm::Plain,
+                                                 DigitForm::Escaped,    DigitForm::EscapedTwice,   DigitForm::FullWidth,
+                                                 DigitForm::Surrogates, DigitForm::SurrogatesTwice};
+    return before + written(layout, draw.from(kForms)) + after;
 }
 
-// The digits a reader sees in a masked text: digits in order, escapes read, separators skipped,
-// anything else (the mask text too) as "|".
+// The digits a reader sees in a masked text: digits in order (escapes read, full-width and
+// mathematical bold digits as the digit), separators and invisible characters skipped, anything
+// else (the mask text too) as "|".
 std::string seenDigits(std::string_view text) {
     std::string seen;
+    const auto hexAt = [&text](size_t at, size_t count) {
+        if (at + count > text.size()) return -1;
+        int value = 0;
+        for (size_t i = at; i < at + count; ++i) {
+            const char c = text[i];
+            const int digit = c >= '0' && c <= '9'   ? c - '0'
+                              : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                              : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                     : -1;
+            if (digit < 0) return -1;
+            value = value * 16 + digit;
+        }
+        return value;
+    };
+    constexpr std::array<std::string_view, 20> kSkipped = {
+        "\u00a0", "\u2013", "\u2028", "\u201d", "\u3000", "\u200b", "\u200c", "\u200d", "\u2060", "\ufeff",
+        "\u00ad", "\u2014", "\u2212", "\u2019", "\u201c", "\u2018", "\u202f", "\u2007", "\u2009", "\u200a"};
     for (size_t i = 0; i < text.size();) {
         const std::string_view rest = text.substr(i);
-        const auto hex = [&](size_t from, size_t count) {
-            return rest.size() >= from + count &&
-                   std::all_of(rest.begin() + static_cast<std::ptrdiff_t>(from),
-                               rest.begin() + static_cast<std::ptrdiff_t>(from + count),
-                               [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
-        };
+        size_t backslashes = 0;
+        while (backslashes < rest.size() && backslashes < 3 && rest[backslashes] == '\\') ++backslashes;
         if (rest.starts_with(kMask)) {
             seen.push_back('|');
             i += kMask.size();
-        } else if (rest.starts_with("\\u") && hex(2, 4)) {
-            if (rest.starts_with("\\u003") && rest[5] >= '0' && rest[5] <= '9') seen.push_back(rest[5]);
-            i += 6;
-        } else if (rest.size() >= 2 && rest[0] == '\\' &&
-                   std::string_view("nrt/").find(rest[1]) != std::string_view::npos) {
-            i += 2;
-        } else if (rest[0] == '%' && hex(1, 2)) {
+        } else if (backslashes > 0 && backslashes < rest.size() && rest[backslashes] == 'u' &&
+                   hexAt(i + backslashes + 1, 4) >= 0) {
+            const int unit = hexAt(i + backslashes + 1, 4);
+            size_t length = backslashes + 5;
+            if (unit >= 0xD800 && unit <= 0xDBFF && rest.substr(length).starts_with(rest.substr(0, backslashes)) &&
+                rest.size() > length + backslashes && rest[length + backslashes] == 'u' &&
+                hexAt(i + length + backslashes + 1, 4) >= 0) {
+                const int low = hexAt(i + length + backslashes + 1, 4);
+                const int code = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+                if (code >= 0x1D7CE && code <= 0x1D7FF) seen.push_back(static_cast<char>('0' + (code - 0x1D7CE) % 10));
+                length += backslashes + 5;
+            } else if (unit >= '0' && unit <= '9') {
+                seen.push_back(static_cast<char>(unit));
+            } else if (unit >= 0xFF10 && unit <= 0xFF19) {
+                seen.push_back(static_cast<char>('0' + unit - 0xFF10));
+            }
+            i += length;
+        } else if (backslashes > 0 && backslashes < rest.size() &&
+                   std::string_view("nrt/\"").find(rest[backslashes]) != std::string_view::npos) {
+            i += backslashes + 1;
+        } else if (rest[0] == '%' && hexAt(i + 1, 2) >= 0) {
             i += 3;
         } else if (rest[0] >= '0' && rest[0] <= '9') {
             seen.push_back(rest[0]);
             ++i;
-        } else if (std::string_view(" \t\n\r-./,_+\"").find(rest[0]) != std::string_view::npos) {
+        } else if (rest.starts_with("\xef\xbc") && rest.size() >= 3 && rest[2] >= '\x90' && rest[2] <= '\x99') {
+            seen.push_back(static_cast<char>('0' + (rest[2] - '\x90')));
+            i += 3;
+        } else if (std::string_view(" \t\n\r-./,_+\"'").find(rest[0]) != std::string_view::npos) {
             ++i;
-        } else if (rest.starts_with("\u00a0") || rest.starts_with("\u2013")) {
-            i += rest.starts_with("\u00a0") ? 2 : 3;
+        } else if (const auto skipped = std::find_if(kSkipped.begin(), kSkipped.end(),
+                                                     [&rest](std::string_view s) { return rest.starts_with(s); });
+                   skipped != kSkipped.end()) {
+            i += skipped->size();
         } else {
             seen.push_back('|');
             ++i;
@@ -169,8 +269,8 @@ std::string seenDigits(std::string_view text) {
     return seen;
 }
 
-// Aborts when `masked` shows five digits of `digits` in a row other than within its first six
-// (digits the input's own text `own` shows are not counted).
+// Aborts when `masked` shows five digits of `digits` in a row other than within its first six and
+// its last four (digits the input's own text `own` shows are not counted).
 void checkHidden(const std::string& digits, std::string_view masked, std::string_view own) {
     const std::string seen = seenDigits(masked);
     const std::string ownSeen = seenDigits(own);
@@ -207,24 +307,60 @@ void checkWithExpiry(const std::string& digits, Draw& draw) {
     if (std::none_of(std::begin(readings), std::end(readings), matches)) std::abort();
 }
 
+// The number written as bare JSON numbers of every form: the JSON stays valid and the number
+// hidden.
+void checkAsJsonNumber(const std::string& digits) {
+    // The exponent form a writer gives its value as a double: the digits, the last zeros left out.
+    std::string mantissa = digits.substr(0, 1) + "." + digits.substr(1);
+    while (mantissa.back() == '0') mantissa.pop_back();
+    if (mantissa.back() == '.') mantissa.pop_back();
+    const std::string exponent = mantissa + "e+" + std::to_string(digits.size() - 1);
+    const bool leadingZero = digits[0] == '0';
+    std::vector<std::string> texts = {"[" + digits.substr(0, 4) + ",\"" + digits.substr(4) + "\"]"};
+    if (!leadingZero) {
+        std::vector<std::string> numbers = {digits, "-" + digits, digits + ".0", digits + "1226"};
+        // Written in exponent form with 12 digits or more (fewer are left as they are).
+        if (mantissa.size() >= 13) numbers.push_back(exponent);
+        for (const std::string& number : numbers) {
+            texts.push_back("{\"pan\":" + number + "}");
+            texts.push_back("[" + number + ", true]");
+            texts.push_back(number);
+        }
+    }
+    for (const std::string& json : texts) {
+        const std::string masked = vemo::maskCardNumbers(json);
+        if (nlohmann::json::accept(json) && !nlohmann::json::accept(masked)) {
+            std::fprintf(stderr, "JSON made invalid: %s -> %s\n", json.c_str(), masked.c_str());
+            std::abort();
+        }
+        // The expiry stays beside the mask (checkWithExpiry tells what remains then), and so does
+        // a fraction: its digits are not the number's.
+        if (json.find(digits + "1226") != std::string::npos) continue;
+        std::string shown = masked;
+        if (const size_t fraction = shown.find(".0"); fraction != std::string::npos) shown.erase(fraction, 2);
+        checkHidden(digits, shown, "");
+    }
+}
+
 void checkDrawnCardNumber(const uint8_t* data, size_t size, std::string_view text) {
     Draw draw(data, size);
     const std::string digits = drawnCardNumber(draw);
     if (draw(6) == 0) return checkWithExpiry(digits, draw);
-    // As a bare JSON value: still valid JSON.
-    for (const std::string& json :
-         {"{\"pan\":" + digits + "}", "[" + digits.substr(0, 4) + ",\"" + digits.substr(4) + "\"]"}) {
-        const std::string masked = vemo::maskCardNumbers(json);
-        if (nlohmann::json::accept(json) && !nlohmann::json::accept(masked)) std::abort();
-        checkHidden(digits, masked, "");
-    }
+    checkAsJsonNumber(digits);
     std::string number = writtenCardNumber(digits, draw);
-    if (draw(4) == 0) number = kMask + number;
+    switch (draw(6)) {
+    case 0: number = kMask + number; break;
+    case 1: number += kMask; break;
+    default: break;
+    }
     // Alone, and cut the way callers cut, at every byte.
     const std::string alone = "#" + number + "#";
     checkHidden(digits, vemo::maskCardNumbers(alone), "");
-    for (size_t bytes = 1; bytes < alone.size(); ++bytes)
-        checkHidden(digits, vemo::maskCardNumbers(alone, bytes, "~"), "");
+    for (size_t bytes = 1; bytes < alone.size(); ++bytes) {
+        const std::string cut = vemo::maskCardNumbers(alone, bytes, "~");
+        if (cut.size() > bytes + 1) std::abort();
+        checkHidden(digits, cut, "");
+    }
     // Between the input's own text: hidden, and masking twice changes nothing.
     const std::string embedded = std::string(text) + "#" + number + "#" + std::string(text);
     const std::string once = vemo::maskCardNumbers(embedded);
@@ -260,7 +396,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (plain && showsDigitRun(masked)) std::abort();
     for (size_t bytes : {size / 2, size > 0 ? static_cast<size_t>(data[0]) % size : 0}) {
         const std::string cut = vemo::maskCardNumbers(text, bytes, "...");
-        if (cut.size() > bytes * 3 + 64) std::abort();
+        if (cut.size() > bytes + 3) std::abort();
         if (plain && showsDigitRun(cut)) std::abort();
     }
     if (size >= 24) checkDrawnCardNumber(data, size, text.substr(0, size / 4));

@@ -3,48 +3,47 @@
 // event (message, extras, the error's messages, the server answer) or for the console goes
 // through `maskCardNumbers` first; nothing else masks card numbers for those purposes.
 //
-// What counts as a card number:
-//  - digits: any Unicode decimal digit ('0'…'9', full-width, Arabic-Indic…), also written as a
-//    JSON escape ("\u0034", "\uff14");
-//  - a group: an unbroken run of digits, whatever touches it ("pan4970…", "…0003x", quotes);
-//  - separators: strong ones (spaces, tabs, no-break spaces, dashes, dots, slashes; also "\t", "\/"
-//    and "\u00a0" inside JSON strings) and weak ones, which also split lists, words and encoded
-//    text (newlines, commas, underscores, plus signs, double quotes; "\n" and "\r" inside JSON
-//    strings; any separator percent-encoded, "%20", "%2C", "%0A");
-//  - a chain: groups of at most 19 digits joined by 1 to 3 separators in any mix. A join is wide
-//    when the group before it has 4 or more digits and the group after it 3 or more
-//    ("4970 1000 0000 0003", "3782-822463-10005", "4970 100000000003", "6011 0000 0000 0000 004").
-// A card number is a group of 12 to 19 digits, or consecutive groups of a chain holding 12 to 19
-// digits in all, either joined by wide joins of strong separators only, or with digits that pass
-// the Luhn check and joined by the same separators throughout ("49 70 10 00 00 00 00 14",
-// "49  70  10 …", "49, 70, …", "4970%201000%20…", "4 9 7 0 …", a JSON list of texts
-// ["4970","1000","0000","0014"]), by two joins taking turns, neither a lone point or comma
-// ("49-70 10-00 00-00 00-14"), or by wide joins of any separators, changing or not
-// ("4970_1000+0000\n0014"). One line break ("\n", "\r\n", their JSON escapes, "%0A", "%0D%0A")
-// where a text wraps may stand for one join of such a number, or split one of its groups, when its
-// digits pass the Luhn check ("4970 1000 00⏎00 0014", "5555⏎5553 8888 1"). A group of 20 to 25
-// digits that is a number passing the Luhn check run together with its expiry (MMYY, or MMYYYY of a
-// year 20YY), written after it or before it, holds a card number too: its 12 to 19 digits beside
-// the expiry.
-// Every stretch of a chain made of card numbers (overlapping ones as one) is replaced by its
-// first 4 digits, "<MASKED_SENSITIVE_DATA>" and its last 4 digits (digits as written, a JSON
-// escape staying one, separators dropped unless dropping them would finish an escape written just
-// before the number, as in "\u00 3 3 …"): at most the first 6 and the last 4 digits of a card number
-// ever remain, and a card number written next to other digit groups ("ref 1234 4970 1000 0000 0003")
-// never shows its middle digits; an expiry run together with its number stays beside the mask.
-// JSON stays valid: a number written as a bare JSON value ({"pan":4970100000000014}) becomes a
-// string ({"pan":"4970<MASKED_SENSITIVE_DATA>0014"}), and one running from a bare value into a
-// string ([4970,"1000 0000 0014"]) becomes that one string (["4970<MASKED_SENSITIVE_DATA>0014"]).
-// Up to 4 digits right after the mask text are the last digits an earlier masking kept, unless a
-// number passing the Luhn check starts with them: "<MASKED_SENSITIVE_DATA>4970 1000 0000 0014" is
-// a number of its own.
-// Left as written: a group of more than 19 digits that is no number with its expiry (long
-// identifiers), short groups joined by separators that change otherwise (dates "2026-01-15",
-// "15/01/2026", times, amounts "10.00 20.00", timestamps "2026-01-15T10:30:00.123Z", epoch seconds)
-// or whose digits fail the Luhn check, groups that no 12-to-19-digit stretch takes in
-// ("12345678901 / 98765432109"), anything with fewer than 12 digits.
-// Masking is idempotent: a masked text masks to itself (a text is masked again until nothing
-// changes, for kept digits that come to stand next to other digits).
+//  digit      Any Unicode decimal digit ("4", full-width, Arabic-Indic), also as a JSON escape
+//             ("\u0034", a surrogate pair beyond the first plane), one level deep or two ("\\u0034").
+//  invisible  A format character nobody sees (U+200B to U+200F, U+2060 to U+2064, U+FEFF, the soft
+//             hyphen, direction controls), plain, escaped or percent-encoded: it counts as nothing,
+//             left out of a join; between two digits, an empty join.
+//  separator  A space of any kind, a tab, a line break ("\n", "\r\n", U+2028), a dash, dot or slash
+//             (ASCII, typographic or full-width), a comma, an underscore, a plus sign, a straight or
+//             curly quote; plain, as a JSON escape one level deep or two ("\n", "\\n", "\"", "\\\"",
+//             "\u00a0"), or as percent-encoded UTF-8 ("%20", "%C2%A0"). Line breaks, commas,
+//             underscores, plus signs, quotes and anything percent-encoded are weak: they join only
+//             digits that pass the Luhn check.
+//  group      An unbroken run of digits, whatever touches it ("pan4970…", "…0003x").
+//  join       The separators between two groups: any 3, or at most 32 spaces, 4 other separators and
+//             one line break. Narrow: at most 3 separators, none weak. Wide: 4 digits or more before
+//             it, 3 or more after it.
+//  number     A group of 12 to 19 digits, or consecutive groups holding 12 to 19 digits in all,
+//             joined by joins both narrow and wide ("4970 1000 0000 0003", "3782-822463-10005") or,
+//             when the digits pass the Luhn check, by one join throughout ("49 70 10 …", a JSON list
+//             of texts, a column-aligned log), by two joins taking turns, neither a lone point or
+//             comma ("49-70 10-00 …"), or by wide joins. A line break may be where a text wraps: a
+//             join also reads without it and the spaces beside it (".\r\n" as "."), and one with
+//             nothing else as no join or as a join beside it, the digits passing the Luhn check.
+//             Also a Luhn-valid number run together with its expiry (MMYY, or MMYYYY of a year 20YY)
+//             in a group of 20 to 25 digits, and a bare JSON number in exponent form whose value is a
+//             Luhn-valid number of which at least 12 digits are written ("4.53914882343643e+15").
+//  masked     Every stretch of a chain made of numbers (overlapping ones as one) becomes its first 4
+//             digits, "<MASKED_SENSITIVE_DATA>" and its last 4 (of an exponent form, those of them
+//             written), each digit as written and the separators dropped (unless that finishes an
+//             escape begun before them): at most the first 6 and the last 4 digits of a number
+//             remain, and an expiry run together with it stays beside the mask.
+//  JSON       A number written as a bare JSON number (its minus sign, fraction or exponent, with its
+//             expiry, the whole text) becomes a string, and one running from a bare value into a
+//             string becomes that one string: masked JSON stays JSON.
+//  kept       A group right after the mask text (4 digits or fewer, or 4 and an expiry) is what
+//             masking kept of a number's end, unless a Luhn-valid number starts with it; a group
+//             right before it (4 digits, or an expiry and 4) is its start, unless a Luhn-valid number
+//             ends with it and the mask text has no kept digits after it.
+//  left       Long identifiers (over 19 digits, no number with its expiry), groups joined otherwise
+//             (dates "2026-01-15", times, amounts "10.00 20.00", timestamps), or whose digits fail
+//             the Luhn check where it is asked, and anything with fewer than 12 digits.
+// Masking is idempotent: a masked text masks to itself.
 // Thread-safety: pure function, any thread.
 
 #include <cstddef>
@@ -59,10 +58,12 @@ inline constexpr std::string_view kMaskedSensitiveData = "<MASKED_SENSITIVE_DATA
 // `text` with every card number masked (see above); invalid UTF-8 is kept byte for byte.
 std::string maskCardNumbers(std::string_view text);
 
-// The same for the first `maxBytes` bytes of `text` at most (cut at a character boundary), for
-// texts that must stay small. A longer text is cut, masked, and ends with `cutMarker`; a digit
-// chain that the cut reaches is dropped whole, so a cut never leaves part of a number in view
-// (an escape the cut left unfinished, "\", "\u00", "%2", counts as reaching it).
+// The same at most `maxBytes` long (then `cutMarker`), for texts that must stay small. A longer
+// text is masked and cut at a character boundary, never through the mask text; a cut drops the
+// digits that could be the head of a card number going on past it (the last group, those before
+// it while they hold at most 18 digits, and a number reaching into them; an escape the cut left
+// unfinished, "\", "\u00", "%E2%80", counts as reaching it), so it never leaves part of a number
+// in view.
 std::string maskCardNumbers(std::string_view text, size_t maxBytes, std::string_view cutMarker);
 
 }  // namespace vemo

@@ -7,8 +7,9 @@
 // extras and, optionally, a VemoError whose code and messages travel as the extras "errorCode",
 // "errorMessage", "detailedErrorCode", "detailedErrorMessage". Before an event leaves the library
 // every text of it (logger name, message, extra keys and values, the error's codes and messages,
-// client-wide extras) is cut to `kMaxTextBytes` (ending with `kCutMarker`) and has its card numbers
-// masked by the library's one rule (sdk/Util/CardNumberMasking.h).
+// client-wide extras) has its card numbers masked by the library's one rule
+// (sdk/Util/CardNumberMasking.h) and is at most `kMaxTextBytes` long as sent: a longer one is cut
+// (never through the mask text) and ends with `kCutMarker`.
 // The payer's values are redacted where a text from outside the library carries them: callers hand
 // over server bodies, server and page messages in their redacted form (sdk/Util/EventRedaction.h),
 // and the tracker redacts the messages of an error the server reported (not the library's own).
@@ -42,8 +43,8 @@ class ErrorTracker {
 public:
     using Extras = std::map<std::string, std::string>;
 
-    // Longest text of an event (message, each extra value, each of the error's messages) in bytes;
-    // a longer one is cut there and ends with `kCutMarker`.
+    // Longest text of an event (message, each extra value, each of the error's messages) in bytes,
+    // masked; a longer one is cut there and ends with `kCutMarker`.
     static constexpr size_t kMaxTextBytes = 32 * 1024;
     static constexpr std::string_view kCutMarker = plat::kTextCutMarker;
 
@@ -68,10 +69,11 @@ public:
     static void sendWithExtras(const std::string& logger, const std::string& message, int eventLevel,
                                const std::function<Extras()>& makeExtras);
 
-    // The text cut to `kMaxTextBytes` and with every card number masked by the library's one rule
-    // (maskCardNumbers, sdk/Util/CardNumberMasking.h).
+    // The text with every card number masked by the library's one rule (maskCardNumbers,
+    // sdk/Util/CardNumberMasking.h), at most `kMaxTextBytes` long (then `kCutMarker`).
     static std::string checkAndMaskMessage(const std::string& message);
-    // The same, cut to `maxBytes`, for a text that travels where the tracker cannot see it (encoded).
+    // The same, at most `maxBytes` long, for a text that travels where the tracker cannot see it
+    // (encoded).
     static std::string checkAndMaskMessage(std::string_view message, size_t maxBytes);
     // The same map with every key and value cut and masked.
     static Extras checkAndMaskMessageInDictionary(const Extras& extras);

@@ -1,12 +1,12 @@
 #pragma once
-// Where the card-number masking rule (sdk/Util/CardNumberMasking.h) finds card numbers: chains of
-// digit groups, and the stretches of them that are card numbers. Used by that rule only.
+// The chains of digit groups in which the card-number masking rule (sdk/Util/CardNumberMasking.h)
+// looks for card numbers. Used by that rule only.
 // Thread-safety: pure functions, any thread.
 
-#include <array>
+#include "sdk/Util/MaskingJoins.h"
+
 #include <cstddef>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace vemo::masking {
@@ -14,29 +14,11 @@ namespace vemo::masking {
 inline constexpr size_t kMinCardDigits = 12;
 inline constexpr size_t kMaxGroupDigits = 19;
 inline constexpr size_t kKeptDigits = 4;
-inline constexpr size_t kMaxJoinCharacters = 3;
 
 struct Group {
     size_t begin = 0;  // bytes of the group's digits in the text
     size_t end = 0;
     size_t digits = 0;
-    bool masked = false;  // the kept digits of an earlier masking, next to the mask text
-};
-
-// How a group is joined to the one before it: 1 to 3 separators.
-struct Join {
-    bool wide = false;  // 4 digits or more before it, 3 or more after it: a card number's groups
-    bool weak = false;  // holds a weak separator
-    std::array<char32_t, kMaxJoinCharacters> separators{};  // as read, unused places 0
-
-    bool sameSeparatorsAs(const Join& other) const { return separators == other.separators; }
-    // A lone point or comma: a decimal mark when it takes turns with another join ("10.00 20.00").
-    bool isDecimalMark() const { return (separators[0] == U'.' || separators[0] == U',') && separators[1] == 0; }
-    // A line break alone ("\n", "\r\n", also escaped): it may stand for any join of a number, or
-    // for none, where a text wraps.
-    bool isLineBreak() const {
-        return separators == decltype(separators){U'\n'} || separators == decltype(separators){U'\r', U'\n'};
-    }
 };
 
 // A chain as masking needs it: its groups, the join before each group (the first one's is
@@ -47,17 +29,23 @@ struct Chain {
     std::vector<int> values;
     std::vector<size_t> firstValue;
     size_t end = 0;
+    // Its first group stands right after the mask text, or its last group right before it (with
+    // no kept digits after the mask text), and may be digits an earlier masking kept: a card
+    // number that takes such a group in must pass the Luhn check.
+    bool keptFirst = false;
+    bool keptLast = false;
 };
 
-// Reads the chain that starts with the group at `pos` (a digit). A group of 4 digits or fewer
-// right after the mask text is what an earlier masking kept, and a chain of its own, unless a card
-// number whose digits pass the Luhn check starts with it: then it is a fresh number written
-// against the mask text.
-Chain readChain(std::string_view text, size_t pos);
+// Reads into `chain` the chain that starts with the group at `pos` (a digit): groups of at most
+// 19 digits joined by joins (sdk/Util/MaskingJoins.h), or one longer group alone. Digits on both
+// sides of the mask text are what masking kept of one number: the group before it ends the chain
+// before it. `kinds` tells the joins of the text apart.
+void readChain(std::string_view text, size_t pos, JoinKinds& kinds, Chain& chain);
 
-// The card numbers of the chain, as runs of consecutive groups [first, last], sorted; runs that
-// share a group are one. With `luhnAlways`, only those whose digits pass the Luhn check.
-std::vector<std::pair<size_t, size_t>> cardNumbers(const Chain& chain, bool luhnAlways = false);
+// The first of the groups at the chain's end that could be the head of a card number going on
+// past the end of the text: the last group, and those before it while they hold at most 18
+// digits in all.
+size_t headStart(const Chain& chain);
 
 // Where a card number lies among the digits of a group.
 struct Stretch {
@@ -68,5 +56,14 @@ struct Stretch {
 // In a group of more than 19 digits (`values`), the card number run together with its expiry,
 // written after it or before it.
 Stretch cardNumberWithExpiry(const std::vector<int>& values);
+
+// Whether `count` digit values from `first` pass the Luhn check.
+bool passesLuhn(const std::vector<int>& values, size_t first, size_t count);
+// A digit as the Luhn check counts it at the places it doubles.
+int luhnDoubled(int digit);
+
+// Whether a join between groups of these sizes is one between a card number's groups: 4 digits or
+// more before it, 3 or more after it.
+bool isWide(size_t digitsBefore, size_t digitsAfter);
 
 }  // namespace vemo::masking

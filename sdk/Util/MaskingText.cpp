@@ -3,38 +3,58 @@
 #include "platform/foundation/CharClass.h"
 #include "platform/foundation/Utf.h"
 
+#include <array>
+#include <optional>
+#include <string>
+
 namespace vemo::masking {
 
 namespace {
 
 constexpr size_t kMinCardDigits = 12;
-constexpr size_t kUnicodeEscapeBytes = 6;  // "\uXXXX"
+constexpr size_t kMaxEscapeBackslashes = 3;  // "\n", "\\n", and a quote escaped twice, "\\\""
+constexpr size_t kHexDigits = 4;  // "\uXXXX"
 constexpr size_t kPercentEscapeBytes = 3;  // "%XX"
 
-// Separators that also split lists, words and encoded text (newlines, commas, underscores, plus
-// signs, the quotes around a list's texts); their percent-encoded forms are weak too.
-bool isWeakSeparator(char32_t c) {
-    return c == U'\n' || c == U'\r' || c == U',' || c == U'_' || c == U'+' || c == U'"';
+constexpr bool isInvisible(char32_t c) {
+    return c == U'\u00AD' ||  // soft hyphen
+           (c >= U'\u200B' && c <= U'\u200F') ||  // zero-width space, non-joiner, joiner, direction marks
+           (c >= U'\u202A' && c <= U'\u202E') ||  // direction embeddings and overrides
+           (c >= U'\u2060' && c <= U'\u2064') ||  // word joiner, invisible operators
+           (c >= U'\u2066' && c <= U'\u2069') ||  // direction isolates
+           c == U'\uFEFF';  // byte-order mark, zero-width no-break space
 }
 
-bool isSeparator(char32_t c) {
-    if (isWeakSeparator(c)) return true;
+constexpr bool isSpace(char32_t c) {
+    return c == U' ' || c == U'\t' || c == U'\u00A0' || c == U'\u1680' || (c >= U'\u2000' && c <= U'\u200A') ||
+           c == U'\u202F' || c == U'\u205F' || c == U'\u3000';
+}
+
+constexpr bool isLineBreak(char32_t c) { return c == U'\n' || c == U'\r' || c == U'\u2028' || c == U'\u2029'; }
+
+// Marks that also split lists, words and encoded text: commas, underscores, plus signs, quotes.
+constexpr bool isWeakMark(char32_t c) {
     switch (c) {
-    case U' ':
-    case U'\t':
+    case U',':
+    case U'\uFF0C':  // full-width comma
+    case U'_':
+    case U'+':
+    case U'"':
+    case U'\'':
+    case U'\u2018':  // quotation marks
+    case U'\u2019':
+    case U'\u201C':
+    case U'\u201D': return true;
+    default: return false;
+    }
+}
+
+// Dashes, dots and slashes.
+constexpr bool isStrongMark(char32_t c) {
+    switch (c) {
     case U'-':
     case U'.':
     case U'/':
-    case U'\u00A0':  // no-break space
-    case U'\u2007':  // figure space
-    case U'\u202F':  // narrow no-break space
-    case U'\u3000':  // ideographic space
-    case U'\u2010':  // hyphen
-    case U'\u2011':  // non-breaking hyphen
-    case U'\u2012':  // figure dash
-    case U'\u2013':  // en dash
-    case U'\u2014':  // em dash
-    case U'\u2015':  // horizontal bar
     case U'\u2212':  // minus sign
     case U'\uFE58':  // small em dash
     case U'\uFE63':  // small hyphen-minus
@@ -44,18 +64,42 @@ bool isSeparator(char32_t c) {
     case U'\u2044':  // fraction slash
     case U'\u2215':  // division slash
         return true;
-    default: return c >= U'\u2000' && c <= U'\u200A';  // the typographic spaces
+    default: return c >= U'\u2010' && c <= U'\u2015';  // hyphens and dashes
     }
 }
 
-Kind kindOf(char32_t c) {
-    if (plat::decimalDigitValue(c) >= 0) return Kind::Digit;
-    return isSeparator(c) ? Kind::Separator : Kind::Other;
+constexpr bool isSeparator(char32_t c) { return isSpace(c) || isLineBreak(c) || isWeakMark(c) || isStrongMark(c); }
+
+constexpr Character other(size_t end) { return {Kind::Other, end}; }
+
+// A character other than a digit that ends at `end`; `encoded`: written percent-encoded (a weak
+// separator).
+constexpr Character notDigit(char32_t code, size_t end, bool encoded = false) {
+    if (isInvisible(code)) return {Kind::Invisible, end, code};
+    if (!isSeparator(code)) return other(end);
+    const bool lineBreak = isLineBreak(code);
+    const SeparatorClass separator = lineBreak       ? SeparatorClass::LineBreak
+                                     : isSpace(code) ? SeparatorClass::Space
+                                                     : SeparatorClass::Mark;
+    return {Kind::Separator, end, code, encoded || lineBreak || isWeakMark(code), separator};
 }
 
-Character separatorOrOther(char32_t code, size_t end) {
-    if (!isSeparator(code)) return {Kind::Other, end, code};
-    return {Kind::Separator, end, code, isWeakSeparator(code)};
+}  // namespace
+
+// What each ASCII character is, its end left at 0.
+constexpr std::array<Character, 0x80> kAsciiCharacters = [] {
+    std::array<Character, 0x80> characters{};
+    for (char32_t c = 0; c < 0x80; ++c) {
+        characters[c] = c >= U'0' && c <= U'9' ? Character{Kind::Digit, 0, c} : notDigit(c, 0);
+    }
+    return characters;
+}();
+
+namespace {
+
+Character classified(char32_t code, size_t end) {
+    if (plat::decimalDigitValue(code) >= 0) return {Kind::Digit, end, code};
+    return notDigit(code, end);
 }
 
 int hexValue(char c) {
@@ -65,55 +109,147 @@ int hexValue(char c) {
     return -1;
 }
 
-bool allHex(std::string_view text) {
-    for (char c : text) {
-        if (hexValue(c) < 0) return false;
+// The number of hex digits that start `text`, up to `most`.
+size_t hexCount(std::string_view text, size_t most) {
+    size_t count = 0;
+    while (count < most && count < text.size() && hexValue(text[count]) >= 0) ++count;
+    return count;
+}
+
+// The value of the 4 hex digits at `pos`, if there are 4.
+std::optional<char32_t> unitAt(std::string_view text, size_t pos) {
+    if (pos > text.size() || hexCount(text.substr(pos), kHexDigits) < kHexDigits) return std::nullopt;
+    char32_t unit = 0;
+    for (size_t i = pos; i < pos + kHexDigits; ++i) unit = unit * 16 + static_cast<char32_t>(hexValue(text[i]));
+    return unit;
+}
+
+bool isHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool isLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+size_t backslashesAt(std::string_view text, size_t pos) {
+    size_t count = 0;
+    while (pos + count < text.size() && text[pos + count] == '\\' && count <= kMaxEscapeBackslashes) ++count;
+    return count;
+}
+
+// A JSON escape at `pos` behind one to three backslashes ("\n", "\\n", "\\\""): a line break,
+// tab, slash, quote, or "\uXXXX" (a surrogate pair, its halves behind as many backslashes, as one
+// character).
+Character escapedAt(std::string_view text, size_t pos) {
+    const size_t backslashes = backslashesAt(text, pos);
+    const size_t letter = pos + backslashes;
+    if (backslashes > kMaxEscapeBackslashes || letter >= text.size()) return other(pos + 1);
+    switch (text[letter]) {
+    case 'n': return notDigit(U'\n', letter + 1);
+    case 'r': return notDigit(U'\r', letter + 1);
+    case 't': return notDigit(U'\t', letter + 1);
+    case '/': return notDigit(U'/', letter + 1);
+    case '"': return notDigit(U'"', letter + 1);
+    case 'u': break;
+    default: return other(pos + 1);
     }
-    return true;
+    const auto unit = unitAt(text, letter + 1);
+    if (!unit || isLowSurrogate(*unit)) return other(pos + 1);
+    const size_t end = letter + 1 + kHexDigits;
+    if (!isHighSurrogate(*unit)) return classified(*unit, end);
+    const size_t lowLetter = end + backslashes;
+    if (backslashesAt(text, end) != backslashes || lowLetter >= text.size() || text[lowLetter] != 'u') {
+        return other(pos + 1);
+    }
+    const auto low = unitAt(text, lowLetter + 1);
+    if (!low || !isLowSurrogate(*low)) return other(pos + 1);
+    const char32_t code = 0x10000 + ((*unit - 0xD800) << 10) + (*low - 0xDC00);
+    return classified(code, lowLetter + 1 + kHexDigits);
+}
+
+// The byte written "%XX" at `pos`, or -1.
+int percentByteAt(std::string_view text, size_t pos) {
+    if (pos + kPercentEscapeBytes > text.size() || text[pos] != '%') return -1;
+    const int high = hexValue(text[pos + 1]);
+    const int low = hexValue(text[pos + 2]);
+    return high < 0 || low < 0 ? -1 : high * 16 + low;
+}
+
+// The number of bytes of the UTF-8 sequence that `lead` starts (0: no lead byte).
+size_t utf8SequenceLength(int lead) {
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0;
+}
+
+bool isContinuationByte(int byte) { return byte >= 0x80 && byte <= 0xBF; }
+
+// Percent-encoded UTF-8 at `pos`: a separator or an invisible character; digits and anything else
+// percent-encoded read as other.
+Character percentEncodedAt(std::string_view text, size_t pos) {
+    const int lead = percentByteAt(text, pos);
+    const size_t length = utf8SequenceLength(lead);
+    if (lead < 0 || length == 0) return other(pos + 1);
+    std::string bytes(1, static_cast<char>(lead));
+    for (size_t i = 1; i < length; ++i) {
+        const int byte = percentByteAt(text, pos + i * kPercentEscapeBytes);
+        if (!isContinuationByte(byte)) return other(pos + 1);
+        bytes.push_back(static_cast<char>(byte));
+    }
+    size_t next = 0;
+    const char32_t code = plat::codePointAt(bytes, 0, next);
+    if (next != length || code == U'\uFFFD') return other(pos + 1);
+    const Character ch = notDigit(code, pos + length * kPercentEscapeBytes, true);
+    return ch.kind == Kind::Other ? other(pos + 1) : ch;
+}
+
+// Whether `tail` (starting with "%") is percent-encoded UTF-8 cut short: "%", "%E", "%E2%80".
+bool isHalfPercentEncoding(std::string_view tail) {
+    size_t bytes = 0;
+    size_t length = 0;  // of the sequence its first byte starts
+    for (size_t pos = 0;; pos += kPercentEscapeBytes) {
+        if (pos == tail.size()) return bytes > 0 && bytes < length;
+        if (tail[pos] != '%') return false;
+        const size_t hex = hexCount(tail.substr(pos + 1), 2);
+        if (hex < 2) return pos + 1 + hex == tail.size() && (bytes == 0 || bytes < length);
+        const int byte = percentByteAt(tail, pos);
+        if (bytes == 0) {
+            length = utf8SequenceLength(byte);
+            if (length < 2) return false;
+        } else if (!isContinuationByte(byte)) {
+            return false;
+        }
+        if (++bytes == length) return false;
+    }
+}
+
+// Whether `tail` (starting with a backslash) is a JSON escape cut short: backslashes alone,
+// "\u" and up to three hex digits, or a high surrogate and the start of its low half.
+bool isHalfJsonEscape(std::string_view tail) {
+    const size_t backslashes = backslashesAt(tail, 0);
+    if (backslashes > kMaxEscapeBackslashes) return false;
+    if (backslashes == tail.size()) return true;
+    if (tail[backslashes] != 'u') return false;
+    std::string_view rest = tail.substr(backslashes + 1);
+    if (hexCount(rest, kHexDigits) < kHexDigits) return hexCount(rest, kHexDigits) == rest.size();
+    if (!isHighSurrogate(*unitAt(rest, 0))) return false;
+    rest = rest.substr(kHexDigits);
+    const size_t lowBackslashes = backslashesAt(rest, 0);
+    if (lowBackslashes == rest.size()) return lowBackslashes <= backslashes;
+    if (lowBackslashes != backslashes || rest[lowBackslashes] != 'u') return false;
+    rest = rest.substr(lowBackslashes + 1);
+    return hexCount(rest, kHexDigits) == rest.size() && rest.size() < kHexDigits;
 }
 
 }  // namespace
 
-Character characterAt(std::string_view text, size_t pos) {
+Character characterBeyondAscii(std::string_view text, size_t pos) {
     const char c = text[pos];
-    if (c == '\\' && pos + 1 < text.size()) {
-        const char escaped = text[pos + 1];
-        if (escaped == 't') return separatorOrOther(U'\t', pos + 2);
-        if (escaped == 'n') return separatorOrOther(U'\n', pos + 2);
-        if (escaped == 'r') return separatorOrOther(U'\r', pos + 2);
-        if (escaped == '/') return separatorOrOther(U'/', pos + 2);
-        if (escaped == 'u' && pos + kUnicodeEscapeBytes <= text.size()) {
-            char32_t code = 0;
-            for (size_t i = pos + 2; i < pos + kUnicodeEscapeBytes; ++i) {
-                const int value = hexValue(text[i]);
-                if (value < 0) return {Kind::Other, pos + 1};
-                code = code * 16 + static_cast<char32_t>(value);
-            }
-            if (kindOf(code) == Kind::Digit) return {Kind::Digit, pos + kUnicodeEscapeBytes, code};
-            return separatorOrOther(code, pos + kUnicodeEscapeBytes);
-        }
-        return {Kind::Other, pos + 1};
-    }
-    if (c == '%' && pos + kPercentEscapeBytes <= text.size()) {
-        const int high = hexValue(text[pos + 1]);
-        const int low = hexValue(text[pos + 2]);
-        const auto code = static_cast<char32_t>(high * 16 + low);
-        if (high >= 0 && low >= 0 && high < 8 && isSeparator(code)) {
-            return {Kind::Separator, pos + kPercentEscapeBytes, code, true};
-        }
-        return {Kind::Other, pos + 1};
-    }
-    if (static_cast<unsigned char>(c) < 0x80) {
-        const auto code = static_cast<char32_t>(c);
-        if (plat::isAsciiDigit(c)) return {Kind::Digit, pos + 1, code};
-        return separatorOrOther(code, pos + 1);
-    }
+    if (c == '\\') return escapedAt(text, pos);
+    if (c == '%') return percentEncodedAt(text, pos);
     size_t next = pos;
     const char32_t code = plat::codePointAt(text, pos, next);
     if (next <= pos) next = pos + 1;
-    if (code == U'\uFFFD') return {Kind::Other, next};
-    if (kindOf(code) == Kind::Digit) return {Kind::Digit, next, code};
-    return separatorOrOther(code, next);
+    if (code == U'\uFFFD') return other(next);
+    return classified(code, next);
 }
 
 int digitValue(char32_t code) {
@@ -122,17 +258,15 @@ int digitValue(char32_t code) {
 
 bool isHalfEscape(std::string_view tail) {
     if (tail.empty()) return false;
-    if (tail[0] == '%') return tail.size() < kPercentEscapeBytes && allHex(tail.substr(1));
-    if (tail[0] != '\\') return false;
-    if (tail.size() == 1) return true;
-    return tail[1] == 'u' && tail.size() < kUnicodeEscapeBytes && allHex(tail.substr(2));
+    if (tail[0] == '%') return isHalfPercentEncoding(tail);
+    return tail[0] == '\\' && isHalfJsonEscape(tail);
 }
 
 bool onlySeparatorsFrom(std::string_view text, size_t pos) {
     while (pos < text.size()) {
         if (isHalfEscape(text.substr(pos))) return true;
         const Character ch = characterAt(text, pos);
-        if (ch.kind != Kind::Separator) return false;
+        if (ch.kind != Kind::Separator && ch.kind != Kind::Invisible) return false;
         pos = ch.end;
     }
     return true;

@@ -5,8 +5,11 @@
 #include "sdk/Util/ErrorTracker.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -32,7 +35,7 @@ TEST(CardNumberMasking, Table) {
         {"pan 12345678901 end", "pan 12345678901 end"},
         {"pan 123456789012 end", "pan 1234" + M + "9012 end"},
         {"pan 4970100000000003 end", "pan 4970" + M + "0003 end"},
-        {"4970100000000003", "4970" + M + "0003"},
+        {"4970100000000003", "\"4970" + M + "0003\""},  // a whole text of one JSON number stays JSON
         {"pan 1234567890123456789 end", "pan 1234" + M + "6789 end"},
         {"id 12345678901234567890 end", "id 12345678901234567890 end"},
         // Whatever touches the run: letters, underscores, punctuation, quotes.
@@ -40,7 +43,7 @@ TEST(CardNumberMasking, Table) {
         {"4970100000000003x", "4970" + M + "0003x"},
         {"_4970100000000003_", "_4970" + M + "0003_"},
         {"é4970100000000003", "é4970" + M + "0003"},
-        {"4970100000000003.25", "4970" + M + "0003.25"},
+        {"4970100000000003.25", "\"4970" + M + "0003.25\""},
         {"(4970100000000003)", "(4970" + M + "0003)"},
         {"4970100000000003 and 5017670000006700", "4970" + M + "0003 and 5017" + M + "6700"},
         // Groups split by spaces, tabs, no-break spaces, dashes, dots, slashes, in any mix.
@@ -202,6 +205,123 @@ TEST(CardNumberMasking, Table) {
     }
 }
 
+// A number written with a JSON surrogate pair for every digit (mathematical bold digits,
+// U+1D7CE to U+1D7D7), as `escape` writes a backslash.
+std::string surrogateDigits(std::string_view digits, std::string_view escape = "\\") {
+    std::string text;
+    for (char digit : digits) {
+        const char32_t low = 0xDC00 + ((0x1D7CE + static_cast<char32_t>(digit - '0') - 0x10000) & 0x3FF);
+        char pair[32];
+        std::snprintf(pair, sizeof pair, "%.*sud835%.*su%04x", static_cast<int>(escape.size()), escape.data(),
+                      static_cast<int>(escape.size()), escape.data(), static_cast<unsigned>(low));
+        text += pair;
+    }
+    return text;
+}
+
+// The forms ordinary writers give a card number (a JSON writer's spaced or pretty-printed list, a
+// column-aligned log, a wrapped line, separators nobody sees, non-ASCII separators percent-encoded,
+// digits outside the first plane as surrogate pairs, JSON inside a JSON string, a number against
+// the mask text, a number written as any JSON number): each is masked, and masked JSON stays JSON.
+TEST(CardNumberMasking, FormsOrdinaryWritersGive) {
+    const std::string soft = "\u00ad";
+    const std::vector<Case> cases = {
+        // Joins as JSON writers and logs make them.
+        {R"(["4539", "1488", "2343", "6463"])", R"([")" + std::string("4539") + M + R"(6463"])"},
+        {"[\n    \"4539\",\n    \"1488\",\n    \"2343\",\n    \"6463\"\n]", "[\n    \"4539" + M + "6463\"\n]"},
+        {"card 4539    1488    2343    6463 ok", "card 4539" + M + "6463 ok"},
+        {"[\r\n\t\t\"4539\",\r\n\t\t\"1488\",\r\n\t\t\"2343\",\r\n\t\t\"6463\"\r\n\t]",
+         "[\r\n\t\t\"4539" + M + "6463\"\r\n\t]"},
+        // A line break with an indent, between groups or inside one, or beside another separator.
+        {"card 4539 1488\n    2343 6463", "card 4539" + M + "6463"},
+        {"card 4539 1488 23\n    43 6463", "card 4539" + M + "6463"},
+        {R"({"pan":"4539 1488 23\r\n\t43 6463"})", R"({"pan":"4539)" + M + R"(6463"})"},
+        {"6300.\r\n0002.1491.06", "6300" + M + "9106"},
+        {"05\n  05-5352-4000-4", "0505" + M + "0004"},
+        // Separators nobody sees count as nothing: between the groups, or after every digit.
+        {"4539\u200b1488\u200b2343\u200b6463", "4539" + M + "6463"},
+        {"4539 \u200d1488\u2060 2343\ufeff 6463", "4539" + M + "6463"},
+        {"4" + soft + "5" + soft + "3" + soft + "9" + soft + "1" + soft + "4" + soft + "8" + soft + "8" + soft + "2" +
+             soft + "3" + soft + "4" + soft + "3" + soft + "6" + soft + "4" + soft + "6" + soft + "3",
+         "4539" + M + "6463"},
+        {R"({"pan":"4539\u200b1488\u200b2343\u200b6463"})", R"({"pan":"4539)" + M + R"(6463"})"},
+        // Non-ASCII separators percent-encoded.
+        {"pan=4539%C2%A01488%C2%A02343%C2%A06463&x", "pan=4539" + M + "6463&x"},
+        {"pan=4539%E2%80%8B1488%E2%80%93"
+         "2343%e2%80%936463",
+         "pan=4539" + M + "6463"},
+        // Digits outside the first plane as JSON surrogate pairs, one level escaped or two.
+        {"{\"pan\":\"" + surrogateDigits("4539148823436463") + "\"}",
+         "{\"pan\":\"" + surrogateDigits("4539") + M + surrogateDigits("6463") + "\"}"},
+        {"{\"a\":\"{\\\"pan\\\":\\\"" + surrogateDigits("4539148823436463", "\\\\") + "\\\"}\"}",
+         "{\"a\":\"{\\\"pan\\\":\\\"" + surrogateDigits("4539", "\\\\") + M + surrogateDigits("6463", "\\\\") +
+             "\\\"}\"}"},
+        // JSON inside a JSON string: escapes escaped again.
+        {R"({"answer":"card 4539\\n1488\\n2343\\n6463"})", R"({"answer":"card 4539)" + M + R"(6463"})"},
+        {R"({"answer":"[\"4539\",\"1488\",\"2343\",\"6463\"]"})", R"({"answer":"[\"4539)" + M + R"(6463\"]"})"},
+        {R"({"answer":"{\"pan\":\"4539\\u00a01488\\u00a02343\\u00a06463\"}"})",
+         R"({"answer":"{\"pan\":\"4539)" + M + R"(6463\"}"})"},
+        // A fresh number against the mask text, before it or after it, whatever its grouping.
+        {M + "45391488 23436463", M + "4539" + M + "6463"},
+        {M + "4539148823 436463", M + "4539" + M + "6463"},
+        {"4970 1000 0000 0014" + M, "4970" + M + "0014" + M},
+        {"45391488 23436463" + M, "4539" + M + "6463" + M},
+        // A number written as any JSON number becomes a string.
+        {R"({"pan":-4539148823436463})", R"({"pan":"-4539)" + M + R"(6463"})"},
+        {R"({"pan":4539148823436463.0})", R"({"pan":"4539)" + M + R"(6463.0"})"},
+        {R"({"pan":4.539148823436463e+15})", R"({"pan":"4539)" + M + R"(6463e+15"})"},
+        {R"([4.53914882343643e+15])", R"([")" + std::string("4539") + M + R"(643e+15"])"},
+        {"4539148823436463", "\"4539" + M + "6463\""},
+        {R"({"pan":45391488234364631226})", R"({"pan":"4539)" + M + R"(64631226"})"},
+        {R"({"pan": [4539, 1488, 2343, 6463.0]})", R"({"pan": [")" + std::string("4539") + M + R"(6463.0"]})"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(maskCardNumbers(c.given), c.masked) << c.given;
+        EXPECT_EQ(maskCardNumbers(c.masked), c.masked) << "twice: " << c.given;
+        if (nlohmann::json::accept(c.given)) {
+            EXPECT_TRUE(nlohmann::json::accept(maskCardNumbers(c.given))) << c.given;
+        }
+    }
+}
+
+// The rule of the header, term by term, where the tables above leave a sentence of it untried.
+TEST(CardNumberMasking, HeaderRule) {
+    const std::string spaces32(32, ' ');
+    const std::vector<Case> cases = {
+        // separator: U+2028, straight and curly quotes, a quote escaped two levels deep.
+        {"4539\u20281488\u20282343\u20286463", "4539" + M + "6463"},
+        {"['4539', '1488', '2343', '6463']", "['4539" + M + "6463']"},
+        {"card \u201c4539\u201d \u201c1488\u201d \u201c2343\u201d \u201c6463\u201d",
+         "card \u201c4539" + M + "6463\u201d"},
+        {R"({"a":"{\"b\":\"[\\\"4539\\\",\\\"1488\\\",\\\"2343\\\",\\\"6463\\\"]\"}"})",
+         R"({"a":"{\"b\":\"[\\\"4539)" + M + R"(6463\\\"]\"}"})"},
+        // invisible: between two digits an empty join, one kind of its own ("45<ZWSP>39 14<ZWSP>88 …").
+        {"45\u200b39 14\u200b88 23\u200b43 64\u200b63", "4539" + M + "6463"},
+        // join: any 3 separators, or at most 32 spaces, 4 other separators and one line break.
+        {"4539" + spaces32 + "1488" + spaces32 + "2343" + spaces32 + "6463", "4539" + M + "6463"},
+        {"4539 " + spaces32 + "1488 " + spaces32 + "2343 " + spaces32 + "6463",
+         "4539 " + spaces32 + "1488 " + spaces32 + "2343 " + spaces32 + "6463"},
+        {"4539-.-.1488-.-.2343-.-.6463", "4539" + M + "6463"},
+        {"4539-.-.-1488-.-.-2343-.-.-6463", "4539-.-.-1488-.-.-2343-.-.-6463"},
+        {"4539\n\n1488\n\n2343\n\n6463", "4539" + M + "6463"},
+        {"4539\n \n 1488\n \n 2343\n \n 6463", "4539\n \n 1488\n \n 2343\n \n 6463"},
+        // join: narrow and wide joins need no Luhn check; broad ones do.
+        {"4970   1000   0000   0003", "4970" + M + "0003"},
+        {"4970    1000    0000    0003", "4970    1000    0000    0003"},
+        // kept: digits beside the mask text stay unless a Luhn-valid number takes them in; those
+        // before it stay when it has kept digits after it.
+        {"order 12345678901 / 4970" + M + "0003", "order 12345678901 / 4970" + M + "0003"},
+        {"4970" + M + "4539 1488 2343 6463", "4970" + M + "4539" + M + "6463"},
+        {"order 12345678901 / 4970" + M, "order 1234" + M + "4970" + M},
+        {"order 12345678901 / 4971" + M, "order 12345678901 / 4971" + M},
+        {M + "0003 12/26", M + "0003 12/26"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(maskCardNumbers(c.given), c.masked) << c.given;
+        EXPECT_EQ(maskCardNumbers(c.masked), c.masked) << "twice: " << c.given;
+    }
+}
+
 // Credential fingerprints are letters after "sha256=", so masking never takes one for a card
 // number: each credential below has a SHA-256 that starts with 16 to 34 decimal digits
 // (tok-66416's with 6207027819777940…), and its fingerprint reaches an event and the console
@@ -229,14 +349,19 @@ TEST(CardNumberMasking, LeavesCredentialFingerprintsWhole) {
 TEST(CardNumberMasking, CutNeverLeavesPartOfANumberInView) {
     const std::string marker = "...[cut]";
     const std::vector<std::pair<Case, size_t>> cases = {
-        // The cut reaches digits: they are dropped, however many are left.
+        // The cut reaches digits: those that could be the head of a card number going on past it
+        // are dropped: the last group, and those before it while they hold at most 18 digits.
         {{"order 4970100000000003 paid", "order " + marker}, 12},
         {{"order 4970100000000003 paid", "order " + marker}, 18},
         {{"order 4970 1000 0000 0003 paid", "order " + marker}, 20},
         {{"order 4970 1000 0000 0003 paid", "order " + marker}, 21},
         {{"short 12345", "short " + marker}, 7},
-        // Cut after the number or in plain text: kept, masked.
-        {{"order 4970100000000003 paid", "order 4970" + M + "0003 p" + marker}, 24},
+        {{"ref 123-456 789/012-345 678/901-234 567/890-123 456/789 end", "ref 123-456 789/012-345 678/901-" + marker},
+         53},
+        // Cut after the number or in plain text: kept, masked; the masked text, longer, is cut
+        // again at the limit.
+        {{"order 4970100000000003 paid in full", "order 4970" + M + "0003 pa" + marker}, 40},
+        {{"pan 4970100000000003", "pan " + marker}, 30},  // never through the mask text
         {{"short text", "short text"}, 64},
         // Never inside a character.
         {{"caf\u00e9 au lait", "caf" + marker}, 4},
@@ -252,6 +377,33 @@ TEST(CardNumberMasking, CutNeverLeavesPartOfANumberInView) {
     }
 }
 
+// What the tracker sends keeps its limit after masking and never ends inside the mask text; a cut
+// drops only the digits that could be the head of a card number.
+TEST(CardNumberMasking, TrackerLimitsHoldOnWhatIsSent) {
+    const std::string marker(ErrorTracker::kCutMarker);
+    std::string numbers;
+    while (numbers.size() < 32760) numbers += "123456789012 ";
+    const std::string sent = ErrorTracker::checkAndMaskMessage(numbers);
+    ASSERT_TRUE(sent.ends_with(marker)) << sent.size();
+    EXPECT_LE(sent.size(), ErrorTracker::kMaxTextBytes + marker.size());
+    const std::string kept = sent.substr(0, sent.size() - marker.size());
+    for (size_t part = 1; part < M.size(); ++part) EXPECT_FALSE(kept.ends_with(M.substr(0, part))) << part;
+    EXPECT_EQ(kept.find("123456789012"), std::string::npos);
+
+    // A server answer with a list of 3,000 small numbers, cut at 8 KiB, keeps all of its first
+    // 8 KiB, masked (its Luhn-valid stretches), but for their last digits.
+    std::string answer = "{\"answer\":{\"ids\":[";
+    for (int i = 0; i < 3000; ++i) answer += std::to_string(100 + i % 900) + ", ";
+    answer += "100]}}";
+    const size_t limit = 8 * 1024;
+    const std::string cut = ErrorTracker::checkAndMaskMessage(answer, limit);
+    ASSERT_TRUE(cut.ends_with(marker));
+    const std::string start = cut.substr(0, cut.size() - marker.size());
+    const std::string whole = maskCardNumbers(answer.substr(0, limit));
+    EXPECT_TRUE(whole.starts_with(start)) << start;
+    EXPECT_GE(start.size() + 64, whole.size()) << start;
+}
+
 TEST(CardNumberMasking, TrackerCutsLongTextsAndMasksKeys) {
     const std::string longText = std::string(ErrorTracker::kMaxTextBytes, 'a') + "4970100000000003";
     const std::string cut = ErrorTracker::checkAndMaskMessage(longText);
@@ -259,7 +411,8 @@ TEST(CardNumberMasking, TrackerCutsLongTextsAndMasksKeys) {
 
     ErrorTracker::Extras extras = {{"4970100000000003", "pan 4970100000000003"}, {"plain", "value"}};
     auto masked = ErrorTracker::checkAndMaskMessageInDictionary(extras);
-    EXPECT_EQ(masked, (ErrorTracker::Extras{{"4970" + M + "0003", "pan 4970" + M + "0003"}, {"plain", "value"}}));
+    // A key that is one number is a whole JSON text: it becomes a string.
+    EXPECT_EQ(masked, (ErrorTracker::Extras{{"\"4970" + M + "0003\"", "pan 4970" + M + "0003"}, {"plain", "value"}}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // platform identifier, and errors passed through from the parser.
 
 #include "platform/foundation/Base64.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/Strings.h"
 #include "platform/reporting/CredentialFingerprint.h"
 #include "sdk/Manager/DNA/DNAGenerator.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vemo {
@@ -147,6 +149,27 @@ TEST_F(FormTokenTest, ErrorsOfTheParserPassThrough) {
     EXPECT_EQ(thrown->message, "Invalid formToken version");
     EXPECT_EQ(thrown->detail, "MOB_DETAIL_006");
     EXPECT_EQ(thrown->detailMessage, "Please use the version get with getFormToken version in createPayment WS");
+}
+
+// A card number in the answer written as a JSON number with a fraction reaches the event masked,
+// and the answer stays JSON: the library writes the number in exponent form, trailing zeros left
+// out, and masking makes it a string.
+TEST_F(FormTokenTest, CardNumberInTheAnswerIsMaskedAndStaysJson) {
+    const std::string M = "<MASKED_SENSITIVE_DATA>";
+    const std::string prefix = R"({"answer":{"formToken":")" + plat::credentialFingerprint("tok") + R"(","pan":)";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"4539148823436463.0", "\"4539" + M + "6463e+15\""},
+        {"4539148823436430.0", "\"4539" + M + "643e+15\""},
+    };
+    for (const auto& [pan, reported] : cases) {
+        events.clear();
+        EXPECT_EQ(generator.extractFormToken(R"({"answer": {"formToken": "tok", "pan": )" + pan + "}}"), "tok");
+        const auto recorded = events.events();
+        ASSERT_EQ(recorded.size(), 1u);
+        const std::string& extra = recorded[0].extras.at("CreatePaymentResponse");
+        EXPECT_EQ(extra, prefix + reported + "}}") << pan;
+        EXPECT_TRUE(plat::parseJson(extra)) << extra;
+    }
 }
 
 TEST_F(FormTokenTest, PlatformIdentifier) {
