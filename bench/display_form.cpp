@@ -61,11 +61,15 @@
 //    renderer's pixman drawing the window, a sixth the display's simplex solver, a sixth the
 //    kernel (the X server's shared memory).
 //  - ProcessToFirstFrame: 36 ms wall, 24 ms CPU (load 13-16); 17 / 12 (load 2-13).
-//  - LibraryShareOfAKey (16 Dec 2026, load 13-22, three interleaved runs with af797d0, the
-//    medians of their medians), key_p50_us / key_p95_us: digit typed and deleted 143 / 305
-//    (af797d0: 159 / 264; 390 / 677 while every sync mapped the whole constraint set again),
-//    whole number 156 / 383 (af797d0: 245 / 602; before: 394 / 774). Of what is left, half is
-//    the toolkit's text widget taking the new text (TextInputBridge::pull).
+//  - LibraryShareOfAKey (16 Dec 2026, RelWithDebInfo, load 5-20, seven rounds, each running
+//    af797d0, 56f21e5, the build before and this one in turn, three repetitions each; the
+//    medians over the rounds), key_p50_us / key_p95_us: digit typed and deleted 275 / 381
+//    (af797d0: 313 / 436; before: 399 / 518, while every key measured and wrapped the
+//    placeholder again), whole number 311 / 415 (af797d0: 446 / 632; before: 436 / 634). This
+//    one was below af797d0 in each of 14 rounds (0.66-0.96 times). Under callgrind, 0.79 million
+//    instructions a key (af797d0 1.84, before 1.30): what is left is the display's sync, its
+//    constraint gathering, the digest of the views and the toolkit's text widget taking the new
+//    text (TextInputBridge::pull).
 //  - SelectorRoundTrips heap (16 Dec 2026): 1.35 KB a round trip over 200 (1.43 before the
 //    keyboard layer kept one solver and conflict notes went with their constraints); of it, the
 //    benchmark's recording error client (its events) and, until the 1,024th, the platform's

@@ -1,9 +1,12 @@
 #include "platform/ui/ErrorTextField.h"
 
+#include "platform/ui/DisplayObserver.h"
 #include "platform/ui/MainThread.h"
 #include "platform/ui/TextMeasure.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 namespace plat::ui {
 
@@ -71,19 +74,34 @@ void ErrorTextField::showTextAndEditingState() {
     // as many lines as it takes, its last line on the field's top edge (at least
     // `placeholderOffset` high): the whole name shows on a narrow field.
     const Font resting = placeholderLabel_->effectiveFont().withSize(font() ? font()->pointSize : kFieldPointSize);
-    const std::string name = placeholder().value_or("");
-    const bool fits = name.empty() || boundingRect(name, {}, resting).size.width <= size.width;
-    const bool floating = editing || !textOrEmpty().empty() || !fits;
+    const std::string_view name = placeholder() ? std::string_view(*placeholder()) : std::string_view();
+    const DisplayObserver* metrics = DisplayObserver::current();
+    if (!placeholderFit_ || placeholderFit_->name != name || placeholderFit_->resting != resting ||
+        placeholderFit_->width != size.width || placeholderFit_->reach != errorReach_ ||
+        placeholderFit_->metrics != metrics) {
+        PlaceholderFit fit;
+        fit.name = std::string(name);
+        fit.resting = resting;
+        fit.width = size.width;
+        fit.reach = errorReach_;
+        fit.metrics = metrics;
+        fit.fitsAtRest = name.empty() || boundingRect(name, {}, resting).size.width <= size.width;
+        fit.floatingFont = resting.withSize(kFloatingPointSize);
+        fit.floatingWidth = size.width + std::max(0.0, errorReach_);
+        // As the label measures itself (no limit of lines, wrapped within its width).
+        fit.floatingHeight = boundingRect(name, Size(fit.floatingWidth, 0), fit.floatingFont).size.height;
+        placeholderFit_ = std::move(fit);
+    }
+    const PlaceholderFit& fit = *placeholderFit_;
+    const bool floating = editing || !textOrEmpty().empty() || !fit.fitsAtRest;
     if (!floating) {
         placeholderLabel_->setFont(resting);
         placeholderLabel_->setFrame(Rect(0, 0, size.width, size.height));
         return;
     }
-    placeholderLabel_->setFont(resting.withSize(kFloatingPointSize));
-    const double width = size.width + std::max(0.0, errorReach_);
-    placeholderLabel_->setFrame(Rect(0, 0, width, 0));
-    const double height = std::max(placeholderOffset_, placeholderLabel_->intrinsicContentSize().height);
-    placeholderLabel_->setFrame(Rect(0, -height, width, height));
+    placeholderLabel_->setFont(fit.floatingFont);
+    const double height = std::max(placeholderOffset_, fit.floatingHeight);
+    placeholderLabel_->setFrame(Rect(0, -height, fit.floatingWidth, height));
 }
 
 }  // namespace plat::ui

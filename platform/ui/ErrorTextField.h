@@ -23,6 +23,8 @@
 
 namespace plat::ui {
 
+class DisplayObserver;
+
 class PLAT_EXPORT ErrorTextField : public TextField {
 public:
     explicit ErrorTextField(Rect frame = {});
@@ -82,6 +84,23 @@ private:
     // text and editing state.
     void showTextAndEditingState();
 
+    // The placeholder's measures, taken again only when what they come from changes (the name,
+    // the field's font and width, the reach beside it, the display's text metrics): a key that
+    // changes the text alone measures nothing.
+    struct PlaceholderFit {
+        std::string name;
+        Font resting;
+        double width = 0;
+        double reach = 0;
+        const DisplayObserver* metrics = nullptr;
+        // What follows from them: whether the name fits its line in the text area at the field's
+        // size, and the caption it floats as, wrapped within the field and the reach beside it.
+        bool fitsAtRest = true;
+        Font floatingFont;
+        double floatingWidth = 0;
+        double floatingHeight = 0;
+    };
+
     std::optional<Color> firstStateColor_, firstEditingColor_;
     std::optional<Color> secondStateColor_, secondEditingColor_;
     double dividerThickness_ = 1;
@@ -95,6 +114,7 @@ private:
     Ref<Label> placeholderLabel_;
     Ref<Label> errorLabel_;
     Ref<View> divider_;
+    std::optional<PlaceholderFit> placeholderFit_;
 };
 
 // A slice of `items` from `start` up to and including `endInclusive` (the end when absent), clamped

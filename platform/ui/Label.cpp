@@ -26,6 +26,8 @@ void Label::setTextColor(std::optional<Color> color) {
 void Label::setFont(std::optional<Font> font) {
     PLAT_UI_MAIN();
     notePropertySet("font");
+    // The same font again (a field setting its labels at every key) asks for no layout pass.
+    if (font == font_) return;
     font_ = std::move(font);
     setNeedsLayout();
 }

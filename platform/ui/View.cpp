@@ -437,7 +437,9 @@ void View::setAccessibilityViewIsModal(bool modal) {
 // --- appearance ----------------------------------------------------------------------------------
 
 void View::notePropertySet(std::string_view property) {
-    if (!replayingAppearance_) explicitlySet_.emplace(property);
+    // Found before it is added: a property set again (at every key, some) allocates nothing.
+    if (!replayingAppearance_ && explicitlySet_.find(property) == explicitlySet_.end())
+        explicitlySet_.emplace(property);
 }
 bool View::wasSetExplicitly(std::string_view property) const {
     return explicitlySet_.find(property) != explicitlySet_.end();

@@ -1,8 +1,13 @@
 #include "UiFixture.h"
 
 #include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/foundation/Utf.h"
+#include "platform/ui/DisplayObserver.h"
 #include "platform/ui/ErrorTextField.h"
 #include "platform/ui/Layout.h"
 
@@ -131,6 +136,94 @@ TEST_F(LayoutTest, ANameTooLongForItsFieldFloatsWrappedAboveIt) {
         }
         EXPECT_EQ(label, (Rect{0, -1.2 * 13 * c.lines, c.width + c.reach, 1.2 * 13 * c.lines}));
         EXPECT_EQ(field->placeholderLabel().effectiveFont().pointSize, 13);
+    }
+}
+
+// A field's placeholder is measured when what its place comes from changes (the name, the field's
+// width and font, the reach beside it, the display's text metrics), each time to the place a new
+// field gets, and not at a key that changes the text alone: such a key measures no line and leaves
+// the label nothing to lay out.
+TEST_F(LayoutTest, APlaceholderIsMeasuredWhenItsNameWidthOrFontChangesNotAtAKey) {
+    // The display's metrics: the deterministic widths (half the point size a grapheme) times
+    // `scale`, each line measured counted.
+    struct CountingMetrics : DisplayObserver {
+        explicit CountingMetrics(double factor) : scale(factor) {}
+        std::optional<double> lineWidth(std::string_view line, const Font& font) override {
+            ++lines;
+            return scale * 0.5 * font.pointSize * double(plat::graphemeCount(line));
+        }
+        double scale;
+        int lines = 0;
+    };
+    CountingMetrics metrics(1), narrower(0.5);
+    struct Installed {
+        explicit Installed(DisplayObserver* observer) { DisplayObserver::set(observer); }
+        ~Installed() { DisplayObserver::set(nullptr); }
+    } installed(&metrics);
+    struct Settings {
+        std::string name = "Security code";  // 110.5 points at 17, 84.5 at 13
+        Rect frame{0, 0, 100, 40};
+        double reach = 0, pointSize = 17;
+    };
+    // A field with these settings, laid out (floating: it holds text).
+    const auto make = [](const Settings& settings, bool floating) {
+        auto field = ErrorTextField::make(settings.frame);
+        field->setFont(Font::system(settings.pointSize));
+        field->setPlaceholder(settings.name);
+        field->setErrorReach(settings.reach);
+        if (floating) field->setText("1");
+        field->setNeedsLayout();
+        field->layoutIfNeeded();
+        return field;
+    };
+    Settings settings;
+    auto field = make(settings, false);
+    const auto type = [&](const char* key) { field->applyUserEdit(field->selectionRange(), key); };
+    const auto deleteOne = [&] { field->applyUserEdit({field->selectionRange().location - 1, 1}, ""); };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        CountingMetrics* measuring;  // null: nothing measured
+        bool key;  // the text alone changes
+    };
+    const std::vector<Step> steps = {
+        {"a smaller font: the name rests on its line", [&] { settings.pointSize = 15; }, &metrics, false},
+        {"editing begins: it floats", [&] { field->becomeFirstResponder(); }, nullptr, false},
+        {"a key", [&] { type("1"); }, nullptr, true},
+        {"another key", [&] { type("2"); }, nullptr, true},
+        {"a narrower field: two lines", [&] { settings.frame.size.width = 60; }, &metrics, false},
+        {"a key", [&] { type("3"); }, nullptr, true},
+        {"a longer name: three lines", [&] { settings.name = "Cryptogramme visuel"; }, &metrics, false},
+        {"a reach beside it: two lines", [&] { settings.reach = 40; }, &metrics, false},
+        {"a display with narrower lines: one line", [&] { DisplayObserver::set(&narrower); }, &narrower, false},
+        {"a deletion", deleteOne, nullptr, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const Settings before = settings;
+        const Rect placed = field->placeholderLabel().frame();
+        metrics.lines = narrower.lines = 0;
+        step.change();
+        if (step.key) {
+            EXPECT_FALSE(field->placeholderLabel().needsLayout());
+        }
+        if (before.pointSize != settings.pointSize) field->setFont(Font::system(settings.pointSize));
+        if (before.frame != settings.frame) field->setFrame(settings.frame);
+        if (before.reach != settings.reach) field->setErrorReach(settings.reach);
+        if (before.name != settings.name) field->setPlaceholder(settings.name);
+        // Laid out, as a display lays out after every change, until nothing is left to lay out.
+        field->setNeedsLayout();
+        for (int pass = 0; pass < 3; ++pass) field->layoutIfNeeded();
+        // Measured by the display's metrics of the moment, or not at all.
+        const int measured = metrics.lines + narrower.lines;
+        EXPECT_EQ(measured, step.measuring ? step.measuring->lines : 0);
+        EXPECT_EQ(measured > 0, step.measuring != nullptr);
+        // Where a new field with these settings places it.
+        const Rect expected = make(settings, field->isEditing())->placeholderLabel().frame();
+        EXPECT_EQ(field->placeholderLabel().frame(), expected);
+        if (step.measuring) {
+            EXPECT_NE(expected, placed);  // the change moves it
+        }
     }
 }
 

@@ -336,14 +336,14 @@ bool PANRenderer::shouldChangeCharacters(TextField& textField, Utf16Range range,
     if (!newText) return false;
     // The new number's brand sets its maximum: a digit past a complete number is refused at once,
     // however fast it follows, and the number is validated the moment it is complete.
-    std::vector<BrandEntry> detected;
-    brandDetector_->detectInto(PANEditing::cardDigits(*newText), cardFilter_, detected);
-    const auto brandRules = lengthRulesFor(PANBrandChoice::getPreferedBrand(detected, brandPriorityList_));
+    brandDetector_->detectInto(PANEditing::cardDigits(*newText), cardFilter_, detectedBrands_);
+    const BrandEntry preferred = PANBrandChoice::getPreferedBrand(detectedBrands_, brandPriorityList_);
+    const auto brandRules = lengthRulesFor(preferred);
     const VemoMaxLengthRule* maxRule = PANEditing::maxLengthRule(brandRules ? *brandRules : field()->validatorList);
     if (PANEditing::exceedsMaximum(maxRule, replacement, *newText)) return false;
     post(NotificationName::DidCardNumberEdited);
 
-    allowedBrandList_ = std::move(detected);
+    allowedBrandList_.swap(detectedBrands_);
     highlightCardLogo(allowedBrandList_);
 
     if (newText->empty() || replacement.empty()) {
@@ -353,7 +353,7 @@ bool PANRenderer::shouldChangeCharacters(TextField& textField, Utf16Range range,
     }
     if (brandRules) updateRules(*brandRules);
 
-    const Brand::FormattingPattern pattern = Brand::getFormattingPattern(getPreferedBrand());
+    const Brand::FormattingPattern pattern = Brand::getFormattingPattern(preferred);
     XWCustomMask mask(pattern.pattern);
     textField.setText(mask.formatString(PANEditing::maskInput(*newText)));
     const size_t caret = PANEditing::caretAfterInsertion(range.location, pattern.whitespacePosition);

@@ -212,6 +212,9 @@ private:
     plat::Ref<plat::ui::TapGestureRecognizer> tapGestureRecognizer_;
     const HelpButton help_;
     std::vector<BrandEntry> allowedBrandList_;
+    // A key's detection, before the key is accepted; the two swap at each accepted key, so that
+    // their storage and the entries that stayed serve the next key (nothing allocated or copied).
+    std::vector<BrandEntry> detectedBrands_;
     plat::Ref<plat::ui::ConstraintHandle> activeCardMarginConstraint_;
     plat::Ref<plat::ui::View> scanOptionView_;
     int characterCount_ = 0;  // edits counted since editing began (the scan offer closes at five)

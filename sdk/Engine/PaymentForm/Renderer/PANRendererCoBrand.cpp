@@ -158,9 +158,12 @@ void PANRenderer::fitNumberBesideLogo() {
     field.setTrailingTextInset(beside ? margin + activeCardLogoSize_ + kGapBeforeLogo : 0);
     Font font = *numberFont_;
     const double room = field.frame().size.width - field.trailingTextInset();
-    const double wide = boundingRect(field.textOrEmpty(), {}, font).size.width;
-    if (beside && room > 0 && wide > room)
-        font = font.withSize(std::max(kSmallestNumberSize, std::floor(font.pointSize * room / wide * 2) / 2));
+    // The number is measured only beside a logo (a deletion back to the logo rows measures nothing).
+    if (beside && room > 0) {
+        const double wide = boundingRect(field.textOrEmpty(), {}, font).size.width;
+        if (wide > room)
+            font = font.withSize(std::max(kSmallestNumberSize, std::floor(font.pointSize * room / wide * 2) / 2));
+    }
     field.setFont(font);
     field.setNeedsLayout();  // the error follows the logo (ErrorTextField::setErrorClearOf)
 }
