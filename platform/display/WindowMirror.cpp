@@ -247,7 +247,14 @@ bool WindowMirror::revealEditingField() {
         revealedField_.reset();
         return false;
     }
-    if (revealedField_.lock().get() == field) return false;
+    // The field's bottom, or what it shows below it (its error's label).
+    double bottom = field->bounds().maxY();
+    for (const auto& sub : field->subviews())
+        if (!sub->isHidden()) bottom = std::max(bottom, sub->frame().maxY());
+    const bool same = revealedField_.lock().get() == field, further = bottom > revealedBottom_ + 0.5;
+    revealedBottom_ = bottom;
+    if (same && !further) return false;
+    if (same) return bringIntoView(*field, ui::Rect(0, 0, field->bounds().width(), bottom));
     revealedField_ = std::static_pointer_cast<ui::TextField>(field->ref());
     return bringIntoView(*field);
 }
@@ -259,10 +266,10 @@ ui::View* WindowMirror::viewAt(ui::Point point) const {
     return window->hitTest(point, nullptr);
 }
 
-bool WindowMirror::bringIntoView(const ui::View& view) {
+bool WindowMirror::bringIntoView(const ui::View& view, std::optional<ui::Rect> part) {
     std::optional<ui::Rect> covered;
     if (view.window()) covered = keyboard_->covered();
-    if (!display::bringIntoView(view, covered)) return false;
+    if (!display::bringIntoView(view, covered, part)) return false;
     if (!syncing_) sync();  // within a sync, the sync lays out what came into view
     gtk_widget_queue_allocate(canvas_);
     gtk_widget_queue_draw(canvas_);

@@ -101,9 +101,9 @@ public:
     ui::View* viewAt(ui::Point point) const;
     // The window-coordinate rectangle of `view` as last drawn.
     static ui::Rect windowRect(const ui::View& view);
-    // Scrolls the scroll views holding `view` until it shows clear of the keyboard layer, and
-    // redraws; true when anything moved.
-    bool bringIntoView(const ui::View& view);
+    // Scrolls the scroll views holding `view` until it (`part` of it, in its own coordinates)
+    // shows clear of the keyboard layer, and redraws; true when anything moved.
+    bool bringIntoView(const ui::View& view, std::optional<ui::Rect> part = std::nullopt);
 
 private:
     void syncTextFields(const std::vector<Ref<ui::View>>& views);
@@ -114,7 +114,8 @@ private:
     void paint(GtkSnapshot* snapshot);
     // Everything a frame's drawing of the views reads: the views, the keyboard layer, the focus ring.
     uint64_t drawnSignature(ui::Window& window);
-    // Brings the field that started editing into view (once per field that starts editing).
+    // Brings the field that started editing into view (once per field that starts editing), and
+    // again with what it shows below itself (an error) when that reaches further while it edits.
     bool revealEditingField();
     // The part of the window a text widget can show in: its clipping ancestors' intersection.
     static ui::Rect visiblePart(const ui::View& view);
@@ -146,6 +147,7 @@ private:
     uint64_t frames_ = 0;
     bool syncing_ = false;
     Weak<ui::TextField> revealedField_;
+    double revealedBottom_ = 0;  // how far below its top the revealed field showed something
 };
 
 }  // namespace plat::display
