@@ -95,6 +95,7 @@ public:
     void disablePaymentCapability(bool) override {}
     void setFocusInRender(int) override {}
     void setFocusForFirstEmpty() override {}
+    void setFocusForFirstInvalid() override {}
     void showLoadingView() override {}
     void hideLoadingView() override {}
     void showMessageView(const std::string&) override {}

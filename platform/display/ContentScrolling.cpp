@@ -52,12 +52,12 @@ bool followContent(const std::vector<Ref<ui::View>>& views) {
     return changed;
 }
 
-bool bringIntoView(const ui::View& view, std::optional<ui::Rect> covered) {
+bool bringIntoView(const ui::View& view, std::optional<ui::Rect> covered, std::optional<ui::Rect> part) {
     bool moved = false;
     for (ui::View* v = view.superview(); v; v = v->superview()) {
         auto* scroll = layout::viewAs<ui::ScrollView>(v);
         if (!scroll || !scroll->isScrollEnabled()) continue;
-        const ui::Rect rect = view.convert(view.bounds(), scroll);
+        const ui::Rect rect = view.convert(part.value_or(view.bounds()), scroll);
         ui::Rect visible = scroll->bounds();
         if (covered) {
             // The part of the scroll view above the covered part of the window.

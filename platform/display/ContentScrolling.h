@@ -29,9 +29,10 @@ ui::Size laidOutContentSize(const ui::ScrollView& scroll);
 // Gives every scroll view among `views` its laid-out content size and keeps its offset within it;
 // true when an offset or a content size changed.
 bool followContent(const std::vector<Ref<ui::View>>& views);
-// Scrolls the scroll views holding `view` until it shows; `covered` (window coordinates) is a part
-// of the window it must show clear of. True when an offset changed.
-bool bringIntoView(const ui::View& view, std::optional<ui::Rect> covered);
+// Scrolls the scroll views holding `view` until it shows (`part` of it, in its own coordinates,
+// when given); `covered` (window coordinates) is a part of the window it must show clear of. True
+// when an offset changed.
+bool bringIntoView(const ui::View& view, std::optional<ui::Rect> covered, std::optional<ui::Rect> part = std::nullopt);
 // The scroll view to move by `delta` (content points, x and y) from `hit` (the view under the
 // pointer) up its ancestors, on the axis that `delta` names (x when `horizontal`); null when none
 // can move that way.

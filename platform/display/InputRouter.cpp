@@ -121,9 +121,30 @@ bool InputRouter::tap(Point point) {
 bool InputRouter::moveFocus(bool forward) {
     Ref<Window> window = mirror_.window();
     if (!window) return false;
-    const bool moved = mirror_.keyboardFocus().move(*window, forward);
+    KeyboardFocus& focus = mirror_.keyboardFocus();
+    // Tab goes on from an editing field as its return does: the field checks its value first and
+    // may keep the focus (showing why). The form cannot move the focus meanwhile; the fields that
+    // leaving the field built (the card's, once its number is accepted) come first, else the next
+    // stop in the window as leaving the field left it.
+    if (TextField* field = Responder::current(); forward && field && field->window() == window.get()) {
+        Ref<View> keep = field->ref();
+        focus.follow(*window);
+        const std::vector<Weak<View>> known = focus.fieldStops(*window);
+        bool leaves = true;
+        {
+            Responder::KeyboardMove hold(nullptr);
+            leaves = field->userPressedReturn();
+        }
+        mirror_.sync();
+        if (!leaves && field->isEditing()) return true;
+        if (focus.focusNewField(*window, known)) {
+            mirror_.sync();
+            return true;
+        }
+    }
+    const bool moved = focus.move(*window, forward);
     // A control taking the focus is scrolled into view as an editing field is.
-    if (View* control = mirror_.keyboardFocus().focused(*window)) mirror_.bringIntoView(*control);
+    if (View* control = focus.focused(*window)) mirror_.bringIntoView(*control);
     mirror_.sync();
     return moved;
 }

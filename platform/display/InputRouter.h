@@ -10,7 +10,9 @@
 //    picked), unless it is disabled; a click ends the keyboard's focus on a control;
 //  - Tab and Shift+Tab move the keyboard's focus through every control and field in the screen's
 //    order, wrapping round (KeyboardFocus); Enter and Space act on the control holding it as a
-//    click does;
+//    click does. Tab out of an editing field first presses the field's return: a field that answers
+//    false keeps the focus (the card number showing why its number is refused), and the first field
+//    its leaving built (the card's, once the number is accepted) takes it before the next stop;
 //  - while a field edits, Enter is the accessory bar's Done (its last item), else the field's
 //    return; Escape is the
 //    accessory bar's Close (its first item) while a field edits, else the platform's escape gesture
@@ -54,8 +56,8 @@ public:
     bool tap(ui::Point point);
     // The key handling above; returns whether the key was consumed.
     bool key(guint keyval, GdkModifierType state);
-    // Tab (forward) or Shift+Tab: the keyboard's focus moved on, a control taking it scrolled into
-    // view; returns whether the window has a stop.
+    // Tab (forward) or Shift+Tab: the keyboard's focus moved on (or kept by the field Tab leaves),
+    // a control taking it scrolled into view; returns whether the window has a stop.
     bool moveFocus(bool forward);
 
 private:

@@ -175,6 +175,25 @@ void KeyboardFocus::follow(Window& window) {
     if (TextField* field = Responder::current(); field && field->window() == &window) lastEditing_ = field->ref();
 }
 
+std::vector<Weak<View>> KeyboardFocus::fieldStops(Window& window) const {
+    std::vector<Weak<View>> fields;
+    for (View* stop : stops(window))
+        if (layout::viewAs<TextField>(stop)) fields.push_back(stop->ref());
+    return fields;
+}
+
+bool KeyboardFocus::focusNewField(Window& window, const std::vector<Weak<View>>& known) {
+    for (View* stop : stops(window)) {
+        if (!layout::viewAs<TextField>(stop)) continue;
+        const bool met =
+            std::any_of(known.begin(), known.end(), [&](const Weak<View>& k) { return k.lock().get() == stop; });
+        if (met) continue;
+        Ref<View> keep = stop->ref();
+        return focusOn(window, *stop);
+    }
+    return false;
+}
+
 bool KeyboardFocus::focusOn(Window& window, View& stop) {
     if (auto* field = layout::viewAs<TextField>(&stop)) {
         focused_.reset();

@@ -13,7 +13,10 @@
 //    here, drawn with a focus ring, and `activate` acts on it as a click does. The field being
 //    left cannot send the focus elsewhere on its way out (Responder::KeyboardMove). With neither a
 //    focused stop nor an editing field, the focus goes on from the field that edited last (the
-//    form ended its editing by itself, a completed security code) while that is still a stop.
+//    form ended its editing by itself, a completed security code) while that is still a stop;
+//  - fields new to the window: `focusNewField` focuses the first text field among the stops that
+//    was not one of those `fieldStops` gave before, so that Tab out of a field whose leaving built
+//    the next fields (the card number's) goes to the first of them (InputRouter).
 // The keyboard layer (a field's bar and input view) has no stops: Enter and Escape are its bar's
 // Done and Close. Main thread only; owned by its WindowMirror.
 
@@ -54,6 +57,11 @@ public:
     void clear() { focused_.reset(); }
     // Notes the field of `window` that edits now, where the focus goes on from once it stops.
     void follow(ui::Window& window);
+    // The text fields among the window's stops.
+    std::vector<Weak<ui::View>> fieldStops(ui::Window& window) const;
+    // Moves the focus to the first stop in the screen's order that is a text field not among
+    // `known` (one that came since); false when there is none.
+    bool focusNewField(ui::Window& window, const std::vector<Weak<ui::View>>& known);
 
 private:
     bool focusOn(ui::Window& window, ui::View& stop);

@@ -80,8 +80,11 @@ size_t TextInputBridge::characterOffset(const std::string& text, size_t utf16) {
     return characters;
 }
 
-TextInputBridge::TextInputBridge(ui::TextField& field, GtkWidget* parent, std::function<void()> focusRefused)
-    : field_(std::static_pointer_cast<ui::TextField>(field.ref())), focusRefused_(std::move(focusRefused)) {
+TextInputBridge::TextInputBridge(ui::TextField& field, GtkWidget* parent, std::function<void()> focusRefused,
+                                 std::function<void()> edited)
+    : field_(std::static_pointer_cast<ui::TextField>(field.ref())),
+      focusRefused_(std::move(focusRefused)),
+      edited_(std::move(edited)) {
     text_ = gtk_text_new();
     g_object_ref_sink(text_);
     // The field owns the text and its edits: the widget keeps no history of its own to undo.
@@ -185,6 +188,7 @@ int TextInputBridge::apply(int start, int end, const std::string& replacement) {
     const size_t from = utf16Offset(before, size_t(std::max(0, start)));
     const size_t to = utf16Offset(before, size_t(std::max(start, end)));
     field->applyUserEdit({from, to - from}, replacement);
+    if (edited_) edited_();
     pull();
     return gtk_editable_get_position(GTK_EDITABLE(text_));
 }

@@ -32,8 +32,9 @@ namespace plat::display {
 class TextInputBridge {
 public:
     // Makes the widget as a child of `parent`; `focusRefused` is called when focus entered the widget
-    // but the field refused to become first responder.
-    TextInputBridge(ui::TextField& field, GtkWidget* parent, std::function<void()> focusRefused);
+    // but the field refused to become first responder, `edited` after each edit the person made.
+    TextInputBridge(ui::TextField& field, GtkWidget* parent, std::function<void()> focusRefused,
+                    std::function<void()> edited = {});
     ~TextInputBridge();
     TextInputBridge(const TextInputBridge&) = delete;
     TextInputBridge& operator=(const TextInputBridge&) = delete;
@@ -64,6 +65,7 @@ private:
     Weak<ui::TextField> field_;
     GtkWidget* text_ = nullptr;
     std::function<void()> focusRefused_;
+    std::function<void()> edited_;
     bool applying_ = false;
     std::optional<std::pair<int, int>> pendingDelete_;
     guint flushSource_ = 0;

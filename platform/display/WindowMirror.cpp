@@ -146,7 +146,8 @@ void WindowMirror::syncTextFields(const std::vector<Ref<ui::View>>& views) {
             found = bridges_.end();
         }
         if (found == bridges_.end())
-            bridges_.emplace(field, std::make_unique<TextInputBridge>(*field, canvas_, [this] { syncFocus(); }));
+            bridges_.emplace(field, std::make_unique<TextInputBridge>(
+                                        *field, canvas_, [this] { syncFocus(); }, [this] { edited_ = true; }));
         else
             found->second->pull();
     }
@@ -163,6 +164,8 @@ void WindowMirror::syncFocus() {
     ui::TextField* current = ui::Responder::current();
     TextInputBridge* bridge = current ? bridgeFor(*current) : nullptr;
     if (bridge) {
+        // Shown wherever the field is scrolled, to take the keys (see allocate).
+        if (shownInTree(*current)) gtk_widget_set_child_visible(bridge->widget(), TRUE);
         // The field keeps its own selection (the toolkit would select the whole text).
         if (!gtk_widget_has_focus(bridge->widget())) gtk_text_grab_focus_without_selecting(GTK_TEXT(bridge->widget()));
         return;
@@ -179,6 +182,7 @@ void WindowMirror::sync() {
     Ref<ui::Window> window = window_.lock();
     if (!window || syncing_) return;
     syncing_ = true;
+    const bool programScrolled = scrolledSinceSync();
     std::vector<Ref<ui::View>> views;
     bool moved = solver_->update(*window, window->frame().size, views);
     // Content sizes follow the solved frames; an offset kept within them may show other rows.
@@ -198,7 +202,7 @@ void WindowMirror::sync() {
         solver_->update(*window, window->frame().size, views);
         followContent(views);
     }
-    if (revealEditingField()) {
+    if (revealEditingField(programScrolled)) {
         moved = true;
         solver_->update(*window, window->frame().size, views);
         followContent(views);
@@ -210,7 +214,20 @@ void WindowMirror::sync() {
         gtk_widget_queue_allocate(canvas_);
         gtk_widget_queue_draw(canvas_);
     }
+    offsetsLeft_.clear();
+    for (const auto& view : views)
+        if (auto* scroll = layout::viewAs<ui::ScrollView>(view.get()))
+            offsetsLeft_.emplace_back(view, scroll->contentOffset());
     syncing_ = false;
+}
+
+bool WindowMirror::scrolledSinceSync() const {
+    for (const auto& [view, offset] : offsetsLeft_) {
+        Ref<ui::View> alive = view.lock();
+        auto* scroll = alive ? layout::viewAs<ui::ScrollView>(alive.get()) : nullptr;
+        if (scroll && !(scroll->contentOffset() == offset)) return true;
+    }
+    return false;
 }
 
 uint64_t WindowMirror::drawnSignature(ui::Window& window) {
@@ -240,16 +257,30 @@ void WindowMirror::syncAlert(ui::Window& window) {
     if (presented && !alert_) alert_ = std::make_unique<AlertDialog>(*presented, gtkWindow_);
 }
 
-bool WindowMirror::revealEditingField() {
+bool WindowMirror::revealEditingField(bool programScrolled) {
     ui::TextField* field = ui::Responder::current();
     Ref<ui::Window> window = window_.lock();
+    const bool edited = std::exchange(edited_, false);
     if (!field || !window || field->window() != window.get()) {
         revealedField_.reset();
         return false;
     }
-    if (revealedField_.lock().get() == field) return false;
+    // The field's bottom, or what it shows below it (its error's label).
+    double bottom = field->bounds().maxY();
+    for (const auto& sub : field->subviews())
+        if (!sub->isHidden()) bottom = std::max(bottom, sub->frame().maxY());
+    const bool same = revealedField_.lock().get() == field, further = bottom > revealedBottom_ + 0.5;
+    revealedBottom_ = bottom;
+    if (same && revealOnEdit_ && edited) {
+        revealOnEdit_ = false;
+        return bringIntoView(*field);
+    }
+    if (same && !further) return false;
+    if (same) return bringIntoView(*field, ui::Rect(0, 0, field->bounds().width(), bottom));
     revealedField_ = std::static_pointer_cast<ui::TextField>(field->ref());
-    return bringIntoView(*field);
+    // What the program scrolled to (the form's message) stays in view until the field is edited.
+    revealOnEdit_ = programScrolled;
+    return !programScrolled && bringIntoView(*field);
 }
 
 ui::View* WindowMirror::viewAt(ui::Point point) const {
@@ -259,10 +290,10 @@ ui::View* WindowMirror::viewAt(ui::Point point) const {
     return window->hitTest(point, nullptr);
 }
 
-bool WindowMirror::bringIntoView(const ui::View& view) {
+bool WindowMirror::bringIntoView(const ui::View& view, std::optional<ui::Rect> part) {
     std::optional<ui::Rect> covered;
     if (view.window()) covered = keyboard_->covered();
-    if (!display::bringIntoView(view, covered)) return false;
+    if (!display::bringIntoView(view, covered, part)) return false;
     if (!syncing_) sync();  // within a sync, the sync lays out what came into view
     gtk_widget_queue_allocate(canvas_);
     gtk_widget_queue_draw(canvas_);
@@ -302,13 +333,16 @@ void WindowMirror::allocate(int width, int height) {
         // Scrolled out of its scroll view it is not shown; partly out, or under the keyboard layer,
         // it takes no pointer input (the window's hit-test, or the layer, does).
         const ui::Rect part = visiblePart(*alive);
-        if (rect.maxY() <= part.minY() || rect.minY() >= part.maxY() || rect.maxX() <= part.minX() ||
-            rect.minX() >= part.maxX()) {
+        const bool outOfSight = rect.maxY() <= part.minY() || rect.minY() >= part.maxY() ||
+                                rect.maxX() <= part.minX() || rect.minX() >= part.maxX();
+        // The editing field's widget keeps the keys out of sight (drawn nowhere: its scroll view
+        // clips it); any other is not shown.
+        if (outOfSight && alive.get() != ui::Responder::current()) {
             gtk_widget_set_child_visible(bridge->widget(), false);
             continue;
         }
-        const bool cut = rect.minY() < part.minY() || rect.maxY() > part.maxY() || rect.minX() < part.minX() ||
-                         rect.maxX() > part.maxX();
+        const bool cut = outOfSight || rect.minY() < part.minY() || rect.maxY() > part.maxY() ||
+                         rect.minX() < part.minX() || rect.maxX() > part.maxX();
         const bool covered = keyboard_->coversRowsOf(rect);
         const bool overlaid = window && overlaidAt(*window, *alive, {rect.midX(), rect.midY()});
         gtk_widget_set_can_target(bridge->widget(), !covered && !cut && !overlaid);

@@ -10,9 +10,11 @@
 //    the wheel, touchpad, drags and scrolling keys (ScrollInput);
 //  - scrolling: every scroll view's content size follows its laid-out content and its offset
 //    stays within it (ContentScrolling); a field that starts editing is scrolled into view, clear
-//    of the keyboard layer; a text widget scrolled out of its scroll view is not shown, and one
-//    partly out, or with a view laid over it, takes no pointer input (a click there goes
-//    through the platform's hit-test);
+//    of the keyboard layer, unless the program scrolled the window since the last sync (the form
+//    brought its message into view): it stays where the program scrolled until the field is
+//    edited. A text widget scrolled out of its scroll view is not shown, but for the editing
+//    field's, which keeps the keys; one partly out, or with a view laid over it, takes no pointer
+//    input (a click there goes through the platform's hit-test);
 //  - an alert presented in the window (a platform AlertController in its presentation chain) shown
 //    as a modal dialog over it (AlertDialog), closed when the alert is no longer presented;
 //  - the keyboard layer (KeyboardLayer): while a field edits, its accessory bar and input view
@@ -101,9 +103,9 @@ public:
     ui::View* viewAt(ui::Point point) const;
     // The window-coordinate rectangle of `view` as last drawn.
     static ui::Rect windowRect(const ui::View& view);
-    // Scrolls the scroll views holding `view` until it shows clear of the keyboard layer, and
-    // redraws; true when anything moved.
-    bool bringIntoView(const ui::View& view);
+    // Scrolls the scroll views holding `view` until it (`part` of it, in its own coordinates)
+    // shows clear of the keyboard layer, and redraws; true when anything moved.
+    bool bringIntoView(const ui::View& view, std::optional<ui::Rect> part = std::nullopt);
 
 private:
     void syncTextFields(const std::vector<Ref<ui::View>>& views);
@@ -114,8 +116,12 @@ private:
     void paint(GtkSnapshot* snapshot);
     // Everything a frame's drawing of the views reads: the views, the keyboard layer, the focus ring.
     uint64_t drawnSignature(ui::Window& window);
-    // Brings the field that started editing into view (once per field that starts editing).
-    bool revealEditingField();
+    // Brings the field that started editing into view (once per field that starts editing, unless
+    // `programScrolled`: then at its first edit), and again with what it shows below itself (an
+    // error) when that reaches further while it edits.
+    bool revealEditingField(bool programScrolled);
+    // Whether a scroll view's offset moved since the last sync left it (the program scrolled).
+    bool scrolledSinceSync() const;
     // The part of the window a text widget can show in: its clipping ancestors' intersection.
     static ui::Rect visiblePart(const ui::View& view);
     // Whether the platform's hit-test at `point` gives a view laid over `field` (a list field's
@@ -146,6 +152,10 @@ private:
     uint64_t frames_ = 0;
     bool syncing_ = false;
     Weak<ui::TextField> revealedField_;
+    double revealedBottom_ = 0;  // how far below its top the revealed field showed something
+    bool revealOnEdit_ = false;  // the editing field is brought into view at its first edit
+    bool edited_ = false;  // a person's edit went into a field since the last sync
+    std::vector<std::pair<Weak<ui::View>, ui::Point>> offsetsLeft_;  // the scroll offsets the last sync left
 };
 
 }  // namespace plat::display

@@ -82,7 +82,10 @@ void addDoneCancelToolbar(const plat::Ref<plat::ui::TextField>& field) {
 
 void onReturnAction(plat::ui::TextField& field) {
     postAutoFocus(field, true);
-    field.resignFirstResponder();
+    if (field.delegate())
+        field.userPressedReturn();
+    else
+        field.resignFirstResponder();
 }
 
 void onCloseAction(plat::ui::TextField& field) {

@@ -6,8 +6,10 @@
 // holding Close (leading), a flexible space and Done (trailing) as the field's input accessory
 // view, replacing any earlier one, and marks the field as one of the library's. Done posts
 // DidChangeAutoFocusCapabilityRequired {kIsAutoFocusEnabled: true} with the field as object and
-// then resigns the field; Close does the same with false. Neither carries kActiveField, so the
-// form screen's active field is cleared too.
+// then presses the field's return (its delegate's textFieldShouldReturn, which decides how the
+// field is left: a renderer resigns it, the card number first checks its number), or resigns a
+// field without a delegate; Close posts false and resigns the field. Neither carries kActiveField,
+// so the form screen's active field is cleared too.
 //
 // Edit menu: the filter answers only for the library's own fields (those given the bar, or marked
 // below); the host application's fields keep the platform's own answer.

@@ -183,6 +183,40 @@ TEST_F(PanModes, InvalidNumbersShowTheFieldErrorAndWithdrawTheBrand) {
     }
 }
 
+// Return (the bar's Done, Enter, Tab) checks the number before the field is left: an invalid one
+// shows its error and keeps the focus (answering false); a valid one is accepted and left, even of
+// a brand the merchant does not take; an empty one is left as any field is.
+TEST_F(PanModes, ReturnKeepsTheFocusOnAnInvalidNumberOnly) {
+    struct Case {
+        const char* name;
+        Names cardList;
+        std::string number;
+        bool kept;
+        std::optional<std::string> reported;
+    };
+    const Case cases[] = {
+        {"check digit", {"VISA", "DEFAULT"}, "4111111111111112", true, std::nullopt},
+        {"too short", {"VISA", "DEFAULT"}, "411111111", true, std::nullopt},
+        {"accepted", {"VISA", "DEFAULT"}, "4111111111111111", false, "VISA"},
+        {"brand the merchant refuses", {"MASTERCARD"}, "4111111111111111", false, "VISA"},
+        {"empty", {"VISA", "DEFAULT"}, "", false, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        make(PanOptions().withCards(c.cardList));
+        ASSERT_TRUE(text().becomeFirstResponder());
+        driver.type(text(), c.number);
+        EXPECT_EQ(driver.pressReturn(text()), !c.kept);
+        EXPECT_EQ(text().isFirstResponder(), c.kept);
+        ASSERT_FALSE(delegate_->reports.empty());
+        EXPECT_EQ(delegate_->reports.back(), c.reported);
+        if (c.kept) {
+            EXPECT_TRUE(text().isErrorRevealed());
+            EXPECT_EQ(text().errorText(), renderer_->getErrorMessage());
+        }
+    }
+}
+
 TEST_F(PanModes, DeletingADigitKeepsAValidationErrorInPlace) {
     make();
     driver.type(text(), "4111111111111112");

@@ -1,7 +1,8 @@
 // The form's error banner in the payment's own window, against the simulator: after the server
 // refused the payment the banner shows under Pay; a person who then clears the card number (a click
 // in it, Ctrl+A, BackSpace, by real X input) sees the banner go, since it spoke of the card being
-// changed; the payment is still open for another try.
+// changed; the payment is still open for another try. The refusal leaves the focus in the field it
+// emptied, so the keys typed next fill it.
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -15,6 +16,7 @@
 #include "sdk/Engine/PaymentForm/PaymentFormViewController.h"
 #include "sdk/Util/AccessibilityIdentifiersConstant.h"
 #include "sdk/View/MessageView.h"
+#include "tests/description/DnaFixtures.h"
 #include "tests/display/DisplayTestSupport.h"
 #include "tests/display/GtkPaymentFixture.h"
 #include "tests/display/PresentationSupport.h"
@@ -59,6 +61,40 @@ TEST_F(ErrorBannerTest, ClearingTheCardNumberAfterARefusalTakesTheBannerAway) {
     EXPECT_EQ(sim->processPaymentRequests().size(), 1u);
 
     // The person closes the window: the payment ends cancelled.
+    input->requestClose();
+    ASSERT_TRUE(runUntil([&] { return outcomes.total() > 0; }));
+    EXPECT_EQ(outcomes.codes, std::vector<std::string>{"MOB_009"});
+    EXPECT_TRUE(runUntil([&] { return otherToplevels(host).empty(); }));
+    gtk_window_destroy(host);
+}
+
+// The shop's test mode, "Credit cards", its refused test card: the refusal empties the security
+// code and marks it; the focus is there, and the code typed at once fills it.
+TEST_F(ErrorBannerTest, AfterARefusalTheKeysTypedFillTheSecurityCodeAgain) {
+    sim->answerShippedTestCards();
+    PaymentFilling filling;
+    filling.dnaJson =
+        testing::editedDna("five-cards.json", [](plat::Dict& dna) { dna["mode"] = plat::Any(std::string("TEST")); });
+    filling.category = "creditCards";
+    filling.cardNumber = "5200120000000029";
+    GtkWindow* host = GTK_WINDOW(gtk_window_new());
+    gtk_window_present(host);
+    plat::ui::Window* window = payInItsWindow(host, {}, filling);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(runUntil([&] { return player.message().has_value() || outcomes.total() > 0; }, 30));
+    ASSERT_NE(player.message().value_or("").find("(ACQ_001)"), std::string::npos) << player.message().value_or("");
+
+    auto* code = driver.findAs<plat::ui::TextField>(AccessibilityIdentifiersConstant::cvvField);
+    ASSERT_NE(code, nullptr);
+    EXPECT_TRUE(code->textOrEmpty().empty()) << "the refusal left the security code filled";
+    EXPECT_TRUE(runUntil([&] { return plat::ui::Responder::current() == code; }))
+        << "the focus is in "
+        << (plat::ui::Responder::current() ? plat::ui::Responder::current()->accessibilityIdentifier() : "no field");
+    ASSERT_TRUE(drawnSteady(*code, *window)) << "the security code is not drawn";
+    input->type("123");
+    EXPECT_TRUE(runUntil([&] { return code->textOrEmpty() == "123"; }))
+        << "the security code holds " << code->textOrEmpty().size() << " digits";
+
     input->requestClose();
     ASSERT_TRUE(runUntil([&] { return outcomes.total() > 0; }));
     EXPECT_EQ(outcomes.codes, std::vector<std::string>{"MOB_009"});

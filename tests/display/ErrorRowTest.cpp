@@ -149,8 +149,9 @@ TEST_P(ErrorRowTest, EachErrorIsDrawnBelowItsFieldAndAboveWhatFollows) {
     input->keys("BackSpace");
     ASSERT_TRUE(settle([&] { return cardNumber->textOrEmpty() == "4111 1111 1111 111"; }))
         << "the field shows \"" << cardNumber->textOrEmpty() << "\"";
+    // Enter checks it: the number keeps the focus, to be put right, and shows its error.
     input->keys("Return");
-    ASSERT_TRUE(settle([&] { return Responder::current() != cardNumber; })) << "the number is still edited";
+    ASSERT_TRUE(settle([&] { return number->isErrorRevealed(); })) << "the number shows no error";
     SCOPED_TRACE("the card number in error");
     checkErrors({number});
 }

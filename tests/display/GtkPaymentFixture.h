@@ -37,6 +37,14 @@
 
 namespace vemo::test {
 
+// What a payment is made of and what a person puts in before Pay: the payment description's text,
+// the category chosen first on its selector (none: the card form opens at once) and the card number.
+struct PaymentFilling {
+    std::string dnaJson = readDnaFixture("minimal.json");
+    std::optional<std::string> category;
+    std::string cardNumber = "4970100000000014";
+};
+
 class GtkPaymentFixture : public ScreenFixture {
 public:
     void SetUp() override {
@@ -63,25 +71,29 @@ protected:
     // initialised.
     virtual void beforeInitialize() {}
 
-    // A payment of the minimal description, whose process-payment requests the server answers with
+    // A payment of `filling`'s description, whose process-payment requests the server answers with
     // `script` in turn, started over `host` (its requests counted from here); the card form filled
     // in the payment's window, which drew a frame, and its Pay button clicked by real input. The
     // payment's window, its own and the only toplevel besides `host`, with `input` ready on it; or
     // null and a failure naming the step that did not happen.
-    plat::ui::Window* payInItsWindow(GtkWindow* host, const std::vector<sim::SimOutcome>& script) {
-        const std::string answer = sim->createPayment(readDnaFixture("minimal.json"));
+    plat::ui::Window* payInItsWindow(GtkWindow* host, const std::vector<sim::SimOutcome>& script,
+                                     const PaymentFilling& filling = {}) {
+        const std::string answer = sim->createPayment(filling.dnaJson);
         const std::string formToken = *plat::parseJson(answer)->find("answer")->find("formToken")->asString();
         sim->script(formToken, script);
         sim->clearRequests();
         if (!vemo_gtk_process(host, answer.c_str(), onPaid, onFailed, &outcomes, nullptr))
             return fail("the payment was not started");
+        if (filling.category &&
+            !(runUntil([&] { return player.selector() != nullptr; }) && player.chooseCategory(*filling.category)))
+            return fail("the category was not chosen");
         if (!runUntil([&] { return player.form() != nullptr; })) return fail("the card form never showed");
         const std::vector<GtkWindow*> others = otherToplevels(host);
         if (others.size() != 1u) return fail(std::to_string(others.size()) + " windows besides the host's");
         plat::ui::Window* window = plat::ui::Application::shared().keyWindow();
         if (!window || plat::display::Display::nativeWindow(*window) != others.front())
             return fail("the payment's window is not the key window");
-        if (!player.typeCardNumber("4970100000000014") || !player.chooseExpiry(12, 2031) ||
+        if (!player.typeCardNumber(filling.cardNumber) || !player.chooseExpiry(12, 2031) ||
             !player.typeSecurityCode("123"))
             return fail("the card form was not filled");
         input.emplace(*window);

@@ -1,9 +1,11 @@
 // The expiry's own keyboard in a real window, played by real X input (XTest): on a small phone in
-// Spanish the field being edited stays in view above it, with the card number above that; on a
-// tablet on its side its month keys spread across the window's width, as a system keyboard's do,
-// and a click on the right-most one picks that month.
+// Spanish the field being edited stays in view above it, with the card number above that, and the
+// error of a pasted non-date shows above it while it is up; on a tablet on its side its month keys
+// spread across the window's width, as a system keyboard's do, and a click on the right-most one
+// picks that month.
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 #include <algorithm>
 #include <string>
@@ -11,6 +13,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ErrorTextField.h"
 #include "platform/ui/ScrollView.h"
+#include "sdk/Resources/Internationalization/Localizable.h"
 #include "sdk/View/ExpiryDateKeyboard.h"
 #include "tests/display/CardFormFixture.h"
 
@@ -72,6 +75,57 @@ TEST_P(SmallPhoneKeyboardTest, TheNumberAndTheEditedExpiryShowAboveTheKeyboard) 
             EXPECT_TRUE(inside(*drawn, seen)) << describe(*part) << " lies outside the part of the form seen above "
                                               << "the keyboard " << show(seen);
         }
+    }
+}
+
+// Text the field cannot read as a date, pasted with the keyboard up: the field's error (three
+// lines on a small phone in Spanish) is drawn, in the error colour, in the part of the form seen
+// above the keyboard, which stays up.
+TEST_P(SmallPhoneKeyboardTest, APastedNonDateShowsItsErrorAboveTheKeyboard) {
+    const auto keyboardTop = editExpiry();
+    ASSERT_TRUE(keyboardTop);
+    const ScrollView* scroll = nullptr;
+    for (View* v = expiry->superview(); v && !scroll; v = v->superview()) scroll = dynamic_cast<ScrollView*>(v);
+    ASSERT_NE(scroll, nullptr);
+    GdkClipboard* clipboard = gdk_display_get_clipboard(gdk_display_get_default());
+    for (const char* pasted : {"garbage", "13/30"}) {
+        SCOPED_TRACE(pasted);
+        if (expiry->isErrorRevealed()) {
+            // Left and edited again: the error hides until the next paste.
+            input->keys("Escape");
+            ASSERT_TRUE(settle([&] { return Responder::current() != expiry; }));
+            ASSERT_TRUE(clickShown(*input, *expiry, *window));
+            ASSERT_TRUE(settle([&] {
+                advance(0.5);
+                Display::syncNow();
+                return Responder::current() == expiry && !expiry->isErrorRevealed() &&
+                       Display::drawnRect(*keyboard->monthButton(101));
+            })) << "the expiry does not edit again with its keyboard";
+        }
+        gdk_clipboard_set_text(clipboard, pasted);
+        input->keys("ctrl+v");
+        std::optional<Rect> error;
+        ASSERT_TRUE(settle([&] {
+            Display::syncNow();
+            error = Display::drawnRect(expiry->errorLabel());
+            return expiry->isErrorRevealed() && error && error->height() > 0;
+        })) << "no error laid out under the expiry: "
+            << expiry->errorText().value_or("(none)");
+        EXPECT_EQ(expiry->errorText(), kLangInvalidDateError());
+        const Pixels frame = nextFrame(*window);
+        const Rect form = Display::drawnRect(*scroll).value_or(Rect{});
+        const Rect seen(form.minX(), form.minY(), form.width(), std::max(0.0, *keyboardTop - form.minY()));
+        EXPECT_TRUE(inside(*error, seen))
+            << "the error at " << show(*error) << " lies outside the part of the form seen above the keyboard "
+            << show(seen);
+        const Color red = expiry->errorColor().value_or(Color::black());
+        int inked = 0;
+        for (int y = int(error->minY()); y < int(error->maxY()) && y < int(seen.maxY()); ++y)
+            for (int x = int(error->minX()); x < int(error->maxX()); ++x)
+                if (distance(frame.at(x, y), red) < 0.2) ++inked;
+        EXPECT_GT(inked, 30) << "the error's text is not drawn at " << show(*error);
+        EXPECT_EQ(Responder::current(), expiry);
+        EXPECT_TRUE(Display::drawnRect(*keyboard->monthButton(101))) << "the keyboard went down";
     }
 }
 

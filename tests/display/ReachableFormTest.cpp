@@ -2,8 +2,9 @@
 // holder's name and e-mail, a document-type list and the document's number, an installments list,
 // the save-card switch) on the smallest phones, 320×568 and 375×667, in English, Spanish and
 // French: a person fills it and pays by real input, turning the wheel to what lies past the
-// window's edge; the server refuses the payment, the form's message is brought into view, and the
-// quit button, reached as well, ends the payment.
+// window's edge; the server refuses the payment, the form's message is brought into view, the
+// security code it emptied, out of sight, takes the code typed next and comes into view with it,
+// and the quit button, reached as well, ends the payment.
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -264,6 +265,22 @@ TEST_P(ReachableFormTest, EveryFieldPayAndTheRefusalAreReachedByRealInput) {
             return drawn && within(*drawn, visiblePart());
         })) << "the message lies at "
             << show(Display::drawnRect(*banner).value_or(Rect{})) << ", the form shows " << show(visiblePart());
+        // The focus is in the security code the refusal emptied, out of sight above the message:
+        // the first digit typed goes there and brings it into view, the others follow.
+        auto* code = driver.findAs<TextField>(Ids::cvvField);
+        ASSERT_NE(code, nullptr);
+        EXPECT_EQ(Responder::current(), code) << "the focus is not in the emptied security code";
+        input->type("1");
+        EXPECT_TRUE(settle([&] {
+            Display::syncNow();
+            const auto drawn = Display::drawnRect(*code);
+            return code->textOrEmpty() == "1" && drawn && within(*drawn, visiblePart());
+        })) << "the security code holds "
+            << code->textOrEmpty().size() << " digits at " << show(Display::drawnRect(*code).value_or(Rect{}))
+            << ", the form shows " << show(visiblePart());
+        input->type("23");
+        EXPECT_TRUE(settle([&] { return code->textOrEmpty() == "123"; }))
+            << "the security code holds " << code->textOrEmpty().size() << " digits";
 
         // The payment is left there: the quit button ends it.
         auto* quit = driver.findAs<Button>(Ids::btnQuitPaymentId);

@@ -2,7 +2,8 @@
 // than the window is drawn after the form moved the focus by itself reach the field that shows the
 // focus, with that field's keyboard; a selection in the number is drawn; the security code's "?"
 // opens its help by click, Enter and Space; a filled expiry opens its keyboard on the first click;
-// Tab after a completed security code goes on to the next field; a pasted number keeps its digits
+// Tab out of the card number goes on as Enter does, and Tab after a completed security code goes on
+// to the next field; a pasted number keeps its digits
 // whatever separates them; a pasted date is taken as typing it is; and Backspace behind a group's
 // space takes the digit before it.
 
@@ -323,6 +324,79 @@ TEST_F(LastFieldTypingFocusTest, TabAfterACompletedSecurityCodeGoesToTheNextStop
     View* reached = tab();
     EXPECT_EQ(reached, next) << "Tab went to " << (reached ? reached->className() : "nothing") << " "
                              << (reached ? reached->accessibilityIdentifier() : "");
+}
+
+// The shop's test mode, "Credit cards" chosen on the selector: the card number alone until it is
+// accepted.
+class NumberTabTest : public CardFormTest {
+protected:
+    bool startsOnTheSelector() const override { return true; }
+    std::string dnaJson() const override {
+        return testing::editedDna("five-cards.json", [](plat::Dict& dna) {
+            dna.erase("tokens");
+            dna["mode"] = plat::Any(std::string("TEST"));
+        });
+    }
+};
+
+// Tab out of the card number does what Enter does: a number its brand refuses (a MASTERCARD one
+// digit short) shows its error under the number, which keeps the focus for the keys typed next; a
+// complete number is accepted and the focus goes to the expiry built for it, whose keyboard opens
+// and takes the date typed next. Never to the window's ✕.
+TEST_F(NumberTabTest, TabOutOfTheNumberGoesOnAsEnterDoes) {
+    Button* tile = nullptr;
+    ASSERT_TRUE(settle([&] {
+        Display::syncNow();
+        tile = categoryTile("creditCards");
+        return tile && Display::drawnRect(*tile);
+    })) << "the selector's tile is not drawn";
+    input->click(*tile);
+    ErrorTextField* number = nullptr;
+    ASSERT_TRUE(settle([&] {
+        Display::syncNow();
+        number =
+            player.form() ? driver.findAs<ErrorTextField>(AccessibilityIdentifiersConstant::cardNumberField) : nullptr;
+        return number && Display::drawnRect(*number);
+    })) << "the category's form did not open";
+    cardNumber = number;
+    const auto name = [](View* v) { return v ? v->className() + " " + v->accessibilityIdentifier() : "nothing"; };
+    ASSERT_TRUE(focusCardNumber());
+    input->type("520012000000002");
+    ASSERT_TRUE(settle([&] { return number->textOrEmpty() == "5200 1200 0000 002"; }))
+        << "the field shows \"" << number->textOrEmpty() << "\"";
+    input->keys("Tab");
+    std::optional<Rect> error;
+    ASSERT_TRUE(settle([&] {
+        Display::syncNow();
+        error = Display::drawnRect(number->errorLabel());
+        return number->isErrorRevealed() && error && error->height() > 0;
+    })) << "no error under the number; the focus went to "
+        << name(keyboardFocus());
+    EXPECT_EQ(number->errorText(), kLangInvalidCardError());
+    EXPECT_GT(inkIn(nextFrame(*window), *error), 30) << "the error's text is not drawn at " << show(*error);
+    EXPECT_EQ(keyboardFocus(), number) << "the focus went to " << name(keyboardFocus());
+
+    // A VISA test card, short of its brand's longest numbers: nothing moves on before Tab.
+    for (const char* key : {"ctrl+a", "BackSpace"}) input->keys(key);
+    input->type("4000120000000016");
+    ASSERT_TRUE(settle([&] { return number->textOrEmpty() == "4000 1200 0000 0016"; }))
+        << "the field shows \"" << number->textOrEmpty() << "\"";
+    input->keys("Tab");
+    TextField* expiry = nullptr;
+    ExpiryDateKeyboard* keyboard = nullptr;
+    ASSERT_TRUE(settle([&] {
+        Display::syncNow();
+        expiry = driver.findAs<TextField>("expiryDate");
+        keyboard = expiry ? dynamic_cast<ExpiryDateKeyboard*>(expiry->inputView().get()) : nullptr;
+        return expiry && keyboardFocus() == expiry && keyboard && Display::drawnRect(*keyboard->monthButton(101));
+    })) << "Tab took the focus to "
+        << name(keyboardFocus());
+    EXPECT_FALSE(number->isErrorRevealed()) << number->errorText().value_or("");
+    ASSERT_TRUE(drawnSteady(*expiry, *window)) << "the expiry is not drawn";
+    const std::string year = keyboard->yearsList().at(3);
+    input->type("12" + year.substr(2));
+    EXPECT_TRUE(settle([&] { return expiry->textOrEmpty() == "12/" + year; }))
+        << "the expiry shows \"" << expiry->textOrEmpty() << "\"";
 }
 
 // The payment-method selector first, for a saved card's form.

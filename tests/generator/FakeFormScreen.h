@@ -88,6 +88,7 @@ public:
     }
     void setFocusInRender(int tag) override { record("setFocusInRender " + std::to_string(tag)); }
     void setFocusForFirstEmpty() override { record("setFocusForFirstEmpty"); }
+    void setFocusForFirstInvalid() override { record("setFocusForFirstInvalid"); }
     void showLoadingView() override;
     void hideLoadingView() override;
     void showMessageView(const std::string& message) override;

@@ -82,6 +82,7 @@ TEST_F(OutcomeFlow, OtherErrorsStayOnTheFormWithTheComposedMessage) {
         std::vector<std::string> expected = {"hideLoadingView", "cleanUIElements", "hideLoadingView"};
         if (c.marked) expected.push_back("setRendererError " + *c.marked);
         expected.push_back("showMessageView");
+        expected.push_back("setFocusForFirstInvalid");
         EXPECT_EQ(calls, expected) << c.error.errorCode();
         EXPECT_EQ(screen_->messages.back(), c.message);
         EXPECT_TRUE(generator->isPaymentFormOpen());

@@ -330,9 +330,9 @@ void PaymentFormViewController::setFocusForFirstEnable() {
     if (auto found = FormFocusOrder::firstEnabled(stops, RenderListPlan::txtPANTag)) renderers[*found]->takeFocus();
 }
 
-void PaymentFormViewController::setFocusForFirstEmpty() {
+void PaymentFormViewController::setFocusForFirstEmpty(bool withCardNumber) {
     VEMO_MAIN_THREAD();
-    const auto renderers = focusRenderers(false);
+    const auto renderers = focusRenderers(withCardNumber);
     std::vector<FormFocusOrder::Stop> stops;
     for (const auto& renderer : renderers) stops.push_back({renderer->focusField()->tag(), true, renderer->isValid()});
     // Only the focus: a list field stays closed.

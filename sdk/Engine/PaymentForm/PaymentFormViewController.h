@@ -135,7 +135,9 @@ public:
 
     // --- focus --------------------------------------------------------------------------------------
     void setFocusInRender(int tag);
-    void setFocusForFirstEmpty();
+    // The first field whose value fails its checks takes the focus (a list stays closed); the card
+    // number is among the fields only when asked (after a refused payment, not after a scan).
+    void setFocusForFirstEmpty(bool withCardNumber = false);
     void setFocusForFirstEnable();
 
 private:

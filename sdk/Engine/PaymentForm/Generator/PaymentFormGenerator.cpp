@@ -309,6 +309,8 @@ void PaymentFormGenerator::showErrorOnForm(const VemoError& error) {
     form->hideLoadingView();
     if (error.errorCode() == PSPError::kBadParameter) setFieldInError(error);
     form->showMessageView(PaymentOutcome::composeMessage(error, loggerName()));
+    // The person goes on where the refusal left something to fill again.
+    form->setFocusForFirstInvalid();
 }
 
 void PaymentFormGenerator::didCancelPaymentSelected() {

@@ -11,7 +11,8 @@
 //  - an error that ends the payment (PaymentOutcome::endsPayment): the screen is dismissed and
 //    cleaned, then the error completion runs, both on the main queue;
 //  - any other error stays on the form: values marked clear-on-error are cleared, a PSP_002 field is
-//    put in error, the banner shows the composed message, the busy overlay goes;
+//    put in error, the banner shows the composed message, the busy overlay goes, and the first
+//    field whose value fails its checks (one the error cleared) takes the focus;
 //  - after every failed request the configuration's 3-D Secure values are cleared.
 // A pay tap while a request is in flight sends nothing. The repeat after 3-D Secure sends the same
 // cleaned payment data as the first request. A page that cannot be filled ends with MOB_999.

@@ -96,6 +96,9 @@ public:
     virtual void disablePaymentCapability(bool isPaymentInProcess) = 0;
     virtual void setFocusInRender(int tag) = 0;
     virtual void setFocusForFirstEmpty() = 0;
+    // The first field to fill again takes the focus: the first, the card number included, whose
+    // value fails its checks (as a refused payment leaves a field it cleared).
+    virtual void setFocusForFirstInvalid() = 0;
 
     virtual void showLoadingView() = 0;
     virtual void hideLoadingView() = 0;

@@ -44,6 +44,7 @@ public:
     void disablePaymentCapability(bool inProcess) override { screen_->disablePaymentCapability(inProcess); }
     void setFocusInRender(int tag) override { screen_->setFocusInRender(tag); }
     void setFocusForFirstEmpty() override { screen_->setFocusForFirstEmpty(); }
+    void setFocusForFirstInvalid() override { screen_->setFocusForFirstEmpty(true); }
     void showLoadingView() override { screen_->showLoadingView(); }
     void hideLoadingView() override { screen_->hideLoadingView(); }
     void showMessageView(const std::string& message) override { screen_->showMessageView(message); }

@@ -110,6 +110,11 @@ public:
     bool shouldChangeCharacters(plat::ui::TextField& textField, plat::ui::Utf16Range range,
                                 const std::string& replacement) override;
     void textFieldDidEndEditing(plat::ui::TextField& textField) override;
+    // Return (the bar's Done, a keyboard's Enter or Tab) checks the number at once, as a pause
+    // does: a valid number is accepted and left (the form moves on to the card's fields it builds);
+    // an invalid one shows its error and keeps the focus (answering false). An empty number is
+    // left as any field is.
+    bool textFieldShouldReturn(plat::ui::TextField& textField) override;
 
     // --- logos ------------------------------------------------------------------------------
     virtual void loadLogoCards();

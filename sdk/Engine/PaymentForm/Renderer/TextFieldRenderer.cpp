@@ -272,6 +272,7 @@ void TextFieldRenderer::showNormalLook() {
     txtElement_->setErrorRevealed(false);
     txtElement_->setFirstStateColor(ThemeResource::getColorForTextPlaceHolder());
     txtElement_->setSecondStateColor(ThemeResource::getColorForTextPlaceHolder());
+    txtElement_->setNeedsLayout();
 }
 
 void TextFieldRenderer::showErrorLook(const std::string& errorText) {
@@ -279,6 +280,7 @@ void TextFieldRenderer::showErrorLook(const std::string& errorText) {
     txtElement_->setErrorRevealed(true);
     txtElement_->setFirstStateColor(ThemeResource::getColorForTextError());
     txtElement_->setSecondStateColor(ThemeResource::getColorForTextError());
+    txtElement_->setNeedsLayout();
 }
 
 }  // namespace vemo

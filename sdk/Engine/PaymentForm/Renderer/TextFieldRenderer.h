@@ -121,7 +121,8 @@ protected:
     plat::ui::Utf16Range wholeTextRange() const;
     // Posts `name` on the default centre with this renderer as object.
     void post(const char* name, std::optional<plat::Dict> userInfo = std::nullopt);
-    // The "normal" and "in error" looks of the error text field.
+    // The "normal" and "in error" looks of the error text field, laid out at the next display pass
+    // (also while the field edits: a refused paste's error shows at once).
     void showNormalLook();
     void showErrorLook(const std::string& errorText);
 
