@@ -25,6 +25,7 @@
 #include "platform/testing/ProcessState.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/ErrorTextField.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/TextField.h"
 #include "sdk/Engine/PaymentSelector/PaymentSelectorViewController.h"
@@ -167,6 +168,32 @@ protected:
         for (size_t index = 0; index < categories.size(); ++index)
             if (categories[index]->name == name)
                 return dynamic_cast<Button*>(screen->view()->viewWithTag(screen->kCategoryButtonTag + int(index)));
+        return nullptr;
+    }
+    // On the payment-method selector, the tile of the category named `name` clicked once it is drawn;
+    // its form's card number once that is drawn, or null (and a failure naming the step that did not
+    // happen).
+    ErrorTextField* openCategoryForm(const std::string& name) {
+        Button* tile = nullptr;
+        if (!settle([&] {
+                Display::syncNow();
+                tile = categoryTile(name);
+                return tile && Display::drawnRect(*tile);
+            })) {
+            ADD_FAILURE() << "the selector's tile is not drawn";
+            return nullptr;
+        }
+        input->click(*tile);
+        ErrorTextField* number = nullptr;
+        if (settle([&] {
+                Display::syncNow();
+                number = player.form()
+                             ? driver.findAs<ErrorTextField>(AccessibilityIdentifiersConstant::cardNumberField)
+                             : nullptr;
+                return number && Display::drawnRect(*number);
+            }))
+            return number;
+        ADD_FAILURE() << "the category's form did not open";
         return nullptr;
     }
     // On the payment-method selector, the first saved card's tile (tiles are tagged from 600) clicked

@@ -49,20 +49,8 @@ protected:
 
 TEST_P(LogoFocusRingTest, TheLogosFocusRingStaysOffTheRefusalUnderTheNumber) {
     ASSERT_TRUE(atTheSettingsSize());
-    Button* tile = nullptr;
-    ASSERT_TRUE(settle([&] {
-        Display::syncNow();
-        tile = categoryTile("creditCards");
-        return tile && Display::drawnRect(*tile);
-    })) << "the selector's tile is not drawn";
-    input->click(*tile);
-    ErrorTextField* number = nullptr;
-    ASSERT_TRUE(settle([&] {
-        Display::syncNow();
-        number =
-            player.form() ? driver.findAs<ErrorTextField>(AccessibilityIdentifiersConstant::cardNumberField) : nullptr;
-        return number && Display::drawnRect(*number);
-    })) << "the category's form did not open";
+    ErrorTextField* number = openCategoryForm("creditCards");
+    ASSERT_NE(number, nullptr);
     input->click(*number);
     ASSERT_TRUE(settle([&] { return Responder::current() == number; })) << "the number did not take the focus";
     input->type("6759120000000000018");  // MAESTRO

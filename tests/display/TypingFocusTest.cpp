@@ -344,20 +344,8 @@ protected:
 // complete number is accepted and the focus goes to the expiry built for it, whose keyboard opens
 // and takes the date typed next. Never to the window's ✕.
 TEST_F(NumberTabTest, TabOutOfTheNumberGoesOnAsEnterDoes) {
-    Button* tile = nullptr;
-    ASSERT_TRUE(settle([&] {
-        Display::syncNow();
-        tile = categoryTile("creditCards");
-        return tile && Display::drawnRect(*tile);
-    })) << "the selector's tile is not drawn";
-    input->click(*tile);
-    ErrorTextField* number = nullptr;
-    ASSERT_TRUE(settle([&] {
-        Display::syncNow();
-        number =
-            player.form() ? driver.findAs<ErrorTextField>(AccessibilityIdentifiersConstant::cardNumberField) : nullptr;
-        return number && Display::drawnRect(*number);
-    })) << "the category's form did not open";
+    ErrorTextField* number = openCategoryForm("creditCards");
+    ASSERT_NE(number, nullptr);
     cardNumber = number;
     const auto name = [](View* v) { return v ? v->className() + " " + v->accessibilityIdentifier() : "nothing"; };
     ASSERT_TRUE(focusCardNumber());
