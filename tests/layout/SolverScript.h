@@ -124,6 +124,9 @@ struct RunCounts {
 std::string run(const std::vector<Op>& ops, const LpReference* lp, size_t* failedAt = nullptr,
                 RunCounts* counts = nullptr);
 
+// What kind of failure `run` returned: "required", "weighted", "lp", "fresh", "exhausted", "demotion".
+std::string failureKind(const std::string& failure);
+
 // Drops operations from a failing list while it still fails the same way.
 std::vector<Op> shrink(std::vector<Op> ops, const LpReference* lp);
 
