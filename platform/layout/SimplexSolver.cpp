@@ -19,6 +19,15 @@ constexpr double kSubjectShare = 0.1;
 constexpr double kHarrisSlack = 1e-9;
 // How far below 0 a step may leave a row whose pivot was too small to take.
 constexpr double kPassedSlack = 1e-8;
+// A pivot this small next to its row's size, or a row whose size is this large, multiplies the
+// rounding of what it touches: the constraints are checked once the operation is done.
+constexpr double kSuspectPivot = 1e-3;
+constexpr double kSuspectSize = 1e3;
+// How far a constraint may be off, next to its terms (the constraint divided by its largest
+// coefficient), before the tableau is made again: below what the contract allows.
+constexpr double kSoundRelative = 1e-8;
+// The same for the objective's prices, next to the terms of a variable's reduced cost.
+constexpr double kPricedRelative = 1e-8;
 
 }  // namespace
 
@@ -59,8 +68,8 @@ SimplexSolver::Row SimplexSolver::makeRow(Info& info) {
         else
             row.add(term.variable, coefficient);
     }
-    // What cancelled to rounding of what was added is 0: a row of rounding alone is no constraint.
-    row.dropRounding();
+    // What cancelled to rounding of what was added went as it cancelled: a row of rounding alone
+    // is no constraint.
     const bool required = info.strength >= kRequired;
     info.other = 0;
     if (info.relation == ui::Relation::equal) {
@@ -98,11 +107,11 @@ SimplexSolver::Row SimplexSolver::makeRow(Info& info) {
 // values when they cancel again).
 SimplexSolver::Symbol SimplexSolver::chooseSubject(const Row& row, const Info& info) const {
     double largest = 0;
-    for (const auto& [symbol, coefficient] : row.cells)
-        if (kindOf(symbol) == kExternal) largest = std::max(largest, std::fabs(coefficient));
+    for (const auto& [symbol, cell] : row.cells)
+        if (kindOf(symbol) == kExternal) largest = std::max(largest, std::fabs(cell.value));
     Symbol subject = 0;
-    for (const auto& [symbol, coefficient] : row.cells)
-        if (kindOf(symbol) == kExternal && std::fabs(coefficient) >= kSubjectShare * largest &&
+    for (const auto& [symbol, cell] : row.cells)
+        if (kindOf(symbol) == kExternal && std::fabs(cell.value) >= kSubjectShare * largest &&
             (subject == 0 || symbol < subject))
             subject = symbol;
     if (subject) return subject;
@@ -129,6 +138,7 @@ bool SimplexSolver::install(Info& info) {
             return false;
         }
     } else {
+        watch(row, row.coefficientOf(subject));
         row.solveFor(subject);
         substitute(subject, row);
         rows_[subject] = std::move(row);
@@ -154,9 +164,16 @@ bool SimplexSolver::addWithArtificial(const Row& row, Symbol marker) {
     rows_[art] = row;
     SolverObjective artificial;
     artificial.add(1.0, row, 1.0);
-    artificial_ = &artificial;
-    optimize(artificial);
-    artificial_ = nullptr;
+    // A row that holds already needs no optimization: what its cells hold beyond the constraint's
+    // own marker may be rounding left by the eliminations (a constraint implied by others), and the
+    // artificial objective would pivot on it.
+    if (std::fabs(row.constant) >= kFeasibleEpsilon) {
+        artificial_ = &artificial;
+        artificialRow_ = art;
+        optimize(artificial);
+        artificial_ = nullptr;
+        artificialRow_ = 0;
+    }
     const bool satisfied = std::fabs(artificial.value()) < kFeasibleEpsilon;
     if (!satisfied) {
         // Takes the attempt out again: the tableau holds what it held before.
@@ -167,13 +184,12 @@ bool SimplexSolver::addWithArtificial(const Row& row, Symbol marker) {
     if (auto it = rows_.find(art); it != rows_.end()) {
         Row left = std::move(it->second);
         rows_.erase(it);
-        left.dropRounding();
         const double scale = left.largest();
         Symbol entering = 0, dummy = 0;
         double largest = 0;
-        for (const auto& [symbol, coefficient] : left.cells) {
-            const double magnitude = std::fabs(coefficient);
-            if (restricted(symbol) && left.pivotable(coefficient, scale) &&
+        for (const auto& [symbol, cell] : left.cells) {
+            const double magnitude = std::fabs(cell.value);
+            if (restricted(symbol) && Row::pivotable(cell.value, scale) &&
                 (magnitude > largest || (magnitude == largest && symbol < entering))) {
                 entering = symbol;
                 largest = magnitude;
@@ -185,6 +201,7 @@ bool SimplexSolver::addWithArtificial(const Row& row, Symbol marker) {
         // A row of rounding alone holds: nothing to add.
         if (!entering) entering = dummy;
         if (entering) {
+            watch(left, left.coefficientOf(entering));
             left.solveFor(art, entering);
             substitute(entering, left);
             rows_[entering] = std::move(left);
@@ -195,20 +212,28 @@ bool SimplexSolver::addWithArtificial(const Row& row, Symbol marker) {
 }
 
 void SimplexSolver::substitute(Symbol symbol, const Row& row) {
-    for (auto& [basic, r] : rows_)
-        if (r.substitute(symbol, row) && restricted(basic) && r.constant < -kFeasibleEpsilon)
-            infeasible_.push_back(basic);
+    for (auto& [basic, r] : rows_) {
+        if (!r.substitute(symbol, row)) continue;
+        if (restricted(basic) && r.constant < -kFeasibleEpsilon) infeasible_.push_back(basic);
+        // Large cells multiply the rounding of what is substituted into their row.
+        if (r.size > kSuspectSize) suspect_ = true;
+    }
     objective_.substitute(symbol, row);
     if (artificial_) artificial_->substitute(symbol, row);
 }
 
 void SimplexSolver::pivotIn(Symbol leaving, Symbol entering) {
     auto it = rows_.find(leaving);
+    watch(it->second, it->second.coefficientOf(entering));
     Row row = std::move(it->second);
     rows_.erase(it);
     row.solveFor(leaving, entering);
     substitute(entering, row);
     rows_[entering] = std::move(row);
+}
+
+void SimplexSolver::watch(const Row& row, double pivot) {
+    if (std::fabs(pivot) < kSuspectPivot * row.size || row.size > kSuspectSize) suspect_ = true;
 }
 
 // Primal simplex on `objective`: the lowest candidate enters (Bland), leavingFor chooses the row it
@@ -222,7 +247,7 @@ SimplexSolver::Symbol SimplexSolver::leavingFor(Symbol entering) const {
     for (const auto& [basic, row] : rows_) {
         if (kindOf(basic) == kExternal) continue;
         const double coefficient = row.coefficientOf(entering);
-        if (coefficient >= 0 || row.rounding(coefficient)) continue;
+        if (coefficient >= 0) continue;
         candidates_.push_back({basic, &row, -coefficient, std::max(0.0, row.constant)});
     }
     // A pivot too small next to its row's cells is passed over while the step the others allow
@@ -265,6 +290,16 @@ bool SimplexSolver::optimize(SolverObjective& objective) {
     std::vector<Symbol> unbounded;
     for (size_t pivots = 0;;) {
         const Symbol entering = objective.entering(unbounded);
+        if (&objective == artificial_) {
+            // The artificial objective is its row: done once the row holds, and no pivot on a cell
+            // too small to pivot on in it (what an implied constraint's row holds beyond rounding).
+            auto art = rows_.find(artificialRow_);
+            if (std::fabs(objective.value()) < kFeasibleEpsilon) return true;
+            if (entering && art != rows_.end() && !art->second.pivotable(art->second.coefficientOf(entering))) {
+                unbounded.push_back(entering);
+                continue;
+            }
+        }
         if (!entering) {
             // Optimal; with a candidate passed over as unbounded, looked at again next time.
             if (unbounded.empty()) objective.settle();
@@ -306,9 +341,9 @@ void SimplexSolver::dualOptimize() {
         const double largest = row.largest();
         Symbol entering = 0;
         double best = std::numeric_limits<double>::infinity();
-        for (const auto& [symbol, coefficient] : row.cells) {
-            if (coefficient <= 0 || kindOf(symbol) == kDummy || !row.pivotable(coefficient, largest)) continue;
-            const double ratio = std::max(0.0, objective_.reducedCost(symbol)) / coefficient;
+        for (const auto& [symbol, cell] : row.cells) {
+            if (cell.value <= 0 || kindOf(symbol) == kDummy || !Row::pivotable(cell.value, largest)) continue;
+            const double ratio = std::max(0.0, objective_.reducedCost(symbol)) / cell.value;
             if (ratio < best || (ratio == best && symbol < entering)) {
                 best = ratio;
                 entering = symbol;
@@ -356,6 +391,7 @@ bool SimplexSolver::removeSymbolFromBasis(Symbol marker) {
         return false;
     }
     auto it = rows_.find(leaving);
+    watch(it->second, it->second.coefficientOf(marker));
     Row row = std::move(it->second);
     rows_.erase(it);
     row.solveFor(leaving, marker);
@@ -400,6 +436,7 @@ SimplexSolver::Constraint SimplexSolver::add(const std::vector<Term>& terms, dou
     const Constraint id = ++tick_;
     for (const Term& term : info.terms) variables_[term.variable].insert(id);
     constraints_.emplace(id, std::move(info));
+    settle();
     return id;
 }
 
@@ -410,6 +447,7 @@ void SimplexSolver::remove(Constraint constraint) {
     for (const Term& term : it->second.terms)
         if (auto named = variables_.find(term.variable); named != variables_.end()) named->second.erase(constraint);
     constraints_.erase(it);
+    settle();
 }
 
 bool SimplexSolver::demoted(Constraint constraint) const {
@@ -434,6 +472,7 @@ bool SimplexSolver::setConstant(Constraint constraint, double constant) {
             info.demoted = true;
             install(info);
         }
+        settle();
         return true;
     }
     if (constant == info.constant) return true;
@@ -454,6 +493,7 @@ bool SimplexSolver::setConstant(Constraint constraint, double constant) {
         }
     }
     dualOptimize();
+    settle();
     return true;
 }
 
@@ -486,6 +526,107 @@ void SimplexSolver::removeVariable(Variable variable) {
     for (Constraint constraint : naming) remove(constraint);
     dropColumn(variable);
     variables_.erase(variable);
+}
+
+double SimplexSolver::valueOf(Symbol symbol) const {
+    auto it = rows_.find(symbol);
+    return it == rows_.end() ? 0.0 : it->second.constant;
+}
+
+// Every constraint's row as made holds with the tableau's values (its variables', its marker's and
+// error's), its slacks and errors are not negative and its dummy is 0, each to kSoundRelative of
+// the row's terms: what rounding may have made of the tableau, measured on the constraints as given.
+bool SimplexSolver::sound() const {
+    for (const auto& [id, info] : constraints_) {
+        double sum = info.constant, size = std::fabs(info.constant);
+        for (const Term& term : info.terms) {
+            const double product = term.coefficient * valueOf(term.variable);
+            sum += product;
+            size += std::fabs(product);
+        }
+        const double marker = valueOf(info.marker), other = info.other ? valueOf(info.other) : 0.0;
+        const double tolerance = kSoundRelative * (1 + size * info.scale + std::fabs(marker) + std::fabs(other));
+        if (std::fabs(sum * info.scale + info.markerSign * (marker - other)) > tolerance) return false;
+        if (kindOf(info.marker) == kDummy ? std::fabs(marker) > tolerance : marker < -tolerance) return false;
+        if (other < -tolerance) return false;
+    }
+    return true;
+}
+
+// Each level of the objective agrees with the constraints as given: the price its cells put on
+// each constraint (read from the constraint's marker or error that is not basic, per unit of the
+// row as made) makes every variable's reduced cost what the level's row holds (0 for a basic
+// one). Rounding multiplied in the objective's cells would show here, not in the values.
+bool SimplexSolver::priced() const {
+    std::unordered_map<Variable, std::pair<double, double>> sums;  // Σ price × coefficient, Σ |…|
+    for (size_t level = 0; level < objective_.levels(); ++level) {
+        const Row& row = objective_.row(level);
+        const double strength = objective_.strength(level);
+        // Prices are differences of costs and cells of about this size: rounding of it is noise.
+        double noise = row.size;
+        sums.clear();
+        for (const auto& [id, info] : constraints_) {
+            const double cost = info.other && info.level == strength ? info.weight : 0.0;
+            noise = std::max(noise, cost);
+            const double markerCost = kindOf(info.marker) == kError ? cost : 0.0;
+            const double sign = info.markerSign;
+            const bool markerBasic = rows_.count(info.marker) > 0;
+            const bool otherBasic = info.other && rows_.count(info.other) > 0;
+            double price = 0;
+            if (!markerBasic) {
+                price = sign * (markerCost - row.coefficientOf(info.marker));
+                if (info.other && !otherBasic) {
+                    const double fromOther = sign * (row.coefficientOf(info.other) - cost);
+                    if (std::fabs(price - fromOther) >
+                        kPricedRelative * (std::fabs(price) + std::fabs(fromOther) + cost)) {
+                        return false;
+                    }
+                }
+            } else if (info.other) {
+                if (otherBasic) return false;
+                price = sign * (row.coefficientOf(info.other) - cost);
+            }
+            if (price == 0) continue;
+            noise = std::max(noise, std::fabs(price));
+            for (const Term& term : info.terms) {
+                const double product = price * term.coefficient * info.scale;
+                auto& sum = sums[term.variable];
+                sum.first += product;
+                sum.second += std::fabs(product);
+            }
+        }
+        for (const auto& [variable, sum] : sums) {
+            const double reduced = rows_.count(variable) ? 0.0 : row.coefficientOf(variable);
+            if (std::fabs(sum.first + reduced) > kPricedRelative * (sum.second + std::fabs(reduced)) + 1e-12 * noise) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The tableau made again from the constraints in the order they came, each as it stands (a demoted
+// one demoted), when an operation left it unsound: rounding multiplied by small pivots is gone.
+void SimplexSolver::settle() {
+    if (!suspect_) return;
+    suspect_ = false;
+    if (sound() && priced()) return;
+    ++rebuilt_;
+    std::vector<Constraint> order;
+    order.reserve(constraints_.size());
+    for (const auto& entry : constraints_) order.push_back(entry.first);
+    std::sort(order.begin(), order.end());
+    rows_.clear();
+    objective_ = SolverObjective{};
+    infeasible_.clear();
+    for (Constraint id : order) {
+        Info& info = constraints_.at(id);
+        if (install(info) || info.demoted) continue;
+        info.strength = kDemotedStrength;
+        info.demoted = true;
+        install(info);
+    }
+    suspect_ = false;
 }
 
 }  // namespace plat::layout

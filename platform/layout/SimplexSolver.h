@@ -100,6 +100,8 @@ public:
     // Optimizations cut short since the solver was made, by the pivot budget or by a candidate no
     // row bounds that is more than rounding (0 in a sound run).
     size_t exhausted() const { return exhausted_; }
+    // Times the tableau was made again from the constraints because rounding had made it unsound.
+    size_t rebuilt() const { return rebuilt_; }
 
 private:
     using Symbol = SolverSymbol;
@@ -133,11 +135,17 @@ private:
     void removeMarkerEffects(Symbol marker, const Info& info);
     void dropColumn(Symbol symbol);
     void uninstall(Info& info);
+    void watch(const Row& row, double pivot);
+    double valueOf(Symbol symbol) const;
+    bool sound() const;
+    bool priced() const;
+    void settle();
 
     uint64_t tick_ = 0;
     std::unordered_map<Symbol, Row> rows_;
     SolverObjective objective_;
     SolverObjective* artificial_ = nullptr;
+    Symbol artificialRow_ = 0;  // the artificial variable, while it is basic
     std::unordered_map<Constraint, Info> constraints_;
     std::unordered_map<Variable, std::unordered_set<Constraint>> variables_;  // the constraints naming each
     std::unordered_map<Variable, Constraint> edits_;
@@ -149,6 +157,8 @@ private:
     };
     mutable std::vector<Candidate> candidates_;  // leavingFor's, kept for their storage
     size_t exhausted_ = 0;
+    bool suspect_ = false;  // a pivot in the operation under way may have multiplied rounding
+    size_t rebuilt_ = 0;
 };
 
 }  // namespace plat::layout

@@ -380,9 +380,9 @@ TEST(SimplexSolverPropertyTest, Soak) {
     if (!kinds.empty()) kinds += ")";
     std::printf(
         "soak: seeds %llu to %llu (%zu), %zu operations checked, %zu seeds failed%s, %zu checks the LP "
-        "reference could not answer, %zu lists stopped beyond values of 1e6%s\n",
+        "reference could not answer, %zu lists stopped beyond values of 1e6, %zu tableaus made again%s\n",
         (unsigned long long)start, (unsigned long long)(start + ran - 1), ran, counts.checked, failedSeeds,
-        kinds.c_str(), counts.referenceFailures, counts.outOfRange,
+        kinds.c_str(), counts.referenceFailures, counts.outOfRange, counts.rebuilt,
         reference ? "" : " (built without the LP reference)");
 }
 

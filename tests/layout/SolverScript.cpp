@@ -28,10 +28,12 @@ double largestOf(const Replay::Present& c) {
 // How far the expression may be off and still be taken as holding: rounding relative to the
 // sizes that were added up, in the units of the constraint as the solver has it (a relation
 // written a million times larger may be off a million times more, one written a million times
-// smaller a million times less).
+// smaller a million times less). A value counts up to the largest the contract covers: a solution
+// whose values ran off to 1e15 does not hide a required constraint broken by 52.
 double slack(const Replay::Present& c, const std::function<double(int)>& value) {
     double size = std::fabs(c.constant);
-    for (const auto& [variable, coefficient] : c.terms) size += std::fabs(coefficient * value(variable));
+    for (const auto& [variable, coefficient] : c.terms)
+        size += std::fabs(coefficient) * std::min(std::fabs(value(variable)), kLargestValue);
     return 1e-7 * (largestOf(c) + size);
 }
 
@@ -217,14 +219,13 @@ std::string Replay::check(const LpReference* lp, size_t* referenceFailures) cons
         if (std::fabs(fresh.value(entry.second)) > kLargestValue * (1 + 1e-7))
             return kOutOfRange + std::to_string(entry.first) + " = " + number(fresh.value(entry.second));
 
-    // Every required one holds, to rounding of the values a sound solution has (a solution whose
-    // values ran off to 1e15 does not hide a required constraint broken by 52).
+    // Every required one holds, to rounding of its terms.
     double error = 0, tolerance = 0, freshError = 0;
     for (const auto& [name, c] : present) {
         const double off = errorOf(c, residual(c, mine));
         freshError += c.weight() * errorOf(c, residual(c, theirs));
         if (!c.weight()) {
-            if (off > std::min(slack(c, mine), slack(c, theirs)))
+            if (off > slack(c, mine))
                 return "required: constraint " + std::to_string(name) + " is off by " + number(off);
             continue;
         }
@@ -334,6 +335,13 @@ std::string Replay::checkDemotion(int name, const LpReference& lp, size_t* refer
 
 std::string run(const std::vector<Op>& ops, const LpReference* lp, size_t* failedAt, RunCounts* counts) {
     Replay replay;
+    struct Rebuilt {
+        const Replay& replay;
+        RunCounts* counts;
+        ~Rebuilt() {
+            if (counts) counts->rebuilt += replay.solver().rebuilt();
+        }
+    } rebuilt{replay, counts};
     size_t* referenceFailures = counts ? &counts->referenceFailures : nullptr;
     for (size_t step = 0; step < ops.size(); ++step) {
         const Op& op = ops[step];

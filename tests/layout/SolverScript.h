@@ -116,6 +116,7 @@ struct RunCounts {
     size_t checked = 0;  // operations applied and checked
     size_t referenceFailures = 0;  // checks the LP reference could not answer (not the solver's fault)
     size_t outOfRange = 0;  // lists stopped where their values went beyond kLargestValue
+    size_t rebuilt = 0;  // tableaus the solvers replayed made again after rounding made them unsound
 };
 
 // Replays `ops`, checking after every step; returns the first failure ("step N: …") or empty.
