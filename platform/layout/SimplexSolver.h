@@ -45,8 +45,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/layout/SolverObjective.h"
-#include "platform/layout/SolverRow.h"
+#include "platform/layout/SolverTableau.h"
 #include "platform/ui/LayoutConstraint.h"
 
 namespace plat::layout {
@@ -94,12 +93,12 @@ public:
     double value(Variable variable) const;
 
     // What the tableau holds, for tests of its size: rows, and constraints and variables present.
-    size_t rowCount() const { return rows_.size(); }
+    size_t rowCount() const { return tableau_.rowCount(); }
     size_t constraintCount() const { return constraints_.size(); }
     size_t variableCount() const { return variables_.size(); }
     // Optimizations cut short since the solver was made, by the pivot budget or by a candidate no
     // row bounds that is more than rounding (0 in a sound run).
-    size_t exhausted() const { return exhausted_; }
+    size_t exhausted() const { return tableau_.exhausted(); }
     // Times the tableau was made again from the constraints because rounding had made it unsound.
     size_t rebuilt() const { return rebuilt_; }
 
@@ -124,40 +123,18 @@ private:
     Row makeRow(Info& info);
     bool install(Info& info);
     Symbol chooseSubject(const Row& row, const Info& info) const;
-    bool addWithArtificial(const Row& row, Symbol marker);
-    void substitute(Symbol symbol, const Row& row);
-    void pivotIn(Symbol leaving, Symbol entering);
-    Symbol leavingFor(Symbol entering) const;
-    bool optimize(SolverObjective& objective);
     static double largestCoefficient(const std::vector<Term>& terms);
-    void dualOptimize();
-    bool removeSymbolFromBasis(Symbol marker);
     void removeMarkerEffects(Symbol marker, const Info& info);
-    void dropColumn(Symbol symbol);
     void uninstall(Info& info);
-    void watch(const Row& row, double pivot);
-    double valueOf(Symbol symbol) const;
     bool sound() const;
     bool priced() const;
     void settle();
 
     uint64_t tick_ = 0;
-    std::unordered_map<Symbol, Row> rows_;
-    SolverObjective objective_;
-    SolverObjective* artificial_ = nullptr;
-    Symbol artificialRow_ = 0;  // the artificial variable, while it is basic
+    SolverTableau tableau_;
     std::unordered_map<Constraint, Info> constraints_;
     std::unordered_map<Variable, std::unordered_set<Constraint>> variables_;  // the constraints naming each
     std::unordered_map<Variable, Constraint> edits_;
-    std::vector<Symbol> infeasible_;
-    struct Candidate {
-        Symbol basic;
-        const Row* row;
-        double magnitude, constant;  // of its cell (negative), and its constant (at least 0)
-    };
-    mutable std::vector<Candidate> candidates_;  // leavingFor's, kept for their storage
-    size_t exhausted_ = 0;
-    bool suspect_ = false;  // a pivot in the operation under way may have multiplied rounding
     size_t rebuilt_ = 0;
 };
 

@@ -8,12 +8,15 @@ namespace plat::layout {
 namespace {
 
 // Adds `value` into `row`'s cell of `symbol`; the cell goes when what is left is rounding.
-inline void addCell(SolverRow& row, SolverSymbol symbol, double value) {
+inline void addCell(SolverRow& row, SolverSymbol symbol, double value, std::vector<SolverSymbol>* made) {
     if (value == 0) return;
     const double magnitude = std::fabs(value);
     row.size = std::max(row.size, magnitude);
     auto [it, inserted] = row.cells.try_emplace(symbol, SolverRow::Cell{value, magnitude});
-    if (inserted) return;
+    if (inserted) {
+        if (made) made->push_back(symbol);
+        return;
+    }
     SolverRow::Cell& cell = it->second;
     cell.value += value;
     cell.size = std::max(cell.size, magnitude);
@@ -28,11 +31,11 @@ double SolverRow::largest() const {
     return largest;
 }
 
-void SolverRow::add(SolverSymbol symbol, double coefficient) { addCell(*this, symbol, coefficient); }
+void SolverRow::add(SolverSymbol symbol, double coefficient) { addCell(*this, symbol, coefficient, nullptr); }
 
-void SolverRow::add(const SolverRow& other, double factor) {
+void SolverRow::add(const SolverRow& other, double factor, std::vector<SolverSymbol>* made) {
     constant += other.constant * factor;
-    for (const auto& [symbol, cell] : other.cells) addCell(*this, symbol, cell.value * factor);
+    for (const auto& [symbol, cell] : other.cells) addCell(*this, symbol, cell.value * factor, made);
 }
 
 void SolverRow::scale(double factor) {
@@ -57,12 +60,12 @@ void SolverRow::solveFor(SolverSymbol lhs, SolverSymbol rhs) {
     solveFor(rhs);
 }
 
-bool SolverRow::substitute(SolverSymbol symbol, const SolverRow& definition) {
+bool SolverRow::substitute(SolverSymbol symbol, const SolverRow& definition, std::vector<SolverSymbol>* made) {
     auto it = cells.find(symbol);
     if (it == cells.end()) return false;
     const double coefficient = it->second.value;
     cells.erase(it);
-    add(definition, coefficient);
+    add(definition, coefficient, made);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 namespace plat::layout {
 
@@ -51,14 +52,15 @@ struct SolverRow {
         return it == cells.end() ? 0.0 : it->second.value;
     }
     void add(SolverSymbol symbol, double coefficient);
-    void add(const SolverRow& other, double factor);
+    // Adds factor × other; the symbols of the cells this made are added to `made` when given.
+    void add(const SolverRow& other, double factor, std::vector<SolverSymbol>* made = nullptr);
     void scale(double factor);
     // "0 = … + a·symbol + …" becomes "symbol = …".
     void solveFor(SolverSymbol symbol);
     // "lhs = … + a·rhs + …" becomes "rhs = …".
     void solveFor(SolverSymbol lhs, SolverSymbol rhs);
     // Replaces `symbol` by `definition`; true when it stood here.
-    bool substitute(SolverSymbol symbol, const SolverRow& definition);
+    bool substitute(SolverSymbol symbol, const SolverRow& definition, std::vector<SolverSymbol>* made = nullptr);
 };
 
 }  // namespace plat::layout
