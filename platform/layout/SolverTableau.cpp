@@ -300,6 +300,8 @@ bool SolverTableau::optimize(SolverObjective& objective) {
             continue;
         }
         pivot(leaving, entering);
+        // What was passed over was judged on the tableau before this pivot.
+        passed.clear();
     }
 }
 
@@ -352,6 +354,9 @@ void SolverTableau::shift(Symbol marker, double delta) {
         }
     }
     dualOptimize();
+    // The dual simplex passes over pivots too small to take, so it may leave a better vertex
+    // untaken: the primal simplex finishes (nothing to do when no pivot changed the objective).
+    optimize();
 }
 
 // A basic dummy naming the marker comes first: that row is a required equality made redundant by

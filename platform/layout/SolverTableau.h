@@ -55,7 +55,8 @@ public:
     // nowhere.
     bool removeFromBasis(Symbol marker);
     // The rows read with `marker` replaced by marker + delta (a constraint's constant moved), made
-    // feasible again by the dual simplex.
+    // feasible again by the dual simplex and optimal by the primal one (the dual simplex passes over
+    // pivots too small to take).
     void shift(Symbol marker, double delta);
     // Optimizes the objective; false when cut short.
     bool optimize() { return optimize(objective_); }
