@@ -393,7 +393,8 @@ bool SolverTableau::removeFromBasis(Symbol marker) {
                 if (variable == candidates_.size() || c.basic < candidates_[variable].basic) variable = i;
             } else {
                 const int side = c.magnitude < 0 ? 0 : 1;
-                ratio[side] = std::min(ratio[side], (std::max(0.0, c.constant) + kHarrisSlack) / std::fabs(c.magnitude));
+                ratio[side] =
+                    std::min(ratio[side], (std::max(0.0, c.constant) + kHarrisSlack) / std::fabs(c.magnitude));
             }
         }
         for (size_t i = 0; i < candidates_.size(); ++i) {
