@@ -9,16 +9,15 @@ namespace plat::layout {
 namespace {
 
 constexpr int kExternal = kExternalSymbol, kSlack = kSlackSymbol, kError = kErrorSymbol, kDummy = kDummySymbol;
+constexpr double kFeasibleEpsilon = SolverTableau::kFeasibleEpsilon;
 
-// Constants this close to 0 are 0 (feasibility, an artificial variable's value).
-constexpr double kFeasibleEpsilon = 1e-7;
 // A new row is solved for a variable whose coefficient is at least this share of the largest one's.
 constexpr double kSubjectShare = 0.1;
-// How far below 0 a primal step may leave a restricted row, to pivot on a larger cell (rows are
-// feasible within kFeasibleEpsilon).
-constexpr double kHarrisSlack = 1e-9;
-// How far below 0 a step may leave a row whose pivot was too small to take.
-constexpr double kPassedSlack = 1e-8;
+// How far a constraint may be off, next to its terms (the constraint divided by its largest
+// coefficient), before the tableau is made again: below what the contract allows.
+constexpr double kSoundRelative = 1e-8;
+// The same for the objective's prices, next to the terms of a variable's reduced cost.
+constexpr double kPricedRelative = 1e-8;
 
 }  // namespace
 
@@ -30,10 +29,7 @@ SimplexSolver::Variable SimplexSolver::newVariable() {
     return variable;
 }
 
-double SimplexSolver::value(Variable variable) const {
-    auto it = rows_.find(variable);
-    return it == rows_.end() ? 0.0 : it->second.constant;
-}
+double SimplexSolver::value(Variable variable) const { return tableau_.value(variable); }
 
 double SimplexSolver::largestCoefficient(const std::vector<Term>& terms) {
     double largest = 0;
@@ -52,15 +48,9 @@ SimplexSolver::Row SimplexSolver::makeRow(Info& info) {
     info.weight = info.demoted ? 1.0 : 1.0 / info.scale;
     Row row;
     row.constant = info.constant * info.scale;
-    for (const Term& term : info.terms) {
-        const double coefficient = term.coefficient * info.scale;
-        if (auto basic = rows_.find(term.variable); basic != rows_.end())
-            row.add(basic->second, coefficient);
-        else
-            row.add(term.variable, coefficient);
-    }
-    // What cancelled to rounding of what was added is 0: a row of rounding alone is no constraint.
-    row.dropRounding();
+    for (const Term& term : info.terms) tableau_.addTerm(row, term.variable, term.coefficient * info.scale);
+    // What cancelled to rounding of what was added went as it cancelled: a row of rounding alone
+    // is no constraint.
     const bool required = info.strength >= kRequired;
     info.other = 0;
     if (info.relation == ui::Relation::equal) {
@@ -74,8 +64,8 @@ SimplexSolver::Row SimplexSolver::makeRow(Info& info) {
             info.markerSign = -1;
             row.add(info.marker, -1);
             row.add(info.other, 1);
-            objective_.add(info.level, info.marker, info.weight);
-            objective_.add(info.level, info.other, info.weight);
+            tableau_.objective().add(info.level, info.marker, info.weight);
+            tableau_.objective().add(info.level, info.other, info.weight);
         }
     } else {
         // "expression ≤ 0" is "expression + slack = 0", "expression ≥ 0" is "expression − slack = 0".
@@ -86,7 +76,7 @@ SimplexSolver::Row SimplexSolver::makeRow(Info& info) {
         if (!required) {
             info.other = newSymbol(kError);
             row.add(info.other, -sign);
-            objective_.add(info.level, info.other, info.weight);
+            tableau_.objective().add(info.level, info.other, info.weight);
         }
     }
     if (row.constant < 0) row.scale(-1.0);
@@ -98,11 +88,11 @@ SimplexSolver::Row SimplexSolver::makeRow(Info& info) {
 // values when they cancel again).
 SimplexSolver::Symbol SimplexSolver::chooseSubject(const Row& row, const Info& info) const {
     double largest = 0;
-    for (const auto& [symbol, coefficient] : row.cells)
-        if (kindOf(symbol) == kExternal) largest = std::max(largest, std::fabs(coefficient));
+    for (const auto& [symbol, cell] : row.cells)
+        if (kindOf(symbol) == kExternal) largest = std::max(largest, std::fabs(cell.value));
     Symbol subject = 0;
-    for (const auto& [symbol, coefficient] : row.cells)
-        if (kindOf(symbol) == kExternal && std::fabs(coefficient) >= kSubjectShare * largest &&
+    for (const auto& [symbol, cell] : row.cells)
+        if (kindOf(symbol) == kExternal && std::fabs(cell.value) >= kSubjectShare * largest &&
             (subject == 0 || symbol < subject))
             subject = symbol;
     if (subject) return subject;
@@ -122,265 +112,38 @@ bool SimplexSolver::install(Info& info) {
         subject = info.marker;
     }
     if (!subject) {
-        if (!addWithArtificial(row, info.marker)) {
+        if (!tableau_.enterArtificially(row, info.marker, newSymbol(kSlack))) {
             for (Symbol symbol : {info.marker, info.other})
-                if (symbol) dropColumn(symbol);
-            objective_.prune();
+                if (symbol) tableau_.dropColumn(symbol);
+            tableau_.objective().prune();
             return false;
         }
     } else {
-        row.solveFor(subject);
-        substitute(subject, row);
-        rows_[subject] = std::move(row);
+        tableau_.enter(std::move(row), subject);
     }
-    if (info.other) objective_.hold(info.level);
-    optimize(objective_);
-    return true;
-}
-
-void SimplexSolver::dropColumn(Symbol symbol) {
-    rows_.erase(symbol);
-    for (auto& [basic, r] : rows_) r.cells.erase(symbol);
-    objective_.erase(symbol);
-}
-
-// Adds `row` (no variable in it) through an artificial variable made 0 by optimizing. When that
-// variable stays basic at 0, its row enters on its largest restricted cell that is not rounding;
-// else it is a required equality redundant with others (its dummies and rounding): it is kept as
-// the row of a dummy in it (`marker`, the constraint's own, when there), so that it holds once
-// the others go.
-bool SimplexSolver::addWithArtificial(const Row& row, Symbol marker) {
-    const Symbol art = newSymbol(kSlack);
-    rows_[art] = row;
-    SolverObjective artificial;
-    artificial.add(1.0, row, 1.0);
-    artificial_ = &artificial;
-    optimize(artificial);
-    artificial_ = nullptr;
-    const bool satisfied = std::fabs(artificial.value()) < kFeasibleEpsilon;
-    if (!satisfied) {
-        // Takes the attempt out again: the tableau holds what it held before.
-        removeSymbolFromBasis(art);
-        dropColumn(art);
-        return false;
-    }
-    if (auto it = rows_.find(art); it != rows_.end()) {
-        Row left = std::move(it->second);
-        rows_.erase(it);
-        left.dropRounding();
-        const double scale = left.largest();
-        Symbol entering = 0, dummy = 0;
-        double largest = 0;
-        for (const auto& [symbol, coefficient] : left.cells) {
-            const double magnitude = std::fabs(coefficient);
-            if (restricted(symbol) && left.pivotable(coefficient, scale) &&
-                (magnitude > largest || (magnitude == largest && symbol < entering))) {
-                entering = symbol;
-                largest = magnitude;
-            } else if (kindOf(symbol) == kDummy &&
-                       (!dummy || symbol == marker || (dummy != marker && symbol < dummy))) {
-                dummy = symbol;
-            }
-        }
-        // A row of rounding alone holds: nothing to add.
-        if (!entering) entering = dummy;
-        if (entering) {
-            left.solveFor(art, entering);
-            substitute(entering, left);
-            rows_[entering] = std::move(left);
-        }
-    }
-    dropColumn(art);
-    return true;
-}
-
-void SimplexSolver::substitute(Symbol symbol, const Row& row) {
-    for (auto& [basic, r] : rows_)
-        if (r.substitute(symbol, row) && restricted(basic) && r.constant < -kFeasibleEpsilon)
-            infeasible_.push_back(basic);
-    objective_.substitute(symbol, row);
-    if (artificial_) artificial_->substitute(symbol, row);
-}
-
-void SimplexSolver::pivotIn(Symbol leaving, Symbol entering) {
-    auto it = rows_.find(leaving);
-    Row row = std::move(it->second);
-    rows_.erase(it);
-    row.solveFor(leaving, entering);
-    substitute(entering, row);
-    rows_[entering] = std::move(row);
-}
-
-// Primal simplex on `objective`: the lowest candidate enters (Bland), leavingFor chooses the row it
-// replaces; the budget bounds what degenerate steps and rounding may still make of it.
-// The ratio test of a primal pivot, in two passes: the longest step that leaves no row below
-// -kHarrisSlack, then among the rows that bound the step within it the largest pivot (the lowest
-// symbol among equal ones). A row at 0 with a coefficient of 1e-11 and one at 0 with a coefficient
-// of 1 bound the step alike; a pivot on the first would multiply the tableau by 1e11.
-SimplexSolver::Symbol SimplexSolver::leavingFor(Symbol entering) const {
-    candidates_.clear();
-    for (const auto& [basic, row] : rows_) {
-        if (kindOf(basic) == kExternal) continue;
-        const double coefficient = row.coefficientOf(entering);
-        if (coefficient >= 0 || row.rounding(coefficient)) continue;
-        candidates_.push_back({basic, &row, -coefficient, std::max(0.0, row.constant)});
-    }
-    // A pivot too small next to its row's cells is passed over while the step the others allow
-    // leaves its row feasible within kFeasibleEpsilon / 10; else it is the pivot (its row's
-    // largest cell is looked at only for the row chosen).
-    size_t passed = 0;  // candidates_[0, passed) were passed over
-    for (;;) {
-        double longest = std::numeric_limits<double>::infinity();
-        for (size_t i = passed; i < candidates_.size(); ++i)
-            longest = std::min(longest, (candidates_[i].constant + kHarrisSlack) / candidates_[i].magnitude);
-        size_t chosen = candidates_.size();
-        for (size_t i = passed; i < candidates_.size(); ++i) {
-            const Candidate& c = candidates_[i];
-            if (c.constant / c.magnitude > longest) continue;
-            if (chosen == candidates_.size() || c.magnitude > candidates_[chosen].magnitude ||
-                (c.magnitude == candidates_[chosen].magnitude && c.basic < candidates_[chosen].basic))
-                chosen = i;
-        }
-        // The step that pivot takes must not break a row passed over; else the nearest of those.
-        const double step = chosen < candidates_.size() ? candidates_[chosen].constant / candidates_[chosen].magnitude
-                                                        : std::numeric_limits<double>::infinity();
-        const Candidate* broken = nullptr;
-        for (size_t i = 0; i < passed; ++i) {
-            const Candidate& c = candidates_[i];
-            if (c.magnitude * step - c.constant > kPassedSlack &&
-                (!broken || c.constant / c.magnitude < broken->constant / broken->magnitude))
-                broken = &c;
-        }
-        if (broken) return broken->basic;
-        if (chosen == candidates_.size()) return 0;
-        const Candidate& c = candidates_[chosen];
-        if (c.row->pivotable(c.magnitude)) return c.basic;
-        std::swap(candidates_[chosen], candidates_[passed++]);
-    }
-}
-
-bool SimplexSolver::optimize(SolverObjective& objective) {
-    if (!objective.changed()) return true;
-    const size_t budget = 10000 + 50 * rows_.size();
-    std::vector<Symbol> unbounded;
-    for (size_t pivots = 0;;) {
-        const Symbol entering = objective.entering(unbounded);
-        if (!entering) {
-            // Optimal; with a candidate passed over as unbounded, looked at again next time.
-            if (unbounded.empty()) objective.settle();
-            return true;
-        }
-        if (pivots++ >= budget) {
-            ++exhausted_;
-            return false;
-        }
-        const Symbol leaving = leavingFor(entering);
-        if (!leaving) {
-            // Nothing bounds it: its reduced cost is rounding, 0 (anything larger is a fault). It
-            // stays in the objective (it may be a real error's, which a later pivot bounds).
-            if (!objective.remnant(objective.reducedCost(entering))) {
-                ++exhausted_;
-                return false;
-            }
-            unbounded.push_back(entering);
-            continue;
-        }
-        pivotIn(leaving, entering);
-    }
-}
-
-void SimplexSolver::dualOptimize() {
-    const size_t budget = 10000 + 50 * rows_.size();
-    size_t pivots = 0;
-    while (!infeasible_.empty()) {
-        const Symbol leaving = infeasible_.back();
-        infeasible_.pop_back();
-        auto it = rows_.find(leaving);
-        if (it == rows_.end() || it->second.constant >= -kFeasibleEpsilon) continue;
-        if (++pivots > budget) {
-            ++exhausted_;
-            infeasible_.clear();
-            return;
-        }
-        const Row& row = it->second;
-        const double largest = row.largest();
-        Symbol entering = 0;
-        double best = std::numeric_limits<double>::infinity();
-        for (const auto& [symbol, coefficient] : row.cells) {
-            if (coefficient <= 0 || kindOf(symbol) == kDummy || !row.pivotable(coefficient, largest)) continue;
-            const double ratio = std::max(0.0, objective_.reducedCost(symbol)) / coefficient;
-            if (ratio < best || (ratio == best && symbol < entering)) {
-                best = ratio;
-                entering = symbol;
-            }
-        }
-        if (!entering) continue;  // only a required conflict leaves a row like this; none is changed here
-        pivotIn(leaving, entering);
-    }
-}
-
-// Makes `marker` basic (keeping the tableau feasible) and drops its row; false when it appears nowhere
-// as more than rounding. A basic dummy naming it comes first: that row is a required equality made
-// redundant by the one going (it reads "dummy = … + marker", constant 0), and pivoting on it leaves
-// its dummy non-basic, 0, so the remaining copy holds exactly; any other row would leave the dummy
-// free to move. Then a restricted row (the smallest ratio keeps the tableau feasible), then a
-// variable's.
-bool SimplexSolver::removeSymbolFromBasis(Symbol marker) {
-    if (rows_.erase(marker)) return true;
-    Symbol dummy = 0, first = 0, second = 0, third = 0;
-    double firstRatio = std::numeric_limits<double>::infinity(), secondRatio = firstRatio;
-    for (const auto& [basic, row] : rows_) {
-        const double coefficient = row.coefficientOf(marker);
-        if (coefficient == 0 || !row.pivotable(coefficient)) continue;
-        if (kindOf(basic) == kDummy) {
-            if (!dummy || basic < dummy) dummy = basic;
-        } else if (kindOf(basic) == kExternal) {
-            if (!third || basic < third) third = basic;
-        } else if (coefficient < 0) {
-            const double ratio = -row.constant / coefficient;
-            if (ratio < firstRatio || (ratio == firstRatio && basic < first)) {
-                firstRatio = ratio;
-                first = basic;
-            }
-        } else {
-            const double ratio = row.constant / coefficient;
-            if (ratio < secondRatio || (ratio == secondRatio && basic < second)) {
-                secondRatio = ratio;
-                second = basic;
-            }
-        }
-    }
-    const Symbol leaving = dummy ? dummy : first ? first : second ? second : third;
-    if (!leaving) {
-        dropColumn(marker);
-        return false;
-    }
-    auto it = rows_.find(leaving);
-    Row row = std::move(it->second);
-    rows_.erase(it);
-    row.solveFor(leaving, marker);
-    substitute(marker, row);
+    if (info.other) tableau_.objective().hold(info.level);
+    tableau_.optimize();
     return true;
 }
 
 void SimplexSolver::removeMarkerEffects(Symbol marker, const Info& info) {
     if (!marker || kindOf(marker) != kError) return;
-    if (auto it = rows_.find(marker); it != rows_.end())
-        objective_.add(info.level, it->second, -info.weight);
+    if (const Row* row = tableau_.row(marker))
+        tableau_.objective().add(info.level, *row, -info.weight);
     else
-        objective_.add(info.level, marker, -info.weight);
+        tableau_.objective().add(info.level, marker, -info.weight);
 }
 
 void SimplexSolver::uninstall(Info& info) {
     removeMarkerEffects(info.marker, info);
     removeMarkerEffects(info.other, info);
-    removeSymbolFromBasis(info.marker);
+    tableau_.removeFromBasis(info.marker);
     // The other error now stands in no equation: what rounding left of it goes too.
     if (info.other) {
-        dropColumn(info.other);
-        objective_.release(info.level);
+        tableau_.dropColumn(info.other);
+        tableau_.objective().release(info.level);
     }
-    optimize(objective_);
+    tableau_.optimize();
 }
 
 SimplexSolver::Constraint SimplexSolver::add(const std::vector<Term>& terms, double constant, ui::Relation relation,
@@ -400,6 +163,7 @@ SimplexSolver::Constraint SimplexSolver::add(const std::vector<Term>& terms, dou
     const Constraint id = ++tick_;
     for (const Term& term : info.terms) variables_[term.variable].insert(id);
     constraints_.emplace(id, std::move(info));
+    settle();
     return id;
 }
 
@@ -410,6 +174,7 @@ void SimplexSolver::remove(Constraint constraint) {
     for (const Term& term : it->second.terms)
         if (auto named = variables_.find(term.variable); named != variables_.end()) named->second.erase(constraint);
     constraints_.erase(it);
+    settle();
 }
 
 bool SimplexSolver::demoted(Constraint constraint) const {
@@ -434,6 +199,7 @@ bool SimplexSolver::setConstant(Constraint constraint, double constant) {
             info.demoted = true;
             install(info);
         }
+        settle();
         return true;
     }
     if (constant == info.constant) return true;
@@ -441,19 +207,8 @@ bool SimplexSolver::setConstant(Constraint constraint, double constant) {
     // row with marker = marker' + d / m, substituted wherever the marker stands.
     const double delta = (constant - info.constant) * info.scale / info.markerSign;
     info.constant = constant;
-    infeasible_.clear();
-    if (auto basic = rows_.find(info.marker); basic != rows_.end()) {
-        basic->second.constant -= delta;
-        if (basic->second.constant < -kFeasibleEpsilon) infeasible_.push_back(info.marker);
-    } else {
-        for (auto& [symbol, row] : rows_) {
-            const double coefficient = row.coefficientOf(info.marker);
-            if (coefficient == 0) continue;
-            row.constant += coefficient * delta;
-            if (restricted(symbol) && row.constant < -kFeasibleEpsilon) infeasible_.push_back(symbol);
-        }
-    }
-    dualOptimize();
+    tableau_.shift(info.marker, delta);
+    settle();
     return true;
 }
 
@@ -484,8 +239,101 @@ void SimplexSolver::removeVariable(Variable variable) {
     removeEdit(variable);
     const std::vector<Constraint> naming(named->second.begin(), named->second.end());
     for (Constraint constraint : naming) remove(constraint);
-    dropColumn(variable);
+    tableau_.dropColumn(variable);
     variables_.erase(variable);
+}
+
+// Every constraint's row as made holds with the tableau's values (its variables', its marker's and
+// error's), its slacks and errors are not negative and its dummy is 0, each to kSoundRelative of
+// the row's terms: what rounding may have made of the tableau, measured on the constraints as given.
+bool SimplexSolver::sound() const {
+    for (const auto& [id, info] : constraints_) {
+        double sum = info.constant, size = std::fabs(info.constant);
+        for (const Term& term : info.terms) {
+            const double product = term.coefficient * tableau_.value(term.variable);
+            sum += product;
+            size += std::fabs(product);
+        }
+        const double marker = tableau_.value(info.marker), other = info.other ? tableau_.value(info.other) : 0.0;
+        const double tolerance = kSoundRelative * (1 + size * info.scale + std::fabs(marker) + std::fabs(other));
+        if (std::fabs(sum * info.scale + info.markerSign * (marker - other)) > tolerance) return false;
+        if (kindOf(info.marker) == kDummy ? std::fabs(marker) > tolerance : marker < -tolerance) return false;
+        if (other < -tolerance) return false;
+    }
+    return true;
+}
+
+// Each level of the objective agrees with the constraints as given: the price its cells put on
+// each constraint (read from the constraint's marker or error that is not basic, per unit of the
+// row as made) makes every variable's reduced cost what the level's row holds (0 for a basic
+// one). Rounding multiplied in the objective's cells would show here, not in the values.
+bool SimplexSolver::priced() const {
+    std::unordered_map<Variable, std::pair<double, double>> sums;  // Σ price × coefficient, Σ |…|
+    const SolverObjective& objective = tableau_.objective();
+    for (size_t level = 0; level < objective.levels(); ++level) {
+        const Row& row = objective.row(level);
+        const double strength = objective.strength(level);
+        // Prices are differences of costs and cells of about this size: rounding of it is noise.
+        double noise = row.size;
+        sums.clear();
+        for (const auto& [id, info] : constraints_) {
+            const double cost = info.other && info.level == strength ? info.weight : 0.0;
+            noise = std::max(noise, cost);
+            const double markerCost = kindOf(info.marker) == kError ? cost : 0.0;
+            const double sign = info.markerSign;
+            const bool markerBasic = tableau_.basic(info.marker);
+            const bool otherBasic = info.other && tableau_.basic(info.other);
+            double price = 0;
+            if (!markerBasic) {
+                price = sign * (markerCost - row.coefficientOf(info.marker));
+                if (info.other && !otherBasic) {
+                    const double fromOther = sign * (row.coefficientOf(info.other) - cost);
+                    if (std::fabs(price - fromOther) >
+                        kPricedRelative * (std::fabs(price) + std::fabs(fromOther) + cost)) {
+                        return false;
+                    }
+                }
+            } else if (info.other) {
+                if (otherBasic) return false;
+                price = sign * (row.coefficientOf(info.other) - cost);
+            }
+            if (price == 0) continue;
+            noise = std::max(noise, std::fabs(price));
+            for (const Term& term : info.terms) {
+                const double product = price * term.coefficient * info.scale;
+                auto& sum = sums[term.variable];
+                sum.first += product;
+                sum.second += std::fabs(product);
+            }
+        }
+        for (const auto& [variable, sum] : sums) {
+            const double reduced = tableau_.basic(variable) ? 0.0 : row.coefficientOf(variable);
+            if (std::fabs(sum.first + reduced) > kPricedRelative * (sum.second + std::fabs(reduced)) + 1e-12 * noise) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The tableau made again from the constraints in the order they came, each as it stands (a demoted
+// one demoted), when an operation left it unsound: rounding multiplied by small pivots is gone.
+void SimplexSolver::settle() {
+    if (!tableau_.suspect() || (sound() && priced())) return;
+    ++rebuilt_;
+    std::vector<Constraint> order;
+    order.reserve(constraints_.size());
+    for (const auto& entry : constraints_) order.push_back(entry.first);
+    std::sort(order.begin(), order.end());
+    tableau_.clear();
+    for (Constraint id : order) {
+        Info& info = constraints_.at(id);
+        if (install(info) || info.demoted) continue;
+        info.strength = kDemotedStrength;
+        info.demoted = true;
+        install(info);
+    }
+    tableau_.suspect();
 }
 
 }  // namespace plat::layout

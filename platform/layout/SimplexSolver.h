@@ -21,23 +21,33 @@
 // does not matter. The objective is kept one row per strength (SolverObjective), so a weak wish is
 // never rounding next to a heavy one (a strength of 1 on a coefficient of 1e-3 next to a demoted
 // 1e9 counts, before and after the heavy one goes). Rounding is relative to what was added up, not
-// to what is left (SolverRow): a cell that cancels to 1e-12 of its two addends, or to 1e-13 of the
-// largest magnitude added into its row, is 0. No pivot is taken on such a cell, a constraint whose
-// row is such cells alone is no constraint (a required one is redundant when its constant is 0
-// within 1e-7, else it conflicts and is demoted), and a required equality made redundant is kept
-// as its dummies' row, so it holds once its twin goes. The ratio test takes, among the rows that
-// bound a step within 1e-9, the largest pivot, and passes over a pivot below 1e-9 of its row's
-// largest cell while the step leaves its row feasible within 1e-8. Constants are 0 within 1e-7.
+// to what is left (SolverRow): a cell that cancels to 1e-13 of the largest magnitude added into it
+// is 0. No pivot is taken on such a cell, a constraint whose row is such cells alone is no
+// constraint (a required one is redundant when its constant is 0 within 1e-7, else it conflicts
+// and is demoted), and a required equality made redundant is kept as its dummies' row, so it holds
+// once its twin goes. The tableau (SolverTableau) takes no pivot below 1e-9 of its row's largest
+// cell: its ratio test takes, among the rows that bound a step within 1e-9, the largest pivot, and
+// passes over a smaller one while the step leaves its row feasible within 1e-8; a candidate passed
+// over is looked at again after the next pivot, and a constant moved by the dual simplex is
+// finished by the primal one. After an operation whose pivots were small next to their row (1e-3)
+// or met cells beyond 1e3, every constraint as given is checked against the tableau's values and
+// every strength's prices against its reduced costs (to 1e-8 of their terms); when either is off,
+// the tableau is made again from the constraints in the order they came (`rebuilt`). Constants
+// are 0 within 1e-7.
 //
 // What holds: for values up to 1e6 and coefficients within one constraint up to 4e4 apart (0.005
 // beside 200, aspect ratios such as 16/9, thirds), a required constraint that is not demoted holds
-// to 1e-7 of the size of its terms (1 + |constant| + Σ |coefficient × value|), and each strength's
-// weighted error is the least the heavier ones allow to about 1e-6 of it. Beyond that range it
-// degrades without a word: spreads multiply through eliminations (two constraints of 0.005 beside
-// 200 in a chain make values of 1e10 and tiny pivots), so answers may be off by more than 1e-7,
-// still without a pivot on rounding. Nearly dependent required rows lose precision by their
-// conditioning: two rows of coefficients near 45 whose determinant is 0.96, with constants of
-// 4e7, hold to about 1e-7 × 45 / 0.96 of their constants' size, not to 1e-7 absolute.
+// to 1e-7 of the size of its terms (1 + |constant| + Σ |coefficient × value|), and the weighted
+// error of each strength and those below it is the least the heavier ones allow, to 1e-5 of it (and
+// 1e-7 of each constraint's terms). Where such constraints chain (a value tied to another through
+// two spreads of 4e4), the rounding of values near 1e6 passes into small ones: a constraint on
+// values near 16 then holds to about 2e-5 rather than 1e-7 of its terms, and a wish's weighted
+// error may be off by that much times its weight. Beyond that range it degrades without a word:
+// spreads multiply through eliminations (two constraints of 0.005 beside 200 in a chain make values
+// of 1e10 and tiny pivots), so answers may be off by more than 1e-7, still without a pivot on
+// rounding. Nearly dependent required rows lose precision by their conditioning: two rows of
+// coefficients near 45 whose determinant is 0.96, with constants of 4e7, hold to about 1e-7 × 45 /
+// 0.96 of their constants' size, not to 1e-7 absolute.
 
 #include <cstddef>
 #include <cstdint>
@@ -45,8 +55,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/layout/SolverObjective.h"
-#include "platform/layout/SolverRow.h"
+#include "platform/layout/SolverTableau.h"
 #include "platform/ui/LayoutConstraint.h"
 
 namespace plat::layout {
@@ -94,12 +103,14 @@ public:
     double value(Variable variable) const;
 
     // What the tableau holds, for tests of its size: rows, and constraints and variables present.
-    size_t rowCount() const { return rows_.size(); }
+    size_t rowCount() const { return tableau_.rowCount(); }
     size_t constraintCount() const { return constraints_.size(); }
     size_t variableCount() const { return variables_.size(); }
     // Optimizations cut short since the solver was made, by the pivot budget or by a candidate no
     // row bounds that is more than rounding (0 in a sound run).
-    size_t exhausted() const { return exhausted_; }
+    size_t exhausted() const { return tableau_.exhausted(); }
+    // Times the tableau was made again from the constraints because rounding had made it unsound.
+    size_t rebuilt() const { return rebuilt_; }
 
 private:
     using Symbol = SolverSymbol;
@@ -122,33 +133,19 @@ private:
     Row makeRow(Info& info);
     bool install(Info& info);
     Symbol chooseSubject(const Row& row, const Info& info) const;
-    bool addWithArtificial(const Row& row, Symbol marker);
-    void substitute(Symbol symbol, const Row& row);
-    void pivotIn(Symbol leaving, Symbol entering);
-    Symbol leavingFor(Symbol entering) const;
-    bool optimize(SolverObjective& objective);
     static double largestCoefficient(const std::vector<Term>& terms);
-    void dualOptimize();
-    bool removeSymbolFromBasis(Symbol marker);
     void removeMarkerEffects(Symbol marker, const Info& info);
-    void dropColumn(Symbol symbol);
     void uninstall(Info& info);
+    bool sound() const;
+    bool priced() const;
+    void settle();
 
     uint64_t tick_ = 0;
-    std::unordered_map<Symbol, Row> rows_;
-    SolverObjective objective_;
-    SolverObjective* artificial_ = nullptr;
+    SolverTableau tableau_;
     std::unordered_map<Constraint, Info> constraints_;
     std::unordered_map<Variable, std::unordered_set<Constraint>> variables_;  // the constraints naming each
     std::unordered_map<Variable, Constraint> edits_;
-    std::vector<Symbol> infeasible_;
-    struct Candidate {
-        Symbol basic;
-        const Row* row;
-        double magnitude, constant;  // of its cell (negative), and its constant (at least 0)
-    };
-    mutable std::vector<Candidate> candidates_;  // leavingFor's, kept for their storage
-    size_t exhausted_ = 0;
+    size_t rebuilt_ = 0;
 };
 
 }  // namespace plat::layout

@@ -9,7 +9,7 @@ namespace {
 
 // A reduced cost candidate must be this negative next to the magnitude of its terms (levels that
 // cancel leave rounding).
-constexpr double kCostCancelled = SolverRow::kCancelled;
+constexpr double kCostCancelled = 1e-12;
 // A candidate no row bounds is rounding when this small next to the levels' sizes (it is bounded
 // below by 0, so a real candidate always has a bounding row).
 constexpr double kRemnantRelative = 1e-9;
@@ -24,12 +24,16 @@ SolverObjective::Level& SolverObjective::level(double strength) {
 
 void SolverObjective::add(double strength, SolverSymbol symbol, double coefficient) {
     changed_ = true;
-    level(strength).row.add(symbol, coefficient);
+    Level& l = level(strength);
+    l.row.add(symbol, coefficient);
+    l.largest = -1;
 }
 
 void SolverObjective::add(double strength, const SolverRow& row, double factor) {
     changed_ = true;
-    level(strength).row.add(row, factor);
+    Level& l = level(strength);
+    l.row.add(row, factor);
+    l.largest = -1;
 }
 
 void SolverObjective::hold(double strength) { ++level(strength).count; }
@@ -46,11 +50,24 @@ void SolverObjective::prune() {
 }
 
 void SolverObjective::substitute(SolverSymbol symbol, const SolverRow& definition) {
-    for (Level& l : levels_) changed_ |= l.row.substitute(symbol, definition);
+    for (Level& l : levels_)
+        if (l.row.substitute(symbol, definition)) {
+            changed_ = true;
+            l.largest = -1;
+        }
 }
 
 void SolverObjective::erase(SolverSymbol symbol) {
-    for (Level& l : levels_) changed_ |= l.row.cells.erase(symbol) > 0;
+    for (Level& l : levels_)
+        if (l.row.cells.erase(symbol)) {
+            changed_ = true;
+            l.largest = -1;
+        }
+}
+
+double SolverObjective::floor(const Level& l) {
+    if (l.largest < 0) l.largest = l.row.largest();
+    return SolverRow::kRounding * l.largest;
 }
 
 double SolverObjective::value() const {
@@ -63,18 +80,17 @@ std::pair<double, double> SolverObjective::cost(SolverSymbol symbol) const {
     double sum = 0, magnitude = 0;
     for (const Level& l : levels_) {
         const auto it = l.row.cells.find(symbol);
-        if (it == l.row.cells.end() || l.row.rounding(it->second)) continue;
-        sum += l.strength * it->second;
-        magnitude += l.strength * std::fabs(it->second);
+        if (it == l.row.cells.end() || std::fabs(it->second.value) <= floor(l)) continue;
+        sum += l.strength * it->second.value;
+        magnitude += l.strength * std::fabs(it->second.value);
     }
     return {sum, magnitude};
 }
 
 double SolverObjective::reducedCost(SolverSymbol symbol) const {
     if (levels_.size() == 1) {
-        const SolverRow& row = levels_.front().row;
-        const double cell = row.coefficientOf(symbol);
-        return row.rounding(cell) ? 0.0 : levels_.front().strength * cell;
+        const double cell = levels_.front().row.coefficientOf(symbol);
+        return std::fabs(cell) <= floor(levels_.front()) ? 0.0 : levels_.front().strength * cell;
     }
     const auto [sum, magnitude] = cost(symbol);
     return std::fabs(sum) <= kCostCancelled * magnitude ? 0.0 : sum;
@@ -83,10 +99,10 @@ double SolverObjective::reducedCost(SolverSymbol symbol) const {
 SolverSymbol SolverObjective::entering(const std::vector<SolverSymbol>& skipped) const {
     SolverSymbol best = 0;
     for (const Level& l : levels_) {
-        const double floor = -SolverRow::kRounding * l.row.size;
-        for (const auto& [symbol, coefficient] : l.row.cells) {
+        const double least = -floor(l);
+        for (const auto& [symbol, cell] : l.row.cells) {
             // Only a negative term can make the sum negative.
-            if (coefficient >= floor || (best && symbol >= best) || !restricted(symbol)) continue;
+            if (cell.value >= least || (best && symbol >= best) || !restricted(symbol)) continue;
             if (!skipped.empty() && std::find(skipped.begin(), skipped.end(), symbol) != skipped.end()) continue;
             if (levels_.size() == 1) {
                 best = symbol;

@@ -27,6 +27,10 @@ public:
     void substitute(SolverSymbol symbol, const SolverRow& definition);
     void erase(SolverSymbol symbol);
     bool empty() const { return levels_.empty(); }
+    // The levels, heaviest first: each one's strength and row.
+    size_t levels() const { return levels_.size(); }
+    double strength(size_t level) const { return levels_[level].strength; }
+    const SolverRow& row(size_t level) const { return levels_[level].row; }
     // Σ strength × constant.
     double value() const;
     // The symbol's reduced cost (0 when it is rounding next to its terms).
@@ -47,7 +51,12 @@ private:
         double strength = 0;
         size_t count = 0;
         SolverRow row;
+        mutable double largest = -1;  // the row's largest cell, when known
     };
+    // A cell of the level at or below this is rounding: next to the row's largest cell now, as
+    // well as next to what went into the cell (a weak level's row may have met cells of 1e10 that
+    // went again; its real cells of 1e-4 beside others of 1 stay real).
+    static double floor(const Level& l);
     Level& level(double strength);
     // The reduced cost and the sum of its terms' magnitudes.
     std::pair<double, double> cost(SolverSymbol symbol) const;

@@ -5,47 +5,52 @@
 
 namespace plat::layout {
 
+namespace {
+
+// Adds `value` into `row`'s cell of `symbol`; the cell goes when what is left is rounding.
+inline void addCell(SolverRow& row, SolverSymbol symbol, double value, std::vector<SolverSymbol>* made) {
+    if (value == 0) return;
+    const double magnitude = std::fabs(value);
+    row.size = std::max(row.size, magnitude);
+    auto [it, inserted] = row.cells.try_emplace(symbol, SolverRow::Cell{value, magnitude});
+    if (inserted) {
+        if (made) made->push_back(symbol);
+        return;
+    }
+    SolverRow::Cell& cell = it->second;
+    cell.value += value;
+    cell.size = std::max(cell.size, magnitude);
+    if (std::fabs(cell.value) <= SolverRow::kRounding * cell.size) row.cells.erase(it);
+}
+
+}  // namespace
+
 double SolverRow::largest() const {
     double largest = 0;
-    for (const auto& cell : cells) largest = std::max(largest, std::fabs(cell.second));
+    for (const auto& cell : cells) largest = std::max(largest, std::fabs(cell.second.value));
     return largest;
 }
 
-void SolverRow::add(SolverSymbol symbol, double coefficient) {
-    if (coefficient == 0) return;
-    size = std::max(size, std::fabs(coefficient));
-    auto [it, inserted] = cells.emplace(symbol, coefficient);
-    if (inserted) return;
-    const double before = it->second;
-    it->second += coefficient;
-    if (std::fabs(it->second) <= kCancelled * std::max(std::fabs(before), std::fabs(coefficient))) cells.erase(it);
-}
+void SolverRow::add(SolverSymbol symbol, double coefficient) { addCell(*this, symbol, coefficient, nullptr); }
 
-// Only what `other` holds beyond rounding is added: rounding stays in the row it was made in.
-void SolverRow::add(const SolverRow& other, double factor) {
+void SolverRow::add(const SolverRow& other, double factor, std::vector<SolverSymbol>* made) {
     constant += other.constant * factor;
-    const double floor = kRounding * other.size;
-    for (const auto& [symbol, coefficient] : other.cells) {
-        if (std::fabs(coefficient) <= floor) continue;
-        const double added = coefficient * factor;
-        size = std::max(size, std::fabs(added));
-        auto [it, inserted] = cells.emplace(symbol, added);
-        if (inserted) continue;
-        const double before = it->second;
-        it->second += added;
-        if (std::fabs(it->second) <= kCancelled * std::max(std::fabs(before), std::fabs(added))) cells.erase(it);
-    }
+    for (const auto& [symbol, cell] : other.cells) addCell(*this, symbol, cell.value * factor, made);
 }
 
 void SolverRow::scale(double factor) {
+    const double magnitude = std::fabs(factor);
     constant *= factor;
-    size *= std::fabs(factor);
-    for (auto& cell : cells) cell.second *= factor;
+    size *= magnitude;
+    for (auto& cell : cells) {
+        cell.second.value *= factor;
+        cell.second.size *= magnitude;
+    }
 }
 
 void SolverRow::solveFor(SolverSymbol symbol) {
     auto it = cells.find(symbol);
-    const double factor = -1.0 / it->second;
+    const double factor = -1.0 / it->second.value;
     cells.erase(it);
     scale(factor);
 }
@@ -55,22 +60,13 @@ void SolverRow::solveFor(SolverSymbol lhs, SolverSymbol rhs) {
     solveFor(rhs);
 }
 
-bool SolverRow::substitute(SolverSymbol symbol, const SolverRow& definition) {
+bool SolverRow::substitute(SolverSymbol symbol, const SolverRow& definition, std::vector<SolverSymbol>* made) {
     auto it = cells.find(symbol);
     if (it == cells.end()) return false;
-    const double coefficient = it->second;
+    const double coefficient = it->second.value;
     cells.erase(it);
-    if (rounding(coefficient)) {
-        // Its cells times rounding are rounding; its value is not (the symbol may have one now).
-        constant += coefficient * definition.constant;
-        return true;
-    }
-    add(definition, coefficient);
+    add(definition, coefficient, made);
     return true;
-}
-
-void SolverRow::dropRounding() {
-    std::erase_if(cells, [this](const auto& cell) { return rounding(cell.second); });
 }
 
 }  // namespace plat::layout

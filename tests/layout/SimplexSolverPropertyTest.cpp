@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <string>
 
 #include "tests/layout/SolverScript.h"
 
@@ -92,6 +93,42 @@ const std::vector<Regression> kRegressions = {
      {variable(0), add(1, {{0, 1}}, 36, le, kReq), add(2, {{0, 0.501}}, 0, eq, kReq), add(3, {{0, 0.001}}, 8, eq, 1),
       add(4, {{0, 1}}, 0, eq, kReq), remove(2), remove(4)},
      {{0, -8000}}},
+    {"a constant moved by the dual simplex past a pivot too small to take still ends optimal",
+     {variable(0), variable(1), variable(2), variable(3), add(6, {{1, 1}}, -1000000, le, kReq),
+      add(15, {{1, 0.005}, {3, -199.9975}}, 52, eq, 1000), edit(2, k250, 50), edit(0, 1000000, 50),
+      add(30, {{0, -200}, {2, -200}, {3, 0.005}}, -16, eq, k250), setConstant(30, 20000)},
+     {{0, 50}}},
+    {"a candidate passed over in the artificial row is looked at again after the next pivot",
+     {variable(0),
+      variable(2),
+      variable(17),
+      variable(18),
+      variable(19),
+      add(32, {{0, 1}, {17, -1.0 / 3}, {19, -1.0 / 9}}, 52, ge, kReq),
+      variable(36),
+      variable(37),
+      variable(38),
+      variable(39),
+      add(46, {{39, 1}}, -1000000, le, kReq),
+      add(50, {{39, 0.5}}, 0, ge, kReq),
+      add(53, {{38, 0.5}}, 0, ge, kReq),
+      add(54, {{18, -0.5}, {38, 1}}, 52, ge, kReq),
+      edit(19, kPin, 50),
+      add(58, {{18, 1}, {36, -1.0 / 3}}, -100, ge, kReq),
+      add(59, {{2, 0.5}}, 0, ge, kReq),
+      add(62, {{17, 1}, {19, 1}}, 8, eq, k750),
+      edit(36, k250, 50),
+      add(63, {{17, 1}, {18, -0.25}}, -100, eq, kReq),
+      add(83, {{0, 1}, {2, 1}, {36, -2.0 / 3}, {38, -1.0 / 3}}, -359, le, k250),
+      variable(84),
+      variable(86),
+      add(89, {{84, 1}}, 1000000, ge, kReq),
+      add(92, {{86, 1}}, -1000000, le, kReq),
+      add(98, {{37, 1}}, -359, eq, 1),
+      add(113, {{37, 0.005}, {39, 0.0025}, {84, -200}, {86, -200}}, -20, ge, 1),
+      add(115, {{0, 0.005}, {2, 0.0025}, {39, -200}}, -44, eq, kReq)},
+     {},
+     {115}},
 };
 
 TEST(SimplexSolverPropertyTest, Regressions) {
@@ -177,6 +214,14 @@ private:
         View view{next(), next(), next(), next()};
         for (int v : {view.left, view.top, view.width, view.height}) ops_.push_back(variable(v));
         views_.push_back(view);
+        // Every attribute within the values the solver's contract covers, as a window bounds its
+        // views: required, added before anything names the view, never removed or changed (not
+        // remembered), so no sound solution leaves the range (without them two relations of 0.005
+        // beside 200 in a chain need values of 1e10, a list beyond the contract).
+        for (int v : {view.left, view.top, view.width, view.height}) {
+            ops_.push_back(add(next(), {{v, 1}}, -kLargestValue, le, kReq));
+            ops_.push_back(add(next(), {{v, 1}}, kLargestValue, ge, kReq));
+        }
         remember(add(next(), {{view.width, 1}}, 0, ge, kReq), 1);
         remember(add(next(), {{view.height, 1}}, 0, ge, kReq), 1);
     }
@@ -309,11 +354,15 @@ private:
 constexpr size_t kSteps = 80;
 
 // Runs one seed; a failure is reported with its seed and the shrunk list. Adds up what was checked.
-void runSeed(uint64_t seed, const LpReference* lp, RunCounts& counts, size_t& failed) {
+void runSeed(uint64_t seed, const LpReference* lp, RunCounts& counts, std::map<std::string, size_t>& failed) {
     const auto ops = Layouts(seed).make(kSteps);
     const std::string failure = run(ops, lp, nullptr, &counts);
     if (failure.empty()) return;
-    ++failed;
+    ++failed[failureKind(failure)];
+    if (const char* shrinking = std::getenv("VEMO_SOLVER_SHRINK"); shrinking && std::string(shrinking) == "0") {
+        ADD_FAILURE() << "seed " << seed << ": " << failure;
+        return;
+    }
     ADD_FAILURE() << "seed " << seed << ": " << failure << "\nshrunk, as a row of kRegressions:\n{\"seed " << seed
                   << "\",\n " << print(shrink(ops, lp)) << ",\n {}},";
 }
@@ -321,7 +370,7 @@ void runSeed(uint64_t seed, const LpReference* lp, RunCounts& counts, size_t& fa
 // The fixed seeds (a few seconds with the sanitizers in a debug build).
 TEST(SimplexSolverPropertyTest, RandomLayoutsMatchAFreshSolve) {
     RunCounts counts;
-    size_t failed = 0;
+    std::map<std::string, size_t> failed;
     for (uint64_t seed = 1; seed <= 10; ++seed) runSeed(seed, nullptr, counts, failed);
 }
 
@@ -329,14 +378,14 @@ TEST(SimplexSolverPropertyTest, RandomLayoutsReachTheLpOptimum) {
     if (!LpReference::available()) GTEST_SKIP() << "built without GLPK (libglpk-dev), the LP reference";
     const LpReference lp;
     RunCounts counts;
-    size_t failed = 0;
+    std::map<std::string, size_t> failed;
     for (uint64_t seed = 101; seed <= 106; ++seed) runSeed(seed, &lp, counts, failed);
     EXPECT_EQ(counts.referenceFailures, 0u);
 }
 
 // A soak: VEMO_SOLVER_SEEDS=N runs N seeds, VEMO_SOLVER_SECONDS=S seeds for S seconds, from
 // VEMO_SOLVER_FIRST_SEED on (else from a random one; the range is printed); VEMO_SOLVER_SEED=S
-// replays the seed a failure printed.
+// replays the seed a failure printed; VEMO_SOLVER_SHRINK=0 prints failures without shrinking them.
 TEST(SimplexSolverPropertyTest, Soak) {
     const char* seeds = std::getenv("VEMO_SOLVER_SEEDS");
     const char* seconds = std::getenv("VEMO_SOLVER_SECONDS");
@@ -346,7 +395,7 @@ TEST(SimplexSolverPropertyTest, Soak) {
     const LpReference lp;
     const LpReference* reference = LpReference::available() ? &lp : nullptr;
     RunCounts counts;
-    size_t failed = 0;
+    std::map<std::string, size_t> failed;
     if (one) {
         runSeed(std::strtoull(one, nullptr, 10), reference, counts, failed);
         return;
@@ -358,11 +407,19 @@ TEST(SimplexSolverPropertyTest, Soak) {
     size_t ran = 0;
     for (; ran < count && (!seconds || std::chrono::steady_clock::now() < until); ++ran)
         runSeed(start + ran, reference, counts, failed);
+    size_t failedSeeds = 0;
+    std::string kinds;
+    for (const auto& [kind, n] : failed) {
+        failedSeeds += n;
+        kinds += (kinds.empty() ? " (" : ", ") + kind + " " + std::to_string(n);
+    }
+    if (!kinds.empty()) kinds += ")";
     std::printf(
-        "soak: seeds %llu to %llu (%zu), %zu operations checked, %zu seeds failed, %zu checks the LP "
-        "reference could not answer, %zu lists stopped beyond values of 1e6%s\n",
-        (unsigned long long)start, (unsigned long long)(start + ran - 1), ran, counts.checked, failed,
-        counts.referenceFailures, counts.outOfRange, reference ? "" : " (built without the LP reference)");
+        "soak: seeds %llu to %llu (%zu), %zu operations checked, %zu seeds failed%s, %zu checks the LP "
+        "reference could not answer, %zu lists stopped beyond values of 1e6, %zu tableaus made again%s\n",
+        (unsigned long long)start, (unsigned long long)(start + ran - 1), ran, counts.checked, failedSeeds,
+        kinds.c_str(), counts.referenceFailures, counts.outOfRange, counts.rebuilt,
+        reference ? "" : " (built without the LP reference)");
 }
 
 }  // namespace

@@ -71,6 +71,12 @@ std::string number(double value) {
     return text;
 }
 
+// How far a row that is not weighed may be off in the reference's solution, next to its terms:
+// rounding alone. Anything a required or capped row is off by, a lighter one may gain from, and
+// through a coefficient of 2.5e-5 (0.005 beside 200) 40,000 times over: GLPK's exact simplex has
+// answered a solution off a cap by 5e-11 of it, which moved a strength-1 wish by 7e-4.
+constexpr double kHolds = 1e-11;
+
 // Whether the solution `lp` holds keeps every row that is not weighed, to rounding of its terms
 // (a capped one within its cap).
 bool holds(glp_prob* lp, const std::vector<LpReference::Row>& rows) {
@@ -85,7 +91,7 @@ bool holds(glp_prob* lp, const std::vector<LpReference::Row>& rows) {
         const double off = row.relation == plat::ui::Relation::equal             ? std::fabs(sum)
                            : row.relation == plat::ui::Relation::lessThanOrEqual ? std::max(0.0, sum)
                                                                                  : std::max(0.0, -sum);
-        if (off > (std::isfinite(row.cap) ? row.cap : 0) + 1e-7 * (1 + size)) return false;
+        if (off > (std::isfinite(row.cap) ? row.cap : 0) + kHolds * (1 + size)) return false;
     }
     return true;
 }

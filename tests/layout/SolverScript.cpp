@@ -17,12 +17,35 @@ std::string number(double value) {
 
 const char* relationName(Relation relation) { return relation == eq ? "eq" : relation == le ? "le" : "ge"; }
 
+// The constraint's largest coefficient (1 without terms): the solver works on each constraint
+// divided by it, so that a constraint's overall scale does not matter.
+double largestOf(const Replay::Present& c) {
+    double largest = 0;
+    for (const auto& term : c.terms) largest = std::max(largest, std::fabs(term.second));
+    return largest > 0 ? largest : 1;
+}
+
 // How far the expression may be off and still be taken as holding: rounding relative to the
-// sizes that were added up.
+// sizes that were added up, in the units of the constraint as the solver has it (a relation
+// written a million times larger may be off a million times more, one written a million times
+// smaller a million times less). A value counts up to the largest the contract covers: a solution
+// whose values ran off to 1e15 does not hide a required constraint broken by 52.
 double slack(const Replay::Present& c, const std::function<double(int)>& value) {
     double size = std::fabs(c.constant);
-    for (const auto& [variable, coefficient] : c.terms) size += std::fabs(coefficient * value(variable));
-    return 1e-7 * (1 + size);
+    for (const auto& [variable, coefficient] : c.terms)
+        size += std::fabs(coefficient) * std::min(std::fabs(value(variable)), kLargestValue);
+    return 1e-7 * (largestOf(c) + size);
+}
+
+// The constraint as a row for the LP reference, divided by its largest coefficient (`weight`
+// multiplied by it: the same objective). GLPK's tolerances are absolute: given a row written a
+// million times smaller, it may break that row by a million times more in the row's own units.
+LpReference::Row lpRow(const Replay::Present& c, const std::map<int, int>& index, double weight) {
+    const double largest = largestOf(c);
+    LpReference::Row row{{}, c.constant / largest, c.relation, weight * largest};
+    for (const auto& [variable, coefficient] : c.terms)
+        row.terms.emplace_back(index.at(variable), coefficient / largest);
+    return row;
 }
 
 }  // namespace
@@ -193,17 +216,16 @@ std::string Replay::check(const LpReference* lp, size_t* referenceFailures) cons
     // The solver's contract holds for values up to 1e6: a set whose solution needs more (0.005
     // beside 200 twice over multiplies by 1.6e9) is beyond it.
     for (const auto& entry : variables)
-        if (std::fabs(fresh.value(entry.second)) > kLargestValue)
+        if (std::fabs(fresh.value(entry.second)) > kLargestValue * (1 + 1e-7))
             return kOutOfRange + std::to_string(entry.first) + " = " + number(fresh.value(entry.second));
 
-    // Every required one holds, to rounding of the values a sound solution has (a solution whose
-    // values ran off to 1e15 does not hide a required constraint broken by 52).
+    // Every required one holds, to rounding of its terms.
     double error = 0, tolerance = 0, freshError = 0;
     for (const auto& [name, c] : present) {
         const double off = errorOf(c, residual(c, mine));
         freshError += c.weight() * errorOf(c, residual(c, theirs));
         if (!c.weight()) {
-            if (off > std::min(slack(c, mine), slack(c, theirs)))
+            if (off > slack(c, mine))
                 return "required: constraint " + std::to_string(name) + " is off by " + number(off);
             continue;
         }
@@ -256,10 +278,8 @@ std::string lpVerdict(const std::map<int, Replay::Present>& present, const std::
     const auto rows = [&](double level) {
         std::vector<LpReference::Row> out;
         for (const Judged& j : judged) {
-            LpReference::Row row{{}, j.c->constant, j.c->relation, j.weight <= level ? j.weight : 0};
-            if (j.weight > level) row.cap = j.off + j.rounding;
-            for (const auto& [variable, coefficient] : j.c->terms)
-                row.terms.emplace_back(index.at(variable), coefficient);
+            LpReference::Row row = lpRow(*j.c, index, j.weight <= level ? j.weight : 0);
+            if (j.weight > level) row.cap = (j.off + j.rounding) / largestOf(*j.c);
             out.push_back(std::move(row));
         }
         return out;
@@ -297,12 +317,8 @@ std::string Replay::checkDemotion(int name, const LpReference& lp, size_t* refer
     std::map<int, int> index;
     for (const auto& entry : variables_) index.emplace(entry.first, int(index.size()));
     std::vector<LpReference::Row> rows;
-    for (const auto& [other, c] : present) {
-        if (c.weight()) continue;
-        LpReference::Row row{{}, c.constant, c.relation, 0};
-        for (const auto& [variable, coefficient] : c.terms) row.terms.emplace_back(index.at(variable), coefficient);
-        rows.push_back(std::move(row));
-    }
+    for (const auto& [other, c] : present)
+        if (!c.weight()) rows.push_back(lpRow(c, index, 0));
     std::optional<double> optimum;
     try {
         optimum = lp.optimum(int(index.size()), rows);
@@ -319,6 +335,13 @@ std::string Replay::checkDemotion(int name, const LpReference& lp, size_t* refer
 
 std::string run(const std::vector<Op>& ops, const LpReference* lp, size_t* failedAt, RunCounts* counts) {
     Replay replay;
+    struct Rebuilt {
+        const Replay& replay;
+        RunCounts* counts;
+        ~Rebuilt() {
+            if (counts) counts->rebuilt += replay.solver().rebuilt();
+        }
+    } rebuilt{replay, counts};
     size_t* referenceFailures = counts ? &counts->referenceFailures : nullptr;
     for (size_t step = 0; step < ops.size(); ++step) {
         const Op& op = ops[step];
@@ -340,16 +363,18 @@ std::string run(const std::vector<Op>& ops, const LpReference* lp, size_t* faile
     return "";
 }
 
+std::string failureKind(const std::string& failure) {
+    const size_t at = failure.find("): ");
+    return at == std::string::npos ? failure : failure.substr(at + 3, failure.find(':', at + 3) - at - 3);
+}
+
 std::vector<Op> shrink(std::vector<Op> ops, const LpReference* lp) {
     size_t failedAt = 0;
     const std::string failure = run(ops, lp, &failedAt);
     if (failure.empty()) return ops;
     ops.resize(failedAt + 1);
-    // The kind of failure ("required", "weighted", …) must stay the same while operations go.
-    const auto kind = [](const std::string& text) {
-        const size_t at = text.find("): ");
-        return at == std::string::npos ? text : text.substr(at + 3, text.find(':', at + 3) - at - 3);
-    };
+    // The kind of failure must stay the same while operations go.
+    const auto kind = failureKind;
     const std::string wanted = kind(failure);
     for (size_t chunk = std::max<size_t>(1, ops.size() / 2);; chunk = std::max<size_t>(1, chunk / 2)) {
         bool dropped = false;

@@ -116,6 +116,7 @@ struct RunCounts {
     size_t checked = 0;  // operations applied and checked
     size_t referenceFailures = 0;  // checks the LP reference could not answer (not the solver's fault)
     size_t outOfRange = 0;  // lists stopped where their values went beyond kLargestValue
+    size_t rebuilt = 0;  // tableaus the solvers replayed made again after rounding made them unsound
 };
 
 // Replays `ops`, checking after every step; returns the first failure ("step N: …") or empty.
@@ -123,6 +124,9 @@ struct RunCounts {
 // receives the failing step's index; `counts` adds up what was checked.
 std::string run(const std::vector<Op>& ops, const LpReference* lp, size_t* failedAt = nullptr,
                 RunCounts* counts = nullptr);
+
+// What kind of failure `run` returned: "required", "weighted", "lp", "fresh", "exhausted", "demotion".
+std::string failureKind(const std::string& failure);
 
 // Drops operations from a failing list while it still fails the same way.
 std::vector<Op> shrink(std::vector<Op> ops, const LpReference* lp);

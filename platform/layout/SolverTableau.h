@@ -1,0 +1,120 @@
+#pragma once
+// The simplex solver's tableau (internal to SimplexSolver): its rows by basic symbol, the objective,
+// and the pivots on them: a new row made basic, directly or through an artificial variable, the
+// primal simplex on the objective, the dual one after a constant moved, a marker taken out of the
+// basis. A row keeps its place (a slot) while its basic symbol changes with pivots, and each
+// symbol's column lists the places of the rows it was put in, so that a pivot visits only the rows
+// a symbol stands in; an entry whose row no longer holds the symbol is passed over, and such
+// entries go once a column has grown to twice its length. Pure code; one thread at a time.
+//
+// Pivots: the lowest candidate enters (Bland) and a budget bounds every optimization; the ratio
+// test takes, among the rows that bound a step within 1e-9, the largest pivot, and passes over a
+// pivot below 1e-9 of its row's largest cell while the step leaves its row feasible within 1e-8.
+// A pivot small next to its row's size (1e-3) or a row whose cells went beyond 1e3 may have
+// multiplied rounding: `suspect` says so, for the solver to check the tableau against its
+// constraints.
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/layout/SolverObjective.h"
+#include "platform/layout/SolverRow.h"
+
+namespace plat::layout {
+
+class SolverTableau {
+public:
+    using Symbol = SolverSymbol;
+    using Row = SolverRow;
+    // Constants this close to 0 are 0 (feasibility, an artificial variable's value).
+    static constexpr double kFeasibleEpsilon = 1e-7;
+
+    const Row* row(Symbol basic) const;
+    bool basic(Symbol symbol) const { return places_.count(symbol) > 0; }
+    // The symbol's value: its row's constant, 0 when it is not basic.
+    double value(Symbol symbol) const;
+    size_t rowCount() const { return places_.size(); }
+    SolverObjective& objective() { return objective_; }
+    const SolverObjective& objective() const { return objective_; }
+
+    // Adds coefficient × symbol to a row being made, the symbol's row when it is basic.
+    void addTerm(Row& row, Symbol symbol, double coefficient) const;
+    // Makes `row` ("0 = …", `subject` in it) the row of `subject`.
+    void enter(Row row, Symbol subject);
+    // Adds `row` (no variable in it) through the artificial variable `art`, made 0 by optimizing;
+    // false, with the tableau as it was, when it cannot be. When the artificial variable stays
+    // basic at 0, its row enters on its largest restricted cell that can be pivoted on; else it is
+    // a required equality redundant with others (its dummies and rounding): it is kept as the row of
+    // a dummy in it (`marker`, the constraint's own, when there), so that it holds once the others go.
+    bool enterArtificially(const Row& row, Symbol marker, Symbol art);
+    // Takes `symbol` out of every row and the objective, with its own row when it is basic.
+    void dropColumn(Symbol symbol);
+    // Makes `marker` basic keeping the tableau feasible and drops its row; false when it stood
+    // nowhere.
+    bool removeFromBasis(Symbol marker);
+    // The rows read with `marker` replaced by marker + delta (a constraint's constant moved), made
+    // feasible again by the dual simplex and optimal by the primal one (the dual simplex passes over
+    // pivots too small to take).
+    void shift(Symbol marker, double delta);
+    // Optimizes the objective; false when cut short.
+    bool optimize() { return optimize(objective_); }
+    // Everything out.
+    void clear();
+
+    // Optimizations cut short since the tableau was made.
+    size_t exhausted() const { return exhausted_; }
+    // Whether a pivot since the last call may have multiplied rounding; forgets it.
+    bool suspect() {
+        const bool was = suspect_;
+        suspect_ = false;
+        return was;
+    }
+
+private:
+    using Place = uint32_t;
+    struct Slot {
+        Symbol basic = 0;  // 0: free
+        Row row;
+    };
+    struct Candidate {
+        Symbol basic;
+        const Row* row;
+        double magnitude, constant;  // of its cell (negative), and its constant (at least 0)
+    };
+    struct Column {
+        std::vector<Place> holders;  // may name rows that no longer hold the symbol, or one twice
+        size_t kept = 0;  // how many were left when they were last sorted out
+    };
+
+    Row* find(Symbol basic);
+    // The row at `place` when it holds `symbol`.
+    Row* holding(Place place, Symbol symbol);
+    void insert(Symbol basic, Row row);
+    Row extract(Symbol basic);
+    // Notes that `symbol` was put in the row at `place`.
+    void note(Symbol symbol, Place place);
+    void substitute(Symbol symbol, const Row& row);
+    void pivot(Symbol leaving, Symbol entering);
+    void watch(const Row& row, double pivot);
+    Symbol leavingFor(Symbol entering);
+    bool optimize(SolverObjective& objective);
+    void dualOptimize();
+
+    std::vector<Slot> slots_;
+    std::vector<Place> free_;
+    std::unordered_map<Symbol, Place> places_;  // each basic symbol's row
+    std::unordered_map<Symbol, Column> columns_;
+    SolverObjective objective_;
+    SolverObjective* artificial_ = nullptr;
+    Symbol artificialRow_ = 0;  // the artificial variable, while it is basic
+    std::vector<Symbol> infeasible_;
+    std::vector<Symbol> created_;  // cells a substitution made, for their columns
+    std::vector<bool> seen_;  // places met while a column is sorted out (all false between)
+    std::vector<Candidate> candidates_;  // leavingFor's, kept for their storage
+    size_t exhausted_ = 0;
+    bool suspect_ = false;
+};
+
+}  // namespace plat::layout
