@@ -10,17 +10,17 @@
 //    grew costs) or the required ones (argument 1: taken out and added again).
 // The set is the benchmark's argument's file (its index in kSets, in the name's label).
 //   build-rel/bench/bench_display_solver_sets --benchmark_repetitions=5
-// Figures (RelWithDebInfo, CPU time, medians of 12: 4 rounds of 3 repetitions, the solver before
-// the per-strength objective and rounding tolerances built in a second tree and run in turn with
-// this one; 8 cores shared with other builds, load 3-13; 16 Dec 2026), per set in the order of
-// kSets (486, 744, 744, 893, 851, 851 constraints), after (before):
-//  - build: 3.3 (3.1), 8.1 (8.0), 9.9 (9.9), 12.0 (12.0), 10.3 (10.5), 11.3 (11.3) ms;
-//  - take down: 3.5 (3.3), 8.6 (8.8), 8.5 (8.8), 13.1 (13.4), 11.5 (12.6), 10.7 (11.1) ms (as
-//    much as building: most of it goes in taking each removed constraint's marker out of the basis
-//    and optimizing again);
-//  - change a constant, non-required: 2.5 (2.8), 4.8 (5.3), 4.7 (5.1), 5.9 (6.3), 5.7 (6.0), 5.7
-//    (6.0) us; required (out and in again): 82 (82), 159 (158), 161 (162), 160 (165), 158 (160),
-//    182 (182) us.
+// Figures (RelWithDebInfo, CPU time, medians of 9: 3 rounds of 3 repetitions on one pinned core,
+// the solver of b76f537 built in a second tree and run in turn with this one; 8 cores shared with a
+// full build and test run, load 5-10; 17 Dec 2026), per set in the order of kSets (486, 744, 744,
+// 893, 851, 851 constraints), after (before):
+//  - build: 2.0 (3.3), 5.2 (8.4), 6.8 (10.7), 6.7 (12.8), 5.6 (11.0), 6.5 (11.7) ms;
+//  - take down: 1.6 (3.5), 4.2 (9.6), 4.5 (9.4), 6.2 (14.8), 5.8 (12.3), 5.1 (11.2) ms;
+//  - change a constant, non-required: 0.6 (2.9), 1.1 (5.5), 1.1 (5.4), 1.4 (7.6), 1.1 (6.2), 1.2
+//    (6.1) us; required (out and in again): 86 (89), 172 (171), 148 (182), 132 (177), 121 (162),
+//    147 (188) us.
+// A pivot visits only the rows that hold its entering symbol (the tableau's columns); that pays
+// for the rounding checks, the per-strength objective and the primal pass after a dual one.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
