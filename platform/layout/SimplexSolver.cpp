@@ -243,20 +243,30 @@ void SimplexSolver::removeVariable(Variable variable) {
     variables_.erase(variable);
 }
 
-// Every constraint's row as made holds with the tableau's values (its variables', its marker's and
-// error's), its slacks and errors are not negative and its dummy is 0, each to kSoundRelative of
-// the row's terms: what rounding may have made of the tableau, measured on the constraints as given.
+// The constraint's row as made, read with the tableau's values (its variables', its marker's and
+// error's): 0 when it holds. `size` gets the size of its terms in the row's units.
+double SimplexSolver::residual(const Info& info, double* size) const {
+    double sum = info.constant, terms = std::fabs(info.constant);
+    for (const Term& term : info.terms) {
+        const double product = term.coefficient * tableau_.value(term.variable);
+        sum += product;
+        terms += std::fabs(product);
+    }
+    const double marker = tableau_.value(info.marker), other = info.other ? tableau_.value(info.other) : 0.0;
+    if (size) *size = 1 + terms * info.scale + std::fabs(marker) + std::fabs(other);
+    return sum * info.scale + info.markerSign * (marker - other);
+}
+
+// Every constraint's row as made holds, its slacks and errors are not negative and its dummy is 0,
+// each to kSoundRelative of the row's terms: what rounding may have made of the tableau, measured on
+// the constraints as given.
 bool SimplexSolver::sound() const {
     for (const auto& [id, info] : constraints_) {
-        double sum = info.constant, size = std::fabs(info.constant);
-        for (const Term& term : info.terms) {
-            const double product = term.coefficient * tableau_.value(term.variable);
-            sum += product;
-            size += std::fabs(product);
-        }
+        double size = 0;
+        const double off = residual(info, &size);
+        const double tolerance = kSoundRelative * size;
         const double marker = tableau_.value(info.marker), other = info.other ? tableau_.value(info.other) : 0.0;
-        const double tolerance = kSoundRelative * (1 + size * info.scale + std::fabs(marker) + std::fabs(other));
-        if (std::fabs(sum * info.scale + info.markerSign * (marker - other)) > tolerance) return false;
+        if (std::fabs(off) > tolerance) return false;
         if (kindOf(info.marker) == kDummy ? std::fabs(marker) > tolerance : marker < -tolerance) return false;
         if (other < -tolerance) return false;
     }
@@ -334,6 +344,21 @@ void SimplexSolver::settle() {
         install(info);
     }
     tableau_.suspect();
+    // The rebuilt tableau may still hold rounding of large values in small ones (values of 1e6
+    // through cells of 4e4): refine them.
+    for (int pass = 0; pass < 2 && !sound(); ++pass) refine();
+    tableau_.suspect();
+}
+
+// One step of iterative refinement: each constraint's residual as given (what rounding through large
+// cells left in the values) is taken back as a move of its constant, through the tableau's own
+// columns, the way `setConstant` moves one. Run only after a rebuild left the tableau unsound.
+void SimplexSolver::refine() {
+    std::vector<std::pair<Symbol, double>> shifts;
+    for (const auto& [id, info] : constraints_)
+        if (const double off = residual(info, nullptr); off != 0)
+            shifts.emplace_back(info.marker, off / info.markerSign);
+    for (const auto& [marker, delta] : shifts) tableau_.shift(marker, delta);
 }
 
 }  // namespace plat::layout

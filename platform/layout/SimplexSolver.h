@@ -136,9 +136,11 @@ private:
     static double largestCoefficient(const std::vector<Term>& terms);
     void removeMarkerEffects(Symbol marker, const Info& info);
     void uninstall(Info& info);
+    double residual(const Info& info, double* size) const;
     bool sound() const;
     bool priced() const;
     void settle();
+    void refine();
 
     uint64_t tick_ = 0;
     SolverTableau tableau_;
