@@ -23,31 +23,32 @@
 // 1e9 counts, before and after the heavy one goes). Rounding is relative to what was added up, not
 // to what is left (SolverRow): a cell that cancels to 1e-13 of the largest magnitude added into it
 // is 0. No pivot is taken on such a cell, a constraint whose row is such cells alone is no
-// constraint (a required one is redundant when its constant is 0 within 1e-7, else it conflicts
-// and is demoted), and a required equality made redundant is kept as its dummies' row, so it holds
-// once its twin goes. The tableau (SolverTableau) takes no pivot below 1e-9 of its row's largest
-// cell: its ratio test takes, among the rows that bound a step within 1e-9, the largest pivot, and
-// passes over a smaller one while the step leaves its row feasible within 1e-8; a candidate passed
-// over is looked at again after the next pivot, and a constant moved by the dual simplex is
-// finished by the primal one. After an operation whose pivots were small next to their row (1e-3)
-// or met cells beyond 1e3, every constraint as given is checked against the tableau's values and
-// every strength's prices against its reduced costs (to 1e-8 of their terms); when either is off,
-// the tableau is made again from the constraints in the order they came (`rebuilt`). Constants
-// are 0 within 1e-7.
+// constraint (a required one is redundant when its constant is 0 within 1e-7, else it conflicts and
+// is demoted), and a required equality made redundant is kept as its dummies' row, so it holds once
+// its twin goes. The tableau (SolverTableau) takes no pivot below 1e-9 of its row's largest cell:
+// its ratio test takes, among the rows that bound a step within 1e-9, the largest pivot, and passes
+// over a smaller one while the step leaves its row feasible within 1e-8; a candidate passed over is
+// looked at again after the next pivot, and a constant moved by the dual simplex is finished by the
+// primal one. After an operation whose pivots were small next to their row (1e-3) or met cells
+// beyond 1e3, every constraint as given is checked against the tableau's values and every
+// strength's prices against its reduced costs (to 1e-8 of their terms); when either is off, the
+// tableau is made again from the constraints in the order they came (`rebuilt`), and when it is
+// still off, each constraint's residual is taken back as a move of its constant (iterative
+// refinement, twice at most). Constants are 0 within 1e-7.
 //
 // What holds: for values up to 1e6 and coefficients within one constraint up to 4e4 apart (0.005
 // beside 200, aspect ratios such as 16/9, thirds), a required constraint that is not demoted holds
 // to 1e-7 of the size of its terms (1 + |constant| + Σ |coefficient × value|), and the weighted
 // error of each strength and those below it is the least the heavier ones allow, to 1e-5 of it (and
-// 1e-7 of each constraint's terms). Where such constraints chain (a value tied to another through
-// two spreads of 4e4), the rounding of values near 1e6 passes into small ones: a constraint on
-// values near 16 then holds to about 2e-5 rather than 1e-7 of its terms, and a wish's weighted
-// error may be off by that much times its weight. Beyond that range it degrades without a word:
-// spreads multiply through eliminations (two constraints of 0.005 beside 200 in a chain make values
-// of 1e10 and tiny pivots), so answers may be off by more than 1e-7, still without a pivot on
-// rounding. Nearly dependent required rows lose precision by their conditioning: two rows of
-// coefficients near 45 whose determinant is 0.96, with constants of 4e7, hold to about 1e-7 × 45 /
-// 0.96 of their constants' size, not to 1e-7 absolute.
+// 1e-7 of each constraint's terms; 2e-5 has been seen where a required row written a million times
+// smaller meets a level of strength 1). Where such constraints chain (a value tied to another
+// through two spreads of 4e4), the rounding of values near 1e6 passes into small ones (2e-5 on
+// values near 16): the check and the refinement above take it back. Beyond that range it degrades
+// without a word: spreads multiply through eliminations (two constraints of 0.005 beside 200 in a
+// chain make values of 1e10 and tiny pivots), so answers may be off by more than 1e-7, still
+// without a pivot on rounding. Nearly dependent required rows lose precision by their conditioning:
+// two rows of coefficients near 45 whose determinant is 0.96, with constants of 4e7, hold to about
+// 1e-7 × 45 / 0.96 of their constants' size, not to 1e-7 absolute.
 
 #include <cstddef>
 #include <cstdint>
