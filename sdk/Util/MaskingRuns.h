@@ -62,7 +62,7 @@ private:
     bool luhnPasses(size_t first, size_t count) const;
     bool coversFraction(size_t at) const;
     void findWholes();
-    bool keepsNeighbours(size_t a, size_t b, size_t digits, bool luhn, bool whole) const;
+    bool keepsNeighbours(size_t r0, size_t r1, size_t digits, bool luhn, bool whole) const;
 
     const Chain* chain_ = nullptr;
     // The Luhn check of any stretch of the chain's digits at once: running totals of the digits,
