@@ -125,6 +125,7 @@ void readChain(std::string_view text, size_t pos, JoinKinds& kinds, Chain& chain
     chain.firstValue.push_back(0);
     chain.end = group.end;
     chain.keptFirst = maskEndsAt(text, group.begin) && mayBeKept(chain.values, 0, group.digits, false);
+    bool mayHoldFraction = false;
     while (group.digits <= kMaxGroupDigits) {
         Join join;
         const auto next = kinds.read(text, group.end, join);
@@ -136,6 +137,8 @@ void readChain(std::string_view text, size_t pos, JoinKinds& kinds, Chain& chain
             break;
         }
         join.wide = isWide(group.digits, following.digits);
+        mayHoldFraction =
+            mayHoldFraction || (following.digits >= kLeastFractionDigits && pointBetween(text, group, following));
         chain.groups.push_back(following);
         chain.joins.push_back(join);
         chain.firstValue.push_back(valuesBefore);
@@ -154,7 +157,7 @@ void readChain(std::string_view text, size_t pos, JoinKinds& kinds, Chain& chain
         }
     }
     chain.end = chain.groups.back().end;
-    markFractions(text, chain);
+    if (mayHoldFraction) markFractions(text, chain);
 }
 
 size_t headStart(const Chain& chain) {

@@ -51,7 +51,6 @@ bool CardNumberFinder::luhnPasses(size_t first, size_t count) const {
 }
 
 bool CardNumberFinder::coversFraction(size_t at) const {
-    if (!chain_->hasFraction) return false;
     for (size_t group = reading_.groupFirst[at]; group <= reading_.groupLast[at]; ++group) {
         if (chain_->groups[group].fraction) return true;
     }
@@ -62,6 +61,8 @@ void CardNumberFinder::findWholes() {
     const Chain& chain = *chain_;
     wholes_.clear();
     for (size_t a = 0; a < chain.groups.size(); ++a) {
+        // Fewer than 4 digits: neither 13 alone nor before a wide join.
+        if (chain.groups[a].digits < 4) continue;
         size_t digits = 0;
         for (size_t b = a; b < chain.groups.size(); ++b) {
             if (chain.groups[b].fraction || (b > a && (!chain.joins[b].wide || chain.joins[b].weak))) break;
@@ -151,14 +152,21 @@ void CardNumberFinder::addRuns(bool luhnAlways, size_t lastFirst, size_t firstLa
 
 // The longest of the runs of `addRuns` that start with group `a` (the others are within it).
 void CardNumberFinder::addRunsFrom(size_t a, bool luhnAlways, size_t firstLast) {
-    if (coversFraction(a)) return;
+    // No run takes in a fraction (a run spans at most 19 groups).
+    size_t end = reading_.digits.size();
+    if (chain_->hasFraction) {
+        for (size_t b = a; b < end && b <= a + kMaxGroupDigits; ++b) {
+            if (coversFraction(b)) end = b;
+        }
+    }
+    const bool besideWholes = !wholes_.empty();
     std::optional<size_t> last;
     size_t digits = 0;
     bool allWide = true;
     bool allStrong = true;
     bool allSame = true;
     bool alternating = true;  // two joins taking turns ("49-70 10-00 …")
-    for (size_t b = a; b < reading_.digits.size(); ++b) {
+    for (size_t b = a; b < end; ++b) {
         if (b > a) {
             const Join& join = reading_.joins[b];
             allWide = allWide && join.wide;
@@ -167,10 +175,10 @@ void CardNumberFinder::addRunsFrom(size_t a, bool luhnAlways, size_t firstLast) 
             alternating = alternating && !join.decimalMark && (b < a + 3 || join.kind == reading_.joins[b - 2].kind);
         }
         digits += reading_.digits[b];
-        if (digits > kMaxGroupDigits || (!allWide && !allSame && !alternating) || coversFraction(b)) break;
+        if (digits > kMaxGroupDigits || (!allWide && !allSame && !alternating)) break;
         if (digits < kMinCardDigits || b < firstLast) continue;
         const bool luhnNeeded = luhnAlways || !allWide || !allStrong || takesKeptDigits(a, b);
-        if (wholes_.empty()) {
+        if (!besideWholes) {
             if (!luhnNeeded || luhnPasses(reading_.firstValue[a], digits)) last = b;
             continue;
         }

@@ -34,8 +34,8 @@ TEST(CardNumberMaskingProperty, NeighboursKeepTheirValueAndPlace) {
             kept = kept && masked == drawn.masked;
         }
         if (!kept && ++failures <= kShownFailures) {
-            ADD_FAILURE() << drawn.text << "\n  masked:   " << masked << "\n  expected: "
-                          << (drawn.masked.empty() ? "the card number hidden" : drawn.masked);
+            ADD_FAILURE() << drawn.text << "\n  masked:   " << masked
+                          << "\n  expected: " << (drawn.masked.empty() ? "the card number hidden" : drawn.masked);
         }
     }
     EXPECT_EQ(failures, 0u) << "of " << kTexts << " texts";

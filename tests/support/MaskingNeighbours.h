@@ -74,9 +74,7 @@ template <class Draw> NeighbourCase drawnNeighbourCase(Draw&& draw) {
         neighbour = digits(2 + draw(3), false);
         number = true;
         break;
-    case 2:
-        neighbour = digits(1 + draw(4), false) + (json || draw(2) == 0 ? "." : ",") + digits(2, true);
-        break;
+    case 2: neighbour = digits(1 + draw(4), false) + (json || draw(2) == 0 ? "." : ",") + digits(2, true); break;
     case 3: neighbour = std::to_string(year) + "-" + month + "-" + day; break;
     case 4: neighbour = day + "/" + month + "/" + std::to_string(year); break;
     default: neighbour = day + "." + month + "." + std::to_string(year); break;
