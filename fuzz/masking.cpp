@@ -1,21 +1,26 @@
 // Card-number masking on arbitrary text. For any input: masking never crashes, masking twice
 // changes nothing, what it leaves of an ASCII text without escapes (JSON or percent) holds no
-// unbroken run of 12 to 19 digits, whole or cut at any point, and a cut text keeps its limit.
+// unbroken run of 12 to 19 digits but the fraction of a number ("0.30000000000000004"), whole or
+// cut at any point, and a cut text keeps its limit.
 // A card number drawn from the input (its check digit made to pass the Luhn check) is written in a
 // layout the input picks: groups of one to four digits joined by one join throughout, fours joined
 // by joins that change from join to join, pairs joined by two joins taking turns, a JSON list of
 // quoted fours as a compact, a default or a pretty-printing writer writes it (also inside a JSON
 // string, once or twice), fours in a column-aligned log. A join is drawn by class: spaces, marks,
 // a line break with an indent or beside a mark, invisible characters, each plain, as a JSON escape
-// one level deep or two, or percent-encoded (non-ASCII ones as UTF-8); the digits are written
+// one level deep or two, as a hex or braced escape ("\xa0", "\u{a0}"), or percent-encoded
+// (non-ASCII ones as UTF-8); the digits are written
 // plainly, as JSON escapes one level deep or two, full-width, or as surrogate pairs; one line break
 // with an indent may stand inside a group or in place of a join, and the mask text may stand right
 // before or after the number. However it is written, and wherever the text is cut the way callers
 // cut it, no five digits of it in a row remain beyond its first six and its last four, also
 // between the input's own text. Written with its expiry, it is masked to exactly its first and
 // last four digits beside the expiry; written as any bare JSON number (sign, fraction, exponent,
-// the whole text, run together with its expiry), the JSON stays valid.
+// run together with its expiry) in a JSON document, the JSON stays valid, and as the whole text it
+// gains no quotes. A card number in fours beside a neighbouring number (tests/support/
+// MaskingNeighbours.h) is masked to its own first and last four, the neighbour kept as it was.
 #include "sdk/Util/CardNumberMasking.h"
+#include "tests/support/MaskingNeighbours.h"
 
 #include <nlohmann/json.hpp>
 
@@ -60,16 +65,18 @@ std::string drawnCardNumber(Draw& draw) {
 }
 
 // Joins by class, plain, escaped (once, twice) and percent-encoded.
-constexpr std::array<std::string_view, 24> kMarksAndSpaces = {
-    " ",      "-",      ".",   "/",   "\t",   "\u00a0", "  ",      ", ",        "_",        "+",   "\u2013", "'",
-    "\u201d", "\u3000", "\\t", "\\/", "\\\"", "\\\\t",  "\\u00a0", "\\\\u00a0", "\\\\\\\"", "%20", "%2C",    "%C2%A0"};
+constexpr std::array<std::string_view, 27> kMarksAndSpaces = {
+    " ",       "-",         ".",        "/",      "\t",     "\u00a0", "  ",    ", ",         "_",
+    "+",       "\u2013",    "'",        "\u201d", "\u3000", "\\t",    "\\/",   "\\\"",       "\\\\t",
+    "\\u00a0", "\\\\u00a0", "\\\\\\\"", "%20",    "%2C",    "%C2%A0", "\\xa0", "\\xc2\\xa0", "\\u{a0}"};
 constexpr std::array<std::string_view, 9> kWide = {
     "    ", "        ", "\t\t", " \t ", " -  ", "\", \"", "\\\", \\\"", "                                ", "  /  "};
 constexpr std::array<std::string_view, 10> kLineBreaks = {"\n",  "\r\n",   "\\n",    "\\r\\n", "\\\\n",
                                                           "%0A", "%0D%0A", "\u2028", ".\r\n",  "-\n"};
 constexpr std::array<std::string_view, 5> kIndents = {"", "  ", "    ", "\t", "\\t"};
-constexpr std::array<std::string_view, 10> kInvisible = {"\u200b", "\u200c",  "\u200d",    "\u2060",    "\ufeff",
-                                                         "\u00ad", "\\u200b", "\\\\u2060", "%E2%80%8B", "%C2%AD"};
+constexpr std::array<std::string_view, 12> kInvisible = {"\u200b",    "\u200c", "\u200d",  "\u2060",
+                                                         "\ufeff",    "\u00ad", "\\u200b", "\\\\u2060",
+                                                         "%E2%80%8B", "%C2%AD", "\u061c",  "\\xad"};
 
 std::string drawnJoin(Draw& draw) {
     switch (draw(5)) {
@@ -217,9 +224,9 @@ std::string seenDigits(std::string_view text) {
         }
         return value;
     };
-    constexpr std::array<std::string_view, 20> kSkipped = {
-        "\u00a0", "\u2013", "\u2028", "\u201d", "\u3000", "\u200b", "\u200c", "\u200d", "\u2060", "\ufeff",
-        "\u00ad", "\u2014", "\u2212", "\u2019", "\u201c", "\u2018", "\u202f", "\u2007", "\u2009", "\u200a"};
+    constexpr std::array<std::string_view, 21> kSkipped = {
+        "\u00a0", "\u2013", "\u2028", "\u201d", "\u3000", "\u200b", "\u200c", "\u200d", "\u2060", "\ufeff", "\u00ad",
+        "\u2014", "\u2212", "\u2019", "\u201c", "\u2018", "\u202f", "\u2007", "\u2009", "\u200a", "\u061c"};
     for (size_t i = 0; i < text.size();) {
         const std::string_view rest = text.substr(i);
         size_t backslashes = 0;
@@ -244,6 +251,12 @@ std::string seenDigits(std::string_view text) {
                 seen.push_back(static_cast<char>('0' + unit - 0xFF10));
             }
             i += length;
+        } else if (backslashes > 0 && backslashes < rest.size() && rest[backslashes] == 'x' &&
+                   hexAt(i + backslashes + 1, 2) >= 0) {
+            i += backslashes + 3;  // "\xa0", as separators and invisible characters are escaped
+        } else if (backslashes > 0 && rest.substr(backslashes).starts_with("u{") &&
+                   rest.find('}', backslashes) != std::string_view::npos) {
+            i += rest.find('}', backslashes) + 1;  // "\u{a0}"
         } else if (backslashes > 0 && backslashes < rest.size() &&
                    std::string_view("nrt/\"").find(rest[backslashes]) != std::string_view::npos) {
             i += backslashes + 1;
@@ -329,8 +342,13 @@ void checkAsJsonNumber(const std::string& digits) {
     }
     for (const std::string& json : texts) {
         const std::string masked = vemo::maskCardNumbers(json);
-        if (nlohmann::json::accept(json) && !nlohmann::json::accept(masked)) {
+        const bool document = json[0] == '{' || json[0] == '[';
+        if (document && nlohmann::json::accept(json) && !nlohmann::json::accept(masked)) {
             std::fprintf(stderr, "JSON made invalid: %s -> %s\n", json.c_str(), masked.c_str());
+            std::abort();
+        }
+        if (!document && masked.find('"') != std::string::npos) {
+            std::fprintf(stderr, "quotes added: %s -> %s\n", json.c_str(), masked.c_str());
             std::abort();
         }
         // The expiry stays beside the mask (checkWithExpiry tells what remains then), and so does
@@ -339,6 +357,20 @@ void checkAsJsonNumber(const std::string& digits) {
         std::string shown = masked;
         if (const size_t fraction = shown.find(".0"); fraction != std::string::npos) shown.erase(fraction, 2);
         checkHidden(digits, shown, "");
+    }
+}
+
+// A card number in fours beside a neighbouring number: masked to its own first and last four, the
+// neighbour kept; where the digits read as a second card number, hidden.
+void checkNeighbours(const uint8_t* data, size_t size) {
+    Draw draw(data, size);
+    const vemo::test::NeighbourCase drawn = vemo::test::drawnNeighbourCase(draw);
+    const std::string masked = vemo::maskCardNumbers(drawn.text);
+    const bool kept =
+        drawn.masked.empty() ? masked.find(drawn.card.substr(4, 8)) == std::string::npos : masked == drawn.masked;
+    if (!kept || vemo::maskCardNumbers(masked) != masked) {
+        std::fprintf(stderr, "neighbour: %s -> %s\n", drawn.text.c_str(), masked.c_str());
+        std::abort();
     }
 }
 
@@ -371,15 +403,25 @@ void checkDrawnCardNumber(const uint8_t* data, size_t size, std::string_view tex
     if (vemo::maskCardNumbers(joinedOnce) != joinedOnce) std::abort();
 }
 
-// Whether an ASCII text shows an unbroken run of 12 to 19 digits.
+// Whether an ASCII text shows an unbroken run of 12 to 19 digits other than the fraction of a
+// number: after a point and a whole part of 1 to 3 digits, no other point beside them.
 bool showsDigitRun(std::string_view text) {
+    const auto isDigit = [&text](size_t at) { return at < text.size() && text[at] >= '0' && text[at] <= '9'; };
     size_t run = 0;
     for (size_t i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+        if (isDigit(i)) {
             ++run;
             continue;
         }
-        if (run >= 12 && run <= 19) return true;
+        const size_t start = i - run;
+        size_t whole = 0;  // digits before a point before the run
+        while (start >= 2 && whole + 2 <= start && isDigit(start - 2 - whole)) ++whole;
+        const size_t wholeStart = start - 1 - whole;
+        const bool fraction = whole >= 1 && whole <= 3 && text[start - 1] == '.' &&
+                              (whole == 1 || text[wholeStart] != '0') &&
+                              !(wholeStart >= 2 && text[wholeStart - 1] == '.' && isDigit(wholeStart - 2)) &&
+                              !(i < text.size() && text[i] == '.' && isDigit(i + 1));
+        if (run >= 12 && run <= 19 && !fraction) return true;
         run = 0;
     }
     return false;
@@ -399,6 +441,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (cut.size() > bytes + 3) std::abort();
         if (plain && showsDigitRun(cut)) std::abort();
     }
-    if (size >= 24) checkDrawnCardNumber(data, size, text.substr(0, size / 4));
+    if (size >= 24) {
+        checkDrawnCardNumber(data, size, text.substr(0, size / 4));
+        checkNeighbours(data, size);
+    }
     return 0;
 }

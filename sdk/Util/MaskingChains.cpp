@@ -69,6 +69,32 @@ std::optional<Character> digitEndingAt(std::string_view text, size_t pos, size_t
     return std::nullopt;
 }
 
+constexpr size_t kMostWholeDigits = 3;
+constexpr size_t kLeastFractionDigits = 12;
+
+// Whether the group is written in ASCII digits alone.
+bool isPlain(const Group& group) { return group.end - group.begin == group.digits; }
+
+// Whether the groups are joined by a point alone.
+bool pointBetween(std::string_view text, const Group& before, const Group& after) {
+    return after.begin == before.end + 1 && text[before.end] == '.';
+}
+
+// Marks the groups of the chain that are the fraction of a number (see Group::fraction).
+void markFractions(std::string_view text, Chain& chain) {
+    const auto& groups = chain.groups;
+    for (size_t i = 1; i < groups.size(); ++i) {
+        const Group& whole = groups[i - 1];
+        Group& fraction = chain.groups[i];
+        fraction.fraction = isPlain(whole) && isPlain(fraction) && whole.digits <= kMostWholeDigits &&
+                            (whole.digits == 1 || text[whole.begin] != '0') &&
+                            fraction.digits >= kLeastFractionDigits && pointBetween(text, whole, fraction) &&
+                            (i < 2 || !pointBetween(text, groups[i - 2], whole)) &&
+                            (i + 1 == groups.size() || !pointBetween(text, fraction, groups[i + 1]));
+        chain.hasFraction = chain.hasFraction || fraction.fraction;
+    }
+}
+
 // Whether the mask text at `pos` has what masking keeps of a number on both sides: its first
 // digits before it, its last digits after it.
 bool keptAround(std::string_view text, size_t pos) {
@@ -92,13 +118,14 @@ void readChain(std::string_view text, size_t pos, JoinKinds& kinds, Chain& chain
     chain.joins.clear();
     chain.values.clear();
     chain.firstValue.clear();
-    chain.keptFirst = chain.keptLast = false;
+    chain.keptFirst = chain.keptLast = chain.hasFraction = false;
     Group group = readGroup(text, pos, chain.values);
     chain.groups.push_back(group);
     chain.joins.emplace_back();
     chain.firstValue.push_back(0);
     chain.end = group.end;
     chain.keptFirst = maskEndsAt(text, group.begin) && mayBeKept(chain.values, 0, group.digits, false);
+    bool mayHoldFraction = false;
     while (group.digits <= kMaxGroupDigits) {
         Join join;
         const auto next = kinds.read(text, group.end, join);
@@ -110,6 +137,8 @@ void readChain(std::string_view text, size_t pos, JoinKinds& kinds, Chain& chain
             break;
         }
         join.wide = isWide(group.digits, following.digits);
+        mayHoldFraction =
+            mayHoldFraction || (following.digits >= kLeastFractionDigits && pointBetween(text, group, following));
         chain.groups.push_back(following);
         chain.joins.push_back(join);
         chain.firstValue.push_back(valuesBefore);
@@ -128,6 +157,7 @@ void readChain(std::string_view text, size_t pos, JoinKinds& kinds, Chain& chain
         }
     }
     chain.end = chain.groups.back().end;
+    if (mayHoldFraction) markFractions(text, chain);
 }
 
 size_t headStart(const Chain& chain) {

@@ -19,6 +19,11 @@ struct Group {
     size_t begin = 0;  // bytes of the group's digits in the text
     size_t end = 0;
     size_t digits = 0;
+    // The fraction of a number as a JSON or program writes one ("0.30000000000000004",
+    // "48.85837009999999"): at least 12 ASCII digits after a point, after a whole part of 1 to 3
+    // ASCII digits without a leading zero, the point being neither followed nor preceded by another
+    // (not "192.168.100.200"). No card number.
+    bool fraction = false;
 };
 
 // A chain as masking needs it: its groups, the join before each group (the first one's is
@@ -34,12 +39,13 @@ struct Chain {
     // number that takes such a group in must pass the Luhn check.
     bool keptFirst = false;
     bool keptLast = false;
+    bool hasFraction = false;  // one of its groups is a fraction
 };
 
 // Reads into `chain` the chain that starts with the group at `pos` (a digit): groups of at most
 // 19 digits joined by joins (sdk/Util/MaskingJoins.h), or one longer group alone. Digits on both
 // sides of the mask text are what masking kept of one number: the group before it ends the chain
-// before it. `kinds` tells the joins of the text apart.
+// before it. Fractions are marked. `kinds` tells the joins of the text apart.
 void readChain(std::string_view text, size_t pos, JoinKinds& kinds, Chain& chain);
 
 // The first of the groups at the chain's end that could be the head of a card number going on

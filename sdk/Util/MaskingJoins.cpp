@@ -2,6 +2,7 @@
 
 #include "sdk/Util/MaskingText.h"
 
+#include <algorithm>
 #include <array>
 
 namespace vemo::masking {
@@ -49,12 +50,24 @@ struct Read {
 
 bool isDecimalMark(std::u32string_view separators) { return separators == U"." || separators == U","; }
 
+bool isLoneMark(std::u32string_view separators) {
+    return isDecimalMark(separators) || separators == U"/" || separators == U"-";
+}
+
+bool isQuote(char32_t c) { return c == U'"' || c == U'\''; }
+
+// Whether the marks of a join (its separators but spaces and line breaks) are a quote then a comma.
+bool isEndOfQuotedValue(std::u32string_view marks) {
+    return marks.size() == 2 && isQuote(marks[0]) && marks[1] == U',';
+}
+
 }  // namespace
 
 std::optional<size_t> JoinKinds::read(std::string_view text, size_t pos, Join& join) {
     join = Join{};
     Read read;
     Counts counts;
+    std::array<char32_t, kMaxJoinMarks> marks{};
     const size_t start = pos;
     while (pos < text.size()) {
         const Character ch = characterAt(text, pos);
@@ -64,7 +77,10 @@ std::optional<size_t> JoinKinds::read(std::string_view text, size_t pos, Join& j
         if (ch.kind != Kind::Separator) return std::nullopt;
         switch (ch.separator) {
         case SeparatorClass::Space: ++counts.spaces; break;
-        case SeparatorClass::Mark: ++counts.marks; break;
+        case SeparatorClass::Mark:
+            if (counts.marks < marks.size()) marks[counts.marks] = ch.code;
+            ++counts.marks;
+            break;
         case SeparatorClass::LineBreak:
             if (read.count == 0 || read.codes[read.count - 1] != U'\r' || ch.code != U'\n') {
                 ++counts.lineBreaks;
@@ -86,10 +102,14 @@ std::optional<size_t> JoinKinds::read(std::string_view text, size_t pos, Join& j
         join.decimalMark = lastJoin_.decimalMark;
         join.unwrappedKind = lastJoin_.unwrappedKind;
         join.unwrappedDecimalMark = lastJoin_.unwrappedDecimalMark;
+        join.loneMark = lastJoin_.loneMark;
+        join.endsQuotedValue = lastJoin_.endsQuotedValue;
         return pos;
     }
     join.kind = kindOf(read.view());
     join.decimalMark = isDecimalMark(read.view());
+    join.loneMark = isLoneMark(read.view());
+    join.endsQuotedValue = isEndOfQuotedValue({marks.data(), std::min(counts.marks, marks.size())});
     if (join.lineBreak) {
         std::array<char32_t, kMaxJoinSeparators> left{};
         const std::u32string_view unwrapped = read.unwrapped(left);

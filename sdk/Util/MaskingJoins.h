@@ -35,6 +35,11 @@ struct Join {
     // A lone point or comma: a decimal mark when it takes turns with another join ("10.00 20.00").
     bool decimalMark = false;
     bool unwrappedDecimalMark = false;
+    // A lone point, comma, slash or dash: what joins the parts of an amount or a date.
+    bool loneMark = false;
+    // A quote then a comma, with spaces or line breaks beside them: a quoted value ends and a bare
+    // one follows ('", 125').
+    bool endsQuotedValue = false;
 
     // The join read as what is left of it without its line break.
     Join unwrapped() const;

@@ -17,25 +17,21 @@ char before(std::string_view text, size_t& pos) {
     return pos > 0 ? text[--pos] : '\0';
 }
 
-// Where a bare JSON value may stand: after "[", a key's ":" or a "," that ends a value, and
-// before ",", "]" or "}"; or at the start or the end of the text.
-enum class Edge { None, Value, Text };
-
-Edge valueStart(std::string_view text, size_t pos) {
+// Where a bare JSON value stands inside a JSON document: after "[", a key's ":" or a "," that ends
+// a value, and before ",", "]" or "}".
+bool startsValue(std::string_view text, size_t pos) {
     const char c = before(text, pos);
-    if (c == '\0') return Edge::Text;
-    if (c == '[') return Edge::Value;
+    if (c == '[') return true;
     const char earlier = before(text, pos);
-    if (c == ':') return earlier == '"' ? Edge::Value : Edge::None;
+    if (c == ':') return earlier == '"';
     const bool afterValue =
         earlier == '"' || earlier == ']' || earlier == '}' || earlier == 'e' || earlier == 'l' || isDigit(earlier);
-    return c == ',' && afterValue ? Edge::Value : Edge::None;
+    return c == ',' && afterValue;
 }
 
-Edge valueEnd(std::string_view text, size_t pos) {
+bool endsValue(std::string_view text, size_t pos) {
     while (pos < text.size() && isJsonSpace(text[pos])) ++pos;
-    if (pos == text.size()) return Edge::Text;
-    return text[pos] == ',' || text[pos] == ']' || text[pos] == '}' ? Edge::Value : Edge::None;
+    return pos < text.size() && (text[pos] == ',' || text[pos] == ']' || text[pos] == '}');
 }
 
 size_t digitsBack(std::string_view text, size_t pos) {
@@ -49,9 +45,15 @@ size_t digitsOn(std::string_view text, size_t pos) {
 }
 
 // The start of the bare JSON number whose digits go on at `pos`: its minus sign, its whole part
-// when `pos` starts its fraction, digits run together with the ones at `pos`.
+// when `pos` starts its fraction, its digits before the exponent when `pos` starts its exponent,
+// digits run together with the ones at `pos`.
 size_t numberStart(std::string_view text, size_t pos) {
     pos = digitsBack(text, pos);
+    size_t mark = pos;  // the exponent's letter, if there is one
+    if (mark > 0 && (text[mark - 1] == '+' || text[mark - 1] == '-')) --mark;
+    if (mark >= 2 && (text[mark - 1] == 'e' || text[mark - 1] == 'E') && isDigit(text[mark - 2])) {
+        pos = digitsBack(text, mark - 1);
+    }
     if (pos >= 2 && text[pos - 1] == '.' && isDigit(text[pos - 2])) pos = digitsBack(text, pos - 1);
     return pos > 0 && text[pos - 1] == '-' ? pos - 1 : pos;
 }
@@ -68,31 +70,6 @@ size_t jsonNumberEnd(std::string_view text, size_t pos) {
     }
     return pos;
 }
-
-namespace {
-
-// Whether `token` is one JSON number: -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?
-bool isJsonNumber(std::string_view token) {
-    size_t pos = token.starts_with('-') ? 1 : 0;
-    const size_t whole = digitsOn(token, pos);
-    if (whole == pos || (token[pos] == '0' && whole > pos + 1)) return false;
-    pos = whole;
-    if (pos < token.size() && token[pos] == '.') {
-        const size_t fraction = digitsOn(token, pos + 1);
-        if (fraction == pos + 1) return false;
-        pos = fraction;
-    }
-    if (pos < token.size() && (token[pos] == 'e' || token[pos] == 'E')) {
-        ++pos;
-        if (pos < token.size() && (token[pos] == '+' || token[pos] == '-')) ++pos;
-        const size_t exponent = digitsOn(token, pos);
-        if (exponent == pos) return false;
-        pos = exponent;
-    }
-    return pos == token.size();
-}
-
-}  // namespace
 
 bool QuoteParity::insideAt(std::string_view text, size_t pos) {
     for (; scanned_ < pos; ++scanned_) {
@@ -112,15 +89,12 @@ JsonQuotes jsonQuotesFor(std::string_view text, size_t begin, size_t end, QuoteP
     JsonQuotes quotesNeeded;
     quotesNeeded.from = startsInString ? begin : numberStart(text, begin);
     quotesNeeded.to = endsInString ? end : jsonNumberEnd(text, end);
-    const Edge start = startsInString ? Edge::None : valueStart(text, quotesNeeded.from);
-    const Edge stop = endsInString ? Edge::None : valueEnd(text, quotesNeeded.to);
-    // A whole text is a JSON value of its own only when it is one number.
-    const bool wholeNumber = start == Edge::Text && stop == Edge::Text &&
-                             isJsonNumber(text.substr(quotesNeeded.from, quotesNeeded.to - quotesNeeded.from));
-    const bool startsValue = start == Edge::Value || wholeNumber;
-    const bool endsValue = stop == Edge::Value || wholeNumber;
-    quotesNeeded.open = startsValue && (endsInString || endsValue);
-    quotesNeeded.close = endsValue && (startsInString || quotesNeeded.open);
+    // Only a number inside a JSON document becomes a string: a whole text that is one number is
+    // a number as any other text holds one.
+    const bool opensValue = !startsInString && startsValue(text, quotesNeeded.from);
+    const bool closesValue = !endsInString && endsValue(text, quotesNeeded.to);
+    quotesNeeded.open = opensValue && (endsInString || closesValue);
+    quotesNeeded.close = closesValue && (startsInString || quotesNeeded.open);
     return quotesNeeded;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // How the card-number masking rule (sdk/Util/CardNumberMasking.h) keeps JSON valid: a card number
-// written as a bare JSON number (any sign, fraction, exponent; the whole text; run together with
-// its expiry) becomes a string, and one that runs from a bare value into a string becomes that
-// one string. Used by that rule only.
+// written as a bare JSON number inside a JSON document (any sign, fraction, exponent; in its
+// exponent; run together with its expiry) becomes a string, and one that runs from a bare value
+// into a string becomes that one string. A text that is one number is no JSON document: it gains
+// no quotes. Used by that rule only.
 // Thread-safety: a QuoteParity belongs to one caller; the functions are pure.
 
 #include "sdk/Util/MaskingChains.h"
@@ -26,8 +27,8 @@ private:
 };
 
 // The quotes a masked stretch [begin, end) of a text needs to keep JSON valid. With `open`, a
-// quote goes before `from` (the start of the bare number: its minus sign, an expiry written
-// before it); with `close`, one goes after `to` (the end of the bare number: its fraction,
+// quote goes before `from` (the start of the bare number: its minus sign, its digits before the
+// exponent, an expiry written before it); with `close`, one goes after `to` (the end of the bare number: its fraction,
 // exponent, an expiry written after it).
 struct JsonQuotes {
     bool open = false;

@@ -6,6 +6,12 @@
 
 namespace vemo::masking {
 
+namespace {
+
+constexpr size_t kMinWholeDigits = 13;
+
+}  // namespace
+
 const Runs& CardNumberFinder::find(const Chain& chain) {
     chain_ = &chain;
     const size_t values = chain.values.size();
@@ -17,6 +23,7 @@ const Runs& CardNumberFinder::find(const Chain& chain) {
         evenDoubled_[i + 1] = evenDoubled_[i] + (i % 2 == 0 ? doubled : plain);
         oddDoubled_[i + 1] = oddDoubled_[i] + (i % 2 == 0 ? plain : doubled);
     }
+    findWholes();
     runs_.clear();
     const size_t groups = chain.groups.size();
     readingOf(0, groups - 1);
@@ -41,6 +48,57 @@ bool CardNumberFinder::luhnPasses(size_t first, size_t count) const {
     const size_t end = first + count;
     const auto& totals = (end - 1) % 2 == 0 ? oddDoubled_ : evenDoubled_;
     return (totals[end] - totals[first]) % 10 == 0;
+}
+
+bool CardNumberFinder::coversFraction(size_t at) const {
+    for (size_t group = reading_.groupFirst[at]; group <= reading_.groupLast[at]; ++group) {
+        if (chain_->groups[group].fraction) return true;
+    }
+    return false;
+}
+
+void CardNumberFinder::findWholes() {
+    const Chain& chain = *chain_;
+    wholes_.clear();
+    for (size_t a = 0; a < chain.groups.size(); ++a) {
+        // Fewer than 4 digits: neither 13 alone nor before a wide join.
+        if (chain.groups[a].digits < 4) continue;
+        size_t digits = 0;
+        for (size_t b = a; b < chain.groups.size(); ++b) {
+            if (chain.groups[b].fraction || (b > a && (!chain.joins[b].wide || chain.joins[b].weak))) break;
+            digits += chain.groups[b].digits;
+            if (digits > kMaxGroupDigits) break;
+            if (digits >= kMinWholeDigits && luhnPasses(chain.firstValue[a], digits)) wholes_.push_back({a, b, digits});
+        }
+    }
+}
+
+// Whether groups [r0, r1] of the chain, `digits` digits passing the Luhn check or not (`luhn`), a
+// whole number or not, may be a card number beside the whole numbers of the chain (see the header).
+bool CardNumberFinder::keepsNeighbours(size_t r0, size_t r1, size_t digits, bool luhn, bool whole) const {
+    const auto& joins = chain_->joins;
+    const size_t groups = chain_->groups.size();
+    // A whole number spans at most 19 groups.
+    const size_t from = r0 > kMaxGroupDigits ? r0 - kMaxGroupDigits : 0;
+    auto w = std::lower_bound(wholes_.begin(), wholes_.end(), from,
+                              [](const Whole& stretch, size_t first) { return stretch.first < first; });
+    for (; w != wholes_.end() && w->first <= r1; ++w) {
+        if (w->last < r0 || (w->first <= r0 && r1 <= w->last)) continue;
+        if (!luhn) return false;
+        const bool asLong = whole && digits >= w->digits;
+        if (r1 > w->last) {
+            const size_t j = w->last + 1;
+            if (joins[j].endsQuotedValue) return false;
+            if (r1 == j && j + 1 < groups && joins[j + 1].loneMark && joins[j + 1].kind != joins[j].kind) return false;
+            if (r0 > w->first && !asLong) return false;
+        }
+        if (r0 < w->first) {
+            const size_t j = w->first;
+            if (r0 + 1 == j && r0 > 0 && joins[r0].loneMark && joins[r0].kind != joins[j].kind) return false;
+            if (r1 < w->last && !asLong) return false;
+        }
+    }
+    return true;
 }
 
 void CardNumberFinder::readingOf(size_t lo, size_t hi) {
@@ -94,13 +152,21 @@ void CardNumberFinder::addRuns(bool luhnAlways, size_t lastFirst, size_t firstLa
 
 // The longest of the runs of `addRuns` that start with group `a` (the others are within it).
 void CardNumberFinder::addRunsFrom(size_t a, bool luhnAlways, size_t firstLast) {
+    // No run takes in a fraction (a run spans at most 19 groups).
+    size_t end = reading_.digits.size();
+    if (chain_->hasFraction) {
+        for (size_t b = a; b < end && b <= a + kMaxGroupDigits; ++b) {
+            if (coversFraction(b)) end = b;
+        }
+    }
+    const bool besideWholes = !wholes_.empty();
     std::optional<size_t> last;
     size_t digits = 0;
     bool allWide = true;
     bool allStrong = true;
     bool allSame = true;
     bool alternating = true;  // two joins taking turns ("49-70 10-00 …")
-    for (size_t b = a; b < reading_.digits.size(); ++b) {
+    for (size_t b = a; b < end; ++b) {
         if (b > a) {
             const Join& join = reading_.joins[b];
             allWide = allWide && join.wide;
@@ -112,7 +178,14 @@ void CardNumberFinder::addRunsFrom(size_t a, bool luhnAlways, size_t firstLast) 
         if (digits > kMaxGroupDigits || (!allWide && !allSame && !alternating)) break;
         if (digits < kMinCardDigits || b < firstLast) continue;
         const bool luhnNeeded = luhnAlways || !allWide || !allStrong || takesKeptDigits(a, b);
-        if (!luhnNeeded || luhnPasses(reading_.firstValue[a], digits)) last = b;
+        if (!besideWholes) {
+            if (!luhnNeeded || luhnPasses(reading_.firstValue[a], digits)) last = b;
+            continue;
+        }
+        const bool luhn = luhnPasses(reading_.firstValue[a], digits);
+        if (luhnNeeded && !luhn) continue;
+        const bool whole = allWide && allStrong && luhn && digits >= kMinWholeDigits;
+        if (keepsNeighbours(reading_.groupFirst[a], reading_.groupLast[b], digits, luhn, whole)) last = b;
     }
     if (last) runs_.emplace_back(reading_.groupFirst[a], reading_.groupLast[*last]);
 }

@@ -18,6 +18,7 @@ constexpr size_t kPercentEscapeBytes = 3;  // "%XX"
 
 constexpr bool isInvisible(char32_t c) {
     return c == U'\u00AD' ||  // soft hyphen
+           c == U'\u061C' ||  // Arabic letter mark, a direction mark
            (c >= U'\u200B' && c <= U'\u200F') ||  // zero-width space, non-joiner, joiner, direction marks
            (c >= U'\u202A' && c <= U'\u202E') ||  // direction embeddings and overrides
            (c >= U'\u2060' && c <= U'\u2064') ||  // word joiner, invisible operators
@@ -133,41 +134,12 @@ size_t backslashesAt(std::string_view text, size_t pos) {
     return count;
 }
 
-// A JSON escape at `pos` behind one to three backslashes ("\n", "\\n", "\\\""): a line break,
-// tab, slash, quote, or "\uXXXX" (a surrogate pair, its halves behind as many backslashes, as one
-// character).
-Character escapedAt(std::string_view text, size_t pos) {
-    const size_t backslashes = backslashesAt(text, pos);
-    const size_t letter = pos + backslashes;
-    if (backslashes > kMaxEscapeBackslashes || letter >= text.size()) return other(pos + 1);
-    switch (text[letter]) {
-    case 'n': return notDigit(U'\n', letter + 1);
-    case 'r': return notDigit(U'\r', letter + 1);
-    case 't': return notDigit(U'\t', letter + 1);
-    case '/': return notDigit(U'/', letter + 1);
-    case '"': return notDigit(U'"', letter + 1);
-    case 'u': break;
-    default: return other(pos + 1);
-    }
-    const auto unit = unitAt(text, letter + 1);
-    if (!unit || isLowSurrogate(*unit)) return other(pos + 1);
-    const size_t end = letter + 1 + kHexDigits;
-    if (!isHighSurrogate(*unit)) return classified(*unit, end);
-    const size_t lowLetter = end + backslashes;
-    if (backslashesAt(text, end) != backslashes || lowLetter >= text.size() || text[lowLetter] != 'u') {
-        return other(pos + 1);
-    }
-    const auto low = unitAt(text, lowLetter + 1);
-    if (!low || !isLowSurrogate(*low)) return other(pos + 1);
-    const char32_t code = 0x10000 + ((*unit - 0xD800) << 10) + (*low - 0xDC00);
-    return classified(code, lowLetter + 1 + kHexDigits);
-}
-
-// The byte written "%XX" at `pos`, or -1.
-int percentByteAt(std::string_view text, size_t pos) {
-    if (pos + kPercentEscapeBytes > text.size() || text[pos] != '%') return -1;
-    const int high = hexValue(text[pos + 1]);
-    const int low = hexValue(text[pos + 2]);
+// The byte written `introducer` and two hex digits at `pos` ("%XX", "\\xXX"), or -1.
+int encodedByteAt(std::string_view text, size_t pos, std::string_view introducer) {
+    const size_t hex = pos + introducer.size();
+    if (hex + 2 > text.size() || text.substr(pos, introducer.size()) != introducer) return -1;
+    const int high = hexValue(text[hex]);
+    const int low = hexValue(text[hex + 1]);
     return high < 0 || low < 0 ? -1 : high * 16 + low;
 }
 
@@ -182,35 +154,112 @@ size_t utf8SequenceLength(int lead) {
 
 bool isContinuationByte(int byte) { return byte >= 0x80 && byte <= 0xBF; }
 
-// Percent-encoded UTF-8 at `pos`: a separator or an invisible character; digits and anything else
-// percent-encoded read as other.
-Character percentEncodedAt(std::string_view text, size_t pos) {
-    const int lead = percentByteAt(text, pos);
+// The character that UTF-8 bytes written one by one after `introducer` encode at `pos` ("%C2%A0",
+// "\\xc2\\xa0"), and where they end; U+FFFD when they are no UTF-8 sequence.
+char32_t encodedCodePointAt(std::string_view text, size_t pos, std::string_view introducer, size_t& end) {
+    const size_t step = introducer.size() + 2;
+    const int lead = encodedByteAt(text, pos, introducer);
     const size_t length = utf8SequenceLength(lead);
-    if (lead < 0 || length == 0) return other(pos + 1);
+    end = pos + length * step;
+    if (lead < 0 || length == 0) return U'\uFFFD';
     std::string bytes(1, static_cast<char>(lead));
     for (size_t i = 1; i < length; ++i) {
-        const int byte = percentByteAt(text, pos + i * kPercentEscapeBytes);
-        if (!isContinuationByte(byte)) return other(pos + 1);
+        const int byte = encodedByteAt(text, pos + i * step, introducer);
+        if (!isContinuationByte(byte)) return U'\uFFFD';
         bytes.push_back(static_cast<char>(byte));
     }
     size_t next = 0;
     const char32_t code = plat::codePointAt(bytes, 0, next);
-    if (next != length || code == U'\uFFFD') return other(pos + 1);
-    const Character ch = notDigit(code, pos + length * kPercentEscapeBytes, true);
+    return next == length ? code : U'\uFFFD';
+}
+
+// Percent-encoded UTF-8 at `pos`: a separator or an invisible character; digits and anything else
+// percent-encoded read as other.
+Character percentEncodedAt(std::string_view text, size_t pos) {
+    size_t end = 0;
+    const char32_t code = encodedCodePointAt(text, pos, "%", end);
+    if (code == U'\uFFFD') return other(pos + 1);
+    const Character ch = notDigit(code, end, true);
     return ch.kind == Kind::Other ? other(pos + 1) : ch;
 }
 
-// Whether `tail` (starting with "%") is percent-encoded UTF-8 cut short: "%", "%E", "%E2%80".
-bool isHalfPercentEncoding(std::string_view tail) {
+// A hex escape at `pos` behind `introducer` (backslashes and "x", as Python and C write a
+// character: "\\xa0"): the UTF-8 bytes of a character one escape each, or else one escape for a
+// character up to U+00FF. Only a separator or an invisible character is read; anything else,
+// digits too, reads as other.
+Character hexEscapedAt(std::string_view text, size_t pos, std::string_view introducer) {
+    size_t end = 0;
+    char32_t code = encodedCodePointAt(text, pos, introducer, end);
+    if (code == U'\uFFFD') {
+        const int byte = encodedByteAt(text, pos, introducer);
+        if (byte < 0) return other(pos + 1);
+        code = static_cast<char32_t>(byte);
+        end = pos + introducer.size() + 2;
+    }
+    const Character ch = notDigit(code, end);
+    return ch.kind == Kind::Other ? other(pos + 1) : ch;
+}
+
+// A braced escape at `letter` ("u{a0}", as Rust writes a character, behind its backslashes): only
+// a separator or an invisible character is read; anything else reads as other (from `pos`).
+Character bracedEscapedAt(std::string_view text, size_t pos, size_t letter) {
+    constexpr size_t kMostHexDigits = 6;
+    const size_t open = letter + 1;
+    const size_t count = hexCount(text.substr(open + 1), kMostHexDigits);
+    const size_t close = open + 1 + count;
+    if (count == 0 || close >= text.size() || text[close] != '}') return other(pos + 1);
+    char32_t code = 0;
+    for (size_t i = open + 1; i < close; ++i) code = code * 16 + static_cast<char32_t>(hexValue(text[i]));
+    const Character ch = notDigit(code, close + 1);
+    return ch.kind == Kind::Other ? other(pos + 1) : ch;
+}
+
+// An escape at `pos` behind one to three backslashes ("\n", "\\n", "\\\""): a JSON escape of a
+// line break, tab, slash, quote, or "\uXXXX" (a surrogate pair, its halves behind as many
+// backslashes, as one character); or a hex or braced escape of a separator or an invisible character
+// ("\xa0", "\u{a0}").
+Character escapedAt(std::string_view text, size_t pos) {
+    const size_t backslashes = backslashesAt(text, pos);
+    const size_t letter = pos + backslashes;
+    if (backslashes > kMaxEscapeBackslashes || letter >= text.size()) return other(pos + 1);
+    switch (text[letter]) {
+    case 'n': return notDigit(U'\n', letter + 1);
+    case 'r': return notDigit(U'\r', letter + 1);
+    case 't': return notDigit(U'\t', letter + 1);
+    case '/': return notDigit(U'/', letter + 1);
+    case '"': return notDigit(U'"', letter + 1);
+    case 'x': return hexEscapedAt(text, pos, text.substr(pos, backslashes + 1));
+    case 'u': break;
+    default: return other(pos + 1);
+    }
+    if (letter + 1 < text.size() && text[letter + 1] == '{') return bracedEscapedAt(text, pos, letter);
+    const auto unit = unitAt(text, letter + 1);
+    if (!unit || isLowSurrogate(*unit)) return other(pos + 1);
+    const size_t end = letter + 1 + kHexDigits;
+    if (!isHighSurrogate(*unit)) return classified(*unit, end);
+    const size_t lowLetter = end + backslashes;
+    if (backslashesAt(text, end) != backslashes || lowLetter >= text.size() || text[lowLetter] != 'u') {
+        return other(pos + 1);
+    }
+    const auto low = unitAt(text, lowLetter + 1);
+    if (!low || !isLowSurrogate(*low)) return other(pos + 1);
+    const char32_t code = 0x10000 + ((*unit - 0xD800) << 10) + (*low - 0xDC00);
+    return classified(code, lowLetter + 1 + kHexDigits);
+}
+
+// Whether `tail` (starting with `introducer`) is UTF-8 written one byte after another behind
+// `introducer`, cut short: "%", "%E", "%E2%80", "\\x", "\\xc2".
+bool isHalfEncoding(std::string_view tail, std::string_view introducer) {
+    const size_t step = introducer.size() + 2;
     size_t bytes = 0;
     size_t length = 0;  // of the sequence its first byte starts
-    for (size_t pos = 0;; pos += kPercentEscapeBytes) {
+    for (size_t pos = 0;; pos += step) {
         if (pos == tail.size()) return bytes > 0 && bytes < length;
-        if (tail[pos] != '%') return false;
-        const size_t hex = hexCount(tail.substr(pos + 1), 2);
-        if (hex < 2) return pos + 1 + hex == tail.size() && (bytes == 0 || bytes < length);
-        const int byte = percentByteAt(tail, pos);
+        if (!tail.substr(pos).starts_with(introducer.substr(0, tail.size() - pos))) return false;
+        if (pos + introducer.size() > tail.size()) return bytes == 0 || bytes < length;
+        const size_t hex = hexCount(tail.substr(pos + introducer.size()), 2);
+        if (hex < 2) return pos + introducer.size() + hex == tail.size() && (bytes == 0 || bytes < length);
+        const int byte = encodedByteAt(tail, pos, introducer);
         if (bytes == 0) {
             length = utf8SequenceLength(byte);
             if (length < 2) return false;
@@ -221,14 +270,17 @@ bool isHalfPercentEncoding(std::string_view tail) {
     }
 }
 
-// Whether `tail` (starting with a backslash) is a JSON escape cut short: backslashes alone,
-// "\u" and up to three hex digits, or a high surrogate and the start of its low half.
+// Whether `tail` (starting with a backslash) is an escape cut short: backslashes alone, "\u" and
+// up to three hex digits, a high surrogate and the start of its low half, "\u{" and hex digits,
+// "\x" and a hex digit, or the hex escapes of a character's first UTF-8 bytes.
 bool isHalfJsonEscape(std::string_view tail) {
     const size_t backslashes = backslashesAt(tail, 0);
     if (backslashes > kMaxEscapeBackslashes) return false;
     if (backslashes == tail.size()) return true;
+    if (tail[backslashes] == 'x') return isHalfEncoding(tail, tail.substr(0, backslashes + 1));
     if (tail[backslashes] != 'u') return false;
     std::string_view rest = tail.substr(backslashes + 1);
+    if (rest.starts_with('{')) return hexCount(rest.substr(1), rest.size()) == rest.size() - 1;
     if (hexCount(rest, kHexDigits) < kHexDigits) return hexCount(rest, kHexDigits) == rest.size();
     if (!isHighSurrogate(*unitAt(rest, 0))) return false;
     rest = rest.substr(kHexDigits);
@@ -258,7 +310,7 @@ int digitValue(char32_t code) {
 
 bool isHalfEscape(std::string_view tail) {
     if (tail.empty()) return false;
-    if (tail[0] == '%') return isHalfPercentEncoding(tail);
+    if (tail[0] == '%') return isHalfEncoding(tail, "%");
     return tail[0] == '\\' && isHalfJsonEscape(tail);
 }
 

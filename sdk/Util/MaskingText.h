@@ -32,9 +32,11 @@ Character characterBeyondAscii(std::string_view text, size_t pos);
 
 // The character at byte `pos`. A JSON escape behind one to three backslashes (written once, or
 // again inside a JSON string: "\n", "\\n", "\"", "\\\"", "\u00a0", a surrogate pair
-// "\ud835\udfd2") reads as the character it stands for; the percent-encoded UTF-8 bytes of a
-// separator ("%20", "%2C", "%C2%A0") as a weak separator, those of an invisible character
-// ("%E2%80%8B") as it; anything else as one UTF-8 code point (ill-formed bytes as "other").
+// "\ud835\udfd2") reads as the character it stands for; so does a hex or braced escape of a
+// separator or an invisible character, as Python and Rust write one ("\xa0", "\xc2\xa0",
+// "\u{a0}"); the percent-encoded UTF-8 bytes of a separator ("%20", "%2C", "%C2%A0") as a weak
+// separator, those of an invisible character ("%E2%80%8B") as it; anything else as one UTF-8 code
+// point (ill-formed bytes as "other").
 inline Character characterAt(std::string_view text, size_t pos) {
     const auto byte = static_cast<unsigned char>(text[pos]);
     if (byte >= 0x80 || byte == '\\' || byte == '%') return characterBeyondAscii(text, pos);
@@ -47,7 +49,7 @@ inline Character characterAt(std::string_view text, size_t pos) {
 int digitValue(char32_t code);
 
 // Whether `tail` is the start of an escape that a cut left unfinished ("\", "\\u00", "\ud835",
-// "%", "%E2%80"): what it would have stood for is unknown.
+// "\x", "\u{a", "%", "%E2%80"): what it would have stood for is unknown.
 bool isHalfEscape(std::string_view tail);
 
 // Whether nothing but separators and invisible characters follow `pos`, the last of them perhaps

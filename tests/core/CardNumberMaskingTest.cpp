@@ -35,7 +35,7 @@ TEST(CardNumberMasking, Table) {
         {"pan 12345678901 end", "pan 12345678901 end"},
         {"pan 123456789012 end", "pan 1234" + M + "9012 end"},
         {"pan 4970100000000003 end", "pan 4970" + M + "0003 end"},
-        {"4970100000000003", "\"4970" + M + "0003\""},  // a whole text of one JSON number stays JSON
+        {"4970100000000003", "4970" + M + "0003"},
         {"pan 1234567890123456789 end", "pan 1234" + M + "6789 end"},
         {"id 12345678901234567890 end", "id 12345678901234567890 end"},
         // Whatever touches the run: letters, underscores, punctuation, quotes.
@@ -43,7 +43,7 @@ TEST(CardNumberMasking, Table) {
         {"4970100000000003x", "4970" + M + "0003x"},
         {"_4970100000000003_", "_4970" + M + "0003_"},
         {"é4970100000000003", "é4970" + M + "0003"},
-        {"4970100000000003.25", "\"4970" + M + "0003.25\""},
+        {"4970100000000003.25", "4970" + M + "0003.25"},
         {"(4970100000000003)", "(4970" + M + "0003)"},
         {"4970100000000003 and 5017670000006700", "4970" + M + "0003 and 5017" + M + "6700"},
         // Groups split by spaces, tabs, no-break spaces, dashes, dots, slashes, in any mix.
@@ -222,7 +222,8 @@ std::string surrogateDigits(std::string_view digits, std::string_view escape = "
 // The forms ordinary writers give a card number (a JSON writer's spaced or pretty-printed list, a
 // column-aligned log, a wrapped line, separators nobody sees, non-ASCII separators percent-encoded,
 // digits outside the first plane as surrogate pairs, JSON inside a JSON string, a number against
-// the mask text, a number written as any JSON number): each is masked, and masked JSON stays JSON.
+// the mask text, a number written as any JSON number): each is masked, and a masked JSON document
+// stays JSON.
 TEST(CardNumberMasking, FormsOrdinaryWritersGive) {
     const std::string soft = "\u00ad";
     const std::vector<Case> cases = {
@@ -271,14 +272,14 @@ TEST(CardNumberMasking, FormsOrdinaryWritersGive) {
         {R"({"pan":4539148823436463.0})", R"({"pan":"4539)" + M + R"(6463.0"})"},
         {R"({"pan":4.539148823436463e+15})", R"({"pan":"4539)" + M + R"(6463e+15"})"},
         {R"([4.53914882343643e+15])", R"([")" + std::string("4539") + M + R"(643e+15"])"},
-        {"4539148823436463", "\"4539" + M + "6463\""},
+        {"4539148823436463", "4539" + M + "6463"},  // a text of one number is no JSON document
         {R"({"pan":45391488234364631226})", R"({"pan":"4539)" + M + R"(64631226"})"},
         {R"({"pan": [4539, 1488, 2343, 6463.0]})", R"({"pan": [")" + std::string("4539") + M + R"(6463.0"]})"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(maskCardNumbers(c.given), c.masked) << c.given;
         EXPECT_EQ(maskCardNumbers(c.masked), c.masked) << "twice: " << c.given;
-        if (nlohmann::json::accept(c.given)) {
+        if ((c.given.starts_with('{') || c.given.starts_with('[')) && nlohmann::json::accept(c.given)) {
             EXPECT_TRUE(nlohmann::json::accept(maskCardNumbers(c.given))) << c.given;
         }
     }
@@ -319,6 +320,57 @@ TEST(CardNumberMasking, HeaderRule) {
     for (const auto& c : cases) {
         EXPECT_EQ(maskCardNumbers(c.given), c.masked) << c.given;
         EXPECT_EQ(maskCardNumbers(c.masked), c.masked) << "twice: " << c.given;
+    }
+}
+
+// Masking changes nothing it does not hide: a text that is one number gains no quotes; a card
+// number's neighbours (an order number, an amount, a date, the next value of a JSON list) keep
+// their digits and places, and the digits after the mask are the card number's own last four; the
+// fraction of a number is no card number; escapes of separators as Python and Rust write them and
+// the Arabic letter mark hide nothing; an exponent masked stays a JSON number's.
+TEST(CardNumberMasking, ChangesNothingItDoesNotHide) {
+    const std::string alm = "\u061c";  // Arabic letter mark
+    const std::vector<Case> cases = {
+        // No quotes but in a JSON document.
+        {"4111111111111111", "4111" + M + "1111"},
+        {"-4111111111111111", "-4111" + M + "1111"},
+        {"[4111111111111111]", "[\"4111" + M + "1111\"]"},
+        // Neighbours after a whole card number in fours (4916275834159231 passes the Luhn check).
+        {"A-1042    4916 2758 3415 9231     125.00  2024-05-17", "A-1042    4916" + M + "9231     125.00  2024-05-17"},
+        {"4916 2758 3415 9231 125", "4916" + M + "9231 125"},
+        {"4916 2758 3415 9231\t125", "4916" + M + "9231\t125"},
+        {"paid 4916-2758-3415-9231 125,00 EUR", "paid 4916" + M + "9231 125,00 EUR"},
+        {"4916 2758 3415 9231 1234", "4916" + M + "9231 1234"},
+        {"4916 2758 3415 9231 2024-05-17", "4916" + M + "9231 2024-05-17"},
+        {"{\"rows\":[[\"4916 2758 3415 9231\", 125, \"EUR\"]]}", "{\"rows\":[[\"4916" + M + "9231\", 125, \"EUR\"]]}"},
+        {"[\"4916 2758 3415 9231\", 1234]", "[\"4916" + M + "9231\", 1234]"},
+        // ... and before it.
+        {"ref 1234 4916 2758 3415 9231", "ref 1234 4916" + M + "9231"},
+        // Digits that with it pass the check as 19 in fours are a card number of 19 digits.
+        {"4916 2758 3415 9231 102", "4916" + M + "1102"},
+        // The fraction of a number.
+        {"0.30000000000000004", "0.30000000000000004"},
+        {"48.85837009999999", "48.85837009999999"},
+        {"0.4111111111111111", "0.4111111111111111"},
+        {"[0.1, 0.30000000000000004]", "[0.1, 0.30000000000000004]"},
+        {"{\"lat\":48.85837009999999,\"lng\":2.294481300000001}",
+         "{\"lat\":48.85837009999999,\"lng\":2.294481300000001}"},
+        // Separators escaped as Python and Rust write them, a direction mark before each space.
+        {"'4916\\xa02758\\xa03415\\xa09231'", "'4916" + M + "9231'"},
+        {"b'4916\\xc2\\xa02758\\xc2\\xa03415\\xc2\\xa09231'", "b'4916" + M + "9231'"},
+        {R"({"a":"'4916\\xa02758\\xa03415\\xa09231'"})", R"({"a":"'4916)" + M + R"(9231'"})"},
+        {"\"4916\\u{a0}2758\\u{a0}3415\\u{a0}9231\"", "\"4916" + M + "9231\""},
+        {"4916" + alm + " 2758" + alm + " 3415" + alm + " 9231", "4916" + M + "9231"},
+        // A card number as a JSON exponent.
+        {"[1.5e-4111111111111111]", "[\"1.5e-4111" + M + "1111\"]"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(maskCardNumbers(c.given), c.masked) << c.given;
+        EXPECT_EQ(maskCardNumbers(c.masked), c.masked) << "twice: " << c.given;
+        EXPECT_EQ(ErrorTracker::checkAndMaskMessage(c.given), c.masked) << "tracker: " << c.given;
+        if ((c.given.starts_with('{') || c.given.starts_with('[')) && nlohmann::json::accept(c.given)) {
+            EXPECT_TRUE(nlohmann::json::accept(maskCardNumbers(c.given))) << c.given;
+        }
     }
 }
 
@@ -365,12 +417,15 @@ TEST(CardNumberMasking, CutNeverLeavesPartOfANumberInView) {
         {{"short text", "short text"}, 64},
         // Never inside a character.
         {{"caf\u00e9 au lait", "caf" + marker}, 4},
-        // An escape cut short reaches the cut: "4970\n1000\n0000\", "…0000%2", "…0000\u00".
+        // An escape cut short reaches the cut: "4970\n1000\n0000\", "…0000%2", "…0000\u00",
+        // "…3415\xa", "…3415\u{a".
         {{"pan 4970\\n1000\\n0000\\n0014 end", "pan " + marker}, 21},
         {{"pan=4970%201000%200000%200014&x", "pan=" + marker}, 24},
         {{"pan=4970%201000%200000%200014&x", "pan=" + marker}, 23},
         {{"{\"pan\":\"4970\\u00a01000\\u00a00000\\u00a00014\"}", "{\"pan\":\"" + marker}, 36},
         {{"{\"pan\":\"4970\\r\\n1000\\r\\n0000\\r\\n0014\"}", "{\"pan\":\"" + marker}, 31},
+        {{"pan 4916\\xa02758\\xa03415\\xa09231 end", "pan " + marker}, 27},
+        {{"pan \"4916\\u{a0}2758\\u{a0}3415\\u{a0}9231\"", "pan \"" + marker}, 33},
     };
     for (const auto& [c, bytes] : cases) {
         EXPECT_EQ(maskCardNumbers(c.given, bytes, marker), c.masked) << c.given << " at " << bytes;
@@ -409,10 +464,13 @@ TEST(CardNumberMasking, TrackerCutsLongTextsAndMasksKeys) {
     const std::string cut = ErrorTracker::checkAndMaskMessage(longText);
     EXPECT_EQ(cut, std::string(ErrorTracker::kMaxTextBytes, 'a') + std::string(ErrorTracker::kCutMarker));
 
-    ErrorTracker::Extras extras = {{"4970100000000003", "pan 4970100000000003"}, {"plain", "value"}};
+    ErrorTracker::Extras extras = {
+        {"4970100000000003", "pan 4970100000000003"}, {"pan", "4111111111111111"}, {"plain", "value"}};
     auto masked = ErrorTracker::checkAndMaskMessageInDictionary(extras);
-    // A key that is one number is a whole JSON text: it becomes a string.
-    EXPECT_EQ(masked, (ErrorTracker::Extras{{"\"4970" + M + "0003\"", "pan 4970" + M + "0003"}, {"plain", "value"}}));
+    // A key or a value that is one number gains no quotes.
+    EXPECT_EQ(masked,
+              (ErrorTracker::Extras{
+                  {"4970" + M + "0003", "pan 4970" + M + "0003"}, {"pan", "4111" + M + "1111"}, {"plain", "value"}}));
 }
 
 }  // namespace

@@ -82,13 +82,12 @@ TEST_F(ErrorTrackerTest, EventShapeAndMasking) {
     ASSERT_EQ(events.size(), 2u);
     const auto& event = events[0];
     EXPECT_EQ(event.level, 3);
-    // Everything sent is masked: logger, keys and codes too (a text that is one number, a whole
-    // JSON text, becomes a string).
+    // Everything sent is masked: logger, keys and codes too.
     EXPECT_EQ(event.logger, "Logger 4970" + M + "0003");
     EXPECT_EQ(event.message, "message 4970" + M + "0003");
     EXPECT_EQ(event.extras, (std::map<std::string, std::string>{
-                                {"\"4970" + M + "0003\"", "value 4970" + M + "0003"},
-                                {"errorCode", "\"4970" + M + "0003\""},
+                                {"4970" + M + "0003", "value 4970" + M + "0003"},
+                                {"errorCode", "4970" + M + "0003"},
                                 {"errorMessage", "pan 4970" + M + "0003"},
                                 {"detailedErrorCode", "PSP_002"},
                                 {"detailedErrorMessage", "field 5017" + M + "6700 bad"},
