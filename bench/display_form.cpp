@@ -20,7 +20,8 @@
 //  - ProcessToFirstFrame: Vemo::process until the form's first frame is drawn, GTK already started;
 //    the counter first_form_rss_kb is the resident memory the process's first opening of the form
 //    added (whichever benchmark opened it first: fonts, pictures and screens loaded once), and
-//    form_rss_kb what a later opening adds at most (this run's openings after its first).
+//    form_rss_kb what a later opening adds at most (this run's openings after its first);
+//    open_p50_ms and open_p95_ms the median and 95th percentile of the run's openings.
 //  - SelectorRoundTrips: the payment-method selector, its "Credit cards" tile tapped, the card form
 //    shown, its ✕ tapped, the selector shown again, 200 times in one window; each step ends at the
 //    first frame drawn with the new screen. The counters open_cpu_ms_N and back_cpu_ms_N are the
@@ -242,11 +243,14 @@ long firstOpeningKb = 0;
 bool openedBefore = false;
 
 // A window that takes real key presses in one text field, as the timing loop sees it.
+struct PaintCounter;
 struct KeyTarget {
     virtual ~KeyTarget() = default;
     virtual Window xid() = 0;
     virtual std::string text() = 0;
     virtual unsigned long long frames() = 0;
+    // Its window's frames as they are drawn.
+    virtual PaintCounter& paints() = 0;
     // Of those, the frames that drew the library's views (all of them for a bare toolkit window).
     virtual unsigned long long framesWithViews() { return frames(); }
 };
@@ -325,11 +329,16 @@ struct Stage {
     int ended = 0;
 };
 
-// Frames a GtkWindow drew: its frame clock's after-paint signals, counted from construction.
+// Frames a GtkWindow drew: its frame clock's after-paint signals, counted from construction;
+// `afterPaint`, when set, runs at each.
 struct PaintCounter {
     explicit PaintCounter(GtkWindow* window) : clock(gtk_widget_get_frame_clock(GTK_WIDGET(window))) {
         g_object_ref(clock);
-        g_signal_connect_swapped(clock, "after-paint", G_CALLBACK(+[](PaintCounter* self) { ++self->painted; }), this);
+        g_signal_connect_swapped(clock, "after-paint", G_CALLBACK(+[](PaintCounter* self) {
+                                     ++self->painted;
+                                     if (self->afterPaint) self->afterPaint();
+                                 }),
+                                 this);
     }
     ~PaintCounter() {
         g_signal_handlers_disconnect_by_data(clock, this);
@@ -339,6 +348,7 @@ struct PaintCounter {
     PaintCounter& operator=(const PaintCounter&) = delete;
     GdkFrameClock* clock;
     unsigned long long painted = 0;
+    std::function<void()> afterPaint;
 };
 
 Window xidOf(GtkWindow* window) { return gdk_x11_surface_get_xid(gtk_native_get_surface(GTK_NATIVE(window))); }
@@ -351,6 +361,7 @@ struct FormTarget : KeyTarget {
     std::string text() override { return stage.field()->textOrEmpty(); }
     unsigned long long frames() override { return counter.painted; }
     unsigned long long framesWithViews() override { return Display::framesWithViewsDrawn(*stage.window); }
+    PaintCounter& paints() override { return counter; }
     Stage& stage;
     GtkWindow* window;
     PaintCounter counter;
@@ -380,6 +391,7 @@ struct BareEntry : KeyTarget {
     Window xid() override { return xidOf(window); }
     std::string text() override { return gtk_editable_get_text(GTK_EDITABLE(entry)); }
     unsigned long long frames() override { return counter->painted; }
+    PaintCounter& paints() override { return *counter; }
     GtkWindow* window;
     GtkWidget* entry;
     std::unique_ptr<PaintCounter> counter;
@@ -387,7 +399,9 @@ struct BareEntry : KeyTarget {
 
 // Times real key presses in `target`'s field, each sent `phasesMs[i % size]` after the frame
 // drawn for the previous one; a digit, then its deletion, so the field stays short and every press
-// changes the text. A press ends at the first frame drawn after the field took the new text.
+// changes the text. A press ends at the first frame drawn after the field took the new text: the
+// first whose after-paint finds it there (also when that frame is drawn in the same turn of the
+// loop as the edit).
 void timeKeyPresses(benchmark::State& state, KeyTarget& target, const std::vector<double>& phasesMs) {
     xdo_t* xdo = xdo_new(nullptr);
     xdo_move_mouse_relative_to_window(xdo, target.xid(), 1, 1);
@@ -405,16 +419,15 @@ void timeKeyPresses(benchmark::State& state, KeyTarget& target, const std::vecto
         for (auto now = Clock::now(); now < sendAt; now = Clock::now())
             GtkRuntime::runUntil([] { return false; }, std::chrono::duration<double>(sendAt - now).count());
         const std::string before = target.text();
-        std::optional<unsigned long long> framesAtChange;
+        std::optional<Clock::time_point> drawnAt;
+        target.paints().afterPaint = [&] {
+            if (!drawnAt && target.text() != before) drawnAt = Clock::now();
+        };
         const auto start = Clock::now();
         xdo_send_keysequence_window(xdo, CURRENTWINDOW, typing ? "4" : "BackSpace", 0);
-        const bool drawn = GtkRuntime::runUntil(
-            [&] {
-                if (!framesAtChange && target.text() != before) framesAtChange = target.frames();
-                return framesAtChange && target.frames() > *framesAtChange;
-            },
-            5);
-        frameAt = Clock::now();
+        const bool drawn = GtkRuntime::runUntil([&] { return drawnAt.has_value(); }, 5);
+        target.paints().afterPaint = nullptr;
+        frameAt = drawnAt.value_or(Clock::now());
         const double seconds = std::chrono::duration<double>(frameAt - start).count();
         state.SetIterationTime(seconds);
         presses.push_back(seconds * 1e3);
@@ -489,8 +502,11 @@ void ProcessToFirstFrame(benchmark::State& state) {
     Stage stage;
     std::optional<long> closedKb;  // after this run's first opening closed
     long laterKb = 0;
+    std::vector<double> openings;
     for (auto _ : state) {
+        const auto start = Clock::now();
         if (!stage.open()) return state.SkipWithError("the form did not open");
+        openings.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         state.PauseTiming();
         if (closedKb) laterKb = std::max(laterKb, residentKb() - *closedKb);
         if (!stage.close()) return state.SkipWithError("the form did not close");
@@ -499,6 +515,8 @@ void ProcessToFirstFrame(benchmark::State& state) {
     }
     state.counters["first_form_rss_kb"] = double(firstOpeningKb);
     state.counters["form_rss_kb"] = double(laterKb);
+    state.counters["open_p50_ms"] = quantile(openings, 0.5);
+    state.counters["open_p95_ms"] = quantile(openings, 0.95);
 }
 BENCHMARK(ProcessToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -8,6 +8,10 @@
 // paste) is one replacement. The caret and selection the person moves in the widget become the
 // field's, and the widget draws its selection as the toolkit's entries do. Focus entering the
 // widget asks the field to become first responder.
+// What an edit changed in the views (a brand's logos, an error) is laid out in a display pass of
+// its own, run ahead of the toolkit's next frame: a frame drawn by the toolkit in the same turn of
+// the loop as the edit, before the main loop's own display pass, would show the views changed but
+// not laid out, and the laid-out ones only a whole frame period later.
 // A secondary click on the widget opens the field's edit menu (EditMenu) instead of the toolkit's.
 // A field that will not give its text away keeps it in the window (TextExportGuard).
 // Main thread only; the bridge lives as long as its mirror keeps it.
@@ -61,6 +65,9 @@ private:
     // caret (characters) to show.
     int apply(int start, int end, const std::string& replacement);
     void flushPendingDelete();
+    // Asks for the display pass that lays out what an edit changed, from an idle of high priority
+    // (ahead of the frame clock's frame), once however many edits come before it runs.
+    void showEdit();
 
     Weak<ui::TextField> field_;
     GtkWidget* text_ = nullptr;
@@ -69,6 +76,7 @@ private:
     bool applying_ = false;
     std::optional<std::pair<int, int>> pendingDelete_;
     guint flushSource_ = 0;
+    guint showSource_ = 0;  // the display pass asked for by showEdit
     std::string styleKey_;
     std::unique_ptr<EditMenu> menu_;
     std::vector<SignalConnection> signals_;
