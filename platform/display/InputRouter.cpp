@@ -122,11 +122,13 @@ bool InputRouter::moveFocus(bool forward) {
     Ref<Window> window = mirror_.window();
     if (!window) return false;
     KeyboardFocus& focus = mirror_.keyboardFocus();
-    // Tab goes on from an editing field as its return does: the field checks its value first and
-    // may keep the focus (showing why). The form cannot move the focus meanwhile; the fields that
-    // leaving the field built (the card's, once its number is accepted) come first, else the next
-    // stop in the window as leaving the field left it.
-    if (TextField* field = Responder::current(); forward && field && field->window() == window.get()) {
+    // Tab goes on from an editing field that asks for it as its return does: the field checks its
+    // value first and may keep the focus (showing why). The form cannot move the focus meanwhile;
+    // the fields that leaving the field built (the card's, once its number is accepted) come first,
+    // else the next stop in the window as leaving the field left it. Any other field is left
+    // without its return, which may submit.
+    if (TextField* field = Responder::current();
+        forward && field && field->window() == window.get() && field->checksValueBeforeKeyboardMove()) {
         Ref<View> keep = field->ref();
         focus.follow(*window);
         const std::vector<Weak<View>> known = focus.fieldStops(*window);

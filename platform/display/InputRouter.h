@@ -10,9 +10,13 @@
 //    picked), unless it is disabled; a click ends the keyboard's focus on a control;
 //  - Tab and Shift+Tab move the keyboard's focus through every control and field in the screen's
 //    order, wrapping round (KeyboardFocus); Enter and Space act on the control holding it as a
-//    click does. Tab out of an editing field first presses the field's return: a field that answers
-//    false keeps the focus (the card number showing why its number is refused), and the first field
-//    its leaving built (the card's, once the number is accepted) takes it before the next stop;
+//    click does. A field is left by Tab without its return (which may submit), except a field that
+//    asks to check its value before a keyboard move (TextField::checksValueBeforeKeyboardMove, the
+//    card number): Tab out of it while it edits first presses its return, once; answering false
+//    keeps the focus there (the card number showing why its number is refused), and the first
+//    field its leaving built (the card's, once the number is accepted) takes it before the next
+//    stop. Shift+Tab never presses a return: it goes back to the previous stop, the field left as
+//    a click elsewhere leaves it (its end of editing runs, and may show its error);
 //  - while a field edits, Enter is the accessory bar's Done (its last item), else the field's
 //    return; Escape is the
 //    accessory bar's Close (its first item) while a field edits, else the platform's escape gesture
@@ -56,8 +60,9 @@ public:
     bool tap(ui::Point point);
     // The key handling above; returns whether the key was consumed.
     bool key(guint keyval, GdkModifierType state);
-    // Tab (forward) or Shift+Tab: the keyboard's focus moved on (or kept by the field Tab leaves),
-    // a control taking it scrolled into view; returns whether the window has a stop.
+    // Tab (forward) or Shift+Tab: the keyboard's focus moved on (or kept by the field Tab leaves,
+    // when it checks its value first), a control taking it scrolled into view; returns whether the
+    // window has a stop.
     bool moveFocus(bool forward);
 
 private:

@@ -126,6 +126,11 @@ public:
     Utf16Range selectionRange() const;
     // The return key: asks textFieldShouldReturn; returns its answer (true without delegate).
     bool userPressedReturn();
+    // Whether a person's keyboard move forward out of the field (Tab) first presses its return, so
+    // that the field checks its value and may keep the focus (showing why). Off by default: Tab
+    // leaves a field without its return, which may submit (the display's InputRouter).
+    bool checksValueBeforeKeyboardMove() const { return checksValueBeforeKeyboardMove_; }
+    void setChecksValueBeforeKeyboardMove(bool checks) { checksValueBeforeKeyboardMove_ = checks; }
 
     // --- edit menu ------------------------------------------------------------------------
     virtual bool canPerformAction(EditAction action, Object* sender);
@@ -160,6 +165,7 @@ private:
     double minimumFontSize_ = 0;
     KeyboardType keyboardType_ = KeyboardType::default_;
     bool secure_ = false;
+    bool checksValueBeforeKeyboardMove_ = false;
     std::optional<TextRange> selection_;
 };
 

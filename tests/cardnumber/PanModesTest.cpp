@@ -28,6 +28,7 @@ TEST_F(PanModes, FreshFieldAndItsView) {
     EXPECT_FALSE(renderer_->isPayCardIncluded());
     EXPECT_FALSE(inside().testBrandDetector());
     EXPECT_EQ(text().keyboardType(), plat::ui::KeyboardType::numberPad);
+    EXPECT_TRUE(text().checksValueBeforeKeyboardMove()) << "Tab out of the number does not check it";
     EXPECT_EQ(text().accessibilityIdentifier(), "Card Number Field");
     EXPECT_EQ(inside().activeCardLogo()->accessibilityIdentifier(), "imgActiveCardLogoId");
 
@@ -183,9 +184,10 @@ TEST_F(PanModes, InvalidNumbersShowTheFieldErrorAndWithdrawTheBrand) {
     }
 }
 
-// Return (the bar's Done, Enter, Tab) checks the number before the field is left: an invalid one
-// shows its error and keeps the focus (answering false); a valid one is accepted and left, even of
-// a brand the merchant does not take; an empty one is left as any field is.
+// Return (the bar's Done, Enter, Tab) checks the number before the field is left, once: an invalid
+// one, an empty one too, shows its error and keeps the focus (answering false); a valid one is
+// accepted and left, even of a brand the merchant does not take. Each check asks the form once to
+// move the focus on: leaving the field after the check does not check it again.
 TEST_F(PanModes, ReturnKeepsTheFocusOnAnInvalidNumberOnly) {
     struct Case {
         const char* name;
@@ -199,15 +201,17 @@ TEST_F(PanModes, ReturnKeepsTheFocusOnAnInvalidNumberOnly) {
         {"too short", {"VISA", "DEFAULT"}, "411111111", true, std::nullopt},
         {"accepted", {"VISA", "DEFAULT"}, "4111111111111111", false, "VISA"},
         {"brand the merchant refuses", {"MASTERCARD"}, "4111111111111111", false, "VISA"},
-        {"empty", {"VISA", "DEFAULT"}, "", false, std::nullopt},
+        {"empty", {"VISA", "DEFAULT"}, "", true, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         make(PanOptions().withCards(c.cardList));
         ASSERT_TRUE(text().becomeFirstResponder());
         driver.type(text(), c.number);
+        notes().clear();
         EXPECT_EQ(driver.pressReturn(text()), !c.kept);
         EXPECT_EQ(text().isFirstResponder(), c.kept);
+        EXPECT_EQ(notes().count(NotificationName::DidNextFocusRequired), 1u) << "checks of the number";
         ASSERT_FALSE(delegate_->reports.empty());
         EXPECT_EQ(delegate_->reports.back(), c.reported);
         if (c.kept) {

@@ -2,6 +2,7 @@
 // deletions and the end of editing at full length.
 #include "tests/cardnumber/PanFixture.h"
 
+#include "sdk/Resources/Internationalization/Localizable.h"
 #include "sdk/Util/Notifications.h"
 
 namespace vemo::test {
@@ -54,6 +55,48 @@ TEST_F(PanTyping, MaskAndCaretTable) {
             EXPECT_EQ(caret(), *c.caret);
         }
         EXPECT_EQ(bound(), c.bound);
+    }
+}
+
+// A paste the number refuses (a letter in it, more digits than the brand's longest number) changes
+// nothing and says why at once, with the field's own error; a refused key (a letter, a digit past a
+// complete number) changes nothing, the field's looks included, as before.
+TEST_F(PanTyping, ARefusedPasteShowsTheNumbersError) {
+    struct Case {
+        const char* name;
+        std::string before;  // typed first
+        bool paste;
+        std::string input;
+        bool error;
+    };
+    const Case cases[] = {
+        {"a number with its expiry and code", "", true, "5200 1200 0000 0011 12/30 123", true},
+        {"a number after a word", "", true, "Card: 5200120000000011", true},
+        {"a letter after digits", "4123", true, "5a", true},
+        {"a typed letter", "4123", false, "a", false},
+        {"a digit past a complete number", "6759120000000000018", false, "1", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        make();
+        ASSERT_TRUE(text().becomeFirstResponder());
+        driver.type(text(), c.before);
+        const std::string before = shown();
+        const bool revealed = text().isErrorRevealed();
+        const std::optional<std::string> error = text().errorText();
+        if (c.paste)
+            driver.paste(text(), c.input);
+        else
+            driver.type(text(), c.input);
+        EXPECT_EQ(shown(), before);
+        if (c.error) {
+            EXPECT_TRUE(text().isErrorRevealed()) << "no error shown";
+            EXPECT_EQ(text().errorText(), kLangInvalidCardError());
+            EXPECT_EQ(renderer_->getErrorMessage(), kLangInvalidCardError());
+        } else {
+            EXPECT_EQ(text().isErrorRevealed(), revealed) << text().errorText().value_or("(no error)");
+            EXPECT_EQ(text().errorText(), error);
+        }
     }
 }
 

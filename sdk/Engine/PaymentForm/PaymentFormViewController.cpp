@@ -126,6 +126,7 @@ void PaymentFormViewController::viewWillAppear(bool animated) {
     observe(NotificationName::DidSetLayoutNeeded,
             [](PaymentFormViewController& self, const plat::Notification&) { self.viewDidLayoutSubviews(); });
     ViewController::viewWillAppear(animated);
+    restoreFocusAfterTestCards();
 }
 
 void PaymentFormViewController::viewDidAppear(bool animated) {
@@ -292,58 +293,6 @@ void PaymentFormViewController::hideKeyboard() {
     if (isViewLoaded()) view()->endEditing(true);
 }
 
-// --- focus -------------------------------------------------------------------------------------
-
-std::vector<Ref<AbstractRendererProtocol>> PaymentFormViewController::focusRenderers(bool withCardNumber) const {
-    std::vector<Ref<AbstractRendererProtocol>> list;
-    auto container = cardContainerView_.lock();
-    if (!container) return list;
-    // Only fields shown in the card container take the focus: the card number once its view is in
-    // the form (placed when the view loads), a renderer's field once placed there.
-    const auto inContainer = [&](const Ref<AbstractRendererProtocol>& renderer) {
-        const auto field = renderer->focusField();
-        return field && field->isDescendant(*container);
-    };
-    if (withCardNumber && panRender_ && inContainer(panRender_)) list.push_back(panRender_);
-    for (size_t i = 0; i < renderList_.size() && i < placed_.size(); ++i)
-        if (placed_[i] && inContainer(renderList_[i])) list.push_back(renderList_[i]);
-    return list;
-}
-
-void PaymentFormViewController::setFocusInRender(int tag) {
-    VEMO_MAIN_THREAD();
-    if (!autoFocusEnabled_ || isInAutoFillForTestMode_) return;
-    const auto renderers = focusRenderers(true);
-    std::vector<FormFocusOrder::Stop> stops;
-    for (const auto& renderer : renderers) stops.push_back({renderer->focusField()->tag()});
-    if (auto found = FormFocusOrder::withTag(stops, tag)) renderers[*found]->takeFocus();
-}
-
-void PaymentFormViewController::setFocusForFirstEnable() {
-    VEMO_MAIN_THREAD();
-    const auto renderers = focusRenderers(true);
-    std::vector<FormFocusOrder::Stop> stops;
-    for (const auto& renderer : renderers) {
-        const auto field = renderer->focusField();
-        stops.push_back({field->tag(), field->isUserInteractionEnabled()});
-    }
-    if (auto found = FormFocusOrder::firstEnabled(stops, RenderListPlan::txtPANTag)) renderers[*found]->takeFocus();
-}
-
-void PaymentFormViewController::setFocusForFirstEmpty(bool withCardNumber) {
-    VEMO_MAIN_THREAD();
-    const auto renderers = focusRenderers(withCardNumber);
-    std::vector<FormFocusOrder::Stop> stops;
-    for (const auto& renderer : renderers) stops.push_back({renderer->focusField()->tag(), true, renderer->isValid()});
-    // Only the focus: a list field stays closed.
-    if (auto found = FormFocusOrder::firstInvalid(stops)) renderers[*found]->focusField()->becomeFirstResponder();
-}
-
-void PaymentFormViewController::setFocusCapability(const plat::Notification& notification) {
-    if (auto enabled = readIsAutoFocusEnabled(notification)) autoFocusEnabled_ = *enabled;
-    keyboard_->setActiveField(std::dynamic_pointer_cast<ui::ErrorTextField>(readActiveField(notification)));
-}
-
 // --- helpers ------------------------------------------------------------------------------------
 
 void PaymentFormViewController::attachHelpers() {
@@ -423,6 +372,7 @@ void PaymentFormViewController::executePaymentAction() {
 void PaymentFormViewController::selectTestCardFormAction() {
     if (header_.isProductionMode) return;  // the button is off outside test mode; a forced action changes nothing
     autoFocusEnabled_ = false;
+    rememberFocusBeforeTestCards();
     hideKeyboard();
     // Taking the keyboard away ended the card number's editing: an empty number is not the
     // person's mistake, and must not greet them flagged when the list closes unused.
@@ -487,9 +437,4 @@ bool PaymentFormViewController::panRenderIsSavedCard() const { return panRender_
 void PaymentFormViewController::shadowScanOffer() {
     if (panRender_) panRender_->createShadowForScanView();
 }
-
-void PaymentFormViewController::focusCardNumberWhenInvalid() {
-    if (panRender_ && !panRender_->isValid()) panRender_->takeFocus();
-}
-
 }  // namespace vemo

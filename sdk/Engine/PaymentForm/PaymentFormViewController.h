@@ -29,6 +29,7 @@ class Button;
 class Label;
 class LayoutConstraint;
 class ScrollView;
+class TextField;
 class View;
 }  // namespace plat::ui
 
@@ -72,7 +73,11 @@ public:
     void setIsPaymentWithPANOnly(bool value) { isPaymentWithPANOnly_ = value; }
     // While a test card fills the form, no field takes the focus.
     bool isInAutoFillForTestMode() const { return isInAutoFillForTestMode_; }
-    void setIsInAutoFillForTestMode(bool value) { isInAutoFillForTestMode_ = value; }
+    // A form filled for the person (a test card chosen, a scan) gives no field the focus back.
+    void setIsInAutoFillForTestMode(bool value) {
+        isInAutoFillForTestMode_ = value;
+        if (value) fieldBeforeTestCards_.reset();
+    }
     bool autoFocusEnabled() const { return autoFocusEnabled_; }
     // The busy overlay and the message banner while shown, else null.
     const plat::Ref<LoadingView>& loadingView() const { return loadingView_; }
@@ -167,6 +172,11 @@ private:
     bool panRenderIsSavedCard() const;
     void shadowScanOffer();
     void focusCardNumberWhenInvalid();
+    // The field editing when the test-card list opens (which takes the keyboard away) edits again
+    // when the list closes unused (its close button), as when it opened; not when a card chosen
+    // filled the form, nor when another field took the focus meanwhile.
+    void rememberFocusBeforeTestCards();
+    void restoreFocusAfterTestCards();
 
     PaymentFormHeader header_;
     plat::Weak<PaymentFormDelegate> delegate_;
@@ -177,6 +187,7 @@ private:
     bool isPaymentWithPANOnly_ = false;
     bool autoFocusEnabled_ = true;
     bool isInAutoFillForTestMode_ = false;
+    plat::Weak<plat::ui::TextField> fieldBeforeTestCards_;  // see rememberFocusBeforeTestCards
     plat::Ref<LoadingView> loadingView_;
     plat::Ref<MessageView> messageView_;
     const plat::Ref<AuthenticationPanel> authentication_;

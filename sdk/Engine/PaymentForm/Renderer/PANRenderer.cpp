@@ -3,6 +3,7 @@
 #include "sdk/Engine/PaymentForm/Renderer/PANRenderer.h"
 
 #include "platform/dispatch/NotificationCenter.h"
+#include "platform/foundation/Utf.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Keyboard.h"
@@ -112,6 +113,8 @@ void PANRenderer::setUp(bool isCardScanEnabled) {
     txtElement()->setKeyboardType(KeyboardType::numberPad);
     txtElement()->setAccessibilityIdentifier(AccessibilityIdentifiersConstant::cardNumberField);
     markAsCardNumberField(txtElement());
+    // Tab out of the number checks it first, as Enter does (see textFieldShouldReturn).
+    txtElement()->setChecksValueBeforeKeyboardMove(true);
 
     updateRules(field()->validatorList);
     defaultLengthRules_.clear();
@@ -320,7 +323,9 @@ bool PANRenderer::textFieldShouldBeginEditing(TextField& textField) {
 bool PANRenderer::shouldChangeCharacters(TextField& textField, Utf16Range range, const std::string& replacement) {
     VEMO_MAIN_THREAD();
     resetIdleTimer();
-    if (PANEditing::hasLetter(replacement)) return false;
+    // A refused key changes nothing; a refused paste says why (the field's own error).
+    const bool paste = plat::graphemeCount(replacement) > 1;
+    if (PANEditing::hasLetter(replacement)) return refuseEdit(paste);
     characterCount_ += 1;
     if (characterCount_ == 5) closeScanOptionView();
 
@@ -340,7 +345,7 @@ bool PANRenderer::shouldChangeCharacters(TextField& textField, Utf16Range range,
     const BrandEntry preferred = PANBrandChoice::getPreferedBrand(detectedBrands_, brandPriorityList_);
     const auto brandRules = lengthRulesFor(preferred);
     const VemoMaxLengthRule* maxRule = PANEditing::maxLengthRule(brandRules ? *brandRules : field()->validatorList);
-    if (PANEditing::exceedsMaximum(maxRule, replacement, *newText)) return false;
+    if (PANEditing::exceedsMaximum(maxRule, replacement, *newText)) return refuseEdit(paste);
     post(NotificationName::DidCardNumberEdited);
 
     allowedBrandList_.swap(detectedBrands_);
@@ -366,6 +371,11 @@ bool PANRenderer::shouldChangeCharacters(TextField& textField, Utf16Range range,
     return false;
 }
 
+bool PANRenderer::refuseEdit(bool paste) {
+    if (paste) showErrorLook(getErrorMessage());
+    return false;
+}
+
 void PANRenderer::cleanOnError() {
     VEMO_MAIN_THREAD();
     TextFieldRenderer::cleanOnError();
@@ -386,31 +396,6 @@ void PANRenderer::setUnsupportedBrandError(bool shown) {
         txtElement()->setErrorText(std::nullopt);
         txtElement()->setErrorRevealed(false);
     }
-}
-
-void PANRenderer::textFieldDidEndEditing(TextField&) {
-    VEMO_MAIN_THREAD();
-    closeScanOptionView();
-    const bool valid = isValid();
-    if (valid) {
-        // The unsupported-brand error outlives a successful validation (and keeps the timer).
-        if (!showsUnsupportedBrandError()) {
-            showNormalLook();
-            invalidateIdleTimer();
-        }
-    } else {
-        showErrorLook(getErrorMessage());
-    }
-    if (!valid) {
-        displayPANEditMode();
-    } else if (editMode_ == EditMode::PAN) {
-        displayFormMode();
-    } else if (verdict() != PANBrandAcceptance::Verdict::accepted) {
-        setUnsupportedBrandError(true);
-    }
-    txtElement()->setNeedsLayout();
-    // The focus moves on through the form, which may leave the focus where it is.
-    post(NotificationName::DidNextFocusRequired, renderTagInfo(txtElement()->tag()));
 }
 
 void PANRenderer::unflagWhenEmpty() {

@@ -109,11 +109,13 @@ public:
     bool textFieldShouldBeginEditing(plat::ui::TextField& textField) override;
     bool shouldChangeCharacters(plat::ui::TextField& textField, plat::ui::Utf16Range range,
                                 const std::string& replacement) override;
+    // The end of editing checks the number (see `checkNumber`), once: the end of editing that the
+    // check itself brings (the form moving the focus on to the card's fields) is not checked again.
     void textFieldDidEndEditing(plat::ui::TextField& textField) override;
-    // Return (the bar's Done, a keyboard's Enter or Tab) checks the number at once, as a pause
-    // does: a valid number is accepted and left (the form moves on to the card's fields it builds);
-    // an invalid one shows its error and keeps the focus (answering false). An empty number is
-    // left as any field is.
+    // Return (the bar's Done, a keyboard's Enter, Tab: the field asks for its check before a
+    // keyboard move) checks the number at once, as a pause does, and only there: a valid number is
+    // accepted and left (the form moves on to the card's fields it builds) without a second check;
+    // an invalid one, an empty one too, shows its error and keeps the focus (answering false).
     bool textFieldShouldReturn(plat::ui::TextField& textField) override;
 
     // --- logos ------------------------------------------------------------------------------
@@ -174,6 +176,12 @@ protected:
     void removeObservers();
 
 private:
+    // The end-of-editing check: a valid number is accepted (display FORM), an invalid one shows its
+    // error and goes back to typing (display PAN); then the form is asked to move the focus on.
+    void checkNumber();
+    // A refused edit changes nothing (answers false); a refused paste (more than one character)
+    // also says why: the field's own error, at once.
+    bool refuseEdit(bool paste);
     bool detectTestCard();
     // Backspace behind a group's space (the separators over `length` units at `location`, the
     // digit before them included): the digit goes, the rest is grouped again and bound, the caret
@@ -230,6 +238,7 @@ private:
     std::optional<NameList> brandsForActiveCategory_;
     BrandFilter cardFilter_;  // the detection names (PANBrandAcceptance) prepared for brandDetector_
     EditMode editMode_ = EditMode::PAN;
+    bool checkingNumber_ = false;  // while the number is checked, or left by its return after the check
     std::optional<plat::ui::Font> numberFont_;  // the field's own font, kept while the number shrinks
     bool brandListAwaitsKeyboard_ = false;  // the co-brand list opens once the keyboard is down
     bool keyboardObserved_ = false;  // the keyboard's going is observed (for the list)
