@@ -47,11 +47,14 @@ protected:
         window_->addSubview(view);
         return view;
     }
-    // Shows the window and waits for the display pass that follows, in which the solver ran.
+    // Shows the window and waits for the display pass a shown window gets by itself (nothing else
+    // runs the main loop here), in which the solver ran.
     void solve() {
+        const auto passes = plat::display::Display::displayPasses();
         window_->makeKeyAndVisible();
-        ASSERT_TRUE(afterDisplayPass([&] { return plat::display::Display::solveCount(*window_) > 0; }))
-            << "the window was never solved";
+        ASSERT_TRUE(waitForDisplay([&] {
+            return plat::display::Display::displayPasses() > passes && plat::display::Display::solveCount(*window_) > 0;
+        })) << "the shown window got no display pass";
     }
     plat::TestEnv env_;
     DisplayScope display_;
