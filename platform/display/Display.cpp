@@ -23,12 +23,16 @@ namespace {
 class Mirrors final : public ui::DisplayObserver {
 public:
     ~Mirrors() override {
-        if (focusFollower) g_source_remove(focusFollower);
+        if (passRequest) g_source_remove(passRequest);
         if (measurer) g_object_unref(measurer);
     }
 
+    // A window shown gets a display pass of its own, as one resized does: its views' constraint and
+    // layout requests are served and what they change is drawn, whether or not anything else runs
+    // the main loop (a host whose code shows it outside any turn of the loop).
     void windowDidBecomeVisible(ui::Window& window) override {
         guarded("showing a window", [&] { show(window); });
+        passSoon();
     }
 
     void windowWillBeRemoved(ui::Window& window) override { mirrors.erase(&window); }
@@ -42,12 +46,16 @@ public:
     // the windows (their focused text widget, their keyboard layer) in a turn of its own, ahead of
     // the next event, once the code that moved the focus has finished (its delegate callbacks ran).
     // That turn is a display pass, so what the move laid out again is shown with it.
-    void firstResponderDidChange() override {
-        if (focusFollower) return;
-        focusFollower = addIdle(
-            "following the focus",
+    void firstResponderDidChange() override { passSoon(); }
+
+    // A display pass in a turn of its own, ahead of the next input event (one for any number of
+    // requests made before it runs).
+    void passSoon() {
+        if (passRequest) return;
+        passRequest = addIdle(
+            "running a display pass",
             [this] {
-                focusFollower = 0;
+                passRequest = 0;
                 ui::View::runDisplayPass();
                 return false;
             },
@@ -112,7 +120,7 @@ public:
     Display::WindowClosedHandler closed;
     const ui::Window* closedOwner = nullptr;  // the window `closed` was set for, or none
     gpointer measurer = nullptr;  // a label whose text context measures lines
-    guint focusFollower = 0;  // the turn that carries a focus change over to the windows
+    guint passRequest = 0;  // the turn that runs a requested display pass (a focus change, a window shown)
     unsigned long long passes = 0;  // display passes followed
 };
 
@@ -131,7 +139,10 @@ bool Display::start(std::string* error) {
     if (!GtkRuntime::start(error)) return false;
     active = new Mirrors();
     ui::DisplayObserver::set(active);
-    if (ui::Window* key = ui::Application::shared().keyWindow(); key && !key->isHidden()) active->show(*key);
+    if (ui::Window* key = ui::Application::shared().keyWindow(); key && !key->isHidden()) {
+        active->show(*key);
+        active->passSoon();
+    }
     return true;
 }
 

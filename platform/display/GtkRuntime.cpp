@@ -26,6 +26,7 @@ namespace {
 
 std::atomic<bool> started{false};
 bool initTried = false;
+GSource* drivingSource = nullptr;  // the platform main loop's GLib source while GLib drives it
 
 constexpr const char* kNoDisplay =
     "GTK cannot start: no display server (set DISPLAY or WAYLAND_DISPLAY, or run under xvfb-run -a)";
@@ -158,8 +159,10 @@ bool GtkRuntime::start(std::string* error) {
 
 bool GtkRuntime::isStarted() { return started; }
 
+bool GtkRuntime::mainLoopDrivenFromGLib() { return drivingSource != nullptr; }
+
 void GtkRuntime::driveMainLoopFromGLib(bool enabled) {
-    static GSource* source = nullptr;
+    GSource*& source = drivingSource;
     if (!started || enabled == (source != nullptr)) return;
     if (!enabled) {
         g_source_destroy(source);

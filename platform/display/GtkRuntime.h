@@ -32,6 +32,8 @@ public:
     // main loop whenever blocks are queued or a callback is due (`enabled` false puts the platform
     // loop back outside). Idempotent; needs `start`.
     static void driveMainLoopFromGLib(bool enabled = true);
+    // Whether GLib's loop drives the platform main loop (driveMainLoopFromGLib is in force).
+    static bool mainLoopDrivenFromGLib();
 
     // Dispatches GLib events and drains the platform main loop until `done` holds or `seconds` of
     // real time pass (waiting in GLib in between, never sleeping blindly). Returns whether `done`

@@ -28,8 +28,7 @@ TEST_F(CardFormTest, TheCloseButtonFollowsTheHeadersTrailingEdge) {
     for (const Size size : {Size{320, 667}, Size{414, 736}, Size{600, 800}}) {
         SCOPED_TRACE(std::to_string(int(size.width)) + " wide");
         ASSERT_TRUE(resizeWindow(size));
-        EXPECT_TRUE(settle([&] {
-            Display::syncNow();
+        EXPECT_TRUE(waitForDisplay([&] {
             const Rect drawn = Display::drawnRect(*quit).value_or(Rect{});
             return drawn.maxX() == size.width && drawn.width() == 44 && drawn.minY() == 20;
         })) << "drawn at "
@@ -53,10 +52,7 @@ TEST_F(CardFormTest, PayingWithoutAnOrderSaysNoOrder) {
     ASSERT_TRUE(player.typeSecurityCode("123"));
     if (Responder::current()) Responder::current()->resignFirstResponder(true);
     auto* pay = driver.findAs<Button>(AccessibilityIdentifiersConstant::payBtn);
-    ASSERT_TRUE(settle([&] {
-        Display::syncNow();
-        return pay->isEnabled() && Display::drawnRect(*pay).has_value();
-    }));
+    ASSERT_TRUE(waitForDisplay([&] { return pay->isEnabled() && Display::drawnRect(*pay).has_value(); }));
     ASSERT_TRUE(clickShown(*input, *pay, *window));
     ASSERT_TRUE(settle([&] { return player.form()->loadingView() != nullptr; })) << "Pay was not taken";
     EXPECT_EQ(player.form()->loadingView()->message(), "Payment of 10.00 EUR in progress…");
@@ -67,26 +63,20 @@ TEST_F(CardFormTest, PayingWithoutAnOrderSaysNoOrder) {
 TEST_F(CardFormTest, TheTestCardListClosedUnusedLeavesTheCardNumberWithoutError) {
     auto* open = driver.findAs<Button>(AccessibilityIdentifiersConstant::testCardsBtn);
     ASSERT_NE(open, nullptr);
-    ASSERT_TRUE(settle([&] {
-        Display::syncNow();
-        return open->isEnabled() && Display::drawnRect(*open).has_value();
-    }));
+    ASSERT_TRUE(waitForDisplay([&] { return open->isEnabled() && Display::drawnRect(*open).has_value(); }));
     ASSERT_TRUE(clickShown(*input, *open, *window));
     Button* close = nullptr;
-    ASSERT_TRUE(settle([&] {
-        Display::syncNow();
+    ASSERT_TRUE(waitForDisplay([&] {
         auto* list = player.testCardForm();
         close = list ? parts(*list).btnClose().get() : nullptr;
         return close && Display::drawnRect(*close).has_value();
     })) << "the test-card list opens";
     ASSERT_TRUE(clickShown(*input, *close, *window));
-    ASSERT_TRUE(settle([&] {
-        Display::syncNow();
+    ASSERT_TRUE(waitForDisplay([&] {
         return player.testCardForm() == nullptr && Display::drawnRect(*cardNumber).has_value();
     })) << "the test-card list closes";
     // Past the field's idle validation.
     advance(2);
-    Display::syncNow();
     EXPECT_EQ(cardNumber->textOrEmpty(), "");
     EXPECT_FALSE(player.fieldInError(AccessibilityIdentifiersConstant::cardNumberField))
         << "the empty card number is flagged";

@@ -24,6 +24,7 @@
 #include "sdk/Util/AccessibilityIdentifiersConstant.h"
 #include "tests/display/DisplayTestSupport.h"
 #include "tests/display/DrawnLayout.h"
+#include "tests/display/PassWait.h"
 #include "tests/flow/FlowFixture.h"
 #include "tests/support/PaymentPlayer.h"
 
@@ -134,10 +135,9 @@ TEST_P(HolderFieldLayoutTest, ErrorsUnderTheFirstRowStayClearOfTheRowsBelow) {
         window->endEditing(true);
         rowFields.push_back(field);
     }
-    for (int round = 0; round < 3; ++round) {
-        drain();
-        Display::syncNow();
-    }
+    // Laid out and drawn by the display's own pass after the edits, as a window is when its host
+    // gives the loop back.
+    ASSERT_TRUE(afterDisplayPass());
     std::vector<View*> others;
     std::function<void(View&)> collect = [&](View& v) {
         if (!visible(v)) return;
@@ -197,7 +197,6 @@ TEST_P(HolderFieldLayoutTest, TheHeaderShowsTheShopNamesStartAndTheOrderReferenc
     auto* shop = driver.findAs<Label>(vemo::AccessibilityIdentifiersConstant::shopNameField);
     auto* order = driver.findAs<Label>(vemo::AccessibilityIdentifiersConstant::orderIdField);
     ASSERT_TRUE(shop && order);
-    Display::syncNow();
     const auto shopShown = Display::drawnText(*shop), orderShown = Display::drawnText(*order);
     ASSERT_TRUE(shopShown && orderShown);
     const std::string reference = kOrderReference;

@@ -50,6 +50,7 @@
 #include "sdk/View/HelperView.h"
 #include "tests/display/CardFormFixture.h"
 #include "tests/display/DisplayTestSupport.h"
+#include "tests/display/PassWait.h"
 #include "tests/display/PresentationSupport.h"
 #include "tests/flow/FlowFixture.h"
 #include "tests/support/DropDownZQTestAccess.h"
@@ -131,12 +132,10 @@ TEST_F(TwoBrandCardFormTest, TheBrandHelpOpensWithNoKeyboardOverIt) {
                !PANRendererTestAccess(*pan).btnHelpExtension()->isHidden();
     })) << "the co-badged number is accepted and the next field edits with its keyboard bar";
     ASSERT_TRUE(clickShown(*input, *PANRendererTestAccess(*pan).btnHelpExtension(), *window));
-    ASSERT_TRUE(settle([&] {
-        Display::syncNow();
+    ASSERT_TRUE(waitForDisplay([&] {
         return driver.findAs<HelperView>(AccessibilityIdentifiersConstant::brandChoixHelperViewId) != nullptr;
     })) << "the brand help opens";
     advance(1);  // the dialog's entrance
-    Display::syncNow();
     const Pixels shot = nextFrame(*window);
 
     EXPECT_EQ(Responder::current(), nullptr)
@@ -378,8 +377,7 @@ TEST_F(ListCardFormTest, OpeningAListAfterTypingShowsNoKeyboard) {
     ASSERT_NE(opener, nullptr);
     ASSERT_TRUE(driver.tap(*opener));
     advance(1);  // the list's entrance
-    ASSERT_TRUE(settle([&] {
-        Display::syncNow();
+    ASSERT_TRUE(waitForDisplay([&] {
         return DropDownZQ::visibleDropDown() != nullptr && Responder::current() == documents;
     })) << "the list opens and its field edits";
     const Pixels shot = nextFrame(*window);
@@ -457,16 +455,18 @@ TEST_F(CardFormTest, TheAccessibilityTreeNamesEachFieldAndFindsItByItsIdentifier
     // A view hidden on the screen is hidden from the reader too, and comes back when shown.
     View* amount = driver.find(AccessibilityIdentifiersConstant::amountField);
     GtkAccessible* amountAccessible = GTK_ACCESSIBLE(found[AccessibilityIdentifiersConstant::amountField]);
-    amount->setHidden(true);
-    Display::syncNow();
-    char* state = gtk_test_accessible_check_state(amountAccessible, GTK_ACCESSIBLE_STATE_HIDDEN, TRUE);
-    EXPECT_EQ(state, nullptr) << state;
-    g_free(state);
-    amount->setHidden(false);
-    Display::syncNow();
-    state = gtk_test_accessible_check_state(amountAccessible, GTK_ACCESSIBLE_STATE_HIDDEN, FALSE);
-    EXPECT_EQ(state, nullptr) << state;
-    g_free(state);
+    // The change is carried over by the display pass that follows it.
+    for (const bool hide : {true, false}) {
+        amount->setHidden(hide);
+        char* state = nullptr;
+        EXPECT_TRUE(afterDisplayPass([&] {
+            g_free(state);
+            state = gtk_test_accessible_check_state(amountAccessible, GTK_ACCESSIBLE_STATE_HIDDEN, gboolean(hide));
+            return state == nullptr;
+        })) << (hide ? "hidden: " : "shown: ")
+            << state;
+        g_free(state);
+    }
 }
 
 TEST_F(CardFormTest, EscapeClosesTheWindowAndThePaymentEndsCancelled) {
@@ -542,7 +542,8 @@ TEST_F(CardFormTest, KeysFasterThanFramesEndWithTheMaskedNumber) {
         const std::string oneByOne = cardNumber->textOrEmpty();
         ASSERT_EQ(std::count_if(oneByOne.begin(), oneByOne.end(), ::isdigit), 19) << oneByOne << ": held at 19 digits";
         ASSERT_TRUE(clear());
-        Display::syncNow();
+        // What the edits changed is shown by the pass that follows them, before the keys come.
+        ASSERT_TRUE(afterDisplayPass());
 
         input->type(keys);
         EXPECT_TRUE(settle([&] { return cardNumber->textOrEmpty() == oneByOne; }))
@@ -572,10 +573,13 @@ TEST_F(CardFormTest, AWindowResizedWhileTheHelpDialogAnimatesEndsLaidOutInTheNew
         EXPECT_EQ(Device::current().orientation(),
                   landscape ? DeviceOrientation::landscapeLeft : DeviceOrientation::portrait);
         EXPECT_NE(dialog->superview(), nullptr) << "the dialog goes only once its closing animation ends";
-        Display::syncNow();
-        const Rect pay = placed(*driver.find(AccessibilityIdentifiersConstant::payBtn));
-        EXPECT_TRUE(std::isfinite(pay.minX()) && pay.minX() >= 0 && pay.maxX() <= size.width)
-            << "the pay button within the new width: " << pay.minX() << " " << pay.width();
+        // Laid out in the new size by the display's passes after the resize, without further input.
+        Rect pay;
+        EXPECT_TRUE(afterDisplayPass([&] {
+            pay = placed(*driver.find(AccessibilityIdentifiersConstant::payBtn));
+            return std::isfinite(pay.minX()) && pay.minX() >= 0 && pay.maxX() <= size.width;
+        })) << "the pay button within the new width: "
+            << pay.minX() << " " << pay.width();
     }
     advance(1.0);  // past the animations' end
     ASSERT_TRUE(settle([&] { return Animator::pendingCount() == 0 && dialog->superview() == nullptr; }))
@@ -589,36 +593,35 @@ TEST_F(CardFormTest, AWindowResizedWhileTheHelpDialogAnimatesEndsLaidOutInTheNew
 // where a dialog opened at the new size puts it (20 points from either side).
 TEST_F(CardFormTest, AnOpenHelpDialogKeepsItsInsetsWhenTheWindowIsResizedWithoutTurning) {
     Animator::setMode(Animator::Mode::clock);
-    const auto layOut = [&] {
-        for (int round = 0; round < 3; ++round) {
-            drain();
-            Display::syncNow();
-        }
-    };
     const auto openHelp = [&] {
         auto dialog = HelperView::make(CVVHelperView::make("VISA", Screen::main().bounds().width()));
         player.form()->view()->addSubview(dialog);  // over the form, where the form shows its help
         dialog->show(true);
         advance(1.0);  // past the opening animation
-        layOut();
         return dialog;
     };
     auto dialog = openHelp();
     for (const Size size : {Size{320, 667}, Size{414, 736}, Size{375, 560}}) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
         ASSERT_TRUE(resizeWindow(size));
-        layOut();
         ASSERT_NE(dialog->superview(), nullptr) << "a size change that is not a turn leaves the dialog open";
+        // Laid out anew by the display's own passes after the resize.
         const Rect windowRect{{0, 0}, size};
-        const Rect background = Display::drawnRect(*dialog->backgroundView()).value_or(Rect{});
-        EXPECT_EQ(background, windowRect) << "the dim background lies at " << show(background);
-        const Rect box = Display::drawnRect(*dialog->containerView()).value_or(Rect{});
-        EXPECT_EQ(box.minX(), 20) << show(box);
-        EXPECT_EQ(box.maxX(), size.width - 20) << show(box);
-        EXPECT_TRUE(inside(box, windowRect)) << show(box);
+        Rect background, box;
+        EXPECT_TRUE(afterDisplayPass([&] {
+            background = Display::drawnRect(*dialog->backgroundView()).value_or(Rect{});
+            box = Display::drawnRect(*dialog->containerView()).value_or(Rect{});
+            return background == windowRect && box.minX() == 20 && box.maxX() == size.width - 20 &&
+                   inside(box, windowRect);
+        })) << "the dim background lies at "
+            << show(background) << ", the box at " << show(box);
         auto fresh = openHelp();
-        const Rect opened = Display::drawnRect(*fresh->containerView()).value_or(Rect{});
-        EXPECT_EQ(box, opened) << "resized " << show(box) << ", opened at this size " << show(opened);
+        Rect opened;
+        EXPECT_TRUE(afterDisplayPass([&] {
+            opened = Display::drawnRect(*fresh->containerView()).value_or(Rect{});
+            return opened == box;
+        })) << "resized "
+            << show(box) << ", opened at this size " << show(opened);
         fresh->removeFromSuperview();
     }
 }

@@ -36,7 +36,6 @@ protected:
 TEST_F(CaretBlinkTest, TheBlinkingCaretRedrawsTheCaretAloneAndAChangedViewIsDrawnAgain) {
     ASSERT_TRUE(focusCardNumber());
     // The focus drawn (the field's look follows it), then the caret blinks on its own.
-    Display::syncNow();
     ASSERT_TRUE(drawNextFrame(*window));
     const Counts focused = counts();
     const auto solves = Display::solveCount(*window);
@@ -67,8 +66,8 @@ TEST_F(CaretBlinkTest, TheBlinkingCaretRedrawsTheCaretAloneAndAChangedViewIsDraw
     Label* label = shownLabelAbove(*window, field.minY());
     ASSERT_NE(label, nullptr) << "no label is drawn above the card number";
     const Rect where = Display::drawnRect(*label).value_or(Rect{});
+    // Drawn by the display pass that follows the change, as when a host changes it.
     label->setText("WWWWWWWWWWWWWWWWWWWW");
-    Display::syncNow();
     ASSERT_TRUE(settle([&] { return counts().viewFrames > blinking.viewFrames; })) << "the change was not drawn";
     const Pixels changed = nextFrame(*window);
     EXPECT_GT(changedIn(later, changed, where), 0) << "the label's new text is not in the window";
@@ -76,7 +75,6 @@ TEST_F(CaretBlinkTest, TheBlinkingCaretRedrawsTheCaretAloneAndAChangedViewIsDraw
 
 TEST_F(CaretBlinkTest, TheBlinkingCaretsFramesRunNoDisplayPass) {
     ASSERT_TRUE(focusCardNumber());
-    Display::syncNow();
     ASSERT_TRUE(drawNextFrame(*window));
     const Counts focused = counts();
     const auto passes = Display::displayPasses();

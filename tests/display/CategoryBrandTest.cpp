@@ -36,8 +36,7 @@ protected:
     // The tile of the category named `name` on the selector, drawn, or null.
     Button* drawnTile(const std::string& name) {
         Button* found = nullptr;
-        settle([&] {
-            Display::syncNow();
+        waitForDisplay([&] {
             if (player.form()) return false;
             found = categoryTile(name);
             return found && Display::drawnRect(*found);
@@ -46,7 +45,6 @@ protected:
     }
     // The shown form's field identified by `id`, drawn, or null.
     View* drawnField(const std::string& id) {
-        Display::syncNow();
         View* field = player.form() ? driver.find(id) : nullptr;
         return field && Display::drawnRect(*field) ? field : nullptr;
     }
@@ -70,8 +68,9 @@ TEST_F(CategoryBrandTest, ANumberOfABrandTheCategoryDoesNotListIsRefused) {
         Button* tile = drawnTile(c.category);
         ASSERT_NE(tile, nullptr) << "the selector's tile is not drawn";
         ASSERT_TRUE(clickShown(*input, *tile, *window));
-        ASSERT_TRUE(settle([&] { return drawnField(AccessibilityIdentifiersConstant::cardNumberField) != nullptr; }))
-            << "the category's form did not open";
+        ASSERT_TRUE(waitForDisplay([&] {
+            return drawnField(AccessibilityIdentifiersConstant::cardNumberField) != nullptr;
+        })) << "the category's form did not open";
         auto* number = driver.findAs<ErrorTextField>(AccessibilityIdentifiersConstant::cardNumberField);
         ASSERT_NE(number, nullptr);
         ASSERT_TRUE(clickShown(*input, *number, *window));
@@ -82,13 +81,12 @@ TEST_F(CategoryBrandTest, ANumberOfABrandTheCategoryDoesNotListIsRefused) {
         input->keys("Return");
 
         const auto refusalShown = [&] {
-            Display::syncNow();
             return number->isErrorRevealed() &&
                    number->errorText().value_or("") == kLangCardNotSupportedByMerchantText() &&
                    Display::drawnRect(number->errorLabel()).has_value();
         };
         if (c.refused) {
-            ASSERT_TRUE(settle(refusalShown))
+            ASSERT_TRUE(waitForDisplay(refusalShown))
                 << "no refusal under the number: " << number->errorText().value_or("(no error)");
             const Pixels shot = nextFrame(*window);
             EXPECT_GT(inkIn(shot, Display::drawnRect(number->errorLabel()).value_or(Rect{})), 30)
@@ -104,7 +102,7 @@ TEST_F(CategoryBrandTest, ANumberOfABrandTheCategoryDoesNotListIsRefused) {
             EXPECT_TRUE(env->http().requests().empty()) << "the refused card was sent";
             EXPECT_TRUE(refusalShown());
         } else {
-            EXPECT_TRUE(settle([&] { return drawnField("expiryDate") != nullptr; }))
+            EXPECT_TRUE(waitForDisplay([&] { return drawnField("expiryDate") != nullptr; }))
                 << "the card's fields did not open";
             EXPECT_FALSE(refusalShown()) << "a listed brand was refused";
         }
@@ -129,7 +127,7 @@ protected:
         Button* tile = drawnTile(name);
         if (!tile) return false;
         if (!clickShown(*input, *tile, *window)) return false;
-        if (!settle([&] { return drawnField(AccessibilityIdentifiersConstant::cardNumberField) != nullptr; }))
+        if (!waitForDisplay([&] { return drawnField(AccessibilityIdentifiersConstant::cardNumberField) != nullptr; }))
             return false;
         number = driver.findAs<ErrorTextField>(AccessibilityIdentifiersConstant::cardNumberField);
         return number != nullptr;
@@ -170,7 +168,7 @@ TEST_F(CategoryTestModeTest, ANumberTypedStraightOnLeavesTheRestToTheExpiryAndTh
 TEST_F(CategoryTestModeTest, TheTestCardListShowsTheCategorysBrands) {
     ASSERT_TRUE(openCategory("creditCards")) << "the category's form did not open";
     Button* open = nullptr;
-    ASSERT_TRUE(settle([&] {
+    ASSERT_TRUE(waitForDisplay([&] {
         open = dynamic_cast<Button*>(drawnField(AccessibilityIdentifiersConstant::testCardsBtn));
         return open && open->isEnabled();
     }));
@@ -180,10 +178,8 @@ TEST_F(CategoryTestModeTest, TheTestCardListShowsTheCategorysBrands) {
             player.testCardForm() ? driver.find(AccessibilityIdentifiersConstant::brandButtonId(brand)) : nullptr;
         return tile && Display::drawnRect(*tile).has_value();
     };
-    ASSERT_TRUE(settle([&] {
-        Display::syncNow();
-        return tileDrawn("VISA") && tileDrawn("MASTERCARD") && tileDrawn("AMEX");
-    })) << "the category's brands are not all shown";
+    ASSERT_TRUE(waitForDisplay([&] { return tileDrawn("VISA") && tileDrawn("MASTERCARD") && tileDrawn("AMEX"); }))
+        << "the category's brands are not all shown";
     EXPECT_FALSE(tileDrawn("CB"));
     EXPECT_FALSE(tileDrawn("MAESTRO"));
 }

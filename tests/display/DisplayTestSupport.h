@@ -1,21 +1,27 @@
 #pragma once
 // Shared by the display tests: GTK started once per test program (a failure names its cause), the
 // display mirroring windows, waiting for the toolkit (GLib events and the main loop) until a
-// condition holds, a window's next frame drawn and read back, a view's place in its window, and
-// finding toolkit widgets (an open edit menu's items). Main thread only.
+// condition holds (waitForDisplay: forcing nothing a host's loop would not do), a window's next
+// frame drawn and read back, a view's place in its window, and finding toolkit widgets (an open edit
+// menu's items). Main thread only.
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/dispatch/MainLoop.h"
 #include "platform/display/Display.h"
 #include "platform/display/GtkRuntime.h"
+#include "platform/display/LoopGuard.h"
 #include "platform/display/Screenshot.h"
+#include "platform/foundation/Clock.h"
 #include "platform/ui/View.h"
 #include "tests/support/display/XInput.h"
 
@@ -46,6 +52,38 @@ private:
 // Runs GLib and the main loop until `done` (at most 10 s of real time).
 inline bool settle(const std::function<bool()>& done, double seconds = 10) {
     return plat::display::GtkRuntime::runUntil(done, seconds);
+}
+
+// Runs the toolkit's loop as a host's loop runs it until `done` holds (at most `seconds` of real
+// time), forcing nothing: no display pass (Display::syncNow) and no drain of the main loop that the
+// host's loop would not make. `done` is read at once, then after every turn of GLib's loop (a frame
+// of the frame clock, an input event, a main-queue wake, a 10 ms cap); it only reads. Where GLib
+// drives the library (HostLoop, a GTK host), only GLib's sources run: the main loop is drained by its
+// own source, and a display pass comes only when the display or the library asks for one. Otherwise
+// the main loop is drained as MainLoop::run drains it: after a turn of GLib's loop that called into
+// the platform, or with blocks queued or callbacks due. A wait for what a person sees after an
+// input waits for this, never `settle` with a sync in its condition.
+inline bool waitForDisplay(const std::function<bool()>& done, double seconds = 10) {
+    using Steady = std::chrono::steady_clock;
+    const auto deadline = Steady::now() + std::chrono::duration<double>(seconds);
+    GMainContext* context = g_main_context_default();
+    for (;;) {
+        if (done()) return true;
+        if (Steady::now() >= deadline) return false;
+        const uint64_t calls = plat::display::platformCalls();
+        GSource* cap = g_timeout_source_new(10);
+        g_source_set_callback(
+            cap, [](gpointer) -> gboolean { return G_SOURCE_REMOVE; }, nullptr, nullptr);
+        g_source_attach(cap, context);
+        g_main_context_iteration(context, TRUE);
+        g_source_destroy(cap);
+        g_source_unref(cap);
+        if (plat::display::GtkRuntime::mainLoopDrivenFromGLib()) continue;
+        const auto due = plat::MainLoop::nextDueTime();
+        if (plat::display::platformCalls() != calls || plat::MainLoop::pendingCount() > 0 ||
+            (due && *due <= plat::now()))
+            plat::MainLoop::drain();
+    }
 }
 
 // The view's rectangle in its window.

@@ -36,10 +36,7 @@ TEST_F(ErrorBannerTest, ClearingTheCardNumberAfterARefusalTakesTheBannerAway) {
     ASSERT_TRUE(runUntil([&] { return player.message().has_value() || outcomes.total() > 0; }, 30));
     ASSERT_TRUE(player.message().has_value()) << "no refusal shown";
     plat::Ref<plat::ui::View> box = player.form()->messageView()->containerView()->ref();
-    ASSERT_TRUE(runUntil([&] {
-        Display::syncNow();
-        return Display::drawnRect(*box).has_value();
-    })) << "the banner was never drawn";
+    ASSERT_TRUE(runUntil([&] { return Display::drawnRect(*box).has_value(); })) << "the banner was never drawn";
 
     auto* number = driver.findAs<plat::ui::TextField>(AccessibilityIdentifiersConstant::cardNumberField);
     ASSERT_NE(number, nullptr);
@@ -52,11 +49,8 @@ TEST_F(ErrorBannerTest, ClearingTheCardNumberAfterARefusalTakesTheBannerAway) {
     ASSERT_TRUE(runUntil([&] { return number->textOrEmpty().empty(); }))
         << "the field still shows \"" << number->textOrEmpty() << "\"";
 
-    EXPECT_TRUE(runUntil([&] {
-        Display::syncNow();
-        return !player.message().has_value() && !Display::drawnRect(*box).has_value();
-    })) << "the banner \""
-        << player.message().value_or("") << "\" stays after the number was cleared";
+    EXPECT_TRUE(runUntil([&] { return !player.message().has_value() && !Display::drawnRect(*box).has_value(); }))
+        << "the banner \"" << player.message().value_or("") << "\" stays after the number was cleared";
     EXPECT_EQ(outcomes.total(), 0u) << "the payment ended";
     EXPECT_EQ(sim->processPaymentRequests().size(), 1u);
 

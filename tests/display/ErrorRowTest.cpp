@@ -44,7 +44,6 @@ protected:
     void checkErrors(const std::vector<ErrorTextField*>& fields) {
         for (auto* field : fields)
             EXPECT_TRUE(field->isErrorRevealed()) << field->accessibilityIdentifier() << " shows no error";
-        Display::syncNow();
         const Pixels frame = nextFrame(*window);
         ASSERT_GT(frame.width, 0);
 

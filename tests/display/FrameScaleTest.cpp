@@ -79,9 +79,9 @@ TEST_F(FrameScaleTest, AWindowMovedToAScreenOfTwiceTheScaleShowsItsViewsDrawnAtT
     auto line = View::make({50, 10, 1, 100});
     line->setBackgroundColor(Color::black());
     root->addSubview(line);
+    // Shown, then laid out and drawn by the display's pass after the show.
     window->makeKeyAndVisible();
     env_->drain();
-    Display::syncNow();
     auto* gtkWindow = static_cast<GtkWindow*>(Display::nativeWindow(*window));
     ASSERT_NE(gtkWindow, nullptr);
     GtkWidget* canvas = gtk_window_get_child(gtkWindow);

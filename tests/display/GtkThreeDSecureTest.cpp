@@ -56,7 +56,6 @@ protected:
 
 // Whether `view` is drawn in the shown window: placed, and neither it nor a view around it hidden.
 bool drawn(plat::ui::View& view) {
-    plat::display::Display::syncNow();
     for (const plat::ui::View* v = &view; v; v = v->superview())
         if (v->isHidden() || v->alpha() < 0.01) return false;
     const auto rect = plat::display::Display::drawnRect(view);

@@ -29,7 +29,6 @@ TEST_F(LabelRedrawTest, ALabelsLineBreakModeOrLineCountChangedDrawsANewFrameWith
     label->setText("Order ORDER-2026-12-14-0000451 of the shop");
     root->addSubview(label);
     env->drain();
-    Display::syncNow();
     Pixels shown = nextFrame(*window);
 
     struct Case {

@@ -58,8 +58,7 @@ TEST_P(LogoFocusRingTest, TheLogosFocusRingStaysOffTheRefusalUnderTheNumber) {
         << "the field shows \"" << number->textOrEmpty() << "\"";
     input->keys("Return");
     ImageView* logo = nullptr;
-    ASSERT_TRUE(settle([&] {
-        Display::syncNow();
+    ASSERT_TRUE(waitForDisplay([&] {
         logo = dynamic_cast<ImageView*>(driver.find(AccessibilityIdentifiersConstant::imgActiveCardLogoId));
         return Responder::current() != number && number->isErrorRevealed() &&
                number->errorText().value_or("") == kLangCardNotSupportedByMerchantText() &&

@@ -38,8 +38,7 @@ protected:
     // The selector shown and drawn: its heading, its ✕ and the tile of `name` have a place in the
     // window, and the window drew a frame since.
     bool selectorDrawn(const std::string& name) {
-        return settle([&] {
-            Display::syncNow();
+        return waitForDisplay([&] {
             auto* screen = player.selector();
             if (!screen || player.form() || !categoryTile(name)) return false;
             auto heading = parts(*screen).lbOthersPaymentModes();
@@ -85,8 +84,7 @@ protected:
         return logos;
     }
     bool formShown() {
-        return settle([&] {
-            Display::syncNow();
+        return waitForDisplay([&] {
             auto* form = player.form();
             View* quit = form ? driver.find(AccessibilityIdentifiersConstant::btnQuitPaymentId) : nullptr;
             return quit && Display::drawnRect(*quit).has_value();
@@ -185,8 +183,7 @@ TEST_F(SelectorWindowTest, APressReleasedOnAnotherTileOpensNothing) {
         // The debit tile, shown whole where the row put it (a scrolling row followed the pointer).
         const double width = window->frame().width();
         Rect debit;
-        ASSERT_TRUE(settle([&] {
-            Display::syncNow();
+        ASSERT_TRUE(waitForDisplay([&] {
             if (player.form() || !categoryTile("debitCards")) return true;
             debit = Display::drawnRect(*categoryTile("debitCards")).value_or(Rect{});
             return debit.minX() >= 0 && debit.maxX() <= width && (debit != from) == rowScrolls;
@@ -223,8 +220,7 @@ TEST_F(SelectorWindowTest, TwoCategoriesThatFitTheWidthShowWholeWithoutScrolling
             SCOPED_TRACE(name);
             ASSERT_TRUE(selectorDrawn("creditCards"));
             Rect credit, debit;
-            const bool whole = settle([&] {
-                Display::syncNow();
+            const bool whole = waitForDisplay([&] {
                 credit = Display::drawnRect(*categoryTile("creditCards")).value_or(Rect{});
                 debit = Display::drawnRect(*categoryTile("debitCards")).value_or(Rect{});
                 return credit.width() > 0 && debit.width() > 0 && credit.minX() >= 0 && debit.maxX() <= size.width;
@@ -254,14 +250,13 @@ TEST_F(SelectorWindowTest, AResizedWindowKeepsEveryTileInReach) {
             SCOPED_TRACE(name);
             Rect drawn;
             const auto inWindow = [&] {
-                Display::syncNow();
                 Button* button = categoryTile(name);
                 drawn = button ? Display::drawnRect(*button).value_or(Rect{}) : Rect{};
                 return drawn.width() > 0 && drawn.minX() >= 0 && drawn.maxX() <= size.width;
             };
             // The wheel turned over the row's right end until the tile shows whole (or the row
             // stops: the tile cannot be reached).
-            EXPECT_TRUE(settle([&] {
+            EXPECT_TRUE(waitForDisplay([&] {
                 if (inWindow()) return true;
                 if (drawn.width() > 0) input->wheel({size.width - 20, drawn.midY()}, 7);
                 return false;

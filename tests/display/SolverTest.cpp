@@ -27,6 +27,7 @@
 #include "platform/ui/StackView.h"
 #include "platform/ui/Window.h"
 #include "tests/display/DisplayTestSupport.h"
+#include "tests/display/PassWait.h"
 #include "tests/support/display/ToolkitCriticals.h"
 
 namespace vemo::test {
@@ -46,11 +47,14 @@ protected:
         window_->addSubview(view);
         return view;
     }
-    // Shows the window and waits until the solver ran.
+    // Shows the window and waits for the display pass a shown window gets by itself (nothing else
+    // runs the main loop here), in which the solver ran.
     void solve() {
+        const auto passes = plat::display::Display::displayPasses();
         window_->makeKeyAndVisible();
-        env_.drain();
-        plat::display::Display::syncNow();
+        ASSERT_TRUE(waitForDisplay([&] {
+            return plat::display::Display::displayPasses() > passes && plat::display::Display::solveCount(*window_) > 0;
+        })) << "the shown window got no display pass";
     }
     plat::TestEnv env_;
     DisplayScope display_;
@@ -287,10 +291,10 @@ TEST_F(SolverTest, ViewsHeldToTheWindowsEdgesFollowItsSize) {
     EXPECT_EQ(show(v->frame()), show({290, 250, 100, 30}));
     for (Size size : {Size{600, 500}, Size{320, 240}}) {
         window_->setFrame({{0, 0}, size});
-        env_.drain();
-        plat::display::Display::syncNow();
-        EXPECT_EQ(show(v->frame()), show({size.width * 0.75 - 10, size.height - 50, size.width / 4, 30}))
-            << "at " << size.width << "x" << size.height;
+        // Solved again by the display pass that follows the change.
+        const Rect expected{size.width * 0.75 - 10, size.height - 50, size.width / 4, 30};
+        EXPECT_TRUE(afterDisplayPass([&] { return show(v->frame()) == show(expected); }))
+            << "at " << size.width << "x" << size.height << ": " << show(v->frame()) << ", not " << show(expected);
     }
 }
 
@@ -615,7 +619,7 @@ TEST_F(SolverTest, ConflictingRequiredConstraintsAreResolvedAndSaidOnceAsACritic
             g_log_set_always_fatal(GLogLevelFlags(G_LOG_FATAL_MASK | G_LOG_LEVEL_CRITICAL));
             auto again = View::make({0, 0, 400, 300});
             window_->addSubview(again);
-            buildConflict(*again, env_, [this] { plat::display::Display::syncNow(); });
+            buildConflict(*again, env_, [] { afterDisplayPass(); });
         },
         "VemoDisplay-CRITICAL \\*\\*: .*a required layout constraint conflicts with the others");
 }

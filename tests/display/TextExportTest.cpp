@@ -39,11 +39,8 @@ protected:
     }
     TextField* field(const std::string& id) {
         TextField* found = nullptr;
-        EXPECT_TRUE(settle([&] {
-            Display::syncNow();
-            return (found = driver.findAs<TextField>(id)) != nullptr;
-        })) << id
-            << " is not on the form";
+        EXPECT_TRUE(waitForDisplay([&] { return (found = driver.findAs<TextField>(id)) != nullptr; }))
+            << id << " is not on the form";
         return found;
     }
     // The field focused (by a click, else as the form's own moves do: the expiry's keyboard may
@@ -51,10 +48,7 @@ protected:
     bool typeInto(TextField& target, const std::string& text, const std::string& shown) {
         input->click(target);
         if (!settle([&] { return Responder::current() == &target; }, 2)) target.becomeFirstResponder();
-        if (!settle([&] {
-                Display::syncNow();
-                return Responder::current() == &target;
-            })) {
+        if (!waitForDisplay([&] { return Responder::current() == &target; })) {
             ADD_FAILURE() << target.accessibilityIdentifier() << " did not take the focus";
             return false;
         }

@@ -68,7 +68,6 @@ protected:
         alert->addAction(AlertAction::make("Go", AlertActionStyle::default_, std::move(handler)));
         root_->present(alert, false);
         env_.drain();
-        Display::syncNow();
         GtkWindow* shown = nullptr;
         ASSERT_TRUE(settle([&] { return (shown = dialog()) != nullptr; })) << "no dialog opened";
         GtkWidget* button = nullptr;

@@ -66,7 +66,6 @@ TEST_F(ViewRedrawTest, AChangeToWhatAViewKindDrawsDrawsANewFrameWithTheChange) {
         Ref<View> view = c.make();
         root->addSubview(view);
         env->drain();
-        Display::syncNow();
         Pixels shown = nextFrame(*window);
         auto now = frameAfterChange(*view, frame, [&] { c.apply(*view); });
         ASSERT_TRUE(now.has_value());

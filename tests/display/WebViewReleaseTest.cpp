@@ -20,6 +20,7 @@
 #include "platform/web/WebView.h"
 #include "platform/webkit/WebKitEngine.h"
 #include "tests/display/DisplayTestSupport.h"
+#include "tests/display/PassWait.h"
 
 namespace vemo::test {
 namespace {
@@ -45,10 +46,8 @@ TEST(WebViewRelease, TheFocusedPageWidgetIsFinalizedOnceItsViewIsGone) {
     web->loadHTMLString("<!DOCTYPE html><body><p>The bank's page</p></body>", std::nullopt);
     auto* widget = static_cast<GtkWidget*>(web->nativeView());
     ASSERT_TRUE(widget);
-    ASSERT_TRUE(settle([&] {
-        plat::display::Display::syncNow();
-        return gtk_widget_get_mapped(widget) && holdsFocus(widget);
-    })) << "the page never showed with the focus";
+    ASSERT_TRUE(afterDisplayPass([&] { return gtk_widget_get_mapped(widget) && holdsFocus(widget); }))
+        << "the page never showed with the focus";
     // Its process up and the page loaded, as the bank's page is when the payment ends (a process
     // still starting as the test program ends would find the display gone).
     auto loaded = std::make_shared<bool>(false), asked = std::make_shared<bool>(false);
@@ -65,17 +64,13 @@ TEST(WebViewRelease, TheFocusedPageWidgetIsFinalizedOnceItsViewIsGone) {
 
     // As the 3-D Secure panel does on success: the page is hidden, then its view goes.
     web->setHidden(true);
-    ASSERT_TRUE(settle([&] {
-        plat::display::Display::syncNow();
-        return !gtk_widget_get_mapped(widget);
-    }));
+    ASSERT_TRUE(afterDisplayPass([&] { return !gtk_widget_get_mapped(widget); }));
     EXPECT_FALSE(holdsFocus(widget)) << "the hidden page still takes the keys";
     GWeakRef page;
     g_weak_ref_init(&page, widget);
     web->removeFromSuperview();
     web.reset();
-    const bool finalized = settle([&] {
-        plat::display::Display::syncNow();
+    const bool finalized = afterDisplayPass([&] {
         gpointer alive = g_weak_ref_get(&page);
         if (alive) g_object_unref(alive);
         return alive == nullptr;

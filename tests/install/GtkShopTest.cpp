@@ -166,11 +166,14 @@ public:
         const unsigned long xid = gdk_x11_surface_get_xid(gtk_native_get_surface(GTK_NATIVE(gtkWindow)));
         learntSize = window->frame().size;
         Display* display = XOpenDisplay(nullptr);
-        // Each click is recorded with what the window shows around its point just before it.
+        // Each click is recorded with what the window shows around its point just before it: the
+        // window's next frame, drawn after the loop's display pass (a frame is asked for, as what the
+        // last input changed may be on the screen already).
         const auto settle = [&] {
-            plat::display::Display::syncNow();
             const auto frames = plat::display::Display::framesDrawn(*window);
-            runUntil([&] { return plat::display::Display::framesDrawn(*window) > frames; }, 1);
+            gtk_widget_queue_draw(gtk_window_get_child(gtkWindow));
+            EXPECT_TRUE(runUntil([&] { return plat::display::Display::framesDrawn(*window) > frames; }))
+                << "the window drew no frame";
             XSync(display, False);
         };
         person.setInputObserver([&](const WindowPlayer::Input& input) {
