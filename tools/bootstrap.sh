@@ -11,9 +11,9 @@ packages=(
 # The real web engine behind 3-D Secure (on unless VEMO_WITH_WEB_ENGINE=0) and the virtual display
 # its tests run in.
 if [[ "${VEMO_WITH_WEB_ENGINE:-1}" == 1 ]]; then packages+=(libwebkitgtk-6.0-dev xvfb xauth); fi
-# The GTK 4 display component and its tests' real input (XTest through libxdo) on a virtual
-# display (on unless VEMO_WITH_DISPLAY=0).
-if [[ "${VEMO_WITH_DISPLAY:-1}" == 1 ]]; then packages+=(libgtk-4-dev libxdo-dev xdotool xvfb xauth); fi
+# The GTK 4 display component and its tests' real input (XTest through libxdo; xclip owns the
+# clipboard as another program) on a virtual display (on unless VEMO_WITH_DISPLAY=0).
+if [[ "${VEMO_WITH_DISPLAY:-1}" == 1 ]]; then packages+=(libgtk-4-dev libxdo-dev xdotool xclip xvfb xauth); fi
 # GLPK's exact LP solver, the reference the display's constraint solver is tested against (tests only).
 if [[ "${VEMO_WITH_DISPLAY:-1}" == 1 ]]; then packages+=(libglpk-dev); fi
 # The fuzz targets build with clang and its libFuzzer runtime; only when asked.

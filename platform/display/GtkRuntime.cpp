@@ -70,13 +70,18 @@ void joinMainLoop() {
     MainLoop::setEventSource(std::move(source));
 }
 
-// The platform loop's work as a GLib source: ready when blocks are queued or a callback is due.
+// The platform loop's work as a GLib source: ready when blocks are queued or a callback is due, and
+// after a turn of GLib's loop that called into the platform (a toolkit signal the display handled,
+// such as an edit a clipboard's late answer made): that turn gets its display pass, as it does
+// where the platform's loop waits in GLib (MainLoop::run), though it queued nothing.
 struct PlatformSource {
     GSource base;
 };
 
+uint64_t callsDrained = 0;  // the platform calls counted when the platform loop was last drained here
+
 bool platformWorkReady(gint* timeout) {
-    if (MainLoop::pendingCount() > 0) {
+    if (MainLoop::pendingCount() > 0 || platformCalls() != callsDrained) {
         *timeout = 0;
         return true;
     }
@@ -97,8 +102,16 @@ gboolean platformCheck(GSource*) {
     gint timeout = 0;
     return platformWorkReady(&timeout);
 }
-gboolean platformDispatch(GSource*, GSourceFunc, gpointer) {
+// Drains the platform loop. What the drain itself called (the display following its pass) is its
+// own doing: the platform calls counted then are the ones the next drain follows on from, whoever
+// drains next (the source, or runUntil), so the two never answer each other's drains.
+void drainMainLoop() {
     MainLoop::drain();
+    callsDrained = platformCalls();
+}
+
+gboolean platformDispatch(GSource*, GSourceFunc, gpointer) {
+    drainMainLoop();
     return G_SOURCE_CONTINUE;
 }
 
@@ -171,6 +184,7 @@ void GtkRuntime::driveMainLoopFromGLib(bool enabled) {
         joinMainLoop();
         return;
     }
+    callsDrained = platformCalls();
     source = g_source_new(&platformFuncs, sizeof(PlatformSource));
     g_source_set_name(source, "platform main loop");
     // GLib is the outer loop now: the event source only wakes it (no nested dispatching).
@@ -187,15 +201,14 @@ bool GtkRuntime::runUntil(const std::function<bool()>& done, double seconds) {
         // The first drain shows what the caller changed; later ones follow what GLib's events did
         // to the platform, or its own queued and due work. A turn that reached none of it (the
         // toolkit redrawing a blinking caret, the wait's cap) runs no display pass.
-        if (drainNeeded) MainLoop::drain();
-        const uint64_t calls = platformCalls();
+        if (drainNeeded) drainMainLoop();
         if (done()) return true;
         const double left = std::chrono::duration<double>(deadline - Steady::now()).count();
         if (left <= 0) return false;
         // Wait for the next GLib event (input, frame clock, a main-queue wake) with a short cap,
         // so a condition met by a due platform callback is seen soon.
         waitInGLib(std::min(left, 0.01));
-        drainNeeded = platformCalls() != calls || platformWorkDue();
+        drainNeeded = platformCalls() != callsDrained || platformWorkDue();
     }
 }
 

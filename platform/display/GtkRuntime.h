@@ -10,7 +10,10 @@
 // input and frame-clock events are dispatched on the main thread between the main queue's blocks),
 // `MainLoop::drain()` also dispatches GLib's ready events, and a block posted to the main queue from
 // any thread wakes GLib. A host whose own GLib loop runs the thread (g_application_run) calls
-// `driveMainLoopFromGLib()` instead: the platform main loop is then drained from a GLib source.
+// `driveMainLoopFromGLib()` instead: the platform main loop is then drained from a GLib source,
+// whenever blocks are queued or a callback is due and after every turn of GLib's loop that called
+// into the platform (LoopGuard's count), as `run()` drains: an edit the toolkit made on its own (a
+// paste's text, read from another program's clipboard later than its key) gets its display pass.
 // Threads: every call on the main thread (the one MainLoop is attached to), except `isStarted`.
 
 #include <functional>

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/dispatch/MainLoop.h"
+#include "platform/dispatch/MainQueue.h"
 #include "platform/display/Display.h"
 #include "platform/display/Screenshot.h"
 #include "platform/foundation/Bundle.h"
@@ -48,7 +49,6 @@ protected:
     bool showAndDraw() {
         window_->makeKeyAndVisible();
         env_.drain();
-        Display::syncNow();
         return drawNextFrame(*window_);
     }
     plat::TestEnv env_;
@@ -159,8 +159,10 @@ TEST_F(BadInputTest, AFieldsWidgetShowsEachNewTextWhole) {
         std::vector<GtkWidget*> widgets =
             widgetsUnder(GTK_WIDGET(Display::nativeWindow(*window_)), [](GtkWidget* w) { return GTK_IS_TEXT(w); });
         ASSERT_EQ(widgets.size(), 1u);
-        field->setText(c.to);
-        Display::syncNow();
+        // Changed by the application's code on the main queue; the display shows it after its pass.
+        bool changed = false;
+        plat::MainQueue::async([&] { field->setText(c.to), changed = true; });
+        ASSERT_TRUE(waitForDisplay([&] { return changed; }));
         EXPECT_EQ(gtk_editable_get_text(GTK_EDITABLE(widgets[0])), c.shown);
     }
 }
@@ -190,8 +192,7 @@ TEST_F(BadInputTest, WindowsOfAnySizeAreSolvedAndDrawn) {
         // The toolkit keeps a window within the monitor: the platform window follows the size
         // the toolkit window got, and the layout follows the platform window.
         auto* gtkWindow = static_cast<GtkWindow*>(Display::nativeWindow(*window_));
-        ASSERT_TRUE(settle([&] {
-            Display::syncNow();
+        ASSERT_TRUE(waitForDisplay([&] {
             const double width = gtk_widget_get_width(GTK_WIDGET(gtkWindow));
             return width > 0 && window_->frame().width() == width &&
                    window_->frame().height() == gtk_widget_get_height(GTK_WIDGET(gtkWindow)) &&

@@ -175,8 +175,7 @@ protected:
     // happen).
     ErrorTextField* openCategoryForm(const std::string& name) {
         Button* tile = nullptr;
-        if (!settle([&] {
-                Display::syncNow();
+        if (!waitForDisplay([&] {
                 tile = categoryTile(name);
                 return tile && Display::drawnRect(*tile);
             })) {
@@ -185,8 +184,7 @@ protected:
         }
         input->click(*tile);
         ErrorTextField* number = nullptr;
-        if (settle([&] {
-                Display::syncNow();
+        if (waitForDisplay([&] {
                 number = player.form()
                              ? driver.findAs<ErrorTextField>(AccessibilityIdentifiersConstant::cardNumberField)
                              : nullptr;
@@ -212,8 +210,7 @@ protected:
         }
         input->click(*tile);
         TextField* code = nullptr;
-        if (settle([&] {
-                Display::syncNow();
+        if (waitForDisplay([&] {
                 code = player.form() ? driver.findAs<TextField>(AccessibilityIdentifiersConstant::cvvField) : nullptr;
                 return code && Display::drawnRect(*code).has_value();
             }))
@@ -232,8 +229,7 @@ protected:
         View* before = keyboardFocus();
         input->keys(forward ? "Tab" : "shift+Tab");
         View* after = nullptr;
-        if (settle([&] {
-                Display::syncNow();
+        if (waitForDisplay([&] {
                 after = keyboardFocus();
                 return after != nullptr && after != before;
             }))
@@ -265,11 +261,7 @@ protected:
     // failure says the size the window has instead.
     bool resizeWindow(const Size& size) {
         input->resize(int(size.width), int(size.height));
-        if (settle([&] {
-                Display::syncNow();
-                return window->frame().size == size;
-            }))
-            return true;
+        if (waitForDisplay([&] { return window->frame().size == size; })) return true;
         ADD_FAILURE() << "the window is " << window->frame().width() << "x" << window->frame().height();
         return false;
     }

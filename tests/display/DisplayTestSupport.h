@@ -101,7 +101,7 @@ inline bool drawNextFrame(const plat::ui::Window& window) {
     using plat::display::Display;
     const auto before = Display::framesDrawn(window);
     gtk_widget_queue_draw(gtk_window_get_child(static_cast<GtkWindow*>(Display::nativeWindow(window))));
-    return settle([&] { return Display::framesDrawn(window) > before; });
+    return waitForDisplay([&] { return Display::framesDrawn(window) > before; });
 }
 
 // Where `view` shows once the window drew a frame with it there, or nothing when it is not laid
@@ -114,9 +114,8 @@ inline std::optional<plat::ui::Rect> drawnSteady(const plat::ui::View& view, con
     using plat::display::Display;
     std::optional<plat::ui::Rect> seen;
     unsigned long long framesWhenSeen = 0;
-    const bool drawn = settle(
+    const bool drawn = waitForDisplay(
         [&] {
-            Display::syncNow();
             const auto now = Display::drawnRect(view);
             if (!now) {
                 seen.reset();

@@ -42,10 +42,7 @@ protected:
     // The field edits with its keyboard up and laid out across the window's bottom: twelve month
     // keys side by side inside the window, the year rows drawn. A failure says what is wrong.
     bool keyboardLaidOut(const std::string& year) {
-        const bool up = settle([&] {
-            Display::syncNow();
-            return Responder::current() == expiry && shownYearRow(year) != nullptr;
-        });
+        const bool up = waitForDisplay([&] { return Responder::current() == expiry && shownYearRow(year) != nullptr; });
         if (!up) {
             ADD_FAILURE() << "the field does not edit with its keyboard up";
             return false;
@@ -114,8 +111,7 @@ TEST_F(ExpiryFieldTest, TheKeyboardOpenedAgainIsLaidOutAndTakesClicksOnYears) {
     };
     for (const Round& round : rounds) {
         SCOPED_TRACE(round.what);
-        ASSERT_TRUE(settle([&] { return Responder::current() != expiry; }));
-        Display::syncNow();
+        ASSERT_TRUE(waitForDisplay([&] { return Responder::current() != expiry; }));
         ASSERT_TRUE(clickShown(*input, *expiry, *window));  // once
         ASSERT_TRUE(keyboardLaidOut(round.pick.size() == 4 ? round.pick : years[0]));
         View* pick = round.pick.size() == 4 ? static_cast<View*>(shownYearRow(round.pick))
@@ -153,11 +149,8 @@ TEST_F(ExpiryFieldTest, DigitsTypedSetTheMonthAndYearAndBackspaceTakesThemAway) 
             input->type(step.keys);
         else
             input->keys(step.keys);
-        EXPECT_TRUE(settle([&] {
-            Display::syncNow();
-            return expiry->textOrEmpty() == step.shown && shownText() == step.shown;
-        })) << "the field holds \""
-            << expiry->textOrEmpty() << "\" and shows \"" << shownText() << "\"";
+        EXPECT_TRUE(waitForDisplay([&] { return expiry->textOrEmpty() == step.shown && shownText() == step.shown; }))
+            << "the field holds \"" << expiry->textOrEmpty() << "\" and shows \"" << shownText() << "\"";
         EXPECT_EQ(player.form()->paymentData()->paymentInfoDict["expiryDate"], step.shown) << "what the field binds";
     }
     // The whole date ends the editing as a pick does, with no error.

@@ -39,10 +39,9 @@ protected:
         addViews(*root_->view());
         window_->makeKeyAndVisible();
         env_.drain();
-        Display::syncNow();
         gtkWindow_ = static_cast<GtkWindow*>(Display::nativeWindow(*window_));
         ASSERT_NE(gtkWindow_, nullptr);
-        ASSERT_TRUE(settle([&] { return Display::framesDrawn(*window_) > 0; }));
+        ASSERT_TRUE(waitForDisplay([&] { return Display::framesDrawn(*window_) > 0; }));
         input_.emplace(*window_);
         ASSERT_TRUE(input_->ready());
     }

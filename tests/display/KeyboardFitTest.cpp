@@ -1,8 +1,10 @@
-// The expiry's own keyboard in a real window, played by real X input (XTest): on a small phone in
-// Spanish the field being edited stays in view above it, with the card number above that, and the
-// error of a pasted non-date shows above it while it is up; on a tablet on its side its month keys
-// spread across the window's width, as a system keyboard's do, and a click on the right-most one
-// picks that month.
+// The expiry's own keyboard in a real window, played by real X input (XTest): on a phone (a small
+// one in Spanish, one in English) the field being edited stays in view above it, with the card
+// number above that, and the error of a non-date pasted from another program's clipboard shows
+// above it while it is up, in the window's pixels, with the library driven by GLib's loop as in a
+// GTK host; on a tablet on its side its month keys spread across the window's width, as a system
+// keyboard's do, and a click on the right-most one picks that month. The waits force nothing: they
+// wait for the display's own passes and frames (waitForDisplay).
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -16,6 +18,8 @@
 #include "sdk/Resources/Internationalization/Localizable.h"
 #include "sdk/View/ExpiryDateKeyboard.h"
 #include "tests/display/CardFormFixture.h"
+#include "tests/display/OtherProgramClipboard.h"
+#include "tests/display/XScreen.h"
 
 namespace vemo::test {
 namespace {
@@ -36,9 +40,8 @@ protected:
         }
         if (Responder::current() != expiry) input->click(*expiry);
         std::optional<double> top;
-        const bool up = settle([&] {
+        const bool up = waitForDisplay([&] {
             advance(0.5);  // the form's scroll to the field
-            Display::syncNow();
             const auto bar = Display::drawnRect(*expiry->inputAccessoryView());
             const auto keys = Display::drawnRect(*keyboard->monthButton(101));
             if (Responder::current() != expiry || !bar || !keys) return false;
@@ -78,58 +81,64 @@ TEST_P(SmallPhoneKeyboardTest, TheNumberAndTheEditedExpiryShowAboveTheKeyboard) 
     }
 }
 
-// Text the field cannot read as a date, pasted with the keyboard up: the field's error (three
-// lines on a small phone in Spanish) is drawn, in the error colour, in the part of the form seen
-// above the keyboard, which stays up.
+// Text the field cannot read as a date, pasted from another program's clipboard with the keyboard
+// up (the expiry reached by Enter, then again by a click), the library driven by GLib's loop as in a
+// GTK host: the paste's text arrives on its own, in a later turn of the loop than its key. The
+// field's error (three lines on a small phone in Spanish) is drawn, in the error colour, in the
+// part of the window seen above the keyboard, which stays up.
 TEST_P(SmallPhoneKeyboardTest, APastedNonDateShowsItsErrorAboveTheKeyboard) {
     const auto keyboardTop = editExpiry();
     ASSERT_TRUE(keyboardTop);
     const ScrollView* scroll = nullptr;
     for (View* v = expiry->superview(); v && !scroll; v = v->superview()) scroll = dynamic_cast<ScrollView*>(v);
     ASSERT_NE(scroll, nullptr);
-    GdkClipboard* clipboard = gdk_display_get_clipboard(gdk_display_get_default());
+    HostLoop host;
+    const Color red = expiry->errorColor().value_or(Color::black());
     for (const char* pasted : {"garbage", "13/30"}) {
         SCOPED_TRACE(pasted);
         if (expiry->isErrorRevealed()) {
             // Left and edited again: the error hides until the next paste.
             input->keys("Escape");
-            ASSERT_TRUE(settle([&] { return Responder::current() != expiry; }));
+            ASSERT_TRUE(waitForDisplay([&] { return Responder::current() != expiry; }));
             ASSERT_TRUE(clickShown(*input, *expiry, *window));
-            ASSERT_TRUE(settle([&] {
+            ASSERT_TRUE(waitForDisplay([&] {
                 advance(0.5);
-                Display::syncNow();
                 return Responder::current() == expiry && !expiry->isErrorRevealed() &&
                        Display::drawnRect(*keyboard->monthButton(101));
             })) << "the expiry does not edit again with its keyboard";
         }
-        gdk_clipboard_set_text(clipboard, pasted);
+        OtherProgramClipboard clipboard(pasted);
+        ASSERT_TRUE(clipboard.owned());
         input->keys("ctrl+v");
+        // The error laid out in the part of the form seen above the keyboard, and its text on the
+        // screen there.
         std::optional<Rect> error;
-        ASSERT_TRUE(settle([&] {
-            Display::syncNow();
-            error = Display::drawnRect(expiry->errorLabel());
-            return expiry->isErrorRevealed() && error && error->height() > 0;
-        })) << "no error laid out under the expiry: "
-            << expiry->errorText().value_or("(none)");
-        EXPECT_EQ(expiry->errorText(), kLangInvalidDateError());
-        const Pixels frame = nextFrame(*window);
-        const Rect form = Display::drawnRect(*scroll).value_or(Rect{});
-        const Rect seen(form.minX(), form.minY(), form.width(), std::max(0.0, *keyboardTop - form.minY()));
-        EXPECT_TRUE(inside(*error, seen))
-            << "the error at " << show(*error) << " lies outside the part of the form seen above the keyboard "
-            << show(seen);
-        const Color red = expiry->errorColor().value_or(Color::black());
+        Rect seen;
         int inked = 0;
-        for (int y = int(error->minY()); y < int(error->maxY()) && y < int(seen.maxY()); ++y)
-            for (int x = int(error->minX()); x < int(error->maxX()); ++x)
-                if (distance(frame.at(x, y), red) < 0.2) ++inked;
-        EXPECT_GT(inked, 30) << "the error's text is not drawn at " << show(*error);
+        const bool shown = waitForDisplay([&] {
+            error = Display::drawnRect(expiry->errorLabel());
+            const Rect form = Display::drawnRect(*scroll).value_or(Rect{});
+            seen = Rect(form.minX(), form.minY(), form.width(), std::max(0.0, *keyboardTop - form.minY()));
+            if (!expiry->isErrorRevealed() || !error || error->height() <= 0 || !inside(*error, seen)) return false;
+            const auto screen = xWindowPixels(Display::nativeWindow(*window));
+            if (!screen) return false;
+            inked = 0;
+            for (int y = int(error->minY()); y < int(error->maxY()); ++y)
+                for (int x = int(error->minX()); x < int(error->maxX()); ++x)
+                    if (distance(screen->at(x, y), red) < 0.2) ++inked;
+            return inked > 30;
+        });
+        EXPECT_TRUE(shown) << (expiry->isErrorRevealed() ? "" : "no error revealed; ") << "the error at "
+                           << (error ? show(*error) : "(not laid out)") << ", the form seen above the keyboard "
+                           << show(seen) << ", " << inked << " pixels of the error's colour on the screen there";
+        EXPECT_EQ(expiry->errorText(), kLangInvalidDateError());
         EXPECT_EQ(Responder::current(), expiry);
         EXPECT_TRUE(Display::drawnRect(*keyboard->monthButton(101))) << "the keyboard went down";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Es, SmallPhoneKeyboardTest, ::testing::Values(LayoutSetting{320, 568, "es"}), settingName);
+INSTANTIATE_TEST_SUITE_P(En, SmallPhoneKeyboardTest, ::testing::Values(LayoutSetting{375, 667, "en"}), settingName);
 
 class TabletKeyboardTest : public KeyboardFitTest {};
 

@@ -117,10 +117,7 @@ TEST_F(ListFormKeyboardTest, EveryControlIsReachedInTheScreensOrderAndActsAsACli
     ASSERT_TRUE(tabTo(*opener));
     input->keys("Return");
     advance(1);  // the list's entrance
-    ASSERT_TRUE(settle([&] {
-        Display::syncNow();
-        return DropDownZQ::visibleDropDown() != nullptr;
-    })) << "Enter opens the list";
+    ASSERT_TRUE(waitForDisplay([&] { return DropDownZQ::visibleDropDown() != nullptr; })) << "Enter opens the list";
     TableViewCell* row = nullptr;
     for (int i = 0; i < 4 && !row; ++i) row = dynamic_cast<TableViewCell*>(tab());
     ASSERT_NE(row, nullptr) << "Tab reaches the list's rows";
@@ -128,8 +125,7 @@ TEST_F(ListFormKeyboardTest, EveryControlIsReachedInTheScreensOrderAndActsAsACli
     ASSERT_NE(row, nullptr) << "Tab goes on to the next row";
     input->keys("Return");
     advance(1);
-    ASSERT_TRUE(settle([&] {
-        Display::syncNow();
+    ASSERT_TRUE(waitForDisplay([&] {
         return DropDownZQ::visibleDropDown() == nullptr && !documents->textOrEmpty().empty();
     })) << "Enter picks the row; the field shows \""
         << documents->textOrEmpty() << "\"";

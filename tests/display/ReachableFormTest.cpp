@@ -114,8 +114,7 @@ protected:
     // does.
     bool reach(const View& view) {
         std::optional<unsigned long long> framesWhenWithin;
-        const bool reached = settle([&] {
-            Display::syncNow();
+        const bool reached = waitForDisplay([&] {
             const auto drawn = Display::drawnRect(view);
             const Rect part = visiblePart();
             if (!drawn) return false;
@@ -178,8 +177,7 @@ protected:
             return fails("the " + id + " list did not open");
         auto list = DropDownZQ::visibleDropDown();
         Ref<TableViewCell> row;
-        if (!settle([&] {
-                Display::syncNow();
+        if (!waitForDisplay([&] {
                 row = parts(*list).tableView().cellForRow({0, 1});
                 return row != nullptr;
             }))
@@ -259,8 +257,7 @@ TEST_P(ReachableFormTest, EveryFieldPayAndTheRefusalAreReachedByRealInput) {
         // The banner's box (the banner view itself is an empty anchor its box hangs from).
         View* banner = player.form()->messageView()->containerView();
         ASSERT_NE(banner, nullptr);
-        EXPECT_TRUE(settle([&] {
-            Display::syncNow();
+        EXPECT_TRUE(waitForDisplay([&] {
             const auto drawn = Display::drawnRect(*banner);
             return drawn && within(*drawn, visiblePart());
         })) << "the message lies at "
@@ -271,8 +268,7 @@ TEST_P(ReachableFormTest, EveryFieldPayAndTheRefusalAreReachedByRealInput) {
         ASSERT_NE(code, nullptr);
         EXPECT_EQ(Responder::current(), code) << "the focus is not in the emptied security code";
         input->type("1");
-        EXPECT_TRUE(settle([&] {
-            Display::syncNow();
+        EXPECT_TRUE(waitForDisplay([&] {
             const auto drawn = Display::drawnRect(*code);
             return code->textOrEmpty() == "1" && drawn && within(*drawn, visiblePart());
         })) << "the security code holds "

@@ -46,7 +46,6 @@ protected:
         window->addSubview(root);
         window->makeKeyAndVisible();
         env->drain();
-        plat::display::Display::syncNow();
     }
     void TearDown() override {
         plat::testing::resetProcessState();
@@ -66,13 +65,12 @@ protected:
         const auto frames = Display::framesDrawn(*window);
         change();
         env->drain();
-        Display::syncNow();
         if (view.frame() != frame) {
             ADD_FAILURE() << "the view moved from " << show(frame) << " to " << show(view.frame())
                           << "; it keeps its frame, only its drawing shows the change";
             return std::nullopt;
         }
-        EXPECT_TRUE(settle([&] { return Display::framesDrawn(*window) > frames; }, 3))
+        EXPECT_TRUE(waitForDisplay([&] { return Display::framesDrawn(*window) > frames; }, 3))
             << "no new frame was drawn for the change";
         auto now = plat::display::capture(*window);
         EXPECT_TRUE(now.has_value()) << "the window's pixels could not be read";

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dispatch/MainQueue.h"
 #include "platform/display/Display.h"
 #include "platform/testing/ProcessState.h"
 #include "platform/testing/TestEnv.h"
@@ -109,8 +110,7 @@ protected:
         table->reloadData();
         window->makeKeyAndVisible();
         env_.drain();
-        Display::syncNow();
-        ASSERT_TRUE(settle([&] { return Display::framesDrawn(*window) > 0; }));
+        ASSERT_TRUE(waitForDisplay([&] { return Display::framesDrawn(*window) > 0; }));
         input.emplace(*window);
         ASSERT_TRUE(input->ready());
     }
@@ -220,13 +220,15 @@ TEST_F(ScrollingTest, TheWheelKeysAndDragsMoveWhatIsDrawnAndWhereClicksLand) {
     EXPECT_NEAR(scroll->contentOffset().y, 352, 2);
     EXPECT_EQ(taps["pay"], 1) << "the drag tapped Pay";
 
-    // The application's own scroll calls: an offset past the end shows the end; a rectangle is
-    // scrolled to as little as it takes.
-    scroll->setContentOffset({0, 5000});
-    Display::syncNow();
+    // The application's own scroll calls (made on the main queue, as its code runs): an offset past
+    // the end shows the end; a rectangle is scrolled to as little as it takes.
+    bool called = false;
+    plat::MainQueue::async([&] { scroll->setContentOffset({0, 5000}), called = true; });
+    ASSERT_TRUE(waitForDisplay([&] { return called; }));
     EXPECT_EQ(scroll->contentOffset(), (Point{0, 412}));
-    scroll->scrollRectToVisible(top->frame(), false);
-    Display::syncNow();
+    called = false;
+    plat::MainQueue::async([&] { scroll->scrollRectToVisible(top->frame(), false), called = true; });
+    ASSERT_TRUE(waitForDisplay([&] { return called; }));
     EXPECT_EQ(scroll->contentOffset(), (Point{0, 16}));
     input->click(middle(*top));
     EXPECT_TRUE(settle([&] { return taps["top"] == 1; })) << "the click on the top button did not reach it";

@@ -42,12 +42,12 @@ protected:
         window->setRootViewController(root);
         solve();
     }
-    // Runs the main queue and brings the window's solved frames back into the views.
+    // Runs the main queue twice, as the loop runs it: each run ends with a display pass, which brings
+    // the window's solved frames back into the views; the second serves what the first pass's
+    // frames asked of the views' layout.
     void solve() {
         drain();
-        plat::display::Display::syncNow();
         drain();
-        plat::display::Display::syncNow();
     }
 
     DisplayScope display_;

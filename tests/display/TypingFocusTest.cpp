@@ -74,21 +74,16 @@ protected:
             ASSERT_TRUE(this->tabTo(*button));
             this->input->keys(how);
         }
-        ASSERT_TRUE(settle([&] {
-            Display::syncNow();
-            return shownHelp() != nullptr;
-        })) << "the help does not open";
+        ASSERT_TRUE(waitForDisplay([&] { return shownHelp() != nullptr; })) << "the help does not open";
         this->advance(1);  // the dialog's entrance
         auto* close = this->driver.template findAs<Button>(AccessibilityIdentifiersConstant::btnCloseHelperViewId);
         ASSERT_NE(close, nullptr) << "the help's close button";
-        Display::syncNow();
-        ASSERT_TRUE(Display::drawnRect(*close).has_value()) << "the close button is not drawn";
+        ASSERT_TRUE(waitForDisplay([&] { return Display::drawnRect(*close).has_value(); }))
+            << "the close button is not drawn";
         this->input->click(*close);
         this->advance(1);  // the dialog's exit
-        ASSERT_TRUE(settle([&] {
-            Display::syncNow();
-            return shownHelp() == nullptr && Responder::current() == code;
-        })) << "the help does not close, or the security code does not edit again";
+        ASSERT_TRUE(waitForDisplay([&] { return shownHelp() == nullptr && Responder::current() == code; }))
+            << "the help does not close, or the security code does not edit again";
     }
 
     TextField* code = nullptr;
@@ -261,8 +256,7 @@ TEST_F(TypingFocusTest, ADatePastedIntoTheExpiryIsTakenAsTypingIt) {
             EXPECT_FALSE(dated->isErrorRevealed()) << dated->errorText().value_or("");
             continue;
         }
-        EXPECT_TRUE(settle([&] {
-            Display::syncNow();
+        EXPECT_TRUE(waitForDisplay([&] {
             return dated->isErrorRevealed() && dated->errorText() == kLangInvalidDateError() &&
                    Display::drawnRect(dated->errorLabel()).has_value();
         })) << "no error shown: "
@@ -283,7 +277,7 @@ TEST_F(TypingFocusTest, BackspaceBehindAGroupsSpaceTakesTheDigitBeforeIt) {
     input->keys("BackSpace");
     EXPECT_TRUE(settle([&] { return cardNumber->textOrEmpty() == "4970 1000 0000 014"; }))
         << "the field shows \"" << cardNumber->textOrEmpty() << "\"";
-    Display::syncNow();
+    waitForDisplay([&] { return cardNumber->selectionRange().location == 13; });
     EXPECT_EQ(cardNumber->selectionRange().location, 13u);
     EXPECT_EQ(cardNumber->selectionRange().length, 0u);
     EXPECT_EQ(Responder::current(), cardNumber) << "the focus left the number";
@@ -316,7 +310,7 @@ TEST_F(LastFieldTypingFocusTest, TabAfterACompletedSecurityCodeGoesToTheNextStop
     if (Responder::current() == code) input->keys("Return");
     ASSERT_TRUE(settle([&] { return Responder::current() == nullptr; }))
         << "editing: " << Responder::current()->accessibilityIdentifier();
-    Display::syncNow();
+    ASSERT_TRUE(drawNextFrame(*window));
     const std::vector<View*> stops = KeyboardFocus(false).stops(*window);
     auto at = std::find(stops.begin(), stops.end(), code);
     ASSERT_NE(at, stops.end()) << "the code is a stop";
@@ -354,8 +348,7 @@ TEST_F(NumberTabTest, TabOutOfTheNumberGoesOnAsEnterDoes) {
         << "the field shows \"" << number->textOrEmpty() << "\"";
     input->keys("Tab");
     std::optional<Rect> error;
-    ASSERT_TRUE(settle([&] {
-        Display::syncNow();
+    ASSERT_TRUE(waitForDisplay([&] {
         error = Display::drawnRect(number->errorLabel());
         return number->isErrorRevealed() && error && error->height() > 0;
     })) << "no error under the number; the focus went to "
@@ -372,8 +365,7 @@ TEST_F(NumberTabTest, TabOutOfTheNumberGoesOnAsEnterDoes) {
     input->keys("Tab");
     TextField* expiry = nullptr;
     ExpiryDateKeyboard* keyboard = nullptr;
-    ASSERT_TRUE(settle([&] {
-        Display::syncNow();
+    ASSERT_TRUE(waitForDisplay([&] {
         expiry = driver.findAs<TextField>("expiryDate");
         keyboard = expiry ? dynamic_cast<ExpiryDateKeyboard*>(expiry->inputView().get()) : nullptr;
         return expiry && keyboardFocus() == expiry && keyboard && Display::drawnRect(*keyboard->monthButton(101));
