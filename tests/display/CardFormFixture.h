@@ -293,6 +293,22 @@ protected:
     bool startsOnTheSelector() const override { return true; }
 };
 
+// The shop's test mode on the card form alone (no saved card, no category): the card number by
+// itself until it is accepted, the test-card icon beside it.
+class TestModeCardFormTest : public CardFormTest {
+protected:
+    std::string dnaJson() const override {
+        return testing::editedDna("five-cards.json", [](plat::Dict& dna) {
+            dna.erase("tokens");
+            dna.erase("categories");
+            dna["mode"] = plat::Any(std::string("TEST"));
+        });
+    }
+};
+
+// A view as a failure names it: its class and accessibility identifier, or "nothing".
+inline std::string nameOf(const View* v) { return v ? v->className() + " " + v->accessibilityIdentifier() : "nothing"; }
+
 // A form with a list, the identity-document types (shown once a card number is accepted), and the
 // save-card switch.
 class ListCardFormTest : public CardFormTest {

@@ -15,30 +15,20 @@
 #include "sdk/Resources/Internationalization/Localizable.h"
 #include "sdk/Util/Notifications.h"
 #include "tests/display/CardFormFixture.h"
-#include "tests/display/HostLoopSteps.h"
 
 namespace vemo::test {
 namespace {
 
 using namespace cardform;
 
-// The shop's test mode on the card form alone (no saved card, no category): the card number by
-// itself until it is accepted. The parameter is the key that leaves the number ("Return", "Tab").
-class FocusAfterReturnTest : public CardFormTest, public ::testing::WithParamInterface<const char*> {
+// The parameter is the key that leaves the number ("Return", "Tab").
+class FocusAfterReturnTest : public TestModeCardFormTest, public ::testing::WithParamInterface<const char*> {
 protected:
-    std::string dnaJson() const override {
-        return testing::editedDna("five-cards.json", [](plat::Dict& dna) {
-            dna.erase("tokens");
-            dna.erase("categories");
-            dna["mode"] = plat::Any(std::string("TEST"));
-        });
-    }
     // The number clicked where a frame shows it, until it edits.
     bool numberEdits() {
-        return clickWhereShown(*input, *cardNumber, *window) &&
+        return clickShown(*input, *cardNumber, *window) &&
                runUntil([&] { return Responder::current() == cardNumber; }, 10);
     }
-    static std::string name(View* v) { return v ? v->className() + " " + v->accessibilityIdentifier() : "nothing"; }
 };
 
 // Enter or Tab on the empty number: "Invalid card number" drawn under it, the number keeps the
@@ -57,13 +47,13 @@ TEST_P(FocusAfterReturnTest, AnEmptyNumberKeepsTheFocusWithItsError) {
             return number->isErrorRevealed() && error && error->height() > 0;
         },
         10))
-        << "no error under the number; the focus went to " << name(keyboardFocus());
+        << "no error under the number; the focus went to " << nameOf(keyboardFocus());
     EXPECT_EQ(number->errorText(), kLangInvalidCardError());
-    EXPECT_GT(inkIn(pixelsOfANewFrame(*window), *error), 30) << "the error's text is not drawn at " << show(*error);
-    EXPECT_EQ(keyboardFocus(), number) << "the focus went to " << name(keyboardFocus());
+    EXPECT_GT(inkIn(nextFrame(*window), *error), 30) << "the error's text is not drawn at " << show(*error);
+    EXPECT_EQ(keyboardFocus(), number) << "the focus went to " << nameOf(keyboardFocus());
     input->type("4000");
     EXPECT_TRUE(runUntil([&] { return number->textOrEmpty() == "4000"; }, 10))
-        << "the number shows \"" << number->textOrEmpty() << "\"; the focus is in " << name(keyboardFocus());
+        << "the number shows \"" << number->textOrEmpty() << "\"; the focus is in " << nameOf(keyboardFocus());
 }
 
 // Enter or Tab on a complete VISA test card short of its brand's longest numbers: the expiry built
@@ -87,7 +77,7 @@ TEST_P(FocusAfterReturnTest, ACompleteNumberIsCheckedOnceOnItsWayToTheExpiry) {
                 return expiry && Responder::current() == expiry;
             },
             10))
-            << "the focus went to " << name(keyboardFocus());
+            << "the focus went to " << nameOf(keyboardFocus());
         for (const plat::Notification& post : posts.posts())
             if (post.name == NotificationName::DidNextFocusRequired && post.object == renderer) ++checks;
     }

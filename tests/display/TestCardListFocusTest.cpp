@@ -9,7 +9,6 @@
 #include "sdk/Engine/TestCardForm/TestCardFormViewController.h"
 #include "sdk/View/ExpiryDateKeyboard.h"
 #include "tests/display/CardFormFixture.h"
-#include "tests/display/HostLoopSteps.h"
 #include "tests/support/TestCardFormTestAccess.h"
 
 namespace vemo::test {
@@ -17,24 +16,14 @@ namespace {
 
 using namespace cardform;
 
-// The shop's test mode on the card form (no saved card, no category), with the holder's name.
-class TestCardListFocusTest : public CardFormTest {
-protected:
-    std::string dnaJson() const override {
-        return testing::editedDna("five-cards.json", [](plat::Dict& dna) {
-            dna.erase("tokens");
-            dna.erase("categories");
-            dna["mode"] = plat::Any(std::string("TEST"));
-        });
-    }
-    static std::string name(View* v) { return v ? v->className() + " " + v->accessibilityIdentifier() : "nothing"; }
-};
+// The shop's test mode on the card form, with the holder's name.
+using TestCardListFocusTest = TestModeCardFormTest;
 
 // A filled form with the holder's name editing; the test-card icon clicked, the list closed with
 // its ✕: the holder's name edits again and takes "Jo" typed next.
 TEST_F(TestCardListFocusTest, TheFieldEditingBeforeTheListEditsAgainWhenItClosesUnused) {
     HostLoop host;
-    ASSERT_TRUE(clickWhereShown(*input, *cardNumber, *window));
+    ASSERT_TRUE(clickShown(*input, *cardNumber, *window));
     ASSERT_TRUE(runUntil([&] { return Responder::current() == cardNumber; }, 10)) << "the number does not edit";
     input->type("4970100000000014");
     ASSERT_TRUE(runUntil([&] { return cardNumber->textOrEmpty() == "4970 1000 0000 0014"; }, 10))
@@ -47,17 +36,17 @@ TEST_F(TestCardListFocusTest, TheFieldEditingBeforeTheListEditsAgainWhenItCloses
             return expiry && Responder::current() == expiry;
         },
         10))
-        << "the expiry does not edit; the focus is in " << name(keyboardFocus());
+        << "the expiry does not edit; the focus is in " << nameOf(keyboardFocus());
     auto* keyboard = dynamic_cast<ExpiryDateKeyboard*>(expiry->inputView().get());
     auto* holder = driver.findAs<TextField>("cardHolderName");
     ASSERT_TRUE(keyboard && holder);
     input->type("12" + keyboard->yearsList().at(3).substr(2) + "123Ann");
     ASSERT_TRUE(runUntil([&] { return holder->textOrEmpty() == "Ann" && Responder::current() == holder; }, 10))
-        << "the holder's name holds \"" << holder->textOrEmpty() << "\"; the focus is in " << name(keyboardFocus());
+        << "the holder's name holds \"" << holder->textOrEmpty() << "\"; the focus is in " << nameOf(keyboardFocus());
 
     auto* open = driver.findAs<Button>(AccessibilityIdentifiersConstant::testCardsBtn);
     ASSERT_NE(open, nullptr);
-    ASSERT_TRUE(clickWhereShown(*input, *open, *window)) << "the test-card icon is not shown";
+    ASSERT_TRUE(clickShown(*input, *open, *window)) << "the test-card icon is not shown";
     Button* close = nullptr;
     ASSERT_TRUE(runUntil(
         [&] {
@@ -67,13 +56,13 @@ TEST_F(TestCardListFocusTest, TheFieldEditingBeforeTheListEditsAgainWhenItCloses
         },
         10))
         << "the test-card list does not open";
-    ASSERT_TRUE(clickWhereShown(*input, *close, *window)) << "the list's close button is not shown";
+    ASSERT_TRUE(clickShown(*input, *close, *window)) << "the list's close button is not shown";
     ASSERT_TRUE(runUntil([&] { return player.testCardForm() == nullptr; }, 10)) << "the list does not close";
 
     input->type("Jo");
     EXPECT_TRUE(runUntil([&] { return holder->textOrEmpty() == "AnnJo"; }, 10))
-        << "the holder's name holds \"" << holder->textOrEmpty() << "\"; the focus is in " << name(keyboardFocus());
-    EXPECT_EQ(Responder::current(), holder) << "editing: " << name(Responder::current());
+        << "the holder's name holds \"" << holder->textOrEmpty() << "\"; the focus is in " << nameOf(keyboardFocus());
+    EXPECT_EQ(Responder::current(), holder) << "editing: " << nameOf(Responder::current());
 }
 
 }  // namespace
