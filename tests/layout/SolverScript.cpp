@@ -1,6 +1,7 @@
 #include "tests/layout/SolverScript.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -194,6 +195,7 @@ double Replay::errorOf(const Present& c, double residual) {
 
 std::string Replay::check(const LpReference* lp, size_t* referenceFailures) const {
     if (solver_.exhausted()) return "exhausted: an optimization was cut short";
+    if (solver_.unsound()) return "unsound: a constraint stayed off after the tableau was made again";
     const auto present = effective();
     const std::function<double(int)> mine = [this](int variable) { return value(variable); };
     // The same set from scratch, each constraint at the strength it is weighed at.
@@ -214,9 +216,12 @@ std::string Replay::check(const LpReference* lp, size_t* referenceFailures) cons
     if (fresh.exhausted()) return "exhausted: a fresh solver's optimization was cut short";
     const std::function<double(int)> theirs = [&](int variable) { return fresh.value(variables.at(variable)); };
     // The solver's contract holds for values up to 1e6: a set whose solution needs more (0.005
-    // beside 200 twice over multiplies by 1.6e9) is beyond it.
+    // beside 200 twice over multiplies by 1.6e9) is beyond it, when both solvers went there (a
+    // fresh solver that broke a required constraint may have run off alone).
+    const auto beyond = [](double v) { return std::fabs(v) > kLargestValue * (1 + 1e-7); };
     for (const auto& entry : variables)
-        if (std::fabs(fresh.value(entry.second)) > kLargestValue * (1 + 1e-7))
+        if (beyond(fresh.value(entry.second)) &&
+            std::any_of(variables_.begin(), variables_.end(), [&](const auto& v) { return beyond(value(v.first)); }))
             return kOutOfRange + std::to_string(entry.first) + " = " + number(fresh.value(entry.second));
 
     // Every required one holds, to rounding of its terms.
@@ -345,7 +350,13 @@ std::string run(const std::vector<Op>& ops, const LpReference* lp, size_t* faile
     size_t* referenceFailures = counts ? &counts->referenceFailures : nullptr;
     for (size_t step = 0; step < ops.size(); ++step) {
         const Op& op = ops[step];
+        const auto started = std::chrono::steady_clock::now();
         if (!replay.apply(op)) continue;
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        if (counts && took > counts->slowest) {
+            counts->slowest = took;
+            counts->slowestOp = "step " + std::to_string(step) + " (" + print(op) + ")";
+        }
         std::string failure = replay.check(lp, referenceFailures);
         if (failure.rfind(kOutOfRange, 0) == 0) {
             if (counts) ++counts->outOfRange;

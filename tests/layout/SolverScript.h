@@ -117,6 +117,8 @@ struct RunCounts {
     size_t referenceFailures = 0;  // checks the LP reference could not answer (not the solver's fault)
     size_t outOfRange = 0;  // lists stopped where their values went beyond kLargestValue
     size_t rebuilt = 0;  // tableaus the solvers replayed made again after rounding made them unsound
+    double slowest = 0;  // the slowest single operation on the solver, in seconds (checks not counted)
+    std::string slowestOp;  // which one: "step N (operation)"
 };
 
 // Replays `ops`, checking after every step; returns the first failure ("step N: …") or empty.
@@ -125,7 +127,8 @@ struct RunCounts {
 std::string run(const std::vector<Op>& ops, const LpReference* lp, size_t* failedAt = nullptr,
                 RunCounts* counts = nullptr);
 
-// What kind of failure `run` returned: "required", "weighted", "lp", "fresh", "exhausted", "demotion".
+// What kind of failure `run` returned: "required", "weighted", "lp", "fresh", "exhausted", "unsound",
+// "demotion".
 std::string failureKind(const std::string& failure);
 
 // Drops operations from a failing list while it still fails the same way.
