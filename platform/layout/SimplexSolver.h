@@ -16,7 +16,7 @@
 //    non-required one, and `demoted` says so; one that holds to that is never demoted.
 //  - Removal: a removed constraint (or variable, with every constraint naming it) leaves nothing in
 //    the tableau; the tableau's size follows what is present.
-//  - Every operation ends: no pivot is taken on a cell at or below 1e-9 of its row's largest; the
+//  - Every operation ends: no pivot is taken on a cell at or below 1e-10 of its row's largest; the
 //    simplex cannot cycle (Bland's rule where steps stop moving; the dual simplex by Bland's rule);
 //    a pivot budget (10,000 + 50 × rows) is the last guard.
 //  - After an operation that cut an optimization short, could not take a removed constraint's

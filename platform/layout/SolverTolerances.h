@@ -8,10 +8,10 @@
 //                       0. Rounding is about 1e-16 of that per operation: room for 1000 of them.
 //   kCostCancelled      a reduced cost summed over the objective's levels is 0 when this small next
 //     (1e-12)           to the sum of its terms' magnitudes.
-//   kPivot (1e-9)       no pivot is taken on a cell at or below this share of its row's largest cell,
+//   kPivot (1e-10)      no pivot is taken on a cell at or below this share of its row's largest cell,
 //                       wherever a pivot is chosen: a new row's subject, the primal and dual ratio
-//                       tests, a marker taken out, an artificial row's last step. 1e4 × kRounding:
-//                       a pivot multiplies its row's rounding by at most 1e9, still below 1e-4 of it.
+//                       tests, a marker taken out, an artificial row's last step. 1e3 × kRounding:
+//                       a pivot multiplies its row's rounding by at most 1e10, still below 1e-3 of it.
 //   kConflict (1e-9)    a required row that keeps nothing to solve for holds (is redundant) when its
 //                       constant is at most this share of its terms (1 + |constant| + Σ |cell ×
 //                       value|); beyond it the constraint conflicts. Two orders below kSound: what is
