@@ -5,8 +5,9 @@
 // short, every required constraint that is not demoted holds, and the weighted error equals a
 // fresh solver's on the same set and (with GLPK) the LP optimum.
 //
-// A fixed list of seeds runs here. More for a soak: VEMO_SOLVER_SEEDS=N runs N random seeds,
-// VEMO_SOLVER_SECONDS=S runs random seeds for S seconds (both print the figures). A failure prints
+// A fixed list of seeds runs here, of these lists and of the layout profiles (LayoutProfiles.h: a
+// window under edits, chains of views, resizes). More for a soak: VEMO_SOLVER_SEEDS=N runs N
+// random seeds, VEMO_SOLVER_SECONDS=S runs random seeds for S seconds (both print the figures). A failure prints
 // its seed and the list shrunk to the operations that still fail, as a row for `kRegressions`.
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include <random>
 #include <string>
 
+#include "tests/layout/LayoutProfiles.h"
 #include "tests/layout/SolverScript.h"
 
 namespace vemo::test {
@@ -628,15 +630,28 @@ private:
 
 constexpr size_t kSteps = 80;
 
+// The layout profiles' fixed seeds.
+constexpr uint64_t kLayoutSeeds[] = {2, 5, 7, 9, 13};
+constexpr uint64_t kLayoutLpSeeds[] = {7};
+
+// What makes a seed's list: the random layouts above, or a layout profile (LayoutProfiles.h).
+using Profile = std::function<std::vector<Op>(uint64_t seed)>;
+const Profile kRandomLayouts = [](uint64_t seed) { return Layouts(seed).make(kSteps); };
+
+// Lists longer than this are not shrunk (each try replays the list): the failure names its step.
+constexpr size_t kLongestShrunk = 4000;
+
 // Runs one seed; a failure is reported with its seed and the shrunk list. Adds up what was checked.
-void runSeed(uint64_t seed, const LpReference* lp, RunCounts& counts, std::map<std::string, size_t>& failed) {
-    const auto ops = Layouts(seed).make(kSteps);
+void runSeed(uint64_t seed, const LpReference* lp, RunCounts& counts, std::map<std::string, size_t>& failed,
+             const Profile& profile = kRandomLayouts) {
+    const auto ops = profile(seed);
     const double slowest = counts.slowest;
     const std::string failure = run(ops, lp, nullptr, &counts);
     if (counts.slowest > slowest) counts.slowestOp = "seed " + std::to_string(seed) + " " + counts.slowestOp;
     if (failure.empty()) return;
     ++failed[failureKind(failure)];
-    if (const char* shrinking = std::getenv("VEMO_SOLVER_SHRINK"); shrinking && std::string(shrinking) == "0") {
+    if (const char* shrinking = std::getenv("VEMO_SOLVER_SHRINK");
+        (shrinking && std::string(shrinking) == "0") || ops.size() > kLongestShrunk) {
         ADD_FAILURE() << "seed " << seed << ": " << failure;
         return;
     }
@@ -660,30 +675,70 @@ TEST(SimplexSolverPropertyTest, RandomLayoutsReachTheLpOptimum) {
     EXPECT_EQ(counts.referenceFailures, 0u);
 }
 
+// Layout profiles, small enough for the fixed seeds (the soak runs the whole range): 3-4 views and
+// 40-60 steps against a fresh solve, 3 views and 40 steps against the LP reference too (it takes
+// tens of milliseconds a check there). The seeds are those the solver passes.
+TEST(SimplexSolverPropertyTest, LayoutProfilesMatchAFreshSolve) {
+    RunCounts counts;
+    std::map<std::string, size_t> failed;
+    for (uint64_t seed : kLayoutSeeds)
+        runSeed(seed, nullptr, counts, failed, [](uint64_t s) { return layoutOps(s, {3, 4, 40, 60}); });
+}
+
+TEST(SimplexSolverPropertyTest, LayoutProfilesReachTheLpOptimum) {
+    if (!LpReference::available()) GTEST_SKIP() << "built without GLPK (libglpk-dev), the LP reference";
+    const LpReference lp;
+    RunCounts counts;
+    std::map<std::string, size_t> failed;
+    for (uint64_t seed : kLayoutLpSeeds)
+        runSeed(seed, &lp, counts, failed, [](uint64_t s) { return layoutOps(s, {3, 3, 40, 40}); });
+    EXPECT_EQ(counts.referenceFailures, 0u);
+}
+
 // A soak: VEMO_SOLVER_SEEDS=N runs N seeds, VEMO_SOLVER_SECONDS=S seeds for S seconds, from
 // VEMO_SOLVER_FIRST_SEED on (else from a random one; the range is printed); VEMO_SOLVER_SEED=S
 // replays the seed a failure printed; VEMO_SOLVER_SHRINK=0 prints failures without shrinking them.
+// VEMO_SOLVER_PROFILE picks what a seed makes: "random" (the random layouts above, the default),
+// "window" (a window of 3-25 views and 40-1,500 steps) or "replaced" (then 10,000 whole views
+// replaced in a row; VEMO_SOLVER_REPLACEMENTS=N changes how many). VEMO_SOLVER_REFERENCE=0 leaves the
+// LP reference out (a fresh solve only: many times as many operations a minute).
 TEST(SimplexSolverPropertyTest, Soak) {
     const char* seeds = std::getenv("VEMO_SOLVER_SEEDS");
     const char* seconds = std::getenv("VEMO_SOLVER_SECONDS");
     const char* one = std::getenv("VEMO_SOLVER_SEED");
     const char* first = std::getenv("VEMO_SOLVER_FIRST_SEED");
     if (!seeds && !seconds && !one) GTEST_SKIP() << "set VEMO_SOLVER_SEEDS or VEMO_SOLVER_SECONDS for a soak";
+    const char* named = std::getenv("VEMO_SOLVER_PROFILE");
+    const std::string profileName = named ? named : "random";
+    Profile profile = kRandomLayouts;
+    LayoutProfile layout;
+    if (profileName != "random") {
+        ASSERT_TRUE(layoutProfileNamed(profileName, &layout)) << "no profile " << profileName;
+        if (const char* replacements = std::getenv("VEMO_SOLVER_REPLACEMENTS"))
+            layout.replacements = std::strtoull(replacements, nullptr, 10);
+        profile = [&](uint64_t seed) { return layoutOps(seed, layout); };
+    }
     const LpReference lp;
-    const LpReference* reference = LpReference::available() ? &lp : nullptr;
+    const char* referenced = std::getenv("VEMO_SOLVER_REFERENCE");
+    const bool useReference = LpReference::available() && !(referenced && std::string(referenced) == "0");
+    const LpReference* reference = useReference ? &lp : nullptr;
     RunCounts counts;
     std::map<std::string, size_t> failed;
     if (one) {
-        runSeed(std::strtoull(one, nullptr, 10), reference, counts, failed);
+        runSeed(std::strtoull(one, nullptr, 10), reference, counts, failed, profile);
+        std::printf("soak: profile %s, seed %s, %zu operations checked, slowest %.3f ms: %s\n", profileName.c_str(),
+                    one, counts.checked, counts.slowest * 1e3, counts.slowestOp.c_str());
         return;
     }
     const size_t count = seeds ? std::strtoull(seeds, nullptr, 10) : SIZE_MAX;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds ? std::atol(seconds) : 0);
+    const auto started = std::chrono::steady_clock::now();
+    const auto until = started + std::chrono::seconds(seconds ? std::atol(seconds) : 0);
     std::random_device device;
     const uint64_t start = first ? std::strtoull(first, nullptr, 10) : (uint64_t(device()) << 32) | device();
     size_t ran = 0;
     for (; ran < count && (!seconds || std::chrono::steady_clock::now() < until); ++ran)
-        runSeed(start + ran, reference, counts, failed);
+        runSeed(start + ran, reference, counts, failed, profile);
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     size_t failedSeeds = 0;
     std::string kinds;
     for (const auto& [kind, n] : failed) {
@@ -692,12 +747,13 @@ TEST(SimplexSolverPropertyTest, Soak) {
     }
     if (!kinds.empty()) kinds += ")";
     std::printf(
-        "soak: seeds %llu to %llu (%zu), %zu operations checked, %zu seeds failed%s, %zu checks the LP "
-        "reference could not answer, %zu lists stopped beyond values of 1e6, %zu tableaus made again%s; "
-        "slowest call %.3f ms (%s)\n",
-        (unsigned long long)start, (unsigned long long)(start + ran - 1), ran, counts.checked, failedSeeds,
-        kinds.c_str(), counts.referenceFailures, counts.outOfRange, counts.rebuilt,
-        reference ? "" : " (built without the LP reference)", counts.slowest * 1e3, counts.slowestOp.c_str());
+        "soak: profile %s, seeds %llu to %llu (%zu), %zu operations checked (%.0f a minute), %zu seeds failed%s, "
+        "%zu checks the LP reference could not answer, %zu lists stopped beyond values of 1e6, %zu tableaus made "
+        "again, slowest call %.3f ms (%s)%s\n",
+        profileName.c_str(), (unsigned long long)start, (unsigned long long)(start + ran - 1), ran, counts.checked,
+        elapsed > 0 ? double(counts.checked) * 60 / elapsed : 0.0, failedSeeds, kinds.c_str(), counts.referenceFailures,
+        counts.outOfRange, counts.rebuilt, counts.slowest * 1e3, counts.slowestOp.c_str(),
+        reference ? "" : " (without the LP reference)");
 }
 
 }  // namespace

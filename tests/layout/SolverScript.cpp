@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <stdexcept>
 
 namespace vemo::test::solver_script {
@@ -338,6 +339,38 @@ std::string Replay::checkDemotion(int name, const LpReference& lp, size_t* refer
     return "";
 }
 
+std::set<int> Replay::demotedNames() const {
+    std::set<int> names;
+    for (const auto& [name, c] : constraints_)
+        if (c.strength >= kReq && solver_.demoted(c.id)) names.insert(name);
+    return names;
+}
+
+std::string Replay::checkDemotionFresh(int name) const {
+    // The required ones that hold, then this one: a fresh solver that keeps them all shows they
+    // can hold together. One that demotes it too proves nothing either way.
+    SimplexSolver fresh;
+    std::map<int, SimplexSolver::Variable> variables;
+    for (const auto& entry : variables_) variables[entry.first] = fresh.newVariable();
+    const auto addTo = [&](const Present& c) {
+        std::vector<SimplexSolver::Term> terms;
+        for (const auto& [variable, coefficient] : c.terms) terms.push_back({variables.at(variable), coefficient});
+        return fresh.add(terms, c.constant, c.relation, kReq);
+    };
+    const auto present = effective();
+    bool kept = true;
+    for (const auto& [other, c] : present)
+        if (other != name && !c.weight()) kept = !fresh.demoted(addTo(c)) && kept;
+    const Present& c = constraints_.at(name);
+    if (!kept || fresh.demoted(addTo(c)) || fresh.exhausted()) return "";
+    const std::function<double(int)> theirs = [&](int variable) { return fresh.value(variables.at(variable)); };
+    for (const auto& [other, held] : present)
+        if ((other == name || !held.weight()) && errorOf(held, residual(held, theirs)) > slack(held, theirs)) return "";
+    return "demotion: constraint " + std::to_string(name) +
+           " was demoted but a fresh solver keeps it with the "
+           "required ones";
+}
+
 std::string run(const std::vector<Op>& ops, const LpReference* lp, size_t* failedAt, RunCounts* counts) {
     Replay replay;
     struct Rebuilt {
@@ -350,12 +383,13 @@ std::string run(const std::vector<Op>& ops, const LpReference* lp, size_t* faile
     size_t* referenceFailures = counts ? &counts->referenceFailures : nullptr;
     for (size_t step = 0; step < ops.size(); ++step) {
         const Op& op = ops[step];
+        const std::set<int> demoted = replay.demotedNames();
         const auto started = std::chrono::steady_clock::now();
         if (!replay.apply(op)) continue;
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         if (counts && took > counts->slowest) {
             counts->slowest = took;
-            counts->slowestOp = "step " + std::to_string(step) + " (" + print(op) + ")";
+            counts->slowestOp = print(op);
         }
         std::string failure = replay.check(lp, referenceFailures);
         if (failure.rfind(kOutOfRange, 0) == 0) {
@@ -363,9 +397,14 @@ std::string run(const std::vector<Op>& ops, const LpReference* lp, size_t* faile
             return "";
         }
         if (counts) ++counts->checked;
-        const bool required = (op.kind == Op::add && op.strength >= kReq) || op.kind == Op::setConstant;
-        if (failure.empty() && lp && required && replay.demoted(op.name))
-            failure = replay.checkDemotion(op.name, *lp, referenceFailures);
+        // Each required constraint demoted by this step (added or put back demoted, or demoted as
+        // the tableau was made again) must conflict with the required ones that hold.
+        const bool readded = (op.kind == Op::add && op.strength >= kReq) || op.kind == Op::setConstant;
+        for (int name : replay.demotedNames()) {
+            if (!failure.empty()) break;
+            if (demoted.count(name) && !(readded && name == op.name)) continue;
+            failure = lp ? replay.checkDemotion(name, *lp, referenceFailures) : replay.checkDemotionFresh(name);
+        }
         if (!failure.empty()) {
             if (failedAt) *failedAt = step;
             return "step " + std::to_string(step) + " (" + print(op) + "): " + failure;
