@@ -3,13 +3,21 @@
 //    fractions of widths, aspect ratios, margins of 0.5) under 400 steps of resizes, device
 //    widths, margins changed, views removed and added, drags; every list replayed on a new solver.
 //    The counter `slowest_ms` is the longest single solver call of the run (a frame is 16 ms),
-//    `calls` the calls replayed; the time is the whole replay. Argument: N (25, 50, 100), over 8
-//    seeds in turn.
+//    `calls` the calls replayed; an iteration replays the lists of 8 seeds. Argument: N (25, 50,
+//    100).
 //  - RequiredInLongList: a column of N/2 views (N required constraints: each view's top at its
 //    place, each height 44), one of the tops' taken out and added again, a different one each time
 //    (what moving one row of a long list costs). Argument: N (1,000 and 10,000).
 //    RequiredInChainedList: the same with each top 0.5 below the bottom of the one above (N 1,000).
 //   build-rel/bench/bench_layout_solver --benchmark_repetitions=5
+// Figures (-O2 -g -DNDEBUG, CPU time, medians of 9: 3 rounds of 3 repetitions pinned to one core,
+// the solver of b76f537 built the same way and run in turn with this one; 8 cores shared with
+// other builds, load about 30; 17 Dec 2026), this (b76f537):
+//  - RequiredInLongList: 1.05 (19.0) us at 1,000; 3.27 (268) us at 10,000;
+//  - RequiredInChainedList: 50.6 (34.0) ms at 1,000;
+//  - LayoutSlowestCall: 386 ms for one call in the first seed's list at 25 views; whole runs of
+//    8 seeds did not end in ten minutes on that machine in either solver (calls that run the
+//    pivot budget out in this one).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -91,11 +99,9 @@ void LayoutSlowestCall(benchmark::State& state) {
     std::vector<std::vector<script::Op>> lists;
     for (uint64_t seed = 1; seed <= 8; ++seed) lists.push_back(script::layoutOps(seed, {views, views, 400, 400}));
     double slowest = 0;
-    size_t calls = 0, at = 0;
-    for (auto _ : state) {
-        slowest = std::max(slowest, replay(lists[at], &calls));
-        at = (at + 1) % lists.size();
-    }
+    size_t calls = 0;
+    for (auto _ : state)
+        for (const auto& ops : lists) slowest = std::max(slowest, replay(ops, &calls));
     state.counters["slowest_ms"] = slowest * 1e3;
     state.counters["calls"] = double(calls);
 }
