@@ -76,6 +76,18 @@ std::string pathOf(const ui::View* view) {
     return path;
 }
 
+// A constraint as a reader finds it: "View 'a'.left = 1 * View 'b'.right + 8".
+std::string describeConstraint(const layout::SolverConstraint& value) {
+    auto side = [](const ui::View* view, SolverAttribute attribute) { return pathOf(view) + "." + nameOf(attribute); };
+    const char* relation = value.relation == ui::Relation::equal             ? " = "
+                           : value.relation == ui::Relation::lessThanOrEqual ? " <= "
+                                                                             : " >= ";
+    std::string what = side(value.target, value.targetAttribute) + relation;
+    if (value.sourceAttribute != SolverAttribute::none)
+        what += formatNumber(value.multiplier) + " * " + side(value.source, value.sourceAttribute) + " + ";
+    return what + formatNumber(value.constant);
+}
+
 int units(double length) { return std::clamp(int(std::lround(std::isfinite(length) ? length : 0)), 0, 32767); }
 
 }  // namespace
@@ -197,21 +209,22 @@ std::optional<ViewSolver::Linear> ViewSolver::linearOf(const SolverConstraint& v
 SimplexSolver::Constraint ViewSolver::add(const ConstraintKey& key, const Linear& linear,
                                           const SolverConstraint& value) {
     const auto id = layout::addTo(solver_, linear);
-    if (id && solver_.demoted(id) && conflictsTold_.insert(key).second) {
-        auto side = [](const ui::View* view, SolverAttribute attribute) {
-            return pathOf(view) + "." + nameOf(attribute);
-        };
-        const char* relation = value.relation == ui::Relation::equal             ? " = "
-                               : value.relation == ui::Relation::lessThanOrEqual ? " <= "
-                                                                                 : " >= ";
-        std::string what = side(value.target, value.targetAttribute) + relation;
-        if (value.sourceAttribute != SolverAttribute::none)
-            what += formatNumber(value.multiplier) + " * " + side(value.source, value.sourceAttribute) + " + ";
-        what += formatNumber(value.constant);
-        logCritical("a required layout constraint conflicts with the others (" + what +
+    if (id && solver_.demoted(id) && conflictsTold_.insert(key).second)
+        logCritical("a required layout constraint conflicts with the others (" + describeConstraint(value) +
                     "); it is kept just below required");
-    }
     return id;
+}
+
+// The constraints the solver found off after it made its tableau again and refined it (rounding
+// beyond what it covers): frames that break them are never used silently.
+void ViewSolver::tellUnsound() {
+    if (solver_.unsound() <= unsoundTold_) return;
+    unsoundTold_ = solver_.unsound();
+    std::string what;
+    for (const auto& [key, installed] : installed_)
+        if (solver_.off(installed.id)) what += (what.empty() ? "" : "; ") + describeConstraint(installed.value);
+    logCritical("the layout solver could not make a constraint hold (" + (what.empty() ? "none named" : what) +
+                "); frames may be off it");
 }
 
 bool ViewSolver::syncConstraints(const ui::View& root, const std::vector<Ref<ui::View>>& views) {
@@ -396,6 +409,7 @@ bool ViewSolver::update(ui::View& root, ui::Size size, std::vector<Ref<ui::View>
                         " so far); frames may be off the best solution");
             exhaustedTold_ = solver_.exhausted();
         }
+        tellUnsound();
         if (proxies == ProxyChange::changed || constraints) solveNeeded_ = true;
         const bool solving = solveNeeded_;
         if (solving) {

@@ -20,8 +20,9 @@
 // the variables hold). A required constraint that cannot hold with the others is kept just below
 // required, and said once (its views named by their accessibility identifiers, a view without one
 // by its path from the nearest view above it that has one), as is an optimization the solver cut
-// short (`exhausted`): both as a critical of the display's log (DisplayLog), so no broken solution
-// is used silently and a display test that shows one fails.
+// short (`exhausted`), as is a constraint the solver could not make hold (`unsound`, each one named
+// as a conflict is): all as a critical of the display's log (DisplayLog), so no broken solution is
+// used silently and a display test that shows one fails.
 // A window mirror keeps one for the window and one for the keyboard layer. Main thread only; the
 // container is a child of the host widget given at construction, which outlives the solver.
 
@@ -122,6 +123,7 @@ private:
     const Frame* frameOf(const ui::View* view) const;
     std::optional<Linear> linearOf(const SolverConstraint& value) const;
     SimplexSolver::Constraint add(const ConstraintKey& key, const Linear& linear, const SolverConstraint& value);
+    void tellUnsound();
     std::optional<ui::Rect> solvedFrame(const ui::View* view) const;
     void place(const std::vector<Ref<ui::View>>& views);
     bool writeBack(const ui::View& root, const std::vector<Ref<ui::View>>& views);
@@ -137,6 +139,7 @@ private:
     std::unordered_map<ConstraintKey, Installed, layout::ConstraintKeyHash> installed_;
     std::set<ConstraintKey> conflictsTold_;
     size_t exhaustedTold_ = 0;  // the solver's exhausted() when last said
+    size_t unsoundTold_ = 0;  // the solver's unsound() when last said
     // Kept from one gathering to the next, so that a sync where little changed allocates nothing.
     GatheredConstraints gathered_;
     std::vector<Wanted> wanted_;

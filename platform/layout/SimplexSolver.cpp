@@ -9,15 +9,10 @@ namespace plat::layout {
 namespace {
 
 constexpr int kExternal = kExternalSymbol, kSlack = kSlackSymbol, kError = kErrorSymbol, kDummy = kDummySymbol;
-constexpr double kFeasibleEpsilon = SolverTableau::kFeasibleEpsilon;
 
-// A new row is solved for a variable whose coefficient is at least this share of the largest one's.
-constexpr double kSubjectShare = 0.1;
-// How far a constraint may be off, next to its terms (the constraint divided by its largest
-// coefficient), before the tableau is made again: below what the contract allows.
-constexpr double kSoundRelative = 1e-8;
-// The same for the objective's prices, next to the terms of a variable's reduced cost.
-constexpr double kPricedRelative = 1e-8;
+using tolerance::kConflict;
+using tolerance::kSound;
+using tolerance::kSubjectShare;
 
 }  // namespace
 
@@ -41,14 +36,18 @@ double SimplexSolver::largestCoefficient(const std::vector<Term>& terms) {
 // objective's level of its strength, weighed by that coefficient (the row's error times it is the
 // constraint's: the same objective); a demoted one's in the demoted level, weighed 1 per unit of
 // the row's error.
-SimplexSolver::Row SimplexSolver::makeRow(Info& info) {
+SimplexSolver::Row SimplexSolver::makeRow(Info& info, double& terms) {
     const double largest = largestCoefficient(info.terms);
     info.scale = largest > 0 ? 1.0 / largest : 1.0;
     info.level = info.strength;
     info.weight = info.demoted ? 1.0 : 1.0 / info.scale;
     Row row;
     row.constant = info.constant * info.scale;
-    for (const Term& term : info.terms) tableau_.addTerm(row, term.variable, term.coefficient * info.scale);
+    terms = 1 + std::fabs(row.constant);
+    for (const Term& term : info.terms) {
+        tableau_.addTerm(row, term.variable, term.coefficient * info.scale);
+        terms += std::fabs(term.coefficient * info.scale * tableau_.value(term.variable));
+    }
     // What cancelled to rounding of what was added went as it cancelled: a row of rounding alone
     // is no constraint.
     const bool required = info.strength >= kRequired;
@@ -83,36 +82,44 @@ SimplexSolver::Row SimplexSolver::makeRow(Info& info) {
     return row;
 }
 
-// A variable first: the lowest whose coefficient is at least a tenth of the largest variable's (a
+// A variable first: the lowest whose cell is at least kSubjectShare of the largest variable's (a
 // pivot on 0.005 beside 200 would make coefficients of 4e4 and leave rounding of that size in the
-// values when they cancel again).
+// values when they cancel again), then the constraint's own slack or error where its cell is
+// negative; either only where the cell can be pivoted on next to every cell of the row.
 SimplexSolver::Symbol SimplexSolver::chooseSubject(const Row& row, const Info& info) const {
+    const double all = row.largest();
     double largest = 0;
     for (const auto& [symbol, cell] : row.cells)
         if (kindOf(symbol) == kExternal) largest = std::max(largest, std::fabs(cell.value));
     Symbol subject = 0;
     for (const auto& [symbol, cell] : row.cells)
         if (kindOf(symbol) == kExternal && std::fabs(cell.value) >= kSubjectShare * largest &&
-            (subject == 0 || symbol < subject))
+            Row::pivotable(cell.value, all) && (subject == 0 || symbol < subject))
             subject = symbol;
     if (subject) return subject;
     for (Symbol candidate : {info.marker, info.other})
-        if (candidate && restricted(candidate) && row.coefficientOf(candidate) < 0) return candidate;
+        if (candidate && restricted(candidate) && row.coefficientOf(candidate) < 0 &&
+            Row::pivotable(row.coefficientOf(candidate), all))
+            return candidate;
     return 0;
 }
 
+// A row with nothing to solve for enters through an artificial variable; one of dummies alone (or
+// nothing) is redundant when its constant is 0 next to its terms (kConflict), else a conflict.
 bool SimplexSolver::install(Info& info) {
-    Row row = makeRow(info);
+    double terms = 0;
+    Row row = makeRow(info, terms);
+    const double tolerance = kConflict * terms;
     Symbol subject = chooseSubject(row, info);
     const bool allDummies =
         std::all_of(row.cells.begin(), row.cells.end(), [](const auto& cell) { return kindOf(cell.first) == kDummy; });
     if (!subject && allDummies) {
-        // Nothing left to solve for: redundant when it holds already, else a conflict.
-        if (std::fabs(row.constant) >= kFeasibleEpsilon) return false;
-        subject = info.marker;
+        if (std::fabs(row.constant) > tolerance) return false;
+        // Kept as its marker's row, so that it holds once what made it redundant goes.
+        if (row.pivotable(row.coefficientOf(info.marker))) subject = info.marker;
     }
     if (!subject) {
-        if (!tableau_.enterArtificially(row, info.marker, newSymbol(kSlack))) {
+        if (!tableau_.enterArtificially(row, info.marker, newSymbol(kSlack), tolerance)) {
             for (Symbol symbol : {info.marker, info.other})
                 if (symbol) tableau_.dropColumn(symbol);
             tableau_.objective().prune();
@@ -134,16 +141,19 @@ void SimplexSolver::removeMarkerEffects(Symbol marker, const Info& info) {
         tableau_.objective().add(info.level, marker, -info.weight);
 }
 
-void SimplexSolver::uninstall(Info& info) {
+// False when the marker stands only in cells too small to pivot on: the tableau must be made again
+// without the constraint (it would stay in force).
+bool SimplexSolver::uninstall(Info& info) {
     removeMarkerEffects(info.marker, info);
     removeMarkerEffects(info.other, info);
-    tableau_.removeFromBasis(info.marker);
+    if (!tableau_.removeFromBasis(info.marker)) return false;
     // The other error now stands in no equation: what rounding left of it goes too.
     if (info.other) {
         tableau_.dropColumn(info.other);
         tableau_.objective().release(info.level);
     }
     tableau_.optimize();
+    return true;
 }
 
 SimplexSolver::Constraint SimplexSolver::add(const std::vector<Term>& terms, double constant, ui::Relation relation,
@@ -170,11 +180,11 @@ SimplexSolver::Constraint SimplexSolver::add(const std::vector<Term>& terms, dou
 void SimplexSolver::remove(Constraint constraint) {
     auto it = constraints_.find(constraint);
     if (it == constraints_.end()) return;
-    uninstall(it->second);
+    const bool out = uninstall(it->second);
     for (const Term& term : it->second.terms)
         if (auto named = variables_.find(term.variable); named != variables_.end()) named->second.erase(constraint);
     constraints_.erase(it);
-    settle();
+    settle(!out);
 }
 
 bool SimplexSolver::demoted(Constraint constraint) const {
@@ -190,10 +200,14 @@ bool SimplexSolver::setConstant(Constraint constraint, double constant) {
         // A required one may stop (or start) conflicting: it goes out and comes in again (a
         // demoted one even with the same constant: what it conflicted with may have gone).
         if (constant == info.constant && !info.demoted) return true;
-        uninstall(info);
+        const bool out = uninstall(info);
         info.constant = constant;
         info.strength = kRequired;
         info.demoted = false;
+        if (!out) {
+            settle(true);  // made again with the new constant
+            return true;
+        }
         if (!install(info)) {
             info.strength = kDemotedStrength;
             info.demoted = true;
@@ -257,20 +271,28 @@ double SimplexSolver::residual(const Info& info, double* size) const {
     return sum * info.scale + info.markerSign * (marker - other);
 }
 
-// Every constraint's row as made holds, its slacks and errors are not negative and its dummy is 0,
-// each to kSoundRelative of the row's terms: what rounding may have made of the tableau, measured on
-// the constraints as given.
+// The constraint's row as made holds, its slack or error is not negative and its dummy is 0, each
+// to kSound of the row's terms.
+bool SimplexSolver::holds(const Info& info) const {
+    double size = 0;
+    const double off = residual(info, &size);
+    const double tolerance = kSound * size;
+    const double marker = tableau_.value(info.marker), other = info.other ? tableau_.value(info.other) : 0.0;
+    if (std::fabs(off) > tolerance) return false;
+    if (kindOf(info.marker) == kDummy ? std::fabs(marker) > tolerance : marker < -tolerance) return false;
+    return other >= -tolerance;
+}
+
+// Every constraint holds: what rounding may have made of the tableau, measured on the constraints
+// as given.
 bool SimplexSolver::sound() const {
-    for (const auto& [id, info] : constraints_) {
-        double size = 0;
-        const double off = residual(info, &size);
-        const double tolerance = kSoundRelative * size;
-        const double marker = tableau_.value(info.marker), other = info.other ? tableau_.value(info.other) : 0.0;
-        if (std::fabs(off) > tolerance) return false;
-        if (kindOf(info.marker) == kDummy ? std::fabs(marker) > tolerance : marker < -tolerance) return false;
-        if (other < -tolerance) return false;
-    }
-    return true;
+    return std::all_of(constraints_.begin(), constraints_.end(),
+                       [this](const auto& entry) { return holds(entry.second); });
+}
+
+bool SimplexSolver::off(Constraint constraint) const {
+    auto it = constraints_.find(constraint);
+    return it != constraints_.end() && !holds(it->second);
 }
 
 // Each level of the objective agrees with the constraints as given: the price its cells put on
@@ -298,8 +320,7 @@ bool SimplexSolver::priced() const {
                 price = sign * (markerCost - row.coefficientOf(info.marker));
                 if (info.other && !otherBasic) {
                     const double fromOther = sign * (row.coefficientOf(info.other) - cost);
-                    if (std::fabs(price - fromOther) >
-                        kPricedRelative * (std::fabs(price) + std::fabs(fromOther) + cost)) {
+                    if (std::fabs(price - fromOther) > kSound * (std::fabs(price) + std::fabs(fromOther) + cost)) {
                         return false;
                     }
                 }
@@ -318,7 +339,7 @@ bool SimplexSolver::priced() const {
         }
         for (const auto& [variable, sum] : sums) {
             const double reduced = tableau_.basic(variable) ? 0.0 : row.coefficientOf(variable);
-            if (std::fabs(sum.first + reduced) > kPricedRelative * (sum.second + std::fabs(reduced)) + 1e-12 * noise) {
+            if (std::fabs(sum.first + reduced) > kSound * (sum.second + std::fabs(reduced)) + 1e-12 * noise) {
                 return false;
             }
         }
@@ -327,9 +348,13 @@ bool SimplexSolver::priced() const {
 }
 
 // The tableau made again from the constraints in the order they came, each as it stands (a demoted
-// one demoted), when an operation left it unsound: rounding multiplied by small pivots is gone.
-void SimplexSolver::settle() {
-    if (!tableau_.suspect() || (sound() && priced())) return;
+// one demoted), when an operation cut an optimization short, could not take a marker out, or left
+// the tableau unsound: rounding multiplied by small pivots is gone. What that does not mend is
+// counted (exhausted, unsound).
+void SimplexSolver::settle(bool remake) {
+    const bool cut = tableau_.cutShort();
+    const bool suspect = tableau_.suspect();
+    if (!remake && !cut && (!suspect || (sound() && priced()))) return;
     ++rebuilt_;
     std::vector<Constraint> order;
     order.reserve(constraints_.size());
@@ -343,11 +368,12 @@ void SimplexSolver::settle() {
         info.demoted = true;
         install(info);
     }
-    tableau_.suspect();
     // The rebuilt tableau may still hold rounding of large values in small ones (values of 1e6
     // through cells of 4e4): refine them.
     for (int pass = 0; pass < 2 && !sound(); ++pass) refine();
     tableau_.suspect();
+    if (tableau_.cutShort()) ++exhausted_;
+    if (!sound()) ++unsound_;
 }
 
 // One step of iterative refinement: each constraint's residual as given (what rounding through large

@@ -7,12 +7,8 @@ namespace plat::layout {
 
 namespace {
 
-// A reduced cost candidate must be this negative next to the magnitude of its terms (levels that
-// cancel leave rounding).
-constexpr double kCostCancelled = 1e-12;
-// A candidate no row bounds is rounding when this small next to the levels' sizes (it is bounded
-// below by 0, so a real candidate always has a bounding row).
-constexpr double kRemnantRelative = 1e-9;
+using tolerance::kCostCancelled;
+constexpr double kRemnantRelative = tolerance::kRemnant;
 
 }  // namespace
 

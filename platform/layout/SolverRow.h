@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/layout/SolverTolerances.h"
+
 namespace plat::layout {
 
 using SolverSymbol = uint64_t;  // kind in the low two bits
@@ -22,15 +24,10 @@ inline int kindOf(SolverSymbol symbol) { return int(symbol & 3); }
 inline bool restricted(SolverSymbol symbol) { return kindOf(symbol) == kSlackSymbol || kindOf(symbol) == kErrorSymbol; }
 
 struct SolverRow {
-    // A cell this small next to its size (the largest magnitude that was added into it) is rounding
-    // left by cancellations: 0. Rounding is about 1e-16 of the size per operation on a cell, so this
-    // leaves room for 1000 operations on one cell; a pivot on 0.005 beside 200 adds cells of 4e4
-    // that cancel again, so a real cell of 1e-6 next to a size of 1e5 must stay real.
-    static constexpr double kRounding = 1e-13;
-    // A pivot must be larger than this next to the row's largest cell now: a pivot multiplies the
-    // row by its inverse, and a smaller one would make rounding of the row's other cells into
-    // real values.
-    static constexpr double kPivot = 1e-9;
+    // A cell this small next to its size is rounding left by cancellations: 0.
+    static constexpr double kRounding = tolerance::kRounding;
+    // A pivot must be larger than this next to the row's largest cell now.
+    static constexpr double kPivot = tolerance::kPivot;
 
     struct Cell {
         double value = 0;

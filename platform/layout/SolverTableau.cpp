@@ -9,16 +9,15 @@ namespace plat::layout {
 namespace {
 
 constexpr int kExternal = kExternalSymbol, kDummy = kDummySymbol;
-
-// How far below 0 a primal step may leave a restricted row, to pivot on a larger cell (rows are
-// feasible within kFeasibleEpsilon).
-constexpr double kHarrisSlack = 1e-9;
-// How far below 0 a step may leave a row whose pivot was too small to take.
-constexpr double kPassedSlack = 1e-8;
-// A pivot this small next to its row's size, or a row whose size is this large, multiplies the
-// rounding of what it touches.
-constexpr double kSuspectPivot = 1e-3;
-constexpr double kSuspectSize = 1e3;
+using tolerance::kHarrisSlack;
+using tolerance::kSuspectPivot;
+using tolerance::kSuspectSize;
+// Pivots in one optimization that move nothing (a step of at most kHarrisSlack) before the rest of
+// it takes Bland's rule for the leaving row too: the lowest symbol among the rows that bound the step.
+constexpr size_t kDegenerateBeforeBland = 32;
+using tolerance::kPassedSlack;
+// Rounds of the dual simplex one optimization may run for rows its steps passed over.
+constexpr size_t kRepairs = 8;
 
 const std::vector<uint32_t> kNone;
 
@@ -118,22 +117,24 @@ void SolverTableau::clear() {
     infeasible_.clear();
 }
 
-bool SolverTableau::enterArtificially(const Row& row, Symbol marker, Symbol art) {
+bool SolverTableau::enterArtificially(const Row& row, Symbol marker, Symbol art, double tolerance) {
     insert(art, row);
     SolverObjective artificial;
     artificial.add(1.0, row, 1.0);
     // A row that holds already needs no optimization: what its cells hold beyond the constraint's
     // own marker may be rounding left by the eliminations (a constraint implied by others), and the
     // artificial objective would pivot on it.
-    if (std::fabs(row.constant) >= kFeasibleEpsilon) {
+    if (std::fabs(row.constant) > tolerance) {
         artificial_ = &artificial;
         artificialRow_ = art;
+        artificialTolerance_ = tolerance;
         optimize(artificial);
         artificial_ = nullptr;
         artificialRow_ = 0;
     }
-    if (std::fabs(artificial.value()) >= kFeasibleEpsilon) {
-        // Takes the attempt out again: the tableau holds what it held before.
+    if (std::fabs(artificial.value()) > tolerance) {
+        // Takes the attempt out again: the tableau holds what it held before (the artificial
+        // variable is basic or stands in a pivotable cell of the row it left).
         removeFromBasis(art);
         dropColumn(art);
         return false;
@@ -145,8 +146,8 @@ bool SolverTableau::enterArtificially(const Row& row, Symbol marker, Symbol art)
         double largest = 0;
         for (const auto& [symbol, cell] : left.cells) {
             const double magnitude = std::fabs(cell.value);
-            if (restricted(symbol) && Row::pivotable(cell.value, scale) &&
-                (magnitude > largest || (magnitude == largest && symbol < entering))) {
+            if (!Row::pivotable(cell.value, scale)) continue;
+            if (restricted(symbol) && (magnitude > largest || (magnitude == largest && symbol < entering))) {
                 entering = symbol;
                 largest = magnitude;
             } else if (kindOf(symbol) == kDummy &&
@@ -210,11 +211,15 @@ void SolverTableau::watch(const Row& row, double pivot) {
     if (std::fabs(pivot) < kSuspectPivot * row.size || row.size > kSuspectSize) suspect_ = true;
 }
 
-// The ratio test of a primal pivot, in two passes: the longest step that leaves no row below
-// -kHarrisSlack, then among the rows that bound the step within it the largest pivot (the lowest
-// symbol among equal ones). A row at 0 with a coefficient of 1e-11 and one at 0 with a coefficient
-// of 1 bound the step alike; a pivot on the first would multiply the tableau by 1e11.
-SolverTableau::Symbol SolverTableau::leavingFor(Symbol entering) {
+// The ratio test of a primal pivot (Harris): the longest step that leaves no restricted row below
+// -kHarrisSlack, then among the rows that bound the step within it the largest pivot (a row at 0 with
+// a cell of 1e-11 and one at 0 with a cell of 1 bound the step alike; a pivot on the first would
+// multiply the tableau by 1e11), or in Bland's mode the lowest symbol. A row whose cell is too small
+// to pivot on is passed over while the step the others allow leaves it feasible within
+// kPassedSlack; when it would not, nothing is chosen and `blocked` says so (no pivot on it). 0 too
+// when no row bounds the step.
+SolverTableau::Symbol SolverTableau::leavingFor(Symbol entering, bool bland, bool& blocked) {
+    blocked = false;
     candidates_.clear();
     auto column = columns_.find(entering);
     for (Place place : column == columns_.end() ? kNone : column->second.holders) {
@@ -226,9 +231,6 @@ SolverTableau::Symbol SolverTableau::leavingFor(Symbol entering) {
             continue;
         candidates_.push_back({slot.basic, &slot.row, -coefficient, std::max(0.0, slot.row.constant)});
     }
-    // A pivot too small next to its row's cells is passed over while the step the others allow
-    // leaves its row feasible within kPassedSlack; else it is the pivot (its row's largest cell is
-    // looked at only for the row chosen).
     size_t passed = 0;  // candidates_[0, passed) were passed over
     for (;;) {
         double longest = std::numeric_limits<double>::infinity();
@@ -238,22 +240,23 @@ SolverTableau::Symbol SolverTableau::leavingFor(Symbol entering) {
         for (size_t i = passed; i < candidates_.size(); ++i) {
             const Candidate& c = candidates_[i];
             if (c.constant / c.magnitude > longest) continue;
-            if (chosen == candidates_.size() || c.magnitude > candidates_[chosen].magnitude ||
-                (c.magnitude == candidates_[chosen].magnitude && c.basic < candidates_[chosen].basic))
+            if (chosen == candidates_.size()) {
+                chosen = i;
+                continue;
+            }
+            const Candidate& best = candidates_[chosen];
+            if (bland ? c.basic < best.basic
+                      : c.magnitude > best.magnitude || (c.magnitude == best.magnitude && c.basic < best.basic))
                 chosen = i;
         }
-        // The step that pivot takes must not break a row passed over; else the nearest of those.
         const double step = chosen < candidates_.size() ? candidates_[chosen].constant / candidates_[chosen].magnitude
                                                         : std::numeric_limits<double>::infinity();
-        const Candidate* broken = nullptr;
-        for (size_t i = 0; i < passed; ++i) {
-            const Candidate& c = candidates_[i];
-            if (c.magnitude * step - c.constant > kPassedSlack &&
-                (!broken || c.constant / c.magnitude < broken->constant / broken->magnitude))
-                broken = &c;
+        if (chosen == candidates_.size()) {
+            // Only rows too small to pivot on bound it: blocked when the step would break one.
+            for (size_t i = 0; i < passed; ++i)
+                if (candidates_[i].magnitude * step - candidates_[i].constant > kPassedSlack) blocked = true;
+            return 0;
         }
-        if (broken) return broken->basic;
-        if (chosen == candidates_.size()) return 0;
         const Candidate& c = candidates_[chosen];
         if (c.row->pivotable(c.magnitude)) return c.basic;
         std::swap(candidates_[chosen], candidates_[passed++]);
@@ -261,17 +264,21 @@ SolverTableau::Symbol SolverTableau::leavingFor(Symbol entering) {
 }
 
 // Primal simplex on `objective`: the lowest candidate enters (Bland), leavingFor chooses the row it
-// replaces; the budget bounds what degenerate steps and rounding may still make of it.
+// replaces, by pivot size until kDegenerateBeforeBland pivots moved nothing and by Bland's rule from
+// then on, so the optimization cannot cycle; the budget is a last guard. A candidate whose step only
+// cells too small to pivot on bound is passed over until the next pivot.
 bool SolverTableau::optimize(SolverObjective& objective) {
     if (!objective.changed()) return true;
     const size_t budget = 10000 + 50 * places_.size();
     std::vector<Symbol> passed;
+    size_t degenerate = 0, repairs = 0;
+    bool blockedAny = false;
     for (size_t pivots = 0;;) {
         const Symbol entering = objective.entering(passed);
         if (&objective == artificial_) {
             // The artificial objective is its row: done once the row holds, and no pivot on a cell
             // too small to pivot on in it (what an implied constraint's row holds beyond rounding).
-            if (std::fabs(objective.value()) < kFeasibleEpsilon) return true;
+            if (std::fabs(objective.value()) <= artificialTolerance_) return true;
             const Row* art = row(artificialRow_);
             if (entering && art && !art->pivotable(art->coefficientOf(entering))) {
                 passed.push_back(entering);
@@ -279,42 +286,60 @@ bool SolverTableau::optimize(SolverObjective& objective) {
             }
         }
         if (!entering) {
-            // Optimal; with a candidate passed over (rounding, or too small to pivot on in the
-            // artificial row), looked at again next time.
+            // A row passed over that a step left infeasible (its cell too small to pivot on) is
+            // taken by the dual simplex, on a cell of its own that can be pivoted on.
+            if (&objective == &objective_ && !infeasible_.empty() && repairs++ < kRepairs) {
+                dualOptimize();
+                passed.clear();
+                blockedAny = false;
+                continue;
+            }
+            // Optimal; with a candidate passed over (rounding, or too small to pivot on), looked at
+            // again next time. One whose step only cells too small to pivot on bound leaves the
+            // objective short of its optimum: cut short.
             if (passed.empty()) objective.settle();
-            return true;
+            if (blockedAny) cutShort_ = true;
+            return !blockedAny;
         }
         if (pivots++ >= budget) {
-            ++exhausted_;
+            cutShort_ = true;
             return false;
         }
-        const Symbol leaving = leavingFor(entering);
+        bool blocked = false;
+        const Symbol leaving = leavingFor(entering, degenerate >= kDegenerateBeforeBland, blocked);
         if (!leaving) {
             // Nothing bounds it: its reduced cost is rounding, 0 (anything larger is a fault). It
             // stays in the objective (it may be a real error's, which a later pivot bounds).
-            if (!objective.remnant(objective.reducedCost(entering))) {
-                ++exhausted_;
+            if (!blocked && !objective.remnant(objective.reducedCost(entering))) {
+                cutShort_ = true;
                 return false;
             }
+            blockedAny = blockedAny || blocked;
             passed.push_back(entering);
             continue;
         }
+        if (value(leaving) <= kHarrisSlack) ++degenerate;
         pivot(leaving, entering);
         // What was passed over was judged on the tableau before this pivot.
         passed.clear();
+        blockedAny = false;
     }
 }
 
+// Dual simplex with Bland's rule: the lowest infeasible row leaves, the lowest among the
+// candidates of the least ratio enters, so it cannot cycle; the budget is a last guard.
 void SolverTableau::dualOptimize() {
     const size_t budget = 10000 + 50 * places_.size();
     size_t pivots = 0;
     while (!infeasible_.empty()) {
-        const Symbol leaving = infeasible_.back();
+        auto lowest = std::min_element(infeasible_.begin(), infeasible_.end());
+        const Symbol leaving = *lowest;
+        *lowest = infeasible_.back();
         infeasible_.pop_back();
         const Row* found = find(leaving);
         if (!found || found->constant >= -kFeasibleEpsilon) continue;
         if (++pivots > budget) {
-            ++exhausted_;
+            cutShort_ = true;
             infeasible_.clear();
             return;
         }
@@ -362,9 +387,9 @@ void SolverTableau::shift(Symbol marker, double delta) {
 // A basic dummy naming the marker comes first: that row is a required equality made redundant by
 // the one going (it reads "dummy = … + marker", constant 0), and pivoting on it leaves its dummy
 // non-basic, 0, so the remaining copy holds exactly; any other row would leave the dummy free to
-// move. Then a restricted row where the marker's cell is negative (the smallest ratio keeps the
-// tableau feasible; among ratios within kHarrisSlack the largest pivot), then one where it is
-// positive, then a variable's. A pivot below kPivot of its row's largest cell is not taken.
+// move. Then a restricted row where the marker's cell is negative (the ratio test of leavingFor over
+// those rows), then one where it is positive (the same over those), then a variable's. No pivot is
+// taken on a cell too small to pivot on: when every way out needs one, nothing is changed.
 bool SolverTableau::removeFromBasis(Symbol marker) {
     if (basic(marker)) {
         extract(marker);
@@ -382,50 +407,49 @@ bool SolverTableau::removeFromBasis(Symbol marker) {
         // A negative cell as a negative magnitude: the two kinds of restricted rows apart.
         candidates_.push_back({slot.basic, &slot.row, coefficient, slot.row.constant});
     }
-    for (;;) {
-        size_t dummy = candidates_.size(), variable = dummy, chosen[2] = {dummy, dummy};
-        double ratio[2] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
-        for (size_t i = 0; i < candidates_.size(); ++i) {
-            const Candidate& c = candidates_[i];
-            if (kindOf(c.basic) == kDummy) {
-                if (dummy == candidates_.size() || c.basic < candidates_[dummy].basic) dummy = i;
-            } else if (kindOf(c.basic) == kExternal) {
-                if (variable == candidates_.size() || c.basic < candidates_[variable].basic) variable = i;
-            } else {
-                const int side = c.magnitude < 0 ? 0 : 1;
-                ratio[side] =
-                    std::min(ratio[side], (std::max(0.0, c.constant) + kHarrisSlack) / std::fabs(c.magnitude));
-            }
-        }
-        for (size_t i = 0; i < candidates_.size(); ++i) {
-            const Candidate& c = candidates_[i];
-            if (!restricted(c.basic)) continue;
-            const int side = c.magnitude < 0 ? 0 : 1;
-            if (std::max(0.0, c.constant) / std::fabs(c.magnitude) > ratio[side]) continue;
-            size_t& best = chosen[side];
-            if (best == candidates_.size() || std::fabs(c.magnitude) > std::fabs(candidates_[best].magnitude) ||
-                (std::fabs(c.magnitude) == std::fabs(candidates_[best].magnitude) && c.basic < candidates_[best].basic))
-                best = i;
-        }
-        const size_t pick = dummy < candidates_.size()       ? dummy
-                            : chosen[0] < candidates_.size() ? chosen[0]
-                            : chosen[1] < candidates_.size() ? chosen[1]
-                                                             : variable;
-        if (pick == candidates_.size()) {
-            dropColumn(marker);
-            return false;
-        }
-        const Candidate c = candidates_[pick];
-        if (!c.row->pivotable(c.magnitude)) {
-            candidates_.erase(candidates_.begin() + long(pick));
-            continue;
-        }
-        Row row = extract(c.basic);
-        watch(row, c.magnitude);
-        row.solveFor(c.basic, marker);
-        substitute(marker, row);
+    if (candidates_.empty()) {
+        // It stands nowhere (a redundant row that left nothing): nothing holds it.
+        dropColumn(marker);
         return true;
     }
+    const size_t none = candidates_.size();
+    size_t pick = none;
+    // A basic dummy naming it: the lowest pivotable one.
+    for (size_t i = 0; i < candidates_.size(); ++i) {
+        const Candidate& c = candidates_[i];
+        if (kindOf(c.basic) == kDummy && c.row->pivotable(c.magnitude) &&
+            (pick == none || c.basic < candidates_[pick].basic))
+            pick = i;
+    }
+    // A restricted row on either side: the step bounded by every row of that side, the largest
+    // pivotable cell among those that bound it.
+    for (int side = 0; side < 2 && pick == none; ++side) {
+        auto onSide = [&](const Candidate& c) { return restricted(c.basic) && (c.magnitude < 0) == (side == 0); };
+        double longest = std::numeric_limits<double>::infinity();
+        for (const Candidate& c : candidates_)
+            if (onSide(c))
+                longest = std::min(longest, (std::max(0.0, c.constant) + kHarrisSlack) / std::fabs(c.magnitude));
+        for (size_t i = 0; i < candidates_.size(); ++i) {
+            const Candidate& c = candidates_[i];
+            if (!onSide(c) || std::max(0.0, c.constant) / std::fabs(c.magnitude) > longest ||
+                !c.row->pivotable(c.magnitude))
+                continue;
+            if (pick == none || std::fabs(c.magnitude) > std::fabs(candidates_[pick].magnitude) ||
+                (std::fabs(c.magnitude) == std::fabs(candidates_[pick].magnitude) && c.basic < candidates_[pick].basic))
+                pick = i;
+        }
+    }
+    for (size_t i = 0; i < candidates_.size() && pick == none; ++i) {
+        const Candidate& c = candidates_[i];
+        if (kindOf(c.basic) == kExternal && c.row->pivotable(c.magnitude)) pick = i;
+    }
+    if (pick == none) return false;
+    const Candidate c = candidates_[pick];
+    Row row = extract(c.basic);
+    watch(row, c.magnitude);
+    row.solveFor(c.basic, marker);
+    substitute(marker, row);
+    return true;
 }
 
 }  // namespace plat::layout

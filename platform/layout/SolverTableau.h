@@ -7,12 +7,12 @@
 // a symbol stands in; an entry whose row no longer holds the symbol is passed over, and such
 // entries go once a column has grown to twice its length. Pure code; one thread at a time.
 //
-// Pivots: the lowest candidate enters (Bland) and a budget bounds every optimization; the ratio
-// test takes, among the rows that bound a step within 1e-9, the largest pivot, and passes over a
-// pivot below 1e-9 of its row's largest cell while the step leaves its row feasible within 1e-8.
-// A pivot small next to its row's size (1e-3) or a row whose cells went beyond 1e3 may have
-// multiplied rounding: `suspect` says so, for the solver to check the tableau against its
-// constraints.
+// Pivots (tolerances in SolverTolerances.h): none on a cell at or below kPivot of its row's largest;
+// the primal simplex takes the lowest candidate (Bland) and, among the rows that bound its step
+// within kHarrisSlack, the largest pivot, then Bland's leaving row once steps stop moving anything;
+// the dual simplex takes Bland's rule throughout. A budget is the last guard (`cutShort`). A pivot
+// small next to its row's size or a row whose cells grew large may have multiplied rounding:
+// `suspect` says so, for the solver to check the tableau against its constraints.
 
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +21,7 @@
 
 #include "platform/layout/SolverObjective.h"
 #include "platform/layout/SolverRow.h"
+#include "platform/layout/SolverTolerances.h"
 
 namespace plat::layout {
 
@@ -29,7 +30,7 @@ public:
     using Symbol = SolverSymbol;
     using Row = SolverRow;
     // Constants this close to 0 are 0 (feasibility, an artificial variable's value).
-    static constexpr double kFeasibleEpsilon = 1e-7;
+    static constexpr double kFeasibleEpsilon = tolerance::kFeasible;
 
     const Row* row(Symbol basic) const;
     bool basic(Symbol symbol) const { return places_.count(symbol) > 0; }
@@ -43,16 +44,17 @@ public:
     void addTerm(Row& row, Symbol symbol, double coefficient) const;
     // Makes `row` ("0 = …", `subject` in it) the row of `subject`.
     void enter(Row row, Symbol subject);
-    // Adds `row` (no variable in it) through the artificial variable `art`, made 0 by optimizing;
-    // false, with the tableau as it was, when it cannot be. When the artificial variable stays
+    // Adds `row` (no variable in it to solve for) through the artificial variable `art`, made 0 (to
+    // `tolerance`, in the row's units) by optimizing; false, with the tableau as it was, when it cannot be. When the artificial variable stays
     // basic at 0, its row enters on its largest restricted cell that can be pivoted on; else it is
     // a required equality redundant with others (its dummies and rounding): it is kept as the row of
     // a dummy in it (`marker`, the constraint's own, when there), so that it holds once the others go.
-    bool enterArtificially(const Row& row, Symbol marker, Symbol art);
+    bool enterArtificially(const Row& row, Symbol marker, Symbol art, double tolerance);
     // Takes `symbol` out of every row and the objective, with its own row when it is basic.
     void dropColumn(Symbol symbol);
-    // Makes `marker` basic keeping the tableau feasible and drops its row; false when it stood
-    // nowhere.
+    // Makes `marker` basic keeping the tableau feasible and drops its row (or its column, when it
+    // stands in no row); false, with the tableau as it was, when it stands only in cells too small
+    // to pivot on.
     bool removeFromBasis(Symbol marker);
     // The rows read with `marker` replaced by marker + delta (a constraint's constant moved), made
     // feasible again by the dual simplex and optimal by the primal one (the dual simplex passes over
@@ -63,8 +65,13 @@ public:
     // Everything out.
     void clear();
 
-    // Optimizations cut short since the tableau was made.
-    size_t exhausted() const { return exhausted_; }
+    // Whether an optimization was cut short (by the budget, or by a candidate no row bounds that is
+    // more than rounding) since the last call; forgets it.
+    bool cutShort() {
+        const bool was = cutShort_;
+        cutShort_ = false;
+        return was;
+    }
     // Whether a pivot since the last call may have multiplied rounding; forgets it.
     bool suspect() {
         const bool was = suspect_;
@@ -98,7 +105,7 @@ private:
     void substitute(Symbol symbol, const Row& row);
     void pivot(Symbol leaving, Symbol entering);
     void watch(const Row& row, double pivot);
-    Symbol leavingFor(Symbol entering);
+    Symbol leavingFor(Symbol entering, bool bland, bool& blocked);
     bool optimize(SolverObjective& objective);
     void dualOptimize();
 
@@ -113,7 +120,8 @@ private:
     std::vector<Symbol> created_;  // cells a substitution made, for their columns
     std::vector<bool> seen_;  // places met while a column is sorted out (all false between)
     std::vector<Candidate> candidates_;  // leavingFor's, kept for their storage
-    size_t exhausted_ = 0;
+    double artificialTolerance_ = 0;
+    bool cutShort_ = false;
     bool suspect_ = false;
 };
 

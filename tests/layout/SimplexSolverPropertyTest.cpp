@@ -5,8 +5,9 @@
 // short, every required constraint that is not demoted holds, and the weighted error equals a
 // fresh solver's on the same set and (with GLPK) the LP optimum.
 //
-// A fixed list of seeds runs here. More for a soak: VEMO_SOLVER_SEEDS=N runs N random seeds,
-// VEMO_SOLVER_SECONDS=S runs random seeds for S seconds (both print the figures). A failure prints
+// A fixed list of seeds runs here, of these lists and of the layout profiles (LayoutProfiles.h: a
+// window under edits, chains of views, resizes). More for a soak: VEMO_SOLVER_SEEDS=N runs N
+// random seeds, VEMO_SOLVER_SECONDS=S runs random seeds for S seconds (both print the figures). A failure prints
 // its seed and the list shrunk to the operations that still fail, as a row for `kRegressions`.
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include <random>
 #include <string>
 
+#include "tests/layout/LayoutProfiles.h"
 #include "tests/layout/SolverScript.h"
 
 namespace vemo::test {
@@ -162,6 +164,248 @@ const std::vector<Regression> kRegressions = {
       add(15, {{1, -200}, {2, 0.005}, {3, -200}}, -100, eq, kReq),
       add(16, {{0, -0.001}, {1, 0.001}, {2, -0.001}, {3, 0.001}}, -0.016, eq, kReq), setConstant(12, 20)},
      {{0, 3.4995}, {2, -20}}},
+    {"a removed variable in random constraints of the covered range makes no pivot budget run out",
+     {variable(1),
+      variable(2),
+      variable(3),
+      variable(4),
+      variable(5),
+      variable(6),
+      edit(5, 1000, 120576.5),
+      add(1, {{3, -244}, {5, -1.171875}}, -41562795, eq, k250),
+      suggest(5, 120623),
+      add(4, {{3, -404}}, -182882314, ge, 1),
+      add(5, {{1, -3168.5}, {4, -134}}, -377740392, eq, kReq),
+      edit(6, 1, 5815),
+      add(7, {{1, 3360}, {5, -1}}, 360308536, ge, kReq),
+      add(8, {{3, 0.5}, {4, 5760}}, 0, le, kPin),
+      add(9, {{3, -2}, {6, 2.1875}}, 0, eq, k250),
+      add(10, {{1, -2}, {5, -7872}}, 949103214, le, kReq),
+      add(12, {{2, 23.5}, {3, -2}, {5, 115}}, -14319304, eq, kPin),
+      add(13, {{4, 5760}}, 2454948489, le, kPin),
+      add(14, {{2, 420}, {4, 1}, {5, -1}}, -1407984, ge, kReq),
+      add(15, {{6, 1.0625}}, -6153, eq, kReq),
+      removeVariable(5)},
+     {}},
+    {"one removeVariable on a window under edits with views 1.1x and 0.75x others' ends without running the budget",
+     {variable(0),
+      variable(1),
+      add(0, {{0, 1}}, -100, ge, kReq),
+      add(1, {{1, 1}}, -100, ge, kReq),
+      edit(0, kPin, 375),
+      edit(1, 1000000, 667),
+      variable(2),
+      variable(14),
+      variable(15),
+      variable(16),
+      variable(17),
+      add(31, {{17, 1}}, 0, ge, kReq),
+      add(32, {{16, -1.3333333333333333}, {17, 1}}, 0, eq, kReq),
+      add(34, {{15, 1}}, 0, ge, kReq),
+      add(39, {{2, -1}, {14, 1}}, 0, eq, kReq),
+      variable(18),
+      variable(19),
+      variable(20),
+      variable(21),
+      add(43, {{20, -0.75}, {21, 1}}, 0, eq, kReq),
+      add(46, {{0, -1}, {18, 1}, {20, 1}}, 0.5, le, kReq),
+      add(48, {{16, -1.1000000000000001}, {20, 1}}, 0, eq, kPin),
+      add(49, {{17, -1}, {19, 1}}, 0, ge, kPin),
+      add(50, {{14, -1}, {18, 1}}, 0, eq, kReq),
+      add(51, {{20, 1}}, -229, eq, 1000),
+      variable(22),
+      variable(23),
+      variable(24),
+      variable(25),
+      add(52, {{24, 1}}, 0, ge, kReq),
+      add(53, {{25, 1}}, 0, ge, kReq),
+      add(60, {{19, -1}, {21, -1}, {23, 1}}, -1, eq, kReq),
+      add(61, {{18, -1}, {22, 1}}, 0, eq, k750),
+      add(62, {{0, -0.5}, {22, 1}, {24, 0.5}}, 0, eq, k250),
+      variable(26),
+      variable(27),
+      variable(28),
+      add(66, {{26, 1}}, -0.5, ge, kReq),
+      add(67, {{27, 1}}, -0.5, ge, kReq),
+      add(71, {{23, -1}, {25, -1}, {27, 1}}, -0.5, ge, kReq),
+      add(72, {{22, -1}, {26, 1}}, 0, eq, kReq),
+      add(73, {{0, -0.5}, {26, 1}, {28, 0.5}}, 0, eq, k250),
+      add(74, {{28, 1}}, -209, eq, 1000),
+      variable(30),
+      variable(31),
+      variable(32),
+      variable(33),
+      add(75, {{32, 1}}, 0, ge, kReq),
+      add(77, {{32, -0.66666666666666663}, {33, 1}}, 0, eq, kReq),
+      add(78, {{30, 1}}, 0, ge, kReq),
+      add(79, {{31, 1}}, 0, ge, kReq),
+      add(80, {{0, -1}, {30, 1}, {32, 1}}, 0.5, le, kReq),
+      add(84, {{2, -1}, {30, 1}}, 0, eq, k750),
+      variable(34),
+      variable(35),
+      variable(36),
+      variable(37),
+      add(85, {{36, 1}}, 0, ge, kReq),
+      add(87, {{36, -0.75}, {37, 1}}, 0, eq, kReq),
+      add(90, {{0, -1}, {34, 1}, {36, 1}}, 0.5, le, kReq),
+      add(92, {{32, -0.80000000000000004}, {36, 1}}, 0, eq, kPin),
+      add(93, {{31, -1}, {33, -1}, {35, 1}}, -1, eq, kReq),
+      add(94, {{30, -1}, {34, 1}}, 0, eq, kReq),
+      add(95, {{36, 1}}, -317, eq, 1000),
+      variable(39),
+      variable(40),
+      variable(41),
+      add(97, {{41, 1}}, 0, ge, kReq),
+      add(98, {{40, -0.66666666666666663}, {41, 1}}, 0, eq, kReq),
+      add(100, {{39, 1}}, 0, ge, kReq),
+      add(102, {{1, -1}, {39, 1}, {41, 1}}, 0, le, kPin),
+      add(103, {{36, -0.90000000000000002}, {40, 1}}, 0, eq, kPin),
+      add(104, {{35, -1}, {37, -1}, {39, 1}}, 0, eq, kReq),
+      variable(42),
+      variable(43),
+      variable(44),
+      variable(45),
+      add(107, {{45, 1}}, 0, ge, kReq),
+      add(108, {{44, -0.75}, {45, 1}}, 0, eq, kReq),
+      add(109, {{42, 1}}, -0.5, ge, kReq),
+      add(110, {{43, 1}}, -0.5, ge, kReq),
+      add(112, {{1, -1}, {43, 1}, {45, 1}}, 0, le, kPin),
+      add(113, {{24, -0.90000000000000002}, {44, 1}}, 0, eq, kReq),
+      add(114, {{23, -1}, {25, -1}, {43, 1}}, -0.5, eq, kPin),
+      add(115, {{22, -1}, {42, 1}}, 0, eq, kReq),
+      add(116, {{44, 1}}, -261, eq, 1),
+      variable(46),
+      variable(47),
+      variable(48),
+      variable(49),
+      add(118, {{49, 1}}, 0, ge, kReq),
+      add(119, {{48, -0.66666666666666663}, {49, 1}}, 0, eq, kReq),
+      add(120, {{46, 1}}, -1, ge, kReq),
+      add(121, {{47, 1}}, 0, ge, kReq),
+      add(122, {{0, -1}, {46, 1}, {48, 1}}, 0, le, kReq),
+      add(123, {{1, -1}, {47, 1}, {49, 1}}, 0.5, le, kPin),
+      add(124, {{44, -1.1000000000000001}, {48, 1}}, 0, eq, kReq),
+      add(125, {{43, -1}, {45, -1}, {47, 1}}, -0.5, ge, kPin),
+      add(126, {{42, -1}, {46, 1}}, 0, eq, kReq),
+      add(127, {{48, 1}}, -189, eq, 1000),
+      variable(50),
+      variable(51),
+      variable(52),
+      variable(53),
+      add(128, {{52, 1}}, 0, ge, kReq),
+      add(130, {{52, -0.66666666666666663}, {53, 1}}, 0, eq, kReq),
+      add(131, {{50, 1}}, 0, ge, kReq),
+      add(132, {{51, 1}}, -0.5, ge, kReq),
+      add(135, {{24, -0.75}, {52, 1}}, 0, eq, kPin),
+      add(136, {{23, -1}, {25, -1}, {51, 1}}, -0.5, eq, kReq),
+      add(137, {{22, -1}, {50, 1}}, 0, eq, k750),
+      variable(54),
+      variable(55),
+      variable(56),
+      variable(57),
+      add(139, {{57, 1}}, 0, ge, kReq),
+      add(140, {{56, -0.5625}, {57, 1}}, 0, eq, k750),
+      add(141, {}, 0, ge, kReq),
+      add(142, {{55, 1}}, 0, ge, kReq),
+      add(145, {{52, -0.90000000000000002}, {56, 1}}, 0, eq, kPin),
+      add(146, {{51, -1}, {53, -1}, {55, 1}}, -0.5, eq, kReq),
+      add(147, {{50, -1}, {54, 1}}, 0, eq, k750),
+      variable(58),
+      variable(59),
+      variable(60),
+      variable(61),
+      add(150, {{61, 1}}, 0, ge, kReq),
+      add(151, {{61, 1}}, 0, eq, kReq),
+      add(152, {{58, 1}}, 0, ge, kReq),
+      add(153, {{59, 1}}, 0, ge, kReq),
+      add(155, {{1, -1}, {59, 1}}, 1, le, kPin),
+      add(156, {{56, -0.66666666666666663}, {60, 1}}, 0, eq, kPin),
+      add(157, {{55, -1}, {57, -1}, {59, 1}}, 0, eq, kPin),
+      add(158, {{54, -1}, {58, 1}}, 0, eq, k750),
+      variable(62),
+      variable(63),
+      variable(64),
+      variable(65),
+      add(160, {{65, 1}}, 0, ge, kReq),
+      add(161, {{64, -2.3333333333333335}, {65, 1}}, 0, eq, k750),
+      add(162, {{62, 1}}, 0, ge, kReq),
+      add(163, {{63, 1}}, 0, ge, kReq),
+      add(165, {{1, -1}, {63, 1}, {65, 1}}, 1, le, kReq),
+      add(166, {{60, -0.33333333333333331}, {64, 1}}, 0, eq, kReq),
+      add(167, {{59, -1}, {61, -1}, {63, 1}}, -1, eq, kReq),
+      add(168, {{58, -1}, {62, 1}}, 0, eq, kReq),
+      add(169, {{0, -0.5}, {62, 1}, {64, 0.5}}, 0, eq, k250),
+      suggest(0, 1369.3333333333333),
+      add(171, {{52, 1}}, -285, eq, 1),
+      remove(151),
+      removeVariable(2),
+      variable(66),
+      add(175, {{66, 1}}, 0, ge, kReq),
+      add(181, {{62, -1}, {66, 1}}, 0, eq, k750),
+      variable(70),
+      variable(71),
+      variable(72),
+      variable(73),
+      add(186, {{73, 1}}, 0, ge, kReq),
+      add(187, {{72, -0.66666666666666663}, {73, 1}}, 0, eq, kReq),
+      add(188, {{70, 1}}, 0, ge, kReq),
+      add(189, {{71, 1}}, 0, ge, kReq),
+      add(191, {{1, -1}, {71, 1}, {73, 1}}, 0, le, kReq),
+      add(192, {{64, -0.80000000000000004}, {72, 1}}, 0, eq, kReq),
+      add(193, {{63, -1}, {65, -1}, {71, 1}}, -1, eq, kPin),
+      add(194, {{62, -1}, {70, 1}}, 0, eq, kReq),
+      removeVariable(36)},
+     {}},
+    {"a lone required equality holds in a fresh solve of four constraints (values bounded by 1e6)",
+     {variable(0), variable(4), variable(5), add(100, {{0, 1}}, -1e6, le, kReq), add(101, {{0, 1}}, 1e6, ge, kReq),
+      add(104, {{4, 1}}, -1e6, le, kReq), add(105, {{4, 1}}, 1e6, ge, kReq), add(106, {{5, 1}}, -1e6, le, kReq),
+      add(107, {{5, 1}}, 1e6, ge, kReq), add(1, {{0, -94}, {4, -528}, {5, 0.5}}, 0, ge, k750),
+      add(2, {{0, 1088}, {4, -1.78125}}, 0, ge, 1), add(3, {{0, 1088}, {4, -1.78125}}, -328570.174828125, ge, 1),
+      add(4, {{4, 110}, {5, -1.421875}}, 0, eq, kReq)},
+     {},
+     {4}},
+    {"a lone required equality is not demoted beside a constant a hundred times larger",
+     {variable(0), variable(4), variable(5), add(100, {{0, 1}}, -1e6, le, kReq), add(101, {{0, 1}}, 1e6, ge, kReq),
+      add(104, {{4, 1}}, -1e6, le, kReq), add(105, {{4, 1}}, 1e6, ge, kReq), add(106, {{5, 1}}, -1e6, le, kReq),
+      add(107, {{5, 1}}, 1e6, ge, kReq), add(1, {{0, -94}, {4, -528}, {5, 0.5}}, 0, ge, k750),
+      add(2, {{0, 1088}, {4, -1.78125}}, 0, ge, 1), add(3, {{0, 1088}, {4, -1.78125}}, -32857017.4828125, ge, 1),
+      add(4, {{4, 110}, {5, -1.421875}}, 0, eq, kReq)},
+     {},
+     {4}},
+    {"a soft wish added last breaks no required constraint that held",
+     {variable(0),
+      variable(1),
+      variable(2),
+      variable(3),
+      add(1000, {{1, 968}, {3, -2.84375}}, -9574686.5625, ge, kPin),
+      add(4, {{0, 492}, {1, 0.5}}, -3004913, eq, kReq),
+      add(5, {{0, -254}, {2, 4.8125}, {3, -5952}}, 0, le, k750),
+      add(1001, {{1, 2464}, {2, -1}}, -24024375, eq, k750),
+      setConstant(5, -11662589.3125),
+      add(7, {{1, 2112}, {3, -216.1875}}, -21298012.125, ge, kReq),
+      setConstant(4, -3056080.75),
+      add(1002, {{0, 37}, {2, 466.90625}}, -155937441.15625, eq, 1),
+      add(1003, {{0, 37}}, -155937441, eq, 1),
+      add(1004, {{1, 2.3125}, {2, 24}}, -8026788.21875, le, kReq),
+      add(1005, {{0, 37}, {2, 466.90625}}, -155937441, eq, 1),
+      add(12, {{0, 984}, {1, 1}}, 0, eq, kReq),
+      add(1006, {{2, 2497}}, -832742009, eq, kReq),
+      add(1007, {{1, 0.25}}, -2471.375, le, k750),
+      edit(3, 1000, -1926),
+      removeVariable(2),
+      add(1008, {{3, -396}}, 0, eq, k750)},
+     {}},
+    {"a required constraint that holds exactly at values near 5e5 is not demoted",
+     {variable(0), variable(1), add(1, {{1, -24575}}, -13031692437.5, eq, kReq),
+      add(2, {{0, -24}, {1, -27136}}, -14389741984, eq, kReq), add(3, {{0, -40000}, {1, 6848}}, 3637934560, ge, kReq)},
+     {{0, 164}, {1, -530282.5}},
+     {3}},
+    {"a required equality that holds exactly at values below 5,000 is not demoted",
+     {variable(0), variable(1), variable(2), add(1, {{0, -142.5}}, 413820, eq, kReq),
+      add(2, {{1, 2848}, {2, -7}}, -11527832, eq, kReq), add(3, {{0, -2376}, {1, -0.25}}, 6900916.125, eq, kReq),
+      add(4, {{1, 0.25}, {2, 0.5}}, -1176.125, eq, kReq)},
+     {{0, 2904}, {1, 4048.5}, {2, 328}},
+     {4}},
 };
 
 TEST(SimplexSolverPropertyTest, Regressions) {
@@ -386,13 +630,28 @@ private:
 
 constexpr size_t kSteps = 80;
 
+// The layout profiles' fixed seeds.
+constexpr uint64_t kLayoutSeeds[] = {2, 5, 7, 9, 13};
+constexpr uint64_t kLayoutLpSeeds[] = {7};
+
+// What makes a seed's list: the random layouts above, or a layout profile (LayoutProfiles.h).
+using Profile = std::function<std::vector<Op>(uint64_t seed)>;
+const Profile kRandomLayouts = [](uint64_t seed) { return Layouts(seed).make(kSteps); };
+
+// Lists longer than this are not shrunk (each try replays the list): the failure names its step.
+constexpr size_t kLongestShrunk = 4000;
+
 // Runs one seed; a failure is reported with its seed and the shrunk list. Adds up what was checked.
-void runSeed(uint64_t seed, const LpReference* lp, RunCounts& counts, std::map<std::string, size_t>& failed) {
-    const auto ops = Layouts(seed).make(kSteps);
+void runSeed(uint64_t seed, const LpReference* lp, RunCounts& counts, std::map<std::string, size_t>& failed,
+             const Profile& profile = kRandomLayouts) {
+    const auto ops = profile(seed);
+    const double slowest = counts.slowest;
     const std::string failure = run(ops, lp, nullptr, &counts);
+    if (counts.slowest > slowest) counts.slowestOp = "seed " + std::to_string(seed) + " " + counts.slowestOp;
     if (failure.empty()) return;
     ++failed[failureKind(failure)];
-    if (const char* shrinking = std::getenv("VEMO_SOLVER_SHRINK"); shrinking && std::string(shrinking) == "0") {
+    if (const char* shrinking = std::getenv("VEMO_SOLVER_SHRINK");
+        (shrinking && std::string(shrinking) == "0") || ops.size() > kLongestShrunk) {
         ADD_FAILURE() << "seed " << seed << ": " << failure;
         return;
     }
@@ -416,30 +675,70 @@ TEST(SimplexSolverPropertyTest, RandomLayoutsReachTheLpOptimum) {
     EXPECT_EQ(counts.referenceFailures, 0u);
 }
 
+// Layout profiles, small enough for the fixed seeds (the soak runs the whole range): 3-4 views and
+// 40-60 steps against a fresh solve, 3 views and 40 steps against the LP reference too (it takes
+// tens of milliseconds a check there). The seeds are those the solver passes.
+TEST(SimplexSolverPropertyTest, LayoutProfilesMatchAFreshSolve) {
+    RunCounts counts;
+    std::map<std::string, size_t> failed;
+    for (uint64_t seed : kLayoutSeeds)
+        runSeed(seed, nullptr, counts, failed, [](uint64_t s) { return layoutOps(s, {3, 4, 40, 60}); });
+}
+
+TEST(SimplexSolverPropertyTest, LayoutProfilesReachTheLpOptimum) {
+    if (!LpReference::available()) GTEST_SKIP() << "built without GLPK (libglpk-dev), the LP reference";
+    const LpReference lp;
+    RunCounts counts;
+    std::map<std::string, size_t> failed;
+    for (uint64_t seed : kLayoutLpSeeds)
+        runSeed(seed, &lp, counts, failed, [](uint64_t s) { return layoutOps(s, {3, 3, 40, 40}); });
+    EXPECT_EQ(counts.referenceFailures, 0u);
+}
+
 // A soak: VEMO_SOLVER_SEEDS=N runs N seeds, VEMO_SOLVER_SECONDS=S seeds for S seconds, from
 // VEMO_SOLVER_FIRST_SEED on (else from a random one; the range is printed); VEMO_SOLVER_SEED=S
 // replays the seed a failure printed; VEMO_SOLVER_SHRINK=0 prints failures without shrinking them.
+// VEMO_SOLVER_PROFILE picks what a seed makes: "random" (the random layouts above, the default),
+// "window" (a window of 3-25 views and 40-1,500 steps) or "replaced" (then 10,000 whole views
+// replaced in a row; VEMO_SOLVER_REPLACEMENTS=N changes how many). VEMO_SOLVER_REFERENCE=0 leaves the
+// LP reference out (a fresh solve only: many times as many operations a minute).
 TEST(SimplexSolverPropertyTest, Soak) {
     const char* seeds = std::getenv("VEMO_SOLVER_SEEDS");
     const char* seconds = std::getenv("VEMO_SOLVER_SECONDS");
     const char* one = std::getenv("VEMO_SOLVER_SEED");
     const char* first = std::getenv("VEMO_SOLVER_FIRST_SEED");
     if (!seeds && !seconds && !one) GTEST_SKIP() << "set VEMO_SOLVER_SEEDS or VEMO_SOLVER_SECONDS for a soak";
+    const char* named = std::getenv("VEMO_SOLVER_PROFILE");
+    const std::string profileName = named ? named : "random";
+    Profile profile = kRandomLayouts;
+    LayoutProfile layout;
+    if (profileName != "random") {
+        ASSERT_TRUE(layoutProfileNamed(profileName, &layout)) << "no profile " << profileName;
+        if (const char* replacements = std::getenv("VEMO_SOLVER_REPLACEMENTS"))
+            layout.replacements = std::strtoull(replacements, nullptr, 10);
+        profile = [&](uint64_t seed) { return layoutOps(seed, layout); };
+    }
     const LpReference lp;
-    const LpReference* reference = LpReference::available() ? &lp : nullptr;
+    const char* referenced = std::getenv("VEMO_SOLVER_REFERENCE");
+    const bool useReference = LpReference::available() && !(referenced && std::string(referenced) == "0");
+    const LpReference* reference = useReference ? &lp : nullptr;
     RunCounts counts;
     std::map<std::string, size_t> failed;
     if (one) {
-        runSeed(std::strtoull(one, nullptr, 10), reference, counts, failed);
+        runSeed(std::strtoull(one, nullptr, 10), reference, counts, failed, profile);
+        std::printf("soak: profile %s, seed %s, %zu operations checked, slowest %.3f ms: %s\n", profileName.c_str(),
+                    one, counts.checked, counts.slowest * 1e3, counts.slowestOp.c_str());
         return;
     }
     const size_t count = seeds ? std::strtoull(seeds, nullptr, 10) : SIZE_MAX;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds ? std::atol(seconds) : 0);
+    const auto started = std::chrono::steady_clock::now();
+    const auto until = started + std::chrono::seconds(seconds ? std::atol(seconds) : 0);
     std::random_device device;
     const uint64_t start = first ? std::strtoull(first, nullptr, 10) : (uint64_t(device()) << 32) | device();
     size_t ran = 0;
     for (; ran < count && (!seconds || std::chrono::steady_clock::now() < until); ++ran)
-        runSeed(start + ran, reference, counts, failed);
+        runSeed(start + ran, reference, counts, failed, profile);
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     size_t failedSeeds = 0;
     std::string kinds;
     for (const auto& [kind, n] : failed) {
@@ -448,11 +747,13 @@ TEST(SimplexSolverPropertyTest, Soak) {
     }
     if (!kinds.empty()) kinds += ")";
     std::printf(
-        "soak: seeds %llu to %llu (%zu), %zu operations checked, %zu seeds failed%s, %zu checks the LP "
-        "reference could not answer, %zu lists stopped beyond values of 1e6, %zu tableaus made again%s\n",
-        (unsigned long long)start, (unsigned long long)(start + ran - 1), ran, counts.checked, failedSeeds,
-        kinds.c_str(), counts.referenceFailures, counts.outOfRange, counts.rebuilt,
-        reference ? "" : " (built without the LP reference)");
+        "soak: profile %s, seeds %llu to %llu (%zu), %zu operations checked (%.0f a minute), %zu seeds failed%s, "
+        "%zu checks the LP reference could not answer, %zu lists stopped beyond values of 1e6, %zu tableaus made "
+        "again, slowest call %.3f ms (%s)%s\n",
+        profileName.c_str(), (unsigned long long)start, (unsigned long long)(start + ran - 1), ran, counts.checked,
+        elapsed > 0 ? double(counts.checked) * 60 / elapsed : 0.0, failedSeeds, kinds.c_str(), counts.referenceFailures,
+        counts.outOfRange, counts.rebuilt, counts.slowest * 1e3, counts.slowestOp.c_str(),
+        reference ? "" : " (without the LP reference)");
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "tests/layout/SolverScript.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <stdexcept>
 
 namespace vemo::test::solver_script {
@@ -194,6 +196,7 @@ double Replay::errorOf(const Present& c, double residual) {
 
 std::string Replay::check(const LpReference* lp, size_t* referenceFailures) const {
     if (solver_.exhausted()) return "exhausted: an optimization was cut short";
+    if (solver_.unsound()) return "unsound: a constraint stayed off after the tableau was made again";
     const auto present = effective();
     const std::function<double(int)> mine = [this](int variable) { return value(variable); };
     // The same set from scratch, each constraint at the strength it is weighed at.
@@ -214,9 +217,12 @@ std::string Replay::check(const LpReference* lp, size_t* referenceFailures) cons
     if (fresh.exhausted()) return "exhausted: a fresh solver's optimization was cut short";
     const std::function<double(int)> theirs = [&](int variable) { return fresh.value(variables.at(variable)); };
     // The solver's contract holds for values up to 1e6: a set whose solution needs more (0.005
-    // beside 200 twice over multiplies by 1.6e9) is beyond it.
+    // beside 200 twice over multiplies by 1.6e9) is beyond it, when both solvers went there (a
+    // fresh solver that broke a required constraint may have run off alone).
+    const auto beyond = [](double v) { return std::fabs(v) > kLargestValue * (1 + 1e-7); };
     for (const auto& entry : variables)
-        if (std::fabs(fresh.value(entry.second)) > kLargestValue * (1 + 1e-7))
+        if (beyond(fresh.value(entry.second)) &&
+            std::any_of(variables_.begin(), variables_.end(), [&](const auto& v) { return beyond(value(v.first)); }))
             return kOutOfRange + std::to_string(entry.first) + " = " + number(fresh.value(entry.second));
 
     // Every required one holds, to rounding of its terms.
@@ -333,6 +339,38 @@ std::string Replay::checkDemotion(int name, const LpReference& lp, size_t* refer
     return "";
 }
 
+std::set<int> Replay::demotedNames() const {
+    std::set<int> names;
+    for (const auto& [name, c] : constraints_)
+        if (c.strength >= kReq && solver_.demoted(c.id)) names.insert(name);
+    return names;
+}
+
+std::string Replay::checkDemotionFresh(int name) const {
+    // The required ones that hold, then this one: a fresh solver that keeps them all shows they
+    // can hold together. One that demotes it too proves nothing either way.
+    SimplexSolver fresh;
+    std::map<int, SimplexSolver::Variable> variables;
+    for (const auto& entry : variables_) variables[entry.first] = fresh.newVariable();
+    const auto addTo = [&](const Present& c) {
+        std::vector<SimplexSolver::Term> terms;
+        for (const auto& [variable, coefficient] : c.terms) terms.push_back({variables.at(variable), coefficient});
+        return fresh.add(terms, c.constant, c.relation, kReq);
+    };
+    const auto present = effective();
+    bool kept = true;
+    for (const auto& [other, c] : present)
+        if (other != name && !c.weight()) kept = !fresh.demoted(addTo(c)) && kept;
+    const Present& c = constraints_.at(name);
+    if (!kept || fresh.demoted(addTo(c)) || fresh.exhausted()) return "";
+    const std::function<double(int)> theirs = [&](int variable) { return fresh.value(variables.at(variable)); };
+    for (const auto& [other, held] : present)
+        if ((other == name || !held.weight()) && errorOf(held, residual(held, theirs)) > slack(held, theirs)) return "";
+    return "demotion: constraint " + std::to_string(name) +
+           " was demoted but a fresh solver keeps it with the "
+           "required ones";
+}
+
 std::string run(const std::vector<Op>& ops, const LpReference* lp, size_t* failedAt, RunCounts* counts) {
     Replay replay;
     struct Rebuilt {
@@ -345,16 +383,28 @@ std::string run(const std::vector<Op>& ops, const LpReference* lp, size_t* faile
     size_t* referenceFailures = counts ? &counts->referenceFailures : nullptr;
     for (size_t step = 0; step < ops.size(); ++step) {
         const Op& op = ops[step];
+        const std::set<int> demoted = replay.demotedNames();
+        const auto started = std::chrono::steady_clock::now();
         if (!replay.apply(op)) continue;
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        if (counts && took > counts->slowest) {
+            counts->slowest = took;
+            counts->slowestOp = print(op);
+        }
         std::string failure = replay.check(lp, referenceFailures);
         if (failure.rfind(kOutOfRange, 0) == 0) {
             if (counts) ++counts->outOfRange;
             return "";
         }
         if (counts) ++counts->checked;
-        const bool required = (op.kind == Op::add && op.strength >= kReq) || op.kind == Op::setConstant;
-        if (failure.empty() && lp && required && replay.demoted(op.name))
-            failure = replay.checkDemotion(op.name, *lp, referenceFailures);
+        // Each required constraint demoted by this step (added or put back demoted, or demoted as
+        // the tableau was made again) must conflict with the required ones that hold.
+        const bool readded = (op.kind == Op::add && op.strength >= kReq) || op.kind == Op::setConstant;
+        for (int name : replay.demotedNames()) {
+            if (!failure.empty()) break;
+            if (demoted.count(name) && !(readded && name == op.name)) continue;
+            failure = lp ? replay.checkDemotion(name, *lp, referenceFailures) : replay.checkDemotionFresh(name);
+        }
         if (!failure.empty()) {
             if (failedAt) *failedAt = step;
             return "step " + std::to_string(step) + " (" + print(op) + "): " + failure;

@@ -1,7 +1,8 @@
 #pragma once
 // Operation lists for the display's constraint solver, replayed on a solver while a model keeps
 // what is present, and the solver's contract checked after each step: no optimization cut short,
-// every required constraint that is not demoted holds, and the weighted error of the solution
+// every required constraint that is not demoted holds, none that the step demoted could hold with
+// those (the LP reference, else a fresh solver, says), and the weighted error of the solution
 // (Σ strength × error over the others, a demoted one at kDemotedStrength) equals a fresh
 // solver's built from the same set (and the LP optimum, when a reference is given).
 //
@@ -12,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -77,6 +79,11 @@ public:
     // After a required constraint was added (or changed) and came back demoted: empty when the
     // reference finds it cannot hold together with the required ones that do.
     std::string checkDemotion(int name, const LpReference& lp, size_t* referenceFailures = nullptr) const;
+    // The same without the reference: empty unless a fresh solver given the required ones that hold,
+    // then this one, keeps them all.
+    std::string checkDemotionFresh(int name) const;
+    // The required constraints present that are demoted.
+    std::set<int> demotedNames() const;
 
     const SimplexSolver& solver() const { return solver_; }
     double value(int variable) const;
@@ -117,6 +124,8 @@ struct RunCounts {
     size_t referenceFailures = 0;  // checks the LP reference could not answer (not the solver's fault)
     size_t outOfRange = 0;  // lists stopped where their values went beyond kLargestValue
     size_t rebuilt = 0;  // tableaus the solvers replayed made again after rounding made them unsound
+    double slowest = 0;  // the longest one operation took in the solver, in seconds
+    std::string slowestOp{};  // that operation
 };
 
 // Replays `ops`, checking after every step; returns the first failure ("step N: …") or empty.
@@ -125,7 +134,8 @@ struct RunCounts {
 std::string run(const std::vector<Op>& ops, const LpReference* lp, size_t* failedAt = nullptr,
                 RunCounts* counts = nullptr);
 
-// What kind of failure `run` returned: "required", "weighted", "lp", "fresh", "exhausted", "demotion".
+// What kind of failure `run` returned: "required", "weighted", "lp", "fresh", "exhausted", "unsound",
+// "demotion".
 std::string failureKind(const std::string& failure);
 
 // Drops operations from a failing list while it still fails the same way.

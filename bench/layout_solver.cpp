@@ -1,0 +1,149 @@
+// The display's simplex solver alone (no window, no display needed), on work shaped like layouts:
+//  - LayoutSlowestCall: a window of N views in a row or a column (tests/layout/LayoutProfiles.h:
+//    fractions of widths, aspect ratios, margins of 0.5) under 400 steps of resizes, device
+//    widths, margins changed, views removed and added, drags; every list replayed on a new solver.
+//    The counter `slowest_ms` is the longest single solver call of the run (a frame is 16 ms),
+//    `calls` the calls replayed; an iteration replays the lists of 8 seeds. Argument: N (25, 50,
+//    100).
+//  - RequiredInLongList: a column of N/2 views (N required constraints: each view's top at its
+//    place, each height 44), one of the tops' taken out and added again, a different one each time
+//    (what moving one row of a long list costs). Argument: N (1,000 and 10,000).
+//    RequiredInChainedList: the same with each top 0.5 below the bottom of the one above (N 1,000).
+//   build-rel/bench/bench_layout_solver --benchmark_repetitions=5
+// Figures (-O2 -g -DNDEBUG, CPU time, medians of 9: 3 rounds of 3 repetitions pinned to one core,
+// the solver of b76f537 built the same way and run in turn with this one; 8 cores shared with
+// other builds, load about 30; 17 Dec 2026), this (b76f537):
+//  - RequiredInLongList: 1.05 (19.0) us at 1,000; 3.27 (268) us at 10,000;
+//  - RequiredInChainedList: 50.6 (34.0) ms at 1,000;
+//  - LayoutSlowestCall: 386 ms for one call in the first seed's list at 25 views; whole runs of
+//    8 seeds did not end in ten minutes on that machine in either solver (calls that run the
+//    pivot budget out in this one).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <vector>
+
+#include "platform/layout/SimplexSolver.h"
+#include "tests/layout/LayoutProfiles.h"
+
+namespace {
+
+using plat::layout::SimplexSolver;
+using plat::ui::Relation;
+namespace script = vemo::test::solver_script;
+
+// Replays `ops` on a new solver; returns the longest call in seconds.
+double replay(const std::vector<script::Op>& ops, size_t* calls) {
+    SimplexSolver solver;
+    std::map<int, SimplexSolver::Variable> variables;
+    struct Placed {
+        SimplexSolver::Constraint id;
+        std::vector<int> names;  // the variables it names
+    };
+    std::map<int, Placed> constraints;
+    double slowest = 0;
+    std::vector<SimplexSolver::Term> terms;
+    for (const script::Op& op : ops) {
+        // Names already gone (a view removed with its variables) are skipped as the test's replay does.
+        if (op.kind == script::Op::add) {
+            terms.clear();
+            bool named = true;
+            for (const auto& [variable, coefficient] : op.terms) {
+                auto it = variables.find(variable);
+                if (it == variables.end())
+                    named = false;
+                else
+                    terms.push_back({it->second, coefficient});
+            }
+            if (!named) continue;
+        } else if (op.kind != script::Op::variable) {
+            const bool constraint = op.kind == script::Op::remove || op.kind == script::Op::setConstant;
+            if (constraint ? !constraints.count(op.name) : !variables.count(op.name)) continue;
+        }
+        const auto started = std::chrono::steady_clock::now();
+        switch (op.kind) {
+        case script::Op::variable: variables[op.name] = solver.newVariable(); break;
+        case script::Op::add: constraints[op.name].id = solver.add(terms, op.constant, op.relation, op.strength); break;
+        case script::Op::remove:
+            solver.remove(constraints[op.name].id);
+            constraints.erase(op.name);
+            break;
+        case script::Op::setConstant: solver.setConstant(constraints[op.name].id, op.constant); break;
+        case script::Op::edit: solver.addEdit(variables[op.name], op.strength, op.constant); break;
+        case script::Op::suggest: solver.suggest(variables[op.name], op.constant); break;
+        case script::Op::removeEdit: solver.removeEdit(variables[op.name]); break;
+        case script::Op::removeVariable:
+            solver.removeVariable(variables[op.name]);
+            variables.erase(op.name);
+            break;
+        }
+        slowest = std::max(slowest, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        ++*calls;
+        // The constraints a removed variable took with it, as the solver forgets them.
+        if (op.kind == script::Op::add)
+            for (const auto& term : op.terms) constraints[op.name].names.push_back(term.first);
+        if (op.kind == script::Op::removeVariable)
+            std::erase_if(constraints, [&](const auto& entry) {
+                const auto& names = entry.second.names;
+                return std::find(names.begin(), names.end(), op.name) != names.end();
+            });
+    }
+    benchmark::DoNotOptimize(solver.rowCount());
+    return slowest;
+}
+
+void LayoutSlowestCall(benchmark::State& state) {
+    const size_t views = size_t(state.range(0));
+    std::vector<std::vector<script::Op>> lists;
+    for (uint64_t seed = 1; seed <= 8; ++seed) lists.push_back(script::layoutOps(seed, {views, views, 400, 400}));
+    double slowest = 0;
+    size_t calls = 0;
+    for (auto _ : state)
+        for (const auto& ops : lists) slowest = std::max(slowest, replay(ops, &calls));
+    state.counters["slowest_ms"] = slowest * 1e3;
+    state.counters["calls"] = double(calls);
+}
+BENCHMARK(LayoutSlowestCall)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// N required constraints for N/2 views in a column, each 44 high (required); each top either at its
+// place (N/2 lone rows) or, chained, 0.5 below the bottom of the one above. One of the tops' is taken
+// out and added again, a different one each time.
+void removeAndAddRequired(benchmark::State& state, bool chained) {
+    const size_t count = size_t(state.range(0)) / 2;
+    SimplexSolver solver;
+    std::vector<SimplexSolver::Variable> tops, heights;
+    for (size_t i = 0; i < count; ++i) {
+        tops.push_back(solver.newVariable());
+        heights.push_back(solver.newVariable());
+    }
+    const auto top = [&](size_t i) -> SimplexSolver::Constraint {
+        if (i == 0 || !chained)
+            return solver.add({{tops[i], 1}}, -0.5 - 44.5 * double(i), Relation::equal, SimplexSolver::kRequired);
+        return solver.add({{tops[i], 1}, {tops[i - 1], -1}, {heights[i - 1], -1}}, -0.5, Relation::equal,
+                          SimplexSolver::kRequired);
+    };
+    std::vector<SimplexSolver::Constraint> placed;
+    for (size_t i = 0; i < count; ++i) {
+        placed.push_back(top(i));
+        solver.add({{heights[i], 1}}, -44, Relation::equal, SimplexSolver::kRequired);
+    }
+    size_t turn = 0;
+    for (auto _ : state) {
+        const size_t i = 1 + (turn++ * 7919) % (count - 1);
+        solver.remove(placed[i]);
+        placed[i] = top(i);
+        benchmark::DoNotOptimize(solver.value(tops[count - 1]));
+    }
+    if (solver.exhausted()) state.SkipWithError("an optimization was cut short");
+}
+
+void RequiredInLongList(benchmark::State& state) { removeAndAddRequired(state, false); }
+BENCHMARK(RequiredInLongList)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+// Chained, every top below depends on the one taken out (the tableau's rows grow with the list:
+// 10,000 would be quadratic in both solvers, beyond a benchmark's time).
+void RequiredInChainedList(benchmark::State& state) { removeAndAddRequired(state, true); }
+BENCHMARK(RequiredInChainedList)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,53 @@
+#pragma once
+// Every tolerance of the layout's simplex solver (SimplexSolver and its tableau), in one place.
+// Each is relative to the sizes it is compared with, but for feasibility and the step slack, which
+// are absolute in a row's units (each constraint's row is scaled so that its largest coefficient
+// is 1, and the covered values stay below 1e6). From the finest to the coarsest:
+//
+//   kRounding (1e-13)   a cell that cancels to this share of the largest magnitude added into it is
+//                       0. Rounding is about 1e-16 of that per operation: room for 1000 of them.
+//   kCostCancelled      a reduced cost summed over the objective's levels is 0 when this small next
+//     (1e-12)           to the sum of its terms' magnitudes.
+//   kPivot (1e-10)      no pivot is taken on a cell at or below this share of its row's largest cell,
+//                       wherever a pivot is chosen: a new row's subject, the primal and dual ratio
+//                       tests, a marker taken out, an artificial row's last step. 1e3 × kRounding:
+//                       a pivot multiplies its row's rounding by at most 1e10, still below 1e-3 of it.
+//   kConflict (1e-9)    a required row that keeps nothing to solve for holds (is redundant) when its
+//                       constant is at most this share of its terms (1 + |constant| + Σ |cell ×
+//                       value|); beyond it the constraint conflicts. Two orders below kSound: what is
+//                       taken as holding passes every check.
+//   kSound (1e-8)       a constraint is off when its residual is beyond this share of its terms;
+//                       an operation that leaves one off (or a level's prices off its reduced costs
+//                       by as much) makes the tableau again. The contract (1e-7) is ten times this.
+//   kHarrisSlack (1e-9) how far below 0 a primal step may leave a restricted row, so that among the
+//                       rows that bound a step alike a pivot is chosen by its size, not by rounding.
+//   kPassedSlack (1e-8) how far below 0 a primal step may leave a row whose cell is too small to pivot
+//                       on; a step that would leave it further is not taken (the candidate waits).
+//   kFeasible (1e-7)    a restricted row's constant this far below 0 is infeasible (the dual simplex
+//                       takes it); an artificial row's value is compared with kConflict instead.
+//   kSuspectPivot, kSuspectSize   a pivot below 1e-3 of its row's size, or a row whose cells went
+//                       beyond 1e3, may have multiplied rounding: the tableau is checked (kSound).
+//   kSubjectShare (0.1) a new row is solved for a variable whose cell is at least this share of the
+//                       largest variable's (and pivotable: kPivot against every cell of the row).
+
+namespace plat::layout::tolerance {
+
+constexpr double kRounding = 1e-13;
+constexpr double kCostCancelled = 1e-12;
+constexpr double kPivot = 1e-10;
+constexpr double kConflict = 1e-9;
+constexpr double kSound = 1e-8;
+constexpr double kHarrisSlack = 1e-9;
+constexpr double kPassedSlack = 1e-8;
+constexpr double kFeasible = 1e-7;
+constexpr double kSuspectPivot = 1e-3;
+constexpr double kSuspectSize = 1e3;
+constexpr double kSubjectShare = 0.1;
+// A candidate no row bounds is rounding when its reduced cost is this small next to the
+// objective's levels' sizes (it is bounded below by 0, so a real one always has a bounding row).
+constexpr double kRemnant = 1e-9;
+
+static_assert(kRounding < kCostCancelled && kCostCancelled < kPivot && kPivot <= kConflict && kConflict < kSound);
+static_assert(kHarrisSlack < kPassedSlack && kPassedSlack < kFeasible);
+
+}  // namespace plat::layout::tolerance
