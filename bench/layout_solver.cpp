@@ -13,11 +13,11 @@
 // Figures (-O2 -g -DNDEBUG, CPU time, medians of 9: 3 rounds of 3 repetitions pinned to one core,
 // the solver of b76f537 built the same way and run in turn with this one; 8 cores shared with
 // other builds, load about 30; 17 Dec 2026), this (b76f537):
-//  - RequiredInLongList: 1.05 (19.0) us at 1,000; 3.27 (268) us at 10,000;
-//  - RequiredInChainedList: 50.6 (34.0) ms at 1,000;
-//  - LayoutSlowestCall: 386 ms for one call in the first seed's list at 25 views; whole runs of
-//    8 seeds did not end in ten minutes on that machine in either solver (calls that run the
-//    pivot budget out in this one).
+//  - RequiredInLongList: 1.05 (19.1) us at 1,000; 3.27 (253) us at 10,000;
+//  - RequiredInChainedList: 50.6 (33.6) ms at 1,000;
+//  - LayoutSlowestCall at 25 views, each seed's list replayed alone: the slowest call 244-1,482
+//    ms in seven seeds (a frame is 16 ms); the eighth (seed 4) did not end in 60 s, nor did seeds
+//    1 and 2 in b76f537. Whole runs of 8 seeds did not end in ten minutes in either solver.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
