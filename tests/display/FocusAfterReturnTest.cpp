@@ -27,7 +27,7 @@ protected:
     // The number clicked where a frame shows it, until it edits.
     bool numberEdits() {
         return clickShown(*input, *cardNumber, *window) &&
-               runUntil([&] { return Responder::current() == cardNumber; }, 10);
+               waitForDisplay([&] { return Responder::current() == cardNumber; }, 10);
     }
 };
 
@@ -41,7 +41,7 @@ TEST_P(FocusAfterReturnTest, AnEmptyNumberKeepsTheFocusWithItsError) {
     ASSERT_FALSE(number->isErrorRevealed()) << number->errorText().value_or("");
     input->keys(GetParam());
     std::optional<Rect> error;
-    ASSERT_TRUE(runUntil(
+    ASSERT_TRUE(waitForDisplay(
         [&] {
             error = Display::drawnRect(number->errorLabel());
             return number->isErrorRevealed() && error && error->height() > 0;
@@ -52,7 +52,7 @@ TEST_P(FocusAfterReturnTest, AnEmptyNumberKeepsTheFocusWithItsError) {
     EXPECT_GT(inkIn(nextFrame(*window), *error), 30) << "the error's text is not drawn at " << show(*error);
     EXPECT_EQ(keyboardFocus(), number) << "the focus went to " << nameOf(keyboardFocus());
     input->type("4000");
-    EXPECT_TRUE(runUntil([&] { return number->textOrEmpty() == "4000"; }, 10))
+    EXPECT_TRUE(waitForDisplay([&] { return number->textOrEmpty() == "4000"; }, 10))
         << "the number shows \"" << number->textOrEmpty() << "\"; the focus is in " << nameOf(keyboardFocus());
 }
 
@@ -62,7 +62,7 @@ TEST_P(FocusAfterReturnTest, ACompleteNumberIsCheckedOnceOnItsWayToTheExpiry) {
     HostLoop host;
     ASSERT_TRUE(numberEdits()) << "the number does not edit";
     input->type("4000120000000016");
-    ASSERT_TRUE(runUntil([&] { return cardNumber->textOrEmpty() == "4000 1200 0000 0016"; }, 10))
+    ASSERT_TRUE(waitForDisplay([&] { return cardNumber->textOrEmpty() == "4000 1200 0000 0016"; }, 10))
         << "the number shows \"" << cardNumber->textOrEmpty() << "\"";
     const plat::Ref<PANRenderer> renderer = player.form()->panRender();
     ASSERT_NE(renderer, nullptr);
@@ -71,7 +71,7 @@ TEST_P(FocusAfterReturnTest, ACompleteNumberIsCheckedOnceOnItsWayToTheExpiry) {
         plat::NotificationRecorder posts;
         input->keys(GetParam());
         TextField* expiry = nullptr;
-        EXPECT_TRUE(runUntil(
+        EXPECT_TRUE(waitForDisplay(
             [&] {
                 expiry = driver.findAs<TextField>("expiryDate");
                 return expiry && Responder::current() == expiry;

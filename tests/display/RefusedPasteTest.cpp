@@ -28,12 +28,12 @@ TEST_P(RefusedPasteTest, ThePasteIsRefusedWithTheNumbersError) {
     ASSERT_NE(number, nullptr);
     HostLoop host;
     ASSERT_TRUE(clickShown(*input, *number, *window));
-    ASSERT_TRUE(runUntil([&] { return Responder::current() == number; }, 10)) << "the number does not edit";
+    ASSERT_TRUE(waitForDisplay([&] { return Responder::current() == number; }, 10)) << "the number does not edit";
     {
         OtherProgramClipboard whole("4000 1200 0000 0016");
         ASSERT_TRUE(whole.owned());
         input->keys("ctrl+v");
-        ASSERT_TRUE(runUntil([&] { return number->textOrEmpty() == "4000 1200 0000 0016"; }, 10))
+        ASSERT_TRUE(waitForDisplay([&] { return number->textOrEmpty() == "4000 1200 0000 0016"; }, 10))
             << "the number shows \"" << number->textOrEmpty() << "\"";
     }
     ASSERT_EQ(Responder::current(), number);
@@ -43,7 +43,7 @@ TEST_P(RefusedPasteTest, ThePasteIsRefusedWithTheNumbersError) {
     ASSERT_TRUE(otherProgram.owned());
     input->keys("ctrl+v");
     std::optional<Rect> error;
-    EXPECT_TRUE(runUntil(
+    EXPECT_TRUE(waitForDisplay(
         [&] {
             error = Display::drawnRect(number->errorLabel());
             return number->isErrorRevealed() && error && error->height() > 0;
@@ -52,7 +52,9 @@ TEST_P(RefusedPasteTest, ThePasteIsRefusedWithTheNumbersError) {
         << "no error under the number: " << (number->isErrorRevealed() ? "revealed, " : "not revealed, ")
         << number->errorText().value_or("(no text)") << ", the number shows \"" << number->textOrEmpty() << "\"";
     EXPECT_EQ(number->errorText(), kLangInvalidCardError());
-    if (error) EXPECT_GT(inkIn(nextFrame(*window), *error), 30) << "no error text drawn at " << show(*error);
+    if (error) {
+        EXPECT_GT(inkIn(nextFrame(*window), *error), 30) << "no error text drawn at " << show(*error);
+    }
     EXPECT_EQ(number->textOrEmpty(), "4000 1200 0000 0016");
     EXPECT_EQ(Responder::current(), number) << "the number no longer edits";
 }

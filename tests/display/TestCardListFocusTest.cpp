@@ -24,13 +24,13 @@ using TestCardListFocusTest = TestModeCardFormTest;
 TEST_F(TestCardListFocusTest, TheFieldEditingBeforeTheListEditsAgainWhenItClosesUnused) {
     HostLoop host;
     ASSERT_TRUE(clickShown(*input, *cardNumber, *window));
-    ASSERT_TRUE(runUntil([&] { return Responder::current() == cardNumber; }, 10)) << "the number does not edit";
+    ASSERT_TRUE(waitForDisplay([&] { return Responder::current() == cardNumber; }, 10)) << "the number does not edit";
     input->type("4970100000000014");
-    ASSERT_TRUE(runUntil([&] { return cardNumber->textOrEmpty() == "4970 1000 0000 0014"; }, 10))
+    ASSERT_TRUE(waitForDisplay([&] { return cardNumber->textOrEmpty() == "4970 1000 0000 0014"; }, 10))
         << "the number shows \"" << cardNumber->textOrEmpty() << "\"";
     if (Responder::current() == cardNumber) input->keys("Return");
     TextField* expiry = nullptr;
-    ASSERT_TRUE(runUntil(
+    ASSERT_TRUE(waitForDisplay(
         [&] {
             expiry = driver.findAs<TextField>("expiryDate");
             return expiry && Responder::current() == expiry;
@@ -41,14 +41,14 @@ TEST_F(TestCardListFocusTest, TheFieldEditingBeforeTheListEditsAgainWhenItCloses
     auto* holder = driver.findAs<TextField>("cardHolderName");
     ASSERT_TRUE(keyboard && holder);
     input->type("12" + keyboard->yearsList().at(3).substr(2) + "123Ann");
-    ASSERT_TRUE(runUntil([&] { return holder->textOrEmpty() == "Ann" && Responder::current() == holder; }, 10))
+    ASSERT_TRUE(waitForDisplay([&] { return holder->textOrEmpty() == "Ann" && Responder::current() == holder; }, 10))
         << "the holder's name holds \"" << holder->textOrEmpty() << "\"; the focus is in " << nameOf(keyboardFocus());
 
     auto* open = driver.findAs<Button>(AccessibilityIdentifiersConstant::testCardsBtn);
     ASSERT_NE(open, nullptr);
     ASSERT_TRUE(clickShown(*input, *open, *window)) << "the test-card icon is not shown";
     Button* close = nullptr;
-    ASSERT_TRUE(runUntil(
+    ASSERT_TRUE(waitForDisplay(
         [&] {
             auto* list = player.testCardForm();
             close = list ? parts(*list).btnClose().get() : nullptr;
@@ -57,10 +57,10 @@ TEST_F(TestCardListFocusTest, TheFieldEditingBeforeTheListEditsAgainWhenItCloses
         10))
         << "the test-card list does not open";
     ASSERT_TRUE(clickShown(*input, *close, *window)) << "the list's close button is not shown";
-    ASSERT_TRUE(runUntil([&] { return player.testCardForm() == nullptr; }, 10)) << "the list does not close";
+    ASSERT_TRUE(waitForDisplay([&] { return player.testCardForm() == nullptr; }, 10)) << "the list does not close";
 
     input->type("Jo");
-    EXPECT_TRUE(runUntil([&] { return holder->textOrEmpty() == "AnnJo"; }, 10))
+    EXPECT_TRUE(waitForDisplay([&] { return holder->textOrEmpty() == "AnnJo"; }, 10))
         << "the holder's name holds \"" << holder->textOrEmpty() << "\"; the focus is in " << nameOf(keyboardFocus());
     EXPECT_EQ(Responder::current(), holder) << "editing: " << nameOf(Responder::current());
 }
