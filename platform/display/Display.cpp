@@ -9,6 +9,7 @@
 #include "platform/display/LabelDrawing.h"
 #include "platform/display/LoopGuard.h"
 #include "platform/display/LoopSource.h"
+#include "platform/display/PassRequest.h"
 #include "platform/display/TextStyle.h"
 #include "platform/display/WindowMirror.h"
 #include "platform/ui/Application.h"
@@ -23,7 +24,7 @@ namespace {
 class Mirrors final : public ui::DisplayObserver {
 public:
     ~Mirrors() override {
-        if (passRequest) g_source_remove(passRequest);
+        cancelDisplayPass();
         if (measurer) g_object_unref(measurer);
     }
 
@@ -32,7 +33,7 @@ public:
     // the main loop (a host whose code shows it outside any turn of the loop).
     void windowDidBecomeVisible(ui::Window& window) override {
         guarded("showing a window", [&] { show(window); });
-        passSoon();
+        requestDisplayPass();
     }
 
     void windowWillBeRemoved(ui::Window& window) override { mirrors.erase(&window); }
@@ -46,21 +47,7 @@ public:
     // the windows (their focused text widget, their keyboard layer) in a turn of its own, ahead of
     // the next event, once the code that moved the focus has finished (its delegate callbacks ran).
     // That turn is a display pass, so what the move laid out again is shown with it.
-    void firstResponderDidChange() override { passSoon(); }
-
-    // A display pass in a turn of its own, ahead of the next input event (one for any number of
-    // requests made before it runs).
-    void passSoon() {
-        if (passRequest) return;
-        passRequest = addIdle(
-            "running a display pass",
-            [this] {
-                passRequest = 0;
-                ui::View::runDisplayPass();
-                return false;
-            },
-            G_PRIORITY_HIGH);
-    }
+    void firstResponderDidChange() override { requestDisplayPass(); }
 
     // Measured as the windows' labels are drawn (the toolkit's font settings), so a size code
     // computes from a text is the size it is shown at.
@@ -120,7 +107,6 @@ public:
     Display::WindowClosedHandler closed;
     const ui::Window* closedOwner = nullptr;  // the window `closed` was set for, or none
     gpointer measurer = nullptr;  // a label whose text context measures lines
-    guint passRequest = 0;  // the turn that runs a requested display pass (a focus change, a window shown)
     unsigned long long passes = 0;  // display passes followed
 };
 
@@ -141,7 +127,7 @@ bool Display::start(std::string* error) {
     ui::DisplayObserver::set(active);
     if (ui::Window* key = ui::Application::shared().keyWindow(); key && !key->isHidden()) {
         active->show(*key);
-        active->passSoon();
+        requestDisplayPass();
     }
     return true;
 }

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/display/LoopSource.h"
+#include "platform/display/PassRequest.h"
 #include "platform/display/TextStyle.h"
 #include "platform/display/Widgets.h"
 #include "platform/foundation/Utf.h"
@@ -117,7 +118,6 @@ TextInputBridge::~TextInputBridge() {
     exportGuard_.reset();
     menu_.reset();
     if (flushSource_) g_source_remove(flushSource_);
-    if (showSource_) g_source_remove(showSource_);
     signals_.clear();  // before the widget goes: its teardown must not reach this object
     gtk_widget_unparent(text_);
     g_object_unref(text_);
@@ -192,20 +192,8 @@ int TextInputBridge::apply(int start, int end, const std::string& replacement) {
     field->applyUserEdit({from, to - from}, replacement);
     if (edited_) edited_();
     pull();
-    showEdit();
+    requestDisplayPass();
     return gtk_editable_get_position(GTK_EDITABLE(text_));
-}
-
-void TextInputBridge::showEdit() {
-    if (showSource_) return;
-    showSource_ = addIdle(
-        "showing an edit",
-        [this] {
-            showSource_ = 0;
-            ui::View::runDisplayPass();
-            return false;
-        },
-        G_PRIORITY_HIGH);
 }
 
 void TextInputBridge::onInsert(GtkEditable* editable, const char* text, int length, int* position, gpointer data) {

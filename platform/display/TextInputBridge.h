@@ -67,7 +67,6 @@ private:
     void flushPendingDelete();
     // Asks for the display pass that lays out what an edit changed, from an idle of high priority
     // (ahead of the frame clock's frame), once however many edits come before it runs.
-    void showEdit();
 
     Weak<ui::TextField> field_;
     GtkWidget* text_ = nullptr;
@@ -76,7 +75,6 @@ private:
     bool applying_ = false;
     std::optional<std::pair<int, int>> pendingDelete_;
     guint flushSource_ = 0;
-    guint showSource_ = 0;  // the display pass asked for by showEdit
     std::string styleKey_;
     std::unique_ptr<EditMenu> menu_;
     std::vector<SignalConnection> signals_;
