@@ -17,11 +17,13 @@
 //    counters key_p50_us and key_p95_us per key press. Argument 0 types a digit and deletes it (the
 //    detected brand changes at every press: its logo row is built again), 1 types a whole card
 //    number and deletes it digit by digit (the brand changes at the first digit and at the last);
-//  - ProcessToFirstFrame: Vemo::process until the form's first frame is drawn, GTK already started;
+//  - ProcessToFirstFrame: Vemo::process until the form's first frame is drawn, GTK already started,
+//    each opening 50 ms (untimed) after the last one closed, its window's frame clock idle;
 //    the counter first_form_rss_kb is the resident memory the process's first opening of the form
 //    added (whichever benchmark opened it first: fonts, pictures and screens loaded once), and
 //    form_rss_kb what a later opening adds at most (this run's openings after its first);
-//    open_p50_ms and open_p95_ms the median and 95th percentile of the run's openings.
+//    open_p50_ms and open_p95_ms the median and 95th percentile of the run's openings, and
+//    open_cpu_p50_ms the median of the main thread's CPU time in them.
 //  - SelectorRoundTrips: the payment-method selector, its "Credit cards" tile tapped, the card form
 //    shown, its ✕ tapped, the selector shown again, 200 times in one window; each step ends at the
 //    first frame drawn with the new screen. The counters open_cpu_ms_N and back_cpu_ms_N are the
@@ -498,25 +500,36 @@ void LibraryShareOfAKey(benchmark::State& state) {
 }
 BENCHMARK(LibraryShareOfAKey)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// Three frame periods: the frame clock paces a frame a period after the last one, so an opening
+// started sooner after a frame would wait for that (a faster close, a longer opening).
+constexpr double kIdleBeforeOpeningSeconds = 0.05;
+
 void ProcessToFirstFrame(benchmark::State& state) {
     Stage stage;
     std::optional<long> closedKb;  // after this run's first opening closed
     long laterKb = 0;
     std::vector<double> openings;
+    std::vector<double> openingsCpu;
     for (auto _ : state) {
+        const double cpu = threadCpuSeconds();
         const auto start = Clock::now();
         if (!stage.open()) return state.SkipWithError("the form did not open");
         openings.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        openingsCpu.push_back((threadCpuSeconds() - cpu) * 1e3);
         state.PauseTiming();
         if (closedKb) laterKb = std::max(laterKb, residentKb() - *closedKb);
         if (!stage.close()) return state.SkipWithError("the form did not close");
         if (!closedKb) closedKb = residentKb();
+        // The next opening starts with the window's frame clock idle, as a payment starts long
+        // after the app's last frame (the loop's wait ends at its deadline).
+        GtkRuntime::runUntil([] { return false; }, kIdleBeforeOpeningSeconds);
         state.ResumeTiming();
     }
     state.counters["first_form_rss_kb"] = double(firstOpeningKb);
     state.counters["form_rss_kb"] = double(laterKb);
     state.counters["open_p50_ms"] = quantile(openings, 0.5);
     state.counters["open_p95_ms"] = quantile(openings, 0.95);
+    state.counters["open_cpu_p50_ms"] = quantile(openingsCpu, 0.5);
 }
 BENCHMARK(ProcessToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
 
