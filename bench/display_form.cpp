@@ -64,6 +64,12 @@
 //    renderer's pixman drawing the window, a sixth the display's simplex solver, a sixth the
 //    kernel (the X server's shared memory).
 //  - ProcessToFirstFrame: 36 ms wall, 24 ms CPU (load 13-16); 17 / 12 (load 2-13).
+//    17 Dec 2026 (RelWithDebInfo; the benchmark on a core of its own, its X server beside it,
+//    other work kept off both; 8 rounds in turn with b76f537), medians: open_p50_ms 20.6 (b76f537
+//    20.6), open_p95_ms 30.5 (29.7), open_cpu_p50_ms 14.9 (14.8). Started back to back with the
+//    close, as before, 11.3 against 10.2 (longer in 8 of 8 rounds) with 7.7 ms of CPU against 8.6
+//    (less in 8 of 8): the first frame came a refresh period after the last one, and the close had
+//    got 0.76 ms faster; the frame's own work (its tick to after-paint) 2.32 ms against 2.22.
 //  - LibraryShareOfAKey (16 Dec 2026, RelWithDebInfo, load 5-20, seven rounds, each running
 //    af797d0, 56f21e5, the build before and this one in turn, three repetitions each; the
 //    medians over the rounds), key_p50_us / key_p95_us: digit typed and deleted 275 / 381
