@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/display/DisplayLog.h"
 #include "platform/display/ViewKindDescription.h"
@@ -216,15 +217,26 @@ SimplexSolver::Constraint ViewSolver::add(const ConstraintKey& key, const Linear
 }
 
 // The constraints the solver found off after it made its tableau again and refined it (rounding
-// beyond what it covers): frames that break them are never used silently.
+// beyond what it covers): frames that break them are never used silently. Each is named, in the
+// order of their names (the same words whatever the order they are kept in), with the count of
+// operations that left one off so far.
 void ViewSolver::tellUnsound() {
     if (solver_.unsound() <= unsoundTold_) return;
     unsoundTold_ = solver_.unsound();
-    std::string what;
+    std::vector<std::string> off;
     for (const auto& [key, installed] : installed_)
-        if (solver_.off(installed.id)) what += (what.empty() ? "" : "; ") + describeConstraint(installed.value);
-    logCritical("the layout solver could not make a constraint hold (" + (what.empty() ? "none named" : what) +
-                "); frames may be off it");
+        if (solver_.off(installed.id)) off.push_back(describeConstraint(installed.value));
+    std::sort(off.begin(), off.end());
+    std::string what;
+    for (const std::string& one : off) what += (what.empty() ? "" : "; ") + one;
+    const std::string times = std::to_string(unsoundTold_) + (unsoundTold_ == 1 ? " time" : " times") + " so far";
+    if (off.empty()) {
+        logCritical("the layout solver could not make a constraint hold, " + times + " (none is off now)");
+        return;
+    }
+    logCritical("the layout solver could not make " +
+                (off.size() == 1 ? std::string("a constraint") : std::to_string(off.size()) + " constraints") +
+                " hold, " + times + " (" + what + "); frames may be off " + (off.size() == 1 ? "it" : "them"));
 }
 
 bool ViewSolver::syncConstraints(const ui::View& root, const std::vector<Ref<ui::View>>& views) {
