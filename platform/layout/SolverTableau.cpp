@@ -310,11 +310,13 @@ bool SolverTableau::optimize(SolverObjective& objective) {
         if (!leaving) {
             // Nothing bounds it: its reduced cost is rounding, 0 (anything larger is a fault). It
             // stays in the objective (it may be a real error's, which a later pivot bounds).
-            if (!blocked && !objective.remnant(objective.reducedCost(entering))) {
-                cutShort_ = true;
-                return false;
+            if (!objective.remnant(objective.reducedCost(entering))) {
+                if (!blocked) {
+                    cutShort_ = true;
+                    return false;
+                }
+                blockedAny = true;
             }
-            blockedAny = blockedAny || blocked;
             passed.push_back(entering);
             continue;
         }
