@@ -475,6 +475,17 @@ TEST(SimplexSolverPropertyTest, LayoutsAreNeverMadeAgain) {
     }
 }
 
+// A window of views each a fraction of the last (a third among them): the set present after step
+// 369 of the window profile's seed 22, solved afresh, holds cells of 3e-10 that are real (a product
+// of the fractions). A pivot on one made rows of 1e17 and the fresh solve ran its optimization
+// out ("exhausted: a fresh solver's optimization was cut short").
+TEST(SimplexSolverPropertyTest, AFreshSolveOfAChainOfFractionsEnds) {
+    const std::vector<Op> ops = layoutOps(22, LayoutProfile{});
+    Replay replay;
+    for (size_t step = 0; step <= 369; ++step) replay.apply(ops[step]);
+    EXPECT_EQ(replay.check(nullptr), "");
+}
+
 // Random layout-like operation lists.
 class Layouts {
 public:
