@@ -298,19 +298,22 @@ bool SimplexSolver::off(Constraint constraint) const {
 // Each level of the objective agrees with the constraints as given: the price its cells put on
 // each constraint (read from the constraint's marker or error that is not basic, per unit of the
 // row as made) makes every variable's reduced cost what the level's row holds (0 for a basic
-// one). Rounding multiplied in the objective's cells would show here, not in the values.
+// one), to kSound of the level's size (the largest of its cells and costs: what a price and a
+// reduced cost are differences of, and so what their rounding is next to). Rounding multiplied in
+// the objective's cells would show here, not in the values.
 bool SimplexSolver::priced() const {
     std::unordered_map<Variable, std::pair<double, double>> sums;  // Σ price × coefficient, Σ |…|
     const SolverObjective& objective = tableau_.objective();
     for (size_t level = 0; level < objective.levels(); ++level) {
         const Row& row = objective.row(level);
         const double strength = objective.strength(level);
-        // Prices are differences of costs and cells of about this size: rounding of it is noise.
-        double noise = row.size;
+        double size = row.size;
+        for (const auto& entry : constraints_)
+            if (entry.second.other && entry.second.level == strength) size = std::max(size, entry.second.weight);
+        const double floor = kSound * size;
         sums.clear();
         for (const auto& [id, info] : constraints_) {
             const double cost = info.other && info.level == strength ? info.weight : 0.0;
-            noise = std::max(noise, cost);
             const double markerCost = kindOf(info.marker) == kError ? cost : 0.0;
             const double sign = info.markerSign;
             const bool markerBasic = tableau_.basic(info.marker);
@@ -320,16 +323,13 @@ bool SimplexSolver::priced() const {
                 price = sign * (markerCost - row.coefficientOf(info.marker));
                 if (info.other && !otherBasic) {
                     const double fromOther = sign * (row.coefficientOf(info.other) - cost);
-                    if (std::fabs(price - fromOther) > kSound * (std::fabs(price) + std::fabs(fromOther) + cost)) {
-                        return false;
-                    }
+                    if (std::fabs(price - fromOther) > floor) return false;
                 }
             } else if (info.other) {
                 if (otherBasic) return false;
                 price = sign * (row.coefficientOf(info.other) - cost);
             }
             if (price == 0) continue;
-            noise = std::max(noise, std::fabs(price));
             for (const Term& term : info.terms) {
                 const double product = price * term.coefficient * info.scale;
                 auto& sum = sums[term.variable];
@@ -339,9 +339,7 @@ bool SimplexSolver::priced() const {
         }
         for (const auto& [variable, sum] : sums) {
             const double reduced = tableau_.basic(variable) ? 0.0 : row.coefficientOf(variable);
-            if (std::fabs(sum.first + reduced) > kSound * (sum.second + std::fabs(reduced)) + 1e-12 * noise) {
-                return false;
-            }
+            if (std::fabs(sum.first + reduced) > kSound * (sum.second + std::fabs(reduced)) + floor) return false;
         }
     }
     return true;

@@ -29,8 +29,11 @@
 //    weighted error, with those below it, is the least the heavier ones allow to 1e-5 of it.
 //    Beyond that range answers may be off by more, and `unsound` and `off` say so.
 //  - Not yet kept: about one random system in range in 2,000 still ends with a required constraint
-//    off (by up to 1e-3 of its terms), one that holds demoted, or a weighted error above the least;
-//    and a single call on a layout of 25 views can take 0.4 s. The property test's soak finds them.
+//    off (by up to 1e-3 of its terms), one that holds demoted, or a weighted error above the least
+//    (the property test's soak finds them); and a single call on a layout is not always within a
+//    frame (16 ms): bench/layout_solver.cpp's slowest is 19 ms at 25 views, 0.5 s at 50 and more
+//    at 100, and the window profile's soak meets 0.5 s (a view joining a column that overflows
+//    its window: a hundred pivots and more on rows of hundreds of cells).
 
 #include <cstddef>
 #include <cstdint>

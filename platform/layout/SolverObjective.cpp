@@ -92,20 +92,25 @@ double SolverObjective::reducedCost(SolverSymbol symbol) const {
     return std::fabs(sum) <= kCostCancelled * magnitude ? 0.0 : sum;
 }
 
-SolverSymbol SolverObjective::entering(const std::vector<SolverSymbol>& skipped) const {
+SolverSymbol SolverObjective::entering(const std::vector<SolverSymbol>& skipped, bool bland) const {
     SolverSymbol best = 0;
+    double bestCost = 0;
     for (const Level& l : levels_) {
         const double least = -floor(l);
         for (const auto& [symbol, cell] : l.row.cells) {
             // Only a negative term can make the sum negative.
-            if (cell.value >= least || (best && symbol >= best) || !restricted(symbol)) continue;
+            if (cell.value >= least || (bland && best && symbol >= best) || !restricted(symbol)) continue;
             if (!skipped.empty() && std::find(skipped.begin(), skipped.end(), symbol) != skipped.end()) continue;
-            if (levels_.size() == 1) {
-                best = symbol;
-                continue;
+            double sum = l.strength * cell.value;
+            if (levels_.size() > 1) {
+                const auto [total, magnitude] = cost(symbol);
+                if (total >= -kCostCancelled * magnitude) continue;
+                sum = total;
             }
-            const auto [sum, magnitude] = cost(symbol);
-            if (sum < -kCostCancelled * magnitude) best = symbol;
+            if (!best || (bland ? symbol < best : sum < bestCost || (sum == bestCost && symbol < best))) {
+                best = symbol;
+                bestCost = sum;
+            }
         }
     }
     return best;

@@ -35,9 +35,10 @@ public:
     double value() const;
     // The symbol's reduced cost (0 when it is rounding next to its terms).
     double reducedCost(SolverSymbol symbol) const;
-    // The lowest restricted symbol but those of `skipped` whose reduced cost is negative beyond
-    // rounding, or 0.
-    SolverSymbol entering(const std::vector<SolverSymbol>& skipped) const;
+    // Among the restricted symbols but those of `skipped` whose reduced cost is negative beyond
+    // rounding, the one whose cost is the most negative, or by Bland's rule the lowest; 0 when
+    // there is none.
+    SolverSymbol entering(const std::vector<SolverSymbol>& skipped, bool bland) const;
     // Whether a reduced cost of `cost` is rounding next to the levels' sizes (what a cancelled
     // weight may leave).
     bool remnant(double cost) const;

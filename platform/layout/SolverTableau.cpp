@@ -16,6 +16,7 @@ using tolerance::kSuspectSize;
 // it takes Bland's rule for the leaving row too: the lowest symbol among the rows that bound the step.
 constexpr size_t kDegenerateBeforeBland = 32;
 using tolerance::kPassedSlack;
+using tolerance::kSafePivot;
 // Rounds of the dual simplex one optimization may run for rows its steps passed over.
 constexpr size_t kRepairs = 8;
 
@@ -263,18 +264,25 @@ SolverTableau::Symbol SolverTableau::leavingFor(Symbol entering, bool bland, boo
     }
 }
 
-// Primal simplex on `objective`: the lowest candidate enters (Bland), leavingFor chooses the row it
-// replaces, by pivot size until kDegenerateBeforeBland pivots moved nothing and by Bland's rule from
-// then on, so the optimization cannot cycle; the budget is a last guard. A candidate whose step only
-// cells too small to pivot on bound is passed over until the next pivot.
+// Primal simplex on `objective`: the candidate of the most negative reduced cost enters and
+// leavingFor chooses the row it replaces by pivot size, until kDegenerateBeforeBland pivots moved
+// nothing; from then on both by Bland's rule (the lowest candidate, the lowest row), so the
+// optimization cannot cycle; the budget is a last guard. A candidate whose step only cells too
+// small to pivot on bound is passed over until the next pivot; one whose pivot is below kSafePivot
+// of its row waits while another candidate has a safe one.
 bool SolverTableau::optimize(SolverObjective& objective) {
     if (!objective.changed()) return true;
     const size_t budget = 10000 + 50 * places_.size();
     std::vector<Symbol> passed;
     size_t degenerate = 0, repairs = 0;
     bool blockedAny = false;
+    // The candidate whose pivot was the largest share of its row among those deferred for a pivot
+    // below kSafePivot of it, and its leaving row.
+    Symbol deferred = 0, deferredLeaving = 0;
+    double deferredShare = 0;
     for (size_t pivots = 0;;) {
-        const Symbol entering = objective.entering(passed);
+        const bool bland = degenerate >= kDegenerateBeforeBland;
+        Symbol entering = objective.entering(passed, bland);
         if (&objective == artificial_) {
             // The artificial objective is its row: done once the row holds, and no pivot on a cell
             // too small to pivot on in it (what an implied constraint's row holds beyond rounding).
@@ -285,7 +293,12 @@ bool SolverTableau::optimize(SolverObjective& objective) {
                 continue;
             }
         }
-        if (!entering) {
+        Symbol leaving = 0;
+        if (!entering && deferred) {
+            // Every candidate left needs a pivot small next to its row: the largest of them.
+            entering = deferred;
+            leaving = deferredLeaving;
+        } else if (!entering) {
             // A row passed over that a step left infeasible (its cell too small to pivot on) is
             // taken by the dual simplex, on a cell of its own that can be pivoted on.
             if (&objective == &objective_ && !infeasible_.empty() && repairs++ < kRepairs) {
@@ -305,24 +318,41 @@ bool SolverTableau::optimize(SolverObjective& objective) {
             cutShort_ = true;
             return false;
         }
-        bool blocked = false;
-        const Symbol leaving = leavingFor(entering, degenerate >= kDegenerateBeforeBland, blocked);
         if (!leaving) {
-            // Nothing bounds it: its reduced cost is rounding, 0 (anything larger is a fault). It
-            // stays in the objective (it may be a real error's, which a later pivot bounds).
-            if (!blocked && !objective.remnant(objective.reducedCost(entering))) {
-                cutShort_ = true;
-                return false;
+            bool blocked = false;
+            leaving = leavingFor(entering, bland, blocked);
+            if (!leaving) {
+                // Nothing bounds it: its reduced cost is rounding, 0 (anything larger is a fault).
+                // It stays in the objective (it may be a real error's, which a later pivot bounds).
+                if (!objective.remnant(objective.reducedCost(entering))) {
+                    if (!blocked) {
+                        cutShort_ = true;
+                        return false;
+                    }
+                    blockedAny = true;
+                }
+                passed.push_back(entering);
+                continue;
             }
-            blockedAny = blockedAny || blocked;
-            passed.push_back(entering);
-            continue;
+            const Row& bounding = *row(leaving);
+            const double share = std::fabs(bounding.coefficientOf(entering)) / bounding.largest();
+            if (share < kSafePivot) {
+                if (share > deferredShare) {
+                    deferred = entering;
+                    deferredLeaving = leaving;
+                    deferredShare = share;
+                }
+                passed.push_back(entering);
+                continue;
+            }
         }
         if (value(leaving) <= kHarrisSlack) ++degenerate;
         pivot(leaving, entering);
-        // What was passed over was judged on the tableau before this pivot.
+        // What was passed over or deferred was judged on the tableau before this pivot.
         passed.clear();
         blockedAny = false;
+        deferred = deferredLeaving = 0;
+        deferredShare = 0;
     }
 }
 

@@ -8,9 +8,11 @@
 // entries go once a column has grown to twice its length. Pure code; one thread at a time.
 //
 // Pivots (tolerances in SolverTolerances.h): none on a cell at or below kPivot of its row's largest;
-// the primal simplex takes the lowest candidate (Bland) and, among the rows that bound its step
-// within kHarrisSlack, the largest pivot, then Bland's leaving row once steps stop moving anything;
-// the dual simplex takes Bland's rule throughout. A budget is the last guard (`cutShort`). A pivot
+// the primal simplex takes the candidate of the most negative reduced cost (Dantzig) and, among the
+// rows that bound its step within kHarrisSlack, the largest pivot, deferring a candidate whose pivot
+// is below kSafePivot of its row while another has one; once steps stop moving anything it takes
+// Bland's rule for both (the lowest candidate, the lowest leaving row), so it cannot cycle; the dual
+// simplex takes Bland's rule throughout. A budget is the last guard (`cutShort`). A pivot
 // small next to its row's size or a row whose cells grew large may have multiplied rounding:
 // `suspect` says so, for the solver to check the tableau against its constraints.
 

@@ -12,6 +12,11 @@
 //                       wherever a pivot is chosen: a new row's subject, the primal and dual ratio
 //                       tests, a marker taken out, an artificial row's last step. 1e3 × kRounding:
 //                       a pivot multiplies its row's rounding by at most 1e10, still below 1e-3 of it.
+//   kSafePivot (1e-6)   the primal simplex defers a candidate whose pivot is below this share of its
+//                       row's largest cell while another candidate has a larger one, and takes the
+//                       largest of the deferred only when none is left: a chain of views each a
+//                       third of the last makes real cells of 3e-10, and a pivot on one multiplies
+//                       the tableau by 1e10 (rows of 1e17 seen, then a fresh solve cut short).
 //   kConflict (1e-9)    a required row that keeps nothing to solve for holds (is redundant) when its
 //                       constant is at most this share of its terms (1 + |constant| + Σ |cell ×
 //                       value|); beyond it the constraint conflicts. Two orders below kSound: what is
@@ -35,6 +40,7 @@ namespace plat::layout::tolerance {
 constexpr double kRounding = 1e-13;
 constexpr double kCostCancelled = 1e-12;
 constexpr double kPivot = 1e-10;
+constexpr double kSafePivot = 1e-6;
 constexpr double kConflict = 1e-9;
 constexpr double kSound = 1e-8;
 constexpr double kHarrisSlack = 1e-9;
@@ -48,6 +54,7 @@ constexpr double kSubjectShare = 0.1;
 constexpr double kRemnant = 1e-9;
 
 static_assert(kRounding < kCostCancelled && kCostCancelled < kPivot && kPivot <= kConflict && kConflict < kSound);
+static_assert(kPivot < kSafePivot && kSafePivot < kSuspectPivot);
 static_assert(kHarrisSlack < kPassedSlack && kPassedSlack < kFeasible);
 
 }  // namespace plat::layout::tolerance

@@ -446,6 +446,46 @@ TEST(SimplexSolverPropertyTest, TheLpCheckSeesAWishOffBesidePinnedFrames) {
     EXPECT_EQ(lpVerdict(present, value, index, lp), "");
 }
 
+// Layouts are far inside the covered range (values below 1,400, coefficients at most 3 apart): no
+// operation on them makes the tableau again from scratch (a single call of hundreds of pivots)
+// or cuts an optimization short. Each row failed once: "unpriced" rounding of 1e-12 next to a
+// level's cells of 3 taken for prices gone wrong; "unbounded" a candidate whose reduced cost is
+// rounding held back by cells of 1e-16 (rounding too) as if it were a real one.
+TEST(SimplexSolverPropertyTest, LayoutsAreNeverMadeAgain) {
+    struct Case {
+        const char* fault;
+        uint64_t seed;
+        size_t views, steps;
+    };
+    const Case cases[] = {{"unbounded", 14, 8, 150}, {"unpriced", 1, 12, 150}, {"unpriced", 7, 12, 150}};
+    for (const Case& c : cases) {
+        Replay replay;
+        size_t step = 0;
+        for (const Op& op : layoutOps(c.seed, {c.views, c.views, c.steps, c.steps})) {
+            replay.apply(op);
+            const SimplexSolver& solver = replay.solver();
+            if (solver.rebuilt() || solver.exhausted()) {
+                ADD_FAILURE() << c.fault << " row: seed " << c.seed << ", " << c.views << " views: step " << step
+                              << " (" << print(op) << ") made the tableau again (" << solver.rebuilt()
+                              << ") or cut an optimization short (" << solver.exhausted() << ")";
+                break;
+            }
+            ++step;
+        }
+    }
+}
+
+// A window of views each a fraction of the last (a third among them): the set present after step
+// 369 of the window profile's seed 22, solved afresh, holds cells of 3e-10 that are real (a product
+// of the fractions). A pivot on one made rows of 1e17 and the fresh solve ran its optimization
+// out ("exhausted: a fresh solver's optimization was cut short").
+TEST(SimplexSolverPropertyTest, AFreshSolveOfAChainOfFractionsEnds) {
+    const std::vector<Op> ops = layoutOps(22, LayoutProfile{});
+    Replay replay;
+    for (size_t step = 0; step <= 369; ++step) replay.apply(ops[step]);
+    EXPECT_EQ(replay.check(nullptr), "");
+}
+
 // Random layout-like operation lists.
 class Layouts {
 public:
