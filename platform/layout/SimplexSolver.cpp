@@ -36,17 +36,18 @@ double SimplexSolver::largestCoefficient(const std::vector<Term>& terms) {
 // objective's level of its strength, weighed by that coefficient (the row's error times it is the
 // constraint's: the same objective); a demoted one's in the demoted level, weighed 1 per unit of
 // the row's error.
-SimplexSolver::Row SimplexSolver::makeRow(Info& info, double& terms) {
+SimplexSolver::Row SimplexSolver::makeRow(Info& info, SolverTableau::Terms& terms) {
     const double largest = largestCoefficient(info.terms);
     info.scale = largest > 0 ? 1.0 / largest : 1.0;
     info.level = info.strength;
     info.weight = info.demoted ? 1.0 : 1.0 / info.scale;
     Row row;
     row.constant = info.constant * info.scale;
-    terms = 1 + std::fabs(row.constant);
+    terms.constant = row.constant;
+    terms.cells.clear();
     for (const Term& term : info.terms) {
         tableau_.addTerm(row, term.variable, term.coefficient * info.scale);
-        terms += std::fabs(term.coefficient * info.scale * tableau_.value(term.variable));
+        terms.cells.emplace_back(term.variable, term.coefficient * info.scale);
     }
     // What cancelled to rounding of what was added went as it cancelled: a row of rounding alone
     // is no constraint.
@@ -107,19 +108,18 @@ SimplexSolver::Symbol SimplexSolver::chooseSubject(const Row& row, const Info& i
 // A row with nothing to solve for enters through an artificial variable; one of dummies alone (or
 // nothing) is redundant when its constant is 0 next to its terms (kConflict), else a conflict.
 bool SimplexSolver::install(Info& info) {
-    double terms = 0;
+    SolverTableau::Terms terms;
     Row row = makeRow(info, terms);
-    const double tolerance = kConflict * terms;
     Symbol subject = chooseSubject(row, info);
     const bool allDummies =
         std::all_of(row.cells.begin(), row.cells.end(), [](const auto& cell) { return kindOf(cell.first) == kDummy; });
     if (!subject && allDummies) {
-        if (std::fabs(row.constant) > tolerance) return false;
+        if (std::fabs(row.constant) > kConflict * tableau_.size(terms)) return false;
         // Kept as its marker's row, so that it holds once what made it redundant goes.
         if (row.pivotable(row.coefficientOf(info.marker))) subject = info.marker;
     }
     if (!subject) {
-        if (!tableau_.enterArtificially(row, info.marker, newSymbol(kSlack), tolerance)) {
+        if (!tableau_.enterArtificially(row, info.marker, newSymbol(kSlack), terms)) {
             for (Symbol symbol : {info.marker, info.other})
                 if (symbol) tableau_.dropColumn(symbol);
             tableau_.objective().prune();

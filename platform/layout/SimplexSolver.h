@@ -119,7 +119,7 @@ private:
     };
 
     Symbol newSymbol(int kind);
-    Row makeRow(Info& info, double& terms);
+    Row makeRow(Info& info, SolverTableau::Terms& terms);
     bool install(Info& info);
     Symbol chooseSubject(const Row& row, const Info& info) const;
     static double largestCoefficient(const std::vector<Term>& terms);

@@ -9,6 +9,7 @@ namespace plat::layout {
 namespace {
 
 constexpr int kExternal = kExternalSymbol, kDummy = kDummySymbol;
+using tolerance::kConflict;
 using tolerance::kHarrisSlack;
 using tolerance::kSuspectPivot;
 using tolerance::kSuspectSize;
@@ -117,22 +118,29 @@ void SolverTableau::clear() {
     infeasible_.clear();
 }
 
-bool SolverTableau::enterArtificially(const Row& row, Symbol marker, Symbol art, double tolerance) {
+double SolverTableau::size(const Terms& terms) const {
+    double size = 1 + std::fabs(terms.constant);
+    for (const auto& [symbol, coefficient] : terms.cells) size += std::fabs(coefficient * value(symbol));
+    return size;
+}
+
+bool SolverTableau::enterArtificially(const Row& row, Symbol marker, Symbol art, const Terms& terms) {
     insert(art, row);
     SolverObjective artificial;
     artificial.add(1.0, row, 1.0);
     // A row that holds already needs no optimization: what its cells hold beyond the constraint's
     // own marker may be rounding left by the eliminations (a constraint implied by others), and the
     // artificial objective would pivot on it.
-    if (std::fabs(row.constant) > tolerance) {
+    if (std::fabs(row.constant) > kConflict * size(terms)) {
         artificial_ = &artificial;
         artificialRow_ = art;
-        artificialTolerance_ = tolerance;
+        artificialTerms_ = &terms;
         optimize(artificial);
         artificial_ = nullptr;
         artificialRow_ = 0;
+        artificialTerms_ = nullptr;
     }
-    if (std::fabs(artificial.value()) > tolerance) {
+    if (std::fabs(artificial.value()) > kConflict * size(terms)) {
         // Takes the attempt out again: the tableau holds what it held before (the artificial
         // variable is basic or stands in a pivotable cell of the row it left).
         removeFromBasis(art);
@@ -278,7 +286,7 @@ bool SolverTableau::optimize(SolverObjective& objective) {
         if (&objective == artificial_) {
             // The artificial objective is its row: done once the row holds, and no pivot on a cell
             // too small to pivot on in it (what an implied constraint's row holds beyond rounding).
-            if (std::fabs(objective.value()) <= artificialTolerance_) return true;
+            if (std::fabs(objective.value()) <= kConflict * size(*artificialTerms_)) return true;
             const Row* art = row(artificialRow_);
             if (entering && art && !art->pivotable(art->coefficientOf(entering))) {
                 passed.push_back(entering);

@@ -406,6 +406,22 @@ const std::vector<Regression> kRegressions = {
       add(4, {{1, 0.25}, {2, 0.5}}, -1176.125, eq, kReq)},
      {{0, 2904}, {1, 4048.5}, {2, 328}},
      {4}},
+    {"a required equality entering through an artificial variable holds at the values it moves to, not those it "
+     "started from",
+     {variable(0), variable(2), variable(3), add(10, {{3, 1}}, -1000000, le, kReq), add(12, {{2, 1}}, 0, ge, kReq),
+      add(13, {{3, 1}}, 0, ge, kReq),
+      add(14, {{0, -1.7777777777777777}, {2, -0.88888888888888884}, {3, 1}}, -44, eq, kPin),
+      add(17, {{0, 5}, {3, -200000}}, 0, eq, kReq)},
+     {{0, 0}, {2, 0}, {3, 0}},
+     {17}},
+    {"a required inequality 0.00125 off at values that were near 1e6 when it came is demoted",
+     {variable(39), variable(40), variable(41), variable(42), add(43, {{39, 1}}, -1000000, le, kReq),
+      add(46, {{40, 1}}, 1000000, ge, kReq), add(47, {{41, 1}}, -1000000, le, kReq), add(51, {{41, 1}}, 0, ge, kReq),
+      add(52, {{42, 1}}, 0, ge, kReq),
+      add(67, {{39, -200}, {40, 0.005}, {41, -66.666666666666657}, {42, 0.005}}, 0, le, kReq),
+      add(70, {{40, 1000000}, {42, 1000000}}, -100000000, eq, kReq), add(80, {{39, 0.5}, {41, 0.75}}, 0, le, kReq)},
+     {{39, 0.0025}, {41, 0}},
+     {67, 70}},
 };
 
 TEST(SimplexSolverPropertyTest, Regressions) {
