@@ -11,6 +11,7 @@ namespace {
 constexpr int kExternal = kExternalSymbol, kSlack = kSlackSymbol, kError = kErrorSymbol, kDummy = kDummySymbol;
 
 using tolerance::kConflict;
+using tolerance::kRounding;
 using tolerance::kSound;
 using tolerance::kSubjectShare;
 
@@ -352,9 +353,16 @@ bool SimplexSolver::priced() const {
 // the tableau unsound: rounding multiplied by small pivots is gone. What that does not mend is
 // counted (exhausted, unsound).
 void SimplexSolver::settle(bool remake) {
-    const bool cut = tableau_.cutShort();
-    const bool suspect = tableau_.suspect();
-    if (!remake && !cut && (!suspect || (sound() && priced()))) return;
+    bool cut = tableau_.cutShort();
+    if (!remake && !cut) {
+        if (!tableau_.suspect()) return;
+        // What a small pivot or large cells multiplied into the values is taken out first: a
+        // constraint added next is judged at values as exact as the constraints give them.
+        refine();
+        tableau_.suspect();
+        cut = tableau_.cutShort();
+        if (!cut && sound() && priced()) return;
+    }
     ++rebuilt_;
     std::vector<Constraint> order;
     order.reserve(constraints_.size());
@@ -378,12 +386,15 @@ void SimplexSolver::settle(bool remake) {
 
 // One step of iterative refinement: each constraint's residual as given (what rounding through large
 // cells left in the values) is taken back as a move of its constant, through the tableau's own
-// columns, the way `setConstant` moves one. Run only after a rebuild left the tableau unsound.
+// columns, the way `setConstant` moves one; a residual within kRounding of its terms is the
+// rounding of the sum itself. Run after suspect pivots and after a rebuild that left the tableau unsound.
 void SimplexSolver::refine() {
     std::vector<std::pair<Symbol, double>> shifts;
-    for (const auto& [id, info] : constraints_)
-        if (const double off = residual(info, nullptr); off != 0)
+    for (const auto& [id, info] : constraints_) {
+        double size = 0;
+        if (const double off = residual(info, &size); std::fabs(off) > kRounding * size)
             shifts.emplace_back(info.marker, off / info.markerSign);
+    }
     for (const auto& [marker, delta] : shifts) tableau_.shift(marker, delta);
 }
 
