@@ -121,12 +121,13 @@ private:
     Symbol newSymbol(int kind);
     Row makeRow(Info& info, SolverTableau::Terms& terms);
     bool install(Info& info);
+    bool followed(const Info& info);
     Symbol chooseSubject(const Row& row, const Info& info) const;
     static double largestCoefficient(const std::vector<Term>& terms);
     void removeMarkerEffects(Symbol marker, const Info& info);
     bool uninstall(Info& info);
     double residual(const Info& info, double* size) const;
-    bool holds(const Info& info) const;
+    bool holds(const Info& info, double share = tolerance::kSound) const;
     bool sound() const;
     bool priced() const;
     void settle(bool remake = false);

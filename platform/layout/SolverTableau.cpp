@@ -148,7 +148,10 @@ bool SolverTableau::enterArtificially(const Row& row, Symbol marker, Symbol art,
         return false;
     }
     if (basic(art)) {
+        // What is left is within kConflict of the terms: the constraint holds, and its leftover
+        // stays its own (moved into a restricted symbol it would leave that one negative).
         Row left = extract(art);
+        left.constant = 0;
         const double scale = left.largest();
         Symbol entering = 0, dummy = 0;
         double largest = 0;
@@ -363,13 +366,18 @@ void SolverTableau::dualOptimize() {
                 entering = symbol;
             }
         }
-        if (!entering) continue;  // only a required conflict leaves a row like this; none is changed here
+        if (!entering) {
+            // Only a required conflict leaves a row like this; none is changed here.
+            stuck_.push_back(leaving);
+            continue;
+        }
         pivot(leaving, entering);
     }
 }
 
-void SolverTableau::shift(Symbol marker, double delta) {
+bool SolverTableau::shift(Symbol marker, double delta) {
     infeasible_.clear();
+    stuck_.clear();
     if (Row* basic = find(marker)) {
         basic->constant -= delta;
         if (basic->constant < -kFeasibleEpsilon) infeasible_.push_back(marker);
@@ -390,6 +398,7 @@ void SolverTableau::shift(Symbol marker, double delta) {
     // The dual simplex passes over pivots too small to take, so it may leave a better vertex
     // untaken: the primal simplex finishes (nothing to do when no pivot changed the objective).
     optimize();
+    return stuck_.empty();
 }
 
 // A basic dummy naming the marker comes first: that row is a required equality made redundant by

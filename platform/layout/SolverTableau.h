@@ -67,8 +67,10 @@ public:
     bool removeFromBasis(Symbol marker);
     // The rows read with `marker` replaced by marker + delta (a constraint's constant moved), made
     // feasible again by the dual simplex and optimal by the primal one (the dual simplex passes over
-    // pivots too small to take).
-    void shift(Symbol marker, double delta);
+    // pivots too small to take); false when a row stays infeasible (only required rows can make it
+    // so: the move conflicts with them), and `stuck` names such rows.
+    bool shift(Symbol marker, double delta);
+    const std::vector<Symbol>& stuck() const { return stuck_; }
     // Optimizes the objective; false when cut short.
     bool optimize() { return optimize(objective_); }
     // Everything out.
@@ -131,6 +133,7 @@ private:
     std::vector<Candidate> candidates_;  // leavingFor's, kept for their storage
     const Terms* artificialTerms_ = nullptr;  // the constraint entering artificially
     bool cutShort_ = false;
+    std::vector<Symbol> stuck_;  // rows the last shift's dual simplex left infeasible
     bool suspect_ = false;
 };
 

@@ -450,6 +450,23 @@ const std::vector<Regression> kRegressions = {
       add(43, {{0, 1}, {1, -0.66666666666666663}, {2, 0.5}}, -100, eq, kReq)},
      {{0, 75 * 60000.0 / 59999}, {2, 50}},
      {23, 43}},
+    {"a required equality 4e-4 off at values of 1e6 (within its terms' share) that the required rows cannot follow is "
+     "demoted",
+     {variable(2), add(12, {{2, 1}}, 0, ge, kReq), variable(47), variable(49), add(55, {{49, 1}}, -1000000, le, kReq),
+      setConstant(12, -16), add(101, {{2, 0.005}, {47, -200}, {49, -200}}, 0, eq, kReq),
+      add(102, {{47, 1000000}, {49, 1000000}}, 0, eq, kReq)},
+     {{2, 16}},
+     {12, 101}},
+    {"a copy of a required equality is kept after its first copy came through a rebuild held only to rounding",
+     {variable(0), variable(1), variable(2), variable(3), add(12, {{2, 1}}, 0, ge, kReq), variable(15), variable(17),
+      add(20, {{15, 1}}, -1000000, le, kReq), add(27, {{17, 1}}, 0, ge, kReq),
+      add(28, {{0, 1}, {1, -1}, {3, -1}}, 0, eq, k750),
+      add(29, {{1, -200000000}, {3, -200000000}, {15, 5000}, {17, 5000}}, -359000000, eq, 0.001),
+      add(32, {{0, -0.25}, {1, 1}, {2, -0.083333333333333329}, {3, 1}}, -20, eq, kReq),
+      add(34, {{0, 0.005}, {2, 0.0016666666666666666}, {17, -200}}, -359, eq, kReq),
+      add(56, {{0, 0.005}, {2, 0.0016666666666666666}, {17, -200}}, -359, eq, kReq)},
+     {{0, 17970}, {2, 161490}, {17, 0}},
+     {34, 56}},
 };
 
 TEST(SimplexSolverPropertyTest, Regressions) {
