@@ -131,17 +131,17 @@ bool SimplexSolver::install(Info& info) {
     }
     if (info.other) tableau_.objective().hold(info.level);
     tableau_.optimize();
-    // A required row taken as holding to kConflict of its terms at the values it came to may yet
-    // conflict: its leftover moved out of the values (as `refine` moves one) may leave another
-    // required constraint off by more than that (values near 1e6 beside a row of 0.005). Then it
-    // goes out again.
+    // A required row taken as holding to kConflict of its terms may yet conflict: its leftover
+    // moved out of the values (as `refine` moves one) may leave another required constraint off
+    // beyond kSound of its terms, more than rounding (values near 1e6 beside a row of 0.005). Then
+    // it goes out again.
     if (info.strength >= kRequired && !followed(info) && uninstall(info)) return false;
     return true;
 }
 
 // Whether the constraint's residual (beyond kRounding of its terms) moved out of the values leaves
-// every constraint whose row that made infeasible within kConflict of its terms (rounding); the
-// move is taken back where it left a row infeasible.
+// every constraint whose row that made infeasible within kSound of its terms (the rounding of the
+// way the values came, as `sound` takes it); the move is taken back where it left a row infeasible.
 bool SimplexSolver::followed(const Info& info) {
     double size = 0;
     const double off = residual(info, &size);
@@ -152,7 +152,7 @@ bool SimplexSolver::followed(const Info& info) {
         const Info* owner = symbol == info.marker || symbol == info.other ? &info : nullptr;
         for (auto it = constraints_.begin(); !owner && it != constraints_.end(); ++it)
             if (it->second.marker == symbol || it->second.other == symbol) owner = &it->second;
-        within = within && owner && holds(*owner, kConflict);
+        within = within && owner && holds(*owner);
     }
     tableau_.shift(info.marker, -delta);
     return within;
@@ -298,10 +298,10 @@ double SimplexSolver::residual(const Info& info, double* size) const {
 
 // The constraint's row as made holds, its slack or error is not negative and its dummy is 0, each
 // to kSound of the row's terms.
-bool SimplexSolver::holds(const Info& info, double share) const {
+bool SimplexSolver::holds(const Info& info) const {
     double size = 0;
     const double off = residual(info, &size);
-    const double tolerance = share * size;
+    const double tolerance = kSound * size;
     const double marker = tableau_.value(info.marker), other = info.other ? tableau_.value(info.other) : 0.0;
     if (std::fabs(off) > tolerance) return false;
     if (kindOf(info.marker) == kDummy ? std::fabs(marker) > tolerance : marker < -tolerance) return false;

@@ -13,7 +13,7 @@
 //    (add returns 0).
 //  - Conflicts: a required constraint that cannot hold with the required ones present (its residual
 //    beyond 1e-9 of its terms once they are solved, or within that but making it 0 leaves another
-//    required one off by more than 1e-9 of its own terms) is kept at kDemotedStrength, above every
+//    required one off by more than 1e-8 of its own terms) is kept at kDemotedStrength, above every
 //    non-required one, and `demoted` says so; one that holds with them to that is never demoted.
 //  - Removal: a removed constraint (or variable, with every constraint naming it) leaves nothing in
 //    the tableau; the tableau's size follows what is present.
@@ -130,7 +130,7 @@ private:
     void removeMarkerEffects(Symbol marker, const Info& info);
     bool uninstall(Info& info);
     double residual(const Info& info, double* size) const;
-    bool holds(const Info& info, double share = tolerance::kSound) const;
+    bool holds(const Info& info) const;
     bool sound() const;
     bool priced() const;
     void settle(bool remake = false);

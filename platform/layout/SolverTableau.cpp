@@ -131,7 +131,8 @@ bool SolverTableau::enterArtificially(const Row& row, Symbol marker, Symbol art,
     // A row that holds already needs no optimization: what its cells hold beyond the constraint's
     // own marker may be rounding left by the eliminations (a constraint implied by others), and the
     // artificial objective would pivot on it.
-    if (std::fabs(row.constant) > kConflict * size(terms)) {
+    artificialStart_ = size(terms);
+    if (std::fabs(row.constant) > kConflict * artificialStart_) {
         artificial_ = &artificial;
         artificialRow_ = art;
         artificialTerms_ = &terms;
@@ -140,7 +141,7 @@ bool SolverTableau::enterArtificially(const Row& row, Symbol marker, Symbol art,
         artificialRow_ = 0;
         artificialTerms_ = nullptr;
     }
-    if (std::fabs(artificial.value()) > kConflict * size(terms)) {
+    if (std::fabs(artificial.value()) > kConflict * std::max(artificialStart_, size(terms))) {
         // Takes the attempt out again: the tableau holds what it held before (the artificial
         // variable is basic or stands in a pivotable cell of the row it left).
         removeFromBasis(art);
@@ -289,7 +290,8 @@ bool SolverTableau::optimize(SolverObjective& objective) {
         if (&objective == artificial_) {
             // The artificial objective is its row: done once the row holds, and no pivot on a cell
             // too small to pivot on in it (what an implied constraint's row holds beyond rounding).
-            if (std::fabs(objective.value()) <= kConflict * size(*artificialTerms_)) return true;
+            if (std::fabs(objective.value()) <= kConflict * std::max(artificialStart_, size(*artificialTerms_)))
+                return true;
             const Row* art = row(artificialRow_);
             if (entering && art && !art->pivotable(art->coefficientOf(entering))) {
                 passed.push_back(entering);

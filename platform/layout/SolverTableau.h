@@ -53,11 +53,13 @@ public:
     double size(const Terms& terms) const;
 
     // Adds `row` (no variable in it to solve for) through the artificial variable `art`, made 0 (to
-    // kConflict of the size of `terms` at the values it reaches: the steps move the values the
-    // terms are measured at) by optimizing; false, with the tableau as it was, when it cannot be. When the artificial variable stays
-    // basic at 0, its row enters on its largest restricted cell that can be pivoted on; else it is
-    // a required equality redundant with others (its dummies and rounding): it is kept as the row of
-    // a dummy in it (`marker`, the constraint's own, when there), so that it holds once the others go.
+    // kConflict of the size of `terms`, the larger at the values it starts from and at those it
+    // reaches: the steps move the values, and leave rounding of the larger) by optimizing; false,
+    // with the tableau as it was, when it cannot be. When the artificial variable stays basic at 0
+    // (to that), its row enters on its largest restricted cell that can be pivoted on, without what
+    // is left of its constant; else it is a required equality redundant with others (its dummies
+    // and rounding): it is kept as the row of a dummy in it (`marker`, the constraint's own, when
+    // there), so that it holds once the others go.
     bool enterArtificially(const Row& row, Symbol marker, Symbol art, const Terms& terms);
     // Takes `symbol` out of every row and the objective, with its own row when it is basic.
     void dropColumn(Symbol symbol);
@@ -132,6 +134,7 @@ private:
     std::vector<bool> seen_;  // places met while a column is sorted out (all false between)
     std::vector<Candidate> candidates_;  // leavingFor's, kept for their storage
     const Terms* artificialTerms_ = nullptr;  // the constraint entering artificially
+    double artificialStart_ = 0;  // its terms' size at the values it started from
     bool cutShort_ = false;
     std::vector<Symbol> stuck_;  // rows the last shift's dual simplex left infeasible
     bool suspect_ = false;

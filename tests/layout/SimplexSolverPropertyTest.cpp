@@ -467,6 +467,15 @@ const std::vector<Regression> kRegressions = {
       add(56, {{0, 0.005}, {2, 0.0016666666666666666}, {17, -200}}, -359, eq, kReq)},
      {{0, 17970}, {2, 161490}, {17, 0}},
      {34, 56}},
+    {"a required equality reached from values near 1e6 is not demoted for the rounding of the way there",
+     {variable(0), variable(2), variable(3), add(8, {{2, 1}}, -1000000, le, kReq), add(12, {{2, 1}}, 0, ge, kReq),
+      add(15, {{0, 1000000}, {2, 1000000}, {3, -250000}}, -44000000, eq, 0.001), variable(17), variable(19),
+      add(23, {{17, 1}}, 1000000, ge, kReq), add(26, {{19, 1}}, -1000000, le, kReq),
+      add(30, {{3, 0.005}, {17, -200}, {19, -200}}, -180, eq, 1000000),
+      add(31, {{0, 1}, {2, 0.5}, {17, -0.5}, {19, -0.25}}, -359, le, k250),
+      add(34, {{0, 1}, {2, 0.33333333333333331}}, -100, le, kReq), add(35, {{0, 1}}, -100, eq, kReq)},
+     {{0, 100}, {2, 0}},
+     {34, 35}},
 };
 
 TEST(SimplexSolverPropertyTest, Regressions) {
