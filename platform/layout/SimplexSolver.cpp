@@ -139,6 +139,16 @@ bool SimplexSolver::install(Info& info) {
     return true;
 }
 
+// A required row judged in conflict is judged again once the values are refined: rounding of large
+// values carried through the tableau's cells (1e-9 in a value of 0 beside values of 1e6) may be all
+// that kept it from holding.
+bool SimplexSolver::admit(Info& info) {
+    if (install(info)) return true;
+    if (info.strength < kRequired) return false;
+    refine();
+    return install(info);
+}
+
 // Whether the constraint's residual (beyond kRounding of its terms) moved out of the values leaves
 // every constraint whose row that made infeasible within kSound of its terms (the rounding of the
 // way the values came, as `sound` takes it); the move is taken back where it left a row infeasible.
@@ -190,7 +200,7 @@ SimplexSolver::Constraint SimplexSolver::add(const std::vector<Term>& terms, dou
         !std::isfinite(kRequired * largest) || (largest > 0 && !std::isfinite(constant / largest)))
         return 0;
     Info info{terms, constant, relation, std::min(strength, kRequired)};
-    if (!install(info)) {
+    if (!admit(info)) {
         info.strength = kDemotedStrength;
         info.demoted = true;
         if (!install(info)) return 0;  // a non-required row always has a subject
@@ -233,7 +243,7 @@ bool SimplexSolver::setConstant(Constraint constraint, double constant) {
             settle(true);  // made again with the new constant
             return true;
         }
-        if (!install(info)) {
+        if (!admit(info)) {
             info.strength = kDemotedStrength;
             info.demoted = true;
             install(info);
@@ -395,7 +405,7 @@ void SimplexSolver::settle(bool remake) {
     tableau_.clear();
     for (Constraint id : order) {
         Info& info = constraints_.at(id);
-        if (install(info) || info.demoted) continue;
+        if (admit(info) || info.demoted) continue;
         info.strength = kDemotedStrength;
         info.demoted = true;
         install(info);

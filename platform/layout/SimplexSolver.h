@@ -124,6 +124,7 @@ private:
     Symbol newSymbol(int kind);
     Row makeRow(Info& info, SolverTableau::Terms& terms);
     bool install(Info& info);
+    bool admit(Info& info);
     bool followed(const Info& info);
     Symbol chooseSubject(const Row& row, const Info& info) const;
     static double largestCoefficient(const std::vector<Term>& terms);

@@ -476,6 +476,23 @@ const std::vector<Regression> kRegressions = {
       add(34, {{0, 1}, {2, 0.33333333333333331}}, -100, le, kReq), add(35, {{0, 1}}, -100, eq, kReq)},
      {{0, 100}, {2, 0}},
      {34, 35}},
+    {"a required inequality that holds at 0 is judged at values refined of the rounding of values of 1e6",
+     {variable(0), variable(1), variable(2), variable(3), add(10, {{3, 1}}, -1000000, le, kReq),
+      add(15, {{1, 1000}, {2, -1000}}, -100000, eq, kReq), add(16, {{0, -1}, {2, -0.5}, {3, 1}}, -8, ge, k250),
+      add(17, {{0, 1}, {1, -0.33333333333333331}, {3, -0.33333333333333331}}, 0, ge, kReq),
+      add(20, {{1, 1}, {3, 0.5}}, 0, eq, kReq), add(60, {{0, 1}}, 0, eq, kReq), add(64, {{3, 1}}, 0, ge, kReq)},
+     {{0, 0}, {1, 0}, {2, -100}, {3, 0}},
+     {17, 64}},
+    {"a required equality twice another is kept when a third copy between them goes",
+     {variable(2), add(12, {{2, 1}}, 0, ge, kReq), variable(17), variable(48), variable(50),
+      add(60, {{50, 1}}, 0, ge, kReq), add(62, {{48, -2}, {50, 1}}, 0, eq, 1),
+      add(66, {{17, 0.005}, {48, -200}, {50, -100}}, -44, eq, kPin),
+      add(69, {{17, -200}, {48, 0.005}, {50, 0.0025}}, -100, eq, kReq),
+      add(75, {{2, -0.33333333333333331}, {17, 1}}, 0, eq, kReq),
+      add(77, {{17, 0.01}, {48, -400}, {50, -200}}, -88, eq, kReq),
+      add(90, {{17, -400}, {48, 0.01}, {50, 0.005}}, -200, eq, kReq), remove(77)},
+     {{2, 0}, {17, 0}, {48, 10000}, {50, 20000}},
+     {69, 75, 90}},
 };
 
 TEST(SimplexSolverPropertyTest, Regressions) {
