@@ -31,9 +31,10 @@
 //    required constraint that is not demoted holds to 1e-7 of its terms, and each strength's
 //    weighted error, with those below it, is the least the heavier ones allow to 1e-5 of it.
 //    Beyond that range answers may be off by more, and `unsound` and `off` say so.
-//  - Not yet kept: about one random system in range in 2,000 still ends with a required constraint
-//    off (by up to 1e-3 of its terms), one that holds demoted, or a weighted error above the least;
-//    and a single call on a layout of 25 views can take 0.4 s. The property test's soak finds them.
+//  - Not yet kept: about one random system in range in 9,000 still ends with an optimization cut
+//    short, a required constraint that holds demoted, or a weighted error above the least (no
+//    required constraint off was seen in 145,000); and a single call on a layout of 25 views can
+//    take 0.4 s. The property test's soak finds them.
 
 #include <cstddef>
 #include <cstdint>
