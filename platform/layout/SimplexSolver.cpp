@@ -11,6 +11,7 @@ namespace {
 constexpr int kExternal = kExternalSymbol, kSlack = kSlackSymbol, kError = kErrorSymbol, kDummy = kDummySymbol;
 
 using tolerance::kConflict;
+using tolerance::kRounding;
 using tolerance::kSound;
 using tolerance::kSubjectShare;
 
@@ -36,17 +37,18 @@ double SimplexSolver::largestCoefficient(const std::vector<Term>& terms) {
 // objective's level of its strength, weighed by that coefficient (the row's error times it is the
 // constraint's: the same objective); a demoted one's in the demoted level, weighed 1 per unit of
 // the row's error.
-SimplexSolver::Row SimplexSolver::makeRow(Info& info, double& terms) {
+SimplexSolver::Row SimplexSolver::makeRow(Info& info, SolverTableau::Terms& terms) {
     const double largest = largestCoefficient(info.terms);
     info.scale = largest > 0 ? 1.0 / largest : 1.0;
     info.level = info.strength;
     info.weight = info.demoted ? 1.0 : 1.0 / info.scale;
     Row row;
     row.constant = info.constant * info.scale;
-    terms = 1 + std::fabs(row.constant);
+    terms.constant = row.constant;
+    terms.cells.clear();
     for (const Term& term : info.terms) {
         tableau_.addTerm(row, term.variable, term.coefficient * info.scale);
-        terms += std::fabs(term.coefficient * info.scale * tableau_.value(term.variable));
+        terms.cells.emplace_back(term.variable, term.coefficient * info.scale);
     }
     // What cancelled to rounding of what was added went as it cancelled: a row of rounding alone
     // is no constraint.
@@ -107,19 +109,18 @@ SimplexSolver::Symbol SimplexSolver::chooseSubject(const Row& row, const Info& i
 // A row with nothing to solve for enters through an artificial variable; one of dummies alone (or
 // nothing) is redundant when its constant is 0 next to its terms (kConflict), else a conflict.
 bool SimplexSolver::install(Info& info) {
-    double terms = 0;
+    SolverTableau::Terms terms;
     Row row = makeRow(info, terms);
-    const double tolerance = kConflict * terms;
     Symbol subject = chooseSubject(row, info);
     const bool allDummies =
         std::all_of(row.cells.begin(), row.cells.end(), [](const auto& cell) { return kindOf(cell.first) == kDummy; });
     if (!subject && allDummies) {
-        if (std::fabs(row.constant) > tolerance) return false;
+        if (std::fabs(row.constant) > kConflict * tableau_.size(terms)) return false;
         // Kept as its marker's row, so that it holds once what made it redundant goes.
         if (row.pivotable(row.coefficientOf(info.marker))) subject = info.marker;
     }
     if (!subject) {
-        if (!tableau_.enterArtificially(row, info.marker, newSymbol(kSlack), tolerance)) {
+        if (!tableau_.enterArtificially(row, info.marker, newSymbol(kSlack), terms)) {
             for (Symbol symbol : {info.marker, info.other})
                 if (symbol) tableau_.dropColumn(symbol);
             tableau_.objective().prune();
@@ -130,7 +131,41 @@ bool SimplexSolver::install(Info& info) {
     }
     if (info.other) tableau_.objective().hold(info.level);
     tableau_.optimize();
+    // A required row taken as holding to kConflict of its terms may yet conflict: its leftover
+    // moved out of the values (as `refine` moves one) may leave another required constraint off
+    // beyond kSound of its terms, more than rounding (values near 1e6 beside a row of 0.005). Then
+    // it goes out again.
+    if (info.strength >= kRequired && !followed(info) && uninstall(info)) return false;
     return true;
+}
+
+// A required row judged in conflict is judged again once the values are refined: rounding of large
+// values carried through the tableau's cells (1e-9 in a value of 0 beside values of 1e6) may be all
+// that kept it from holding.
+bool SimplexSolver::admit(Info& info) {
+    if (install(info)) return true;
+    if (info.strength < kRequired) return false;
+    refine();
+    return install(info);
+}
+
+// Whether the constraint's residual (beyond kRounding of its terms) moved out of the values leaves
+// every constraint whose row that made infeasible within kSound of its terms (the rounding of the
+// way the values came, as `sound` takes it); the move is taken back where it left a row infeasible.
+bool SimplexSolver::followed(const Info& info) {
+    double size = 0;
+    const double off = residual(info, &size);
+    const double delta = off / info.markerSign;
+    if (std::fabs(off) <= kRounding * size || tableau_.shift(info.marker, delta)) return true;
+    bool within = true;
+    for (Symbol symbol : tableau_.stuck()) {
+        const Info* owner = symbol == info.marker || symbol == info.other ? &info : nullptr;
+        for (auto it = constraints_.begin(); !owner && it != constraints_.end(); ++it)
+            if (it->second.marker == symbol || it->second.other == symbol) owner = &it->second;
+        within = within && owner && holds(*owner);
+    }
+    tableau_.shift(info.marker, -delta);
+    return within;
 }
 
 void SimplexSolver::removeMarkerEffects(Symbol marker, const Info& info) {
@@ -165,7 +200,7 @@ SimplexSolver::Constraint SimplexSolver::add(const std::vector<Term>& terms, dou
         !std::isfinite(kRequired * largest) || (largest > 0 && !std::isfinite(constant / largest)))
         return 0;
     Info info{terms, constant, relation, std::min(strength, kRequired)};
-    if (!install(info)) {
+    if (!admit(info)) {
         info.strength = kDemotedStrength;
         info.demoted = true;
         if (!install(info)) return 0;  // a non-required row always has a subject
@@ -208,7 +243,7 @@ bool SimplexSolver::setConstant(Constraint constraint, double constant) {
             settle(true);  // made again with the new constant
             return true;
         }
-        if (!install(info)) {
+        if (!admit(info)) {
             info.strength = kDemotedStrength;
             info.demoted = true;
             install(info);
@@ -350,9 +385,16 @@ bool SimplexSolver::priced() const {
 // the tableau unsound: rounding multiplied by small pivots is gone. What that does not mend is
 // counted (exhausted, unsound).
 void SimplexSolver::settle(bool remake) {
-    const bool cut = tableau_.cutShort();
-    const bool suspect = tableau_.suspect();
-    if (!remake && !cut && (!suspect || (sound() && priced()))) return;
+    bool cut = tableau_.cutShort();
+    if (!remake && !cut) {
+        if (!tableau_.suspect()) return;
+        // What a small pivot or large cells multiplied into the values is taken out first: a
+        // constraint added next is judged at values as exact as the constraints give them.
+        refine();
+        tableau_.suspect();
+        cut = tableau_.cutShort();
+        if (!cut && sound() && priced()) return;
+    }
     ++rebuilt_;
     std::vector<Constraint> order;
     order.reserve(constraints_.size());
@@ -361,7 +403,7 @@ void SimplexSolver::settle(bool remake) {
     tableau_.clear();
     for (Constraint id : order) {
         Info& info = constraints_.at(id);
-        if (install(info) || info.demoted) continue;
+        if (admit(info) || info.demoted) continue;
         info.strength = kDemotedStrength;
         info.demoted = true;
         install(info);
@@ -376,12 +418,15 @@ void SimplexSolver::settle(bool remake) {
 
 // One step of iterative refinement: each constraint's residual as given (what rounding through large
 // cells left in the values) is taken back as a move of its constant, through the tableau's own
-// columns, the way `setConstant` moves one. Run only after a rebuild left the tableau unsound.
+// columns, the way `setConstant` moves one; a residual within kRounding of its terms is the
+// rounding of the sum itself. Run after suspect pivots and after a rebuild that left the tableau unsound.
 void SimplexSolver::refine() {
     std::vector<std::pair<Symbol, double>> shifts;
-    for (const auto& [id, info] : constraints_)
-        if (const double off = residual(info, nullptr); off != 0)
+    for (const auto& [id, info] : constraints_) {
+        double size = 0;
+        if (const double off = residual(info, &size); std::fabs(off) > kRounding * size)
             shifts.emplace_back(info.marker, off / info.markerSign);
+    }
     for (const auto& [marker, delta] : shifts) tableau_.shift(marker, delta);
 }
 

@@ -12,28 +12,32 @@
 //  - Input: non-finite numbers, unknown variables and strengths that are not positive are refused
 //    (add returns 0).
 //  - Conflicts: a required constraint that cannot hold with the required ones present (its residual
-//    beyond 1e-9 of its terms once they are solved) is kept at kDemotedStrength, above every
-//    non-required one, and `demoted` says so; one that holds to that is never demoted.
+//    beyond 1e-9 of its terms once they are solved, or within that but making it 0 leaves another
+//    required one off by more than 1e-8 of its own terms) is kept at kDemotedStrength, above every
+//    non-required one, and `demoted` says so; one that holds with them to that is never demoted.
 //  - Removal: a removed constraint (or variable, with every constraint naming it) leaves nothing in
 //    the tableau; the tableau's size follows what is present.
 //  - Every operation ends: no pivot is taken on a cell at or below 1e-10 of its row's largest; the
 //    simplex cannot cycle (Bland's rule where steps stop moving; the dual simplex by Bland's rule);
 //    a pivot budget (10,000 + 50 × rows) is the last guard.
-//  - After an operation that cut an optimization short, could not take a removed constraint's
-//    marker out, or pivoted on cells small next to their row with a constraint then off by more
-//    than 1e-8 of its terms, the tableau is made again from the constraints in the order they came
-//    (`rebuilt`) and refined. `exhausted` counts the operations still cut short after that,
-//    `unsound` those after which a constraint is still off (`off` names it): both stay 0 in range.
+//  - After an operation that pivoted on cells small next to their row, the values take a step of
+//    iterative refinement (each constraint's residual moved out). After one that cut an
+//    optimization short, could not take a removed constraint's marker out, or so pivoted with a
+//    constraint still off by more than 1e-8 of its terms, the tableau is made again from the
+//    constraints in the order they came (`rebuilt`) and refined. `exhausted` counts the operations
+//    still cut short after that, `unsound` those after which a constraint is still off (`off` names
+//    it): both stay 0 in range.
 //  - In range (values up to 1e6, coefficients within one constraint up to 4e4 apart): every
 //    required constraint that is not demoted holds to 1e-7 of its terms, and each strength's
 //    weighted error, with those below it, is the least the heavier ones allow to 1e-5 of it.
 //    Beyond that range answers may be off by more, and `unsound` and `off` say so.
-//  - Not yet kept: about one random system in range in 2,000 still ends with a required constraint
-//    off (by up to 1e-3 of its terms), one that holds demoted, or a weighted error above the least
-//    (the property test's soak finds them); and a single call on a layout is not always within a
-//    frame (16 ms): bench/layout_solver.cpp's slowest is 19 ms at 25 views, 0.5 s at 50 and more
-//    at 100, and the window profile's soak meets 0.5 s (a view joining a column that overflows
-//    its window: a hundred pivots and more on rows of hundreds of cells).
+//  - Not yet kept: about one random system in range in 9,000 still ends with an optimization cut
+//    short, a required constraint that holds demoted, or a weighted error above the least (no
+//    required constraint off was seen in 145,000; the property test's soak finds them); and a
+//    single call on a layout is not always within a frame (16 ms): bench/layout_solver.cpp's
+//    slowest is 19 ms at 25 views, 0.5 s at 50 and more at 100, and the window profile's soak meets
+//    0.5 s (a view joining a column that overflows its window: a hundred pivots and more on rows of
+//    hundreds of cells).
 
 #include <cstddef>
 #include <cstdint>
@@ -122,8 +126,10 @@ private:
     };
 
     Symbol newSymbol(int kind);
-    Row makeRow(Info& info, double& terms);
+    Row makeRow(Info& info, SolverTableau::Terms& terms);
     bool install(Info& info);
+    bool admit(Info& info);
+    bool followed(const Info& info);
     Symbol chooseSubject(const Row& row, const Info& info) const;
     static double largestCoefficient(const std::vector<Term>& terms);
     void removeMarkerEffects(Symbol marker, const Info& info);

@@ -9,6 +9,7 @@ namespace plat::layout {
 namespace {
 
 constexpr int kExternal = kExternalSymbol, kDummy = kDummySymbol;
+using tolerance::kConflict;
 using tolerance::kHarrisSlack;
 using tolerance::kSuspectPivot;
 using tolerance::kSuspectSize;
@@ -118,22 +119,30 @@ void SolverTableau::clear() {
     infeasible_.clear();
 }
 
-bool SolverTableau::enterArtificially(const Row& row, Symbol marker, Symbol art, double tolerance) {
+double SolverTableau::size(const Terms& terms) const {
+    double size = 1 + std::fabs(terms.constant);
+    for (const auto& [symbol, coefficient] : terms.cells) size += std::fabs(coefficient * value(symbol));
+    return size;
+}
+
+bool SolverTableau::enterArtificially(const Row& row, Symbol marker, Symbol art, const Terms& terms) {
     insert(art, row);
     SolverObjective artificial;
     artificial.add(1.0, row, 1.0);
     // A row that holds already needs no optimization: what its cells hold beyond the constraint's
     // own marker may be rounding left by the eliminations (a constraint implied by others), and the
     // artificial objective would pivot on it.
-    if (std::fabs(row.constant) > tolerance) {
+    artificialStart_ = size(terms);
+    if (std::fabs(row.constant) > kConflict * artificialStart_) {
         artificial_ = &artificial;
         artificialRow_ = art;
-        artificialTolerance_ = tolerance;
+        artificialTerms_ = &terms;
         optimize(artificial);
         artificial_ = nullptr;
         artificialRow_ = 0;
+        artificialTerms_ = nullptr;
     }
-    if (std::fabs(artificial.value()) > tolerance) {
+    if (std::fabs(artificial.value()) > kConflict * std::max(artificialStart_, size(terms))) {
         // Takes the attempt out again: the tableau holds what it held before (the artificial
         // variable is basic or stands in a pivotable cell of the row it left).
         removeFromBasis(art);
@@ -141,7 +150,10 @@ bool SolverTableau::enterArtificially(const Row& row, Symbol marker, Symbol art,
         return false;
     }
     if (basic(art)) {
+        // What is left is within kConflict of the terms: the constraint holds, and its leftover
+        // stays its own (moved into a restricted symbol it would leave that one negative).
         Row left = extract(art);
+        left.constant = 0;
         const double scale = left.largest();
         Symbol entering = 0, dummy = 0;
         double largest = 0;
@@ -286,7 +298,8 @@ bool SolverTableau::optimize(SolverObjective& objective) {
         if (&objective == artificial_) {
             // The artificial objective is its row: done once the row holds, and no pivot on a cell
             // too small to pivot on in it (what an implied constraint's row holds beyond rounding).
-            if (std::fabs(objective.value()) <= artificialTolerance_) return true;
+            if (std::fabs(objective.value()) <= kConflict * std::max(artificialStart_, size(*artificialTerms_)))
+                return true;
             const Row* art = row(artificialRow_);
             if (entering && art && !art->pivotable(art->coefficientOf(entering))) {
                 passed.push_back(entering);
@@ -385,13 +398,18 @@ void SolverTableau::dualOptimize() {
                 entering = symbol;
             }
         }
-        if (!entering) continue;  // only a required conflict leaves a row like this; none is changed here
+        if (!entering) {
+            // Only a required conflict leaves a row like this; none is changed here.
+            stuck_.push_back(leaving);
+            continue;
+        }
         pivot(leaving, entering);
     }
 }
 
-void SolverTableau::shift(Symbol marker, double delta) {
+bool SolverTableau::shift(Symbol marker, double delta) {
     infeasible_.clear();
+    stuck_.clear();
     if (Row* basic = find(marker)) {
         basic->constant -= delta;
         if (basic->constant < -kFeasibleEpsilon) infeasible_.push_back(marker);
@@ -412,6 +430,7 @@ void SolverTableau::shift(Symbol marker, double delta) {
     // The dual simplex passes over pivots too small to take, so it may leave a better vertex
     // untaken: the primal simplex finishes (nothing to do when no pivot changed the objective).
     optimize();
+    return stuck_.empty();
 }
 
 // A basic dummy naming the marker comes first: that row is a required equality made redundant by

@@ -46,12 +46,23 @@ public:
     void addTerm(Row& row, Symbol symbol, double coefficient) const;
     // Makes `row` ("0 = …", `subject` in it) the row of `subject`.
     void enter(Row row, Symbol subject);
+    // A constraint's terms in its row's units: what its residual is measured against is their size,
+    // 1 + |constant| + Σ |coefficient × value| at the tableau's values now.
+    struct Terms {
+        double constant = 0;
+        std::vector<std::pair<Symbol, double>> cells;
+    };
+    double size(const Terms& terms) const;
+
     // Adds `row` (no variable in it to solve for) through the artificial variable `art`, made 0 (to
-    // `tolerance`, in the row's units) by optimizing; false, with the tableau as it was, when it cannot be. When the artificial variable stays
-    // basic at 0, its row enters on its largest restricted cell that can be pivoted on; else it is
-    // a required equality redundant with others (its dummies and rounding): it is kept as the row of
-    // a dummy in it (`marker`, the constraint's own, when there), so that it holds once the others go.
-    bool enterArtificially(const Row& row, Symbol marker, Symbol art, double tolerance);
+    // kConflict of the size of `terms`, the larger at the values it starts from and at those it
+    // reaches: the steps move the values, and leave rounding of the larger) by optimizing; false,
+    // with the tableau as it was, when it cannot be. When the artificial variable stays basic at 0
+    // (to that), its row enters on its largest restricted cell that can be pivoted on, without what
+    // is left of its constant; else it is a required equality redundant with others (its dummies
+    // and rounding): it is kept as the row of a dummy in it (`marker`, the constraint's own, when
+    // there), so that it holds once the others go.
+    bool enterArtificially(const Row& row, Symbol marker, Symbol art, const Terms& terms);
     // Takes `symbol` out of every row and the objective, with its own row when it is basic.
     void dropColumn(Symbol symbol);
     // Makes `marker` basic keeping the tableau feasible and drops its row (or its column, when it
@@ -60,8 +71,10 @@ public:
     bool removeFromBasis(Symbol marker);
     // The rows read with `marker` replaced by marker + delta (a constraint's constant moved), made
     // feasible again by the dual simplex and optimal by the primal one (the dual simplex passes over
-    // pivots too small to take).
-    void shift(Symbol marker, double delta);
+    // pivots too small to take); false when a row stays infeasible (only required rows can make it
+    // so: the move conflicts with them), and `stuck` names such rows.
+    bool shift(Symbol marker, double delta);
+    const std::vector<Symbol>& stuck() const { return stuck_; }
     // Optimizes the objective; false when cut short.
     bool optimize() { return optimize(objective_); }
     // Everything out.
@@ -122,8 +135,10 @@ private:
     std::vector<Symbol> created_;  // cells a substitution made, for their columns
     std::vector<bool> seen_;  // places met while a column is sorted out (all false between)
     std::vector<Candidate> candidates_;  // leavingFor's, kept for their storage
-    double artificialTolerance_ = 0;
+    const Terms* artificialTerms_ = nullptr;  // the constraint entering artificially
+    double artificialStart_ = 0;  // its terms' size at the values it started from
     bool cutShort_ = false;
+    std::vector<Symbol> stuck_;  // rows the last shift's dual simplex left infeasible
     bool suspect_ = false;
 };
 

@@ -19,8 +19,11 @@
 //                       the tableau by 1e10 (rows of 1e17 seen, then a fresh solve cut short).
 //   kConflict (1e-9)    a required row that keeps nothing to solve for holds (is redundant) when its
 //                       constant is at most this share of its terms (1 + |constant| + Σ |cell ×
-//                       value|); beyond it the constraint conflicts. Two orders below kSound: what is
-//                       taken as holding passes every check.
+//                       value|, the larger at the values it started from and at those it reaches:
+//                       the rounding of the way is of that size); beyond it the constraint
+//                       conflicts, and so does one whose leftover, moved out of the values, leaves
+//                       another required one off by more than kSound of its terms. Two orders below
+//                       kSound: what is taken as holding passes every check.
 //   kSound (1e-8)       a constraint is off when its residual is beyond this share of its terms;
 //                       an operation that leaves one off (or a level's prices off its reduced costs
 //                       by as much) makes the tableau again. The contract (1e-7) is ten times this.
