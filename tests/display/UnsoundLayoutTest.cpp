@@ -41,50 +41,47 @@ std::vector<std::string> saidDuring(const std::function<void()>& step) {
     return said;
 }
 
-// What the display said while the system below was solved: before the pull, at it (and at an
-// update after it that changes nothing), and once it went again; and where "far" stood before the
-// pull and after it went.
+// What the display said while the system below was solved: while its required constraints came
+// (one conflicts), at the wish that leaves constraints off (and at an update after it that changes
+// nothing), and once the wish went again; and where "b" stood before the wish and after it went.
 struct Said {
-    std::vector<std::string> before, pulled, after;
-    double farBefore = 0, farAfter = 0;
+    std::vector<std::string> before, wished, after;
+    double bBefore = 0, bAfter = 0;
 };
 
-// The system, and why this solver ends it with a required constraint off. "far" is held at 1e12
-// points by a weak wish, "near" level with it, and then "near" `apart` points further (each a
-// required constraint): conflicts, but a few points in 1e12 are below the share of its terms (1e-9)
-// within which a required row that keeps nothing to solve for is taken as redundant, so each is kept
-// as required. A required constraint that ties a width to "far"'s left edge times 1e6 then pulls
-// "far" to 0 in an operation that pivots on a cell of 1e-6 (so the tableau is checked): the
-// conflicts show, the tableau made again from the constraints in the order they came takes them as
-// redundant again (while "far" is still held at 1e12), and once solved they are off by points with
-// terms of a few. Beyond the solver's range twice over: values of 1e12 (the range ends at 1e6) and
-// coefficients 1e6 apart within one constraint (the range: 4e4). On this solver the outcome is the
-// same for a pull from 1e4 to 3e9 and a hold from 1e9 to 1e15; a solver that judged such a conflict
-// on the values once solved would demote the constraint instead, and say so as a conflict.
-Said solvePulled(const std::vector<double>& apart) {
+// The system, and why this solver ends it with required constraints off. Required: "a" a million
+// times "c" plus 1, "b" a millionth of "c" less 1, and "b" at -1 (`held` times: each a required
+// constraint), so "c" is 0 and "a" 1; then "a" a million times "c" plus 1e12, which conflicts and is
+// kept just below required (said as a conflict). A wish at 750 that "b" be level with "c" then makes
+// the solver trade the demoted constraint's error of 1e12 against cells a million times apart: "c"
+// moves to -1 and "a" to -1e6, and the constraints that hold "b" at -1 are left off, also once the
+// tableau is made again from the constraints. Beyond the solver's range twice over: coefficients 1e6 apart within one constraint
+// (the range: 4e4) and a constant of 1e12 (values up to 1e6).
+Said solveWished(int held) {
     Said said;
     GtkWidget* host = gtk_fixed_new();
     g_object_ref_sink(host);
     {
         plat::display::ViewSolver solver(host, false);
         auto root = View::make({0, 0, 400, 300});
-        auto far = View::make(), near = View::make(), pulled = View::make();
-        for (const auto& [view, name] : {std::pair{far, "far"}, {near, "near"}, {pulled, "pulled"}}) {
+        auto a = View::make(), b = View::make(), c = View::make();
+        for (const auto& [view, name] : {std::pair{a, "a"}, {b, "b"}, {c, "c"}}) {
             view->setTranslatesAutoresizingMaskIntoConstraints(false);
             view->setAccessibilityIdentifier(name);
             root->addSubview(view);
         }
         std::vector<Ref<View>> views;
         auto update = [&] { solver.update(*root, {400, 300}, views); };
-        auto held =
-            LayoutConstraint::make(far, Attribute::left, Relation::equal, {}, Attribute::notAnAttribute, 1, 1e12);
-        held->priority = 1;
         std::vector<Ref<LayoutConstraint>> constraints{
-            held, LayoutConstraint::make(far, Attribute::left, Relation::equal, near, Attribute::left, 1, 0)};
-        for (double points : apart)
+            LayoutConstraint::make(a, Attribute::left, Relation::equal, c, Attribute::left, 1e6, 1),
+            LayoutConstraint::make(b, Attribute::left, Relation::equal, c, Attribute::left, 1e-6, -1)};
+        for (int i = 0; i < held; ++i)
             constraints.push_back(
-                LayoutConstraint::make(far, Attribute::left, Relation::equal, near, Attribute::left, 1, points));
-        auto pull = LayoutConstraint::make(pulled, Attribute::width, Relation::equal, far, Attribute::left, 1e6, 0);
+                LayoutConstraint::make(b, Attribute::left, Relation::equal, {}, Attribute::notAnAttribute, 1, -1));
+        constraints.push_back(
+            LayoutConstraint::make(a, Attribute::left, Relation::equal, c, Attribute::left, 1e6, 1e12));
+        auto wish = LayoutConstraint::make(b, Attribute::left, Relation::equal, c, Attribute::left, 1, 0);
+        wish->priority = 750;
         // The views first, then one constraint an update: the solver takes them in this order.
         said.before = saidDuring([&] {
             update();
@@ -93,17 +90,17 @@ Said solvePulled(const std::vector<double>& apart) {
                 update();
             }
         });
-        said.farBefore = far->frame().origin.x;
-        said.pulled = saidDuring([&] {
-            root->addConstraint(pull);
+        said.bBefore = b->frame().origin.x;
+        said.wished = saidDuring([&] {
+            root->addConstraint(wish);
             update();
             update();  // nothing changed
         });
         said.after = saidDuring([&] {
-            root->removeConstraint(*pull);
+            root->removeConstraint(*wish);
             update();
         });
-        said.farAfter = far->frame().origin.x;
+        said.bAfter = b->frame().origin.x;
     }
     g_object_unref(host);
     return said;
@@ -111,33 +108,36 @@ Said solvePulled(const std::vector<double>& apart) {
 
 // The solver's critical comes once for the operation that left constraints off, names each one off
 // as the display names a constraint (in the order of those names) with the count so far, and nothing
-// else is said: not before, not at an update that changes nothing, not once the system is sound
-// again without the pull.
+// else is said: not before (but the conflict), not at an update that changes nothing, not once the
+// system is sound again without the wish.
 TEST(UnsoundLayoutTest, ConstraintsTheSolverLeftOffAreSaidOnceAsACritical) {
     ASSERT_TRUE(startDisplayOrFail());
     plat::TestEnv env;
-    const std::string prefix =
-        std::string(plat::display::kDisplayLogDomain) + "-CRITICAL: the layout solver could not make ";
-    const std::string apart1 = "View 'far'.left = 1 * View 'near'.left + 1",
-                      apart2 = "View 'far'.left = 1 * View 'near'.left + 2";
+    const std::string critical = std::string(plat::display::kDisplayLogDomain) + "-CRITICAL: ";
+    const std::string conflict = critical +
+                                 "a required layout constraint conflicts with the others (View 'a'.left = 1e+06 * "
+                                 "View 'c'.left + 1e+12); it is kept just below required";
+    const std::string held = "View 'b'.left = 1 * window.left + -1";
     struct Case {
         const char* name;
-        std::vector<double> apart;
+        int held;
         std::string said;
     } const cases[] = {
-        {"one point apart", {1}, prefix + "a constraint hold, 1 time so far (" + apart1 + "); frames may be off it"},
-        {"two and one points apart",
-         {2, 1},
-         prefix + "2 constraints hold, 1 time so far (" + apart1 + "; " + apart2 + "); frames may be off them"},
+        {"one constraint off", 1,
+         critical + "the layout solver could not make a constraint hold, 1 time so far (" + held +
+             "); frames may be off it"},
+        {"two constraints off", 2,
+         critical + "the layout solver could not make 2 constraints hold, 1 time so far (" + held + "; " + held +
+             "); frames may be off them"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Said said = solvePulled(c.apart);
-        EXPECT_EQ(said.before, std::vector<std::string>{}) << "said before the pull";
-        EXPECT_EQ(said.farBefore, 1e12);
-        EXPECT_EQ(said.pulled, std::vector<std::string>{c.said});
-        EXPECT_EQ(said.after, std::vector<std::string>{}) << "said once the pull went";
-        EXPECT_EQ(said.farAfter, 1e12);
+        const Said said = solveWished(c.held);
+        EXPECT_EQ(said.before, std::vector<std::string>{conflict}) << "said before the wish";
+        EXPECT_EQ(said.bBefore, -1);
+        EXPECT_EQ(said.wished, std::vector<std::string>{c.said});
+        EXPECT_EQ(said.after, std::vector<std::string>{}) << "said once the wish went";
+        EXPECT_EQ(said.bAfter, -1);
     }
 }
 
