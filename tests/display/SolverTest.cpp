@@ -29,6 +29,7 @@
 #include "tests/display/DisplayTestSupport.h"
 #include "tests/display/PassWait.h"
 #include "tests/support/display/ToolkitCriticals.h"
+#include "tests/support/display/XInput.h"
 
 namespace vemo::test {
 namespace {
@@ -273,7 +274,9 @@ TEST_F(SolverTest, FollowsChangedConstantsAndDeactivation) {
 }
 
 // The window's edges are constants in the solver: a window that changes size, and nothing else,
-// moves the views held to its edges.
+// moves the views held to its edges. The window is resized as a window manager resizes it (the
+// toolkit's window is the size's truth: a frame set on the platform window alone is taken back by
+// the toolkit's next allocation, which a busy machine may bring late).
 TEST_F(SolverTest, ViewsHeldToTheWindowsEdgesFollowItsSize) {
     ASSERT_TRUE(display_.started());
     auto parent = root();
@@ -289,12 +292,15 @@ TEST_F(SolverTest, ViewsHeldToTheWindowsEdgesFollowItsSize) {
     });
     solve();
     EXPECT_EQ(show(v->frame()), show({290, 250, 100, 30}));
+    XInput input(*window_);
+    ASSERT_TRUE(input.ready());
     for (Size size : {Size{600, 500}, Size{320, 240}}) {
-        window_->setFrame({{0, 0}, size});
+        input.resize(int(size.width), int(size.height));
         // Solved again by the display pass that follows the change.
         const Rect expected{size.width * 0.75 - 10, size.height - 50, size.width / 4, 30};
-        EXPECT_TRUE(afterDisplayPass([&] { return show(v->frame()) == show(expected); }))
-            << "at " << size.width << "x" << size.height << ": " << show(v->frame()) << ", not " << show(expected);
+        EXPECT_TRUE(waitForDisplay([&] { return window_->frame().size == size && show(v->frame()) == show(expected); }))
+            << "at " << size.width << "x" << size.height << ": the window " << window_->frame().width() << "x"
+            << window_->frame().height() << ", " << show(v->frame()) << ", not " << show(expected);
     }
 }
 
