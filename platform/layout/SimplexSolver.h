@@ -37,7 +37,9 @@
 //    single call on a layout is not always within a frame (16 ms): bench/layout_solver.cpp's
 //    slowest is 19 ms at 25 views, 0.5 s at 50 and more at 100, and the window profile's soak meets
 //    0.5 s (a view joining a column that overflows its window: a hundred pivots and more on rows of
-//    hundreds of cells).
+//    hundreds of cells). A required constraint that conflicts by less than 1e-9 of large terms is
+//    kept as holding, and stays off once the values shrink (x held at 1e6, x = y and x = y + 0.001
+//    required, then x moved to 0: off by 0.001 of terms of about 1), with `unsound` still 0.
 
 #include <cstddef>
 #include <cstdint>
