@@ -29,6 +29,9 @@ unsigned long clipboardOwner() {
     return XGetSelectionOwner(x, XInternAtom(x, "CLIPBOARD", False));
 }
 
+// How long the program may take to own the clipboard at most.
+constexpr double kOwningSeconds = 60;
+
 }  // namespace
 
 OtherProgramClipboard::OtherProgramClipboard(const std::string& text) {
@@ -70,11 +73,24 @@ OtherProgramClipboard::~OtherProgramClipboard() {
 
 bool OtherProgramClipboard::owned() {
     if (pid_ <= 0) return false;
-    const bool owns = waitForDisplay([&] {
-        const unsigned long owner = clipboardOwner();
-        return owner != 0 && owner != ownerBefore_;
-    });
-    if (!owns) ADD_FAILURE() << "xclip never took the clipboard";
+    // A program started on a machine whose every core is busy may take seconds to connect: the wait
+    // ends as soon as it owns the clipboard, or once it has ended without owning it.
+    int status = 0;
+    bool ended = false;
+    const bool owns = waitForDisplay(
+        [&] {
+            const unsigned long owner = clipboardOwner();
+            if (owner != 0 && owner != ownerBefore_) return true;
+            ended = waitpid(pid_, &status, WNOHANG) == pid_;
+            return ended;
+        },
+        kOwningSeconds);
+    if (ended) {
+        pid_ = -1;
+        ADD_FAILURE() << "xclip ended without taking the clipboard (exit status " << status << ")";
+        return false;
+    }
+    if (!owns) ADD_FAILURE() << "xclip never took the clipboard in " << kOwningSeconds << " s";
     return owns;
 }
 
