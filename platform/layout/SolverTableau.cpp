@@ -350,7 +350,9 @@ bool SolverTableau::optimize(SolverObjective& objective) {
             const Row& bounding = *row(leaving);
             const double share = std::fabs(bounding.coefficientOf(entering)) / bounding.largest();
             if (share < kSafePivot) {
-                if (share > deferredShare) {
+                // Only a candidate whose reduced cost is more than rounding is worth such a pivot:
+                // taken for rounding, it moves nothing and the next steps may undo it (cycling).
+                if (share > deferredShare && !objective.remnant(objective.reducedCost(entering))) {
                     deferred = entering;
                     deferredLeaving = leaving;
                     deferredShare = share;
