@@ -34,6 +34,31 @@ TEST(SolverTableauTest, AMarkerOnlyInCellsTooSmallToPivotOnStaysWhereItIs) {
     EXPECT_EQ(tableau.value(x), 5);
 }
 
+// "s = 1 − 1e-7·e + z" with e's reduced cost 1e-10 of the objective's size (rounding): e is the only
+// candidate and only a pivot of 1e-7 of its row bounds it. Taking it multiplies the row by 1e7 for
+// nothing, and the next steps undid such pivots until the budget ran out (a call of minutes in a
+// window of 50 views): the objective is optimal as it stands.
+TEST(SolverTableauTest, ARoundingCostTakesNoSmallPivot) {
+    const SolverSymbol s = symbol(1, plat::layout::kSlackSymbol);
+    const SolverSymbol e = symbol(2, plat::layout::kErrorSymbol);
+    const SolverSymbol z = symbol(3, plat::layout::kExternalSymbol);
+    const SolverSymbol a = symbol(4, plat::layout::kErrorSymbol);
+    SolverTableau tableau;
+    SolverRow row;
+    row.constant = 1;
+    row.add(s, -1);
+    row.add(e, -1e-7);
+    row.add(z, 1);
+    tableau.enter(row, s);
+    tableau.objective().hold(1);
+    tableau.objective().add(1, a, 1e6);
+    tableau.objective().add(1, e, -1e-4);
+    EXPECT_TRUE(tableau.optimize());
+    EXPECT_TRUE(tableau.basic(s));
+    EXPECT_FALSE(tableau.basic(e));
+    EXPECT_EQ(tableau.value(s), 1);
+}
+
 // A marker that stands in no row (a redundant constraint left nothing) is out already.
 TEST(SolverTableauTest, AMarkerThatStandsNowhereIsOut) {
     SolverTableau tableau;
