@@ -7,51 +7,67 @@ namespace plat::layout {
 
 namespace {
 
-// Adds `value` into `row`'s cell of `symbol`; the cell goes when what is left is rounding.
-inline void addCell(SolverRow& row, SolverSymbol symbol, double value, std::vector<SolverSymbol>* made) {
-    if (value == 0) return;
-    const double magnitude = std::fabs(value);
-    row.size = std::max(row.size, magnitude);
-    auto [it, inserted] = row.cells.try_emplace(symbol, SolverRow::Cell{value, magnitude});
-    if (inserted) {
-        if (made) made->push_back(symbol);
-        return;
-    }
-    SolverRow::Cell& cell = it->second;
+// Adds `value` into `cell`, made for it (its size the largest magnitude added in); false when what
+// is left is rounding and the cell goes.
+inline bool accumulate(SolverRow::Cell& cell, double value) {
     cell.value += value;
-    cell.size = std::max(cell.size, magnitude);
-    if (std::fabs(cell.value) <= SolverRow::kRounding * cell.size) row.cells.erase(it);
+    cell.size = std::max(cell.size, std::fabs(value));
+    return std::fabs(cell.value) > SolverRow::kRounding * cell.size;
 }
 
 }  // namespace
 
 double SolverRow::largest() const {
     double largest = 0;
-    for (const auto& cell : cells) largest = std::max(largest, std::fabs(cell.second.value));
+    for (const Cell& cell : cells) largest = std::max(largest, std::fabs(cell.value));
     return largest;
 }
 
-void SolverRow::add(SolverSymbol symbol, double coefficient) { addCell(*this, symbol, coefficient, nullptr); }
+void SolverRow::add(SolverSymbol symbol, double coefficient) {
+    if (coefficient == 0) return;
+    const double magnitude = std::fabs(coefficient);
+    size = std::max(size, magnitude);
+    Cell* cell = nullptr;
+    if (cells.place(symbol, Cell{symbol, coefficient, magnitude}, cell)) return;
+    if (!accumulate(*cell, coefficient)) cells.erase(cell);
+}
 
 void SolverRow::add(const SolverRow& other, double factor, std::vector<SolverSymbol>* made) {
     constant += other.constant * factor;
-    for (const auto& [symbol, cell] : other.cells) addCell(*this, symbol, cell.value * factor, made);
+    double largestAdded = size;
+    cells.merge(
+        other.cells,
+        [&](const Cell& from, Cell& into) {
+            const double value = from.value * factor;
+            if (value == 0) return false;
+            into = Cell{from.symbol, value, std::fabs(value)};
+            largestAdded = std::max(largestAdded, into.size);
+            if (made) made->push_back(from.symbol);
+            return true;
+        },
+        [&](Cell& mine, const Cell& from) {
+            const double value = from.value * factor;
+            if (value == 0) return true;
+            largestAdded = std::max(largestAdded, std::fabs(value));
+            return accumulate(mine, value);
+        });
+    size = largestAdded;
 }
 
 void SolverRow::scale(double factor) {
     const double magnitude = std::fabs(factor);
     constant *= factor;
     size *= magnitude;
-    for (auto& cell : cells) {
-        cell.second.value *= factor;
-        cell.second.size *= magnitude;
+    for (Cell& cell : cells) {
+        cell.value *= factor;
+        cell.size *= magnitude;
     }
 }
 
 void SolverRow::solveFor(SolverSymbol symbol) {
-    auto it = cells.find(symbol);
-    const double factor = -1.0 / it->second.value;
-    cells.erase(it);
+    const Cell* cell = cells.find(symbol);
+    const double factor = -1.0 / cell->value;
+    cells.erase(cell);
     scale(factor);
 }
 
@@ -61,10 +77,10 @@ void SolverRow::solveFor(SolverSymbol lhs, SolverSymbol rhs) {
 }
 
 bool SolverRow::substitute(SolverSymbol symbol, const SolverRow& definition, std::vector<SolverSymbol>* made) {
-    auto it = cells.find(symbol);
-    if (it == cells.end()) return false;
-    const double coefficient = it->second.value;
-    cells.erase(it);
+    const Cell* cell = cells.find(symbol);
+    if (!cell) return false;
+    const double coefficient = cell->value;
+    cells.erase(cell);
     add(definition, coefficient, made);
     return true;
 }

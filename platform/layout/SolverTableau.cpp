@@ -37,7 +37,7 @@ SolverTableau::Row* SolverTableau::find(Symbol basic) {
 
 SolverTableau::Row* SolverTableau::holding(Place place, Symbol symbol) {
     Slot& slot = slots_[place];
-    return slot.basic && slot.row.cells.count(symbol) ? &slot.row : nullptr;
+    return slot.basic && slot.row.cells.contains(symbol) ? &slot.row : nullptr;
 }
 
 double SolverTableau::value(Symbol symbol) const {
@@ -80,7 +80,7 @@ void SolverTableau::insert(Symbol basic, Row row) {
         slots_[place] = {basic, std::move(row)};
     }
     places_[basic] = place;
-    for (const auto& cell : slots_[place].row.cells) note(cell.first, place);
+    for (const Row::Cell& cell : slots_[place].row.cells) note(cell.symbol, place);
 }
 
 SolverTableau::Row SolverTableau::extract(Symbol basic) {
@@ -157,7 +157,8 @@ bool SolverTableau::enterArtificially(const Row& row, Symbol marker, Symbol art,
         const double scale = left.largest();
         Symbol entering = 0, dummy = 0;
         double largest = 0;
-        for (const auto& [symbol, cell] : left.cells) {
+        for (const Row::Cell& cell : left.cells) {
+            const SolverSymbol symbol = cell.symbol;
             const double magnitude = std::fabs(cell.value);
             if (!Row::pivotable(cell.value, scale)) continue;
             if (restricted(symbol) && (magnitude > largest || (magnitude == largest && symbol < entering))) {
@@ -390,7 +391,8 @@ void SolverTableau::dualOptimize() {
         const double largest = row.largest();
         Symbol entering = 0;
         double best = std::numeric_limits<double>::infinity();
-        for (const auto& [symbol, cell] : row.cells) {
+        for (const Row::Cell& cell : row.cells) {
+            const Symbol symbol = cell.symbol;
             if (cell.value <= 0 || kindOf(symbol) == kDummy || !Row::pivotable(cell.value, largest)) continue;
             const double ratio = std::max(0.0, objective_.reducedCost(symbol)) / cell.value;
             if (ratio < best || (ratio == best && symbol < entering)) {
