@@ -58,40 +58,73 @@ public:
         return true;
     }
     void erase(const Cell* cell) { cells_.erase(cells_.begin() + (cell - cells_.data())); }
+    // Erases `cell` and applies `visit` to every other cell, in one pass.
+    template <class Visit> void erase(const Cell* cell, Visit visit) {
+        Cell* const data = cells_.data();
+        const size_t at = size_t(cell - data), count = cells_.size();
+        for (size_t i = 0; i < at; ++i) visit(data[i]);
+        for (size_t i = at + 1; i < count; ++i) {
+            data[i - 1] = data[i];
+            visit(data[i - 1]);
+        }
+        cells_.pop_back();
+    }
 
-    // Merges `other`'s cells into these, in one pass from the back (no storage but what the merged
-    // cells need). A symbol only `other` has: `fresh(from, into)` writes the new cell into `into`
-    // and says whether it stays. A symbol both have: `meet(mine, from)` updates `mine` and says
-    // whether it stays. A symbol only these have stays as it is.
-    template <class Fresh, class Meet> void merge(const SolverCells& other, Fresh fresh, Meet meet) {
-        if (other.cells_.empty()) return;
-        if (&other == this) {
-            const SolverCells copy = other;
-            merge(copy, fresh, meet);
+    // Puts `made` where `replaced` was, moving only the cells between the two places (`made`'s
+    // symbol must not be here).
+    void replace(const Cell* replaced, const Cell& made) {
+        Cell* const data = cells_.data();
+        size_t at = size_t(replaced - data);
+        while (at + 1 < cells_.size() && data[at + 1].symbol < made.symbol) {
+            data[at] = data[at + 1];
+            ++at;
+        }
+        while (at > 0 && data[at - 1].symbol > made.symbol) {
+            data[at] = data[at - 1];
+            --at;
+        }
+        data[at] = made;
+    }
+
+    // Merges `other`'s cells into these, in one pass from the front into `spare`'s storage (a local
+    // one when null), which then holds what these held: kept by the caller, no merge allocates
+    // once the spare has grown. A symbol only `other` has: `fresh(from, into)` writes the new cell
+    // into `into` and says whether it stays. A symbol both have: `meet(mine, from)` updates `mine`
+    // and says whether it stays. A symbol only these have stays as it is, but for `dropped` (0:
+    // none), which goes in the same pass (a substitution's own symbol; `other` must not have it).
+    template <class Fresh, class Meet> void merge(const SolverCells& other, Fresh fresh, Meet meet,
+                                                  SolverSymbol dropped = 0, SolverCells* spare = nullptr) {
+        SolverCells local;
+        std::vector<Cell>& out = (spare ? spare : &local)->cells_;
+        if (&out == &cells_ || &out == &other.cells_) {
+            merge(other, fresh, meet, dropped, nullptr);
             return;
         }
         const size_t mine = cells_.size(), theirs = other.cells_.size();
-        cells_.resize(mine + theirs);
-        Cell* const data = cells_.data();
+        out.clear();
+        out.reserve(mine + theirs);
+        const Cell* const data = cells_.data();
         const Cell* const from = other.cells_.data();
-        // Written downwards from the end: `out` never passes below what is still to be read.
-        size_t i = mine, j = theirs, out = mine + theirs;
-        while (j > 0) {
-            if (i > 0 && data[i - 1].symbol > from[j - 1].symbol) {
-                data[--out] = data[--i];
-            } else if (i > 0 && data[i - 1].symbol == from[j - 1].symbol) {
-                Cell cell = data[--i];
-                if (meet(cell, from[--j])) data[--out] = cell;
+        size_t i = 0, j = 0;
+        while (i < mine && j < theirs) {
+            if (data[i].symbol < from[j].symbol) {
+                if (data[i].symbol != dropped) out.push_back(data[i]);
+                ++i;
+            } else if (data[i].symbol == from[j].symbol) {
+                Cell cell = data[i++];
+                if (meet(cell, from[j++])) out.push_back(cell);
             } else {
                 Cell cell;
-                if (fresh(from[--j], cell)) data[--out] = cell;
+                if (fresh(from[j++], cell)) out.push_back(cell);
             }
         }
-        // What is left below `i` is in place when nothing was dropped (out == i).
-        if (out != i) {
-            std::move(data + out, data + mine + theirs, data + i);
-            cells_.resize(i + (mine + theirs - out));
+        for (; i < mine; ++i)
+            if (data[i].symbol != dropped) out.push_back(data[i]);
+        for (; j < theirs; ++j) {
+            Cell cell;
+            if (fresh(from[j], cell)) out.push_back(cell);
         }
+        cells_.swap(out);
     }
 
 private:

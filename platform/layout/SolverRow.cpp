@@ -32,8 +32,14 @@ void SolverRow::add(SolverSymbol symbol, double coefficient) {
     if (!accumulate(*cell, coefficient)) cells.erase(cell);
 }
 
-void SolverRow::add(const SolverRow& other, double factor, std::vector<SolverSymbol>* made) {
+void SolverRow::add(const SolverRow& other, double factor, std::vector<SolverSymbol>* made,
+                    std::vector<SolverSymbol>* gone) {
     constant += other.constant * factor;
+    merge(other, factor, 0, made, gone, nullptr);
+}
+
+void SolverRow::merge(const SolverRow& other, double factor, SolverSymbol dropped, std::vector<SolverSymbol>* made,
+                      std::vector<SolverSymbol>* gone, SolverCells* spare) {
     double largestAdded = size;
     cells.merge(
         other.cells,
@@ -49,8 +55,11 @@ void SolverRow::add(const SolverRow& other, double factor, std::vector<SolverSym
             const double value = from.value * factor;
             if (value == 0) return true;
             largestAdded = std::max(largestAdded, std::fabs(value));
-            return accumulate(mine, value);
-        });
+            if (accumulate(mine, value)) return true;
+            if (gone) gone->push_back(mine.symbol);
+            return false;
+        },
+        dropped, spare);
     size = largestAdded;
 }
 
@@ -66,22 +75,39 @@ void SolverRow::scale(double factor) {
 
 void SolverRow::solveFor(SolverSymbol symbol) {
     const Cell* cell = cells.find(symbol);
+    const double factor = -1.0 / cell->value, magnitude = std::fabs(factor);
+    // As erase then scale(factor), in one pass.
+    constant *= factor;
+    size *= magnitude;
+    cells.erase(cell, [&](Cell& other) {
+        other.value *= factor;
+        other.size *= magnitude;
+    });
+}
+
+// As add(lhs, -1) then solveFor(rhs), with one move of the cells: lhs is not in the row (a basic
+// symbol, or an artificial variable's row being left) but where it is.
+void SolverRow::solveFor(SolverSymbol lhs, SolverSymbol rhs) {
+    const Cell* cell = cells.find(rhs);
+    if (cells.contains(lhs) || !cell) {
+        add(lhs, -1.0);
+        solveFor(rhs);
+        return;
+    }
     const double factor = -1.0 / cell->value;
-    cells.erase(cell);
+    size = std::max(size, 1.0);
+    cells.replace(cell, Cell{lhs, -1.0, 1.0});
     scale(factor);
 }
 
-void SolverRow::solveFor(SolverSymbol lhs, SolverSymbol rhs) {
-    add(lhs, -1.0);
-    solveFor(rhs);
-}
-
-bool SolverRow::substitute(SolverSymbol symbol, const SolverRow& definition, std::vector<SolverSymbol>* made) {
+bool SolverRow::substitute(SolverSymbol symbol, const SolverRow& definition, std::vector<SolverSymbol>* made,
+                           std::vector<SolverSymbol>* gone, SolverCells* spare) {
     const Cell* cell = cells.find(symbol);
     if (!cell) return false;
     const double coefficient = cell->value;
-    cells.erase(cell);
-    add(definition, coefficient, made);
+    constant += definition.constant * coefficient;
+    // The symbol's cell goes in the merge's own pass.
+    merge(definition, coefficient, symbol, made, gone, spare);
     return true;
 }
 

@@ -45,15 +45,24 @@ struct SolverRow {
         return cell ? cell->value : 0.0;
     }
     void add(SolverSymbol symbol, double coefficient);
-    // Adds factor × other; the symbols of the cells this made are added to `made` when given.
-    void add(const SolverRow& other, double factor, std::vector<SolverSymbol>* made = nullptr);
+    // Adds factor × other; the symbols of the cells this made are added to `made`, and those of the
+    // cells that cancelled to rounding and went to `gone`, when given.
+    void add(const SolverRow& other, double factor, std::vector<SolverSymbol>* made = nullptr,
+             std::vector<SolverSymbol>* gone = nullptr);
     void scale(double factor);
     // "0 = … + a·symbol + …" becomes "symbol = …".
     void solveFor(SolverSymbol symbol);
     // "lhs = … + a·rhs + …" becomes "rhs = …".
     void solveFor(SolverSymbol lhs, SolverSymbol rhs);
-    // Replaces `symbol` by `definition`; true when it stood here.
-    bool substitute(SolverSymbol symbol, const SolverRow& definition, std::vector<SolverSymbol>* made = nullptr);
+    // Replaces `symbol` by `definition` (which does not hold it); true when it stood here. `made` and
+    // `gone` as for `add` (`symbol` is not in `gone`); `spare` as for SolverCells::merge.
+    bool substitute(SolverSymbol symbol, const SolverRow& definition, std::vector<SolverSymbol>* made = nullptr,
+                    std::vector<SolverSymbol>* gone = nullptr, SolverCells* spare = nullptr);
+
+private:
+    // Adds factor × other's cells, dropping `dropped`'s own cell (0: none) in the same pass.
+    void merge(const SolverRow& other, double factor, SolverSymbol dropped, std::vector<SolverSymbol>* made,
+               std::vector<SolverSymbol>* gone, SolverCells* spare);
 };
 
 }  // namespace plat::layout

@@ -45,7 +45,8 @@ SolverRow rowOf(std::initializer_list<std::pair<SolverSymbol, double>> cells, do
 struct Reference {
     double constant = 0, size = 0;
     Cells cells;
-    void add(SolverSymbol symbol, double value, std::vector<SolverSymbol>* made) {
+    void add(SolverSymbol symbol, double value, std::vector<SolverSymbol>* made,
+             std::vector<SolverSymbol>* gone = nullptr) {
         if (value == 0) return;
         size = std::max(size, std::fabs(value));
         auto [it, inserted] = cells.try_emplace(symbol, Expected{value, std::fabs(value)});
@@ -55,7 +56,9 @@ struct Reference {
         }
         it->second.value += value;
         it->second.size = std::max(it->second.size, std::fabs(value));
-        if (std::fabs(it->second.value) <= SolverRow::kRounding * it->second.size) cells.erase(it);
+        if (std::fabs(it->second.value) > SolverRow::kRounding * it->second.size) return;
+        cells.erase(it);
+        if (gone) gone->push_back(symbol);
     }
 };
 
@@ -137,8 +140,34 @@ TEST(SolverRowTest, AddingARowFollowsTheRoundingRules) {
     }
 }
 
+// "lhs = … + a·rhs + …" made "rhs = …" moves only the cells between rhs's place and lhs's: the
+// result is add(lhs, -1) then solveFor(rhs), cell for cell, wherever lhs falls among the symbols.
+TEST(SolverRowTest, SolvingForAnotherSymbolIsAddingItThenSolving) {
+    const SolverRow row = rowOf({{8, 2}, {16, -4}, {24, 0.5}, {32, 1e-3}, {40, 3}}, 7);
+    struct Case {
+        SolverSymbol lhs, rhs;
+    };
+    for (const Case& c : std::vector<Case>{
+             {4, 24}, {12, 24}, {20, 24}, {28, 24}, {36, 24}, {44, 24}, {4, 8}, {44, 40}, {44, 8}, {4, 40}}) {
+        SCOPED_TRACE(testing::Message() << "lhs " << c.lhs << " rhs " << c.rhs);
+        SolverRow solved = row, expected = row;
+        solved.solveFor(c.lhs, c.rhs);
+        expected.add(c.lhs, -1.0);
+        expected.solveFor(c.rhs);
+        EXPECT_EQ(symbolsOf(solved), symbolsOf(expected));
+        const Cells cells = cellsOf(solved), wanted = cellsOf(expected);
+        for (const auto& [symbol, cell] : wanted) {
+            EXPECT_EQ(cells.at(symbol).value, cell.value) << symbol;
+            EXPECT_EQ(cells.at(symbol).size, cell.size) << symbol;
+        }
+        EXPECT_EQ(solved.constant, expected.constant);
+        EXPECT_EQ(solved.size, expected.size);
+    }
+}
+
 // Long runs of additions and substitutions agree with the rules kept on an ordered map, to the
-// last bit: a merge that lost, doubled or misplaced a cell, or rounded differently, shows here.
+// last bit, with the cells they made and took (what the tableau's columns follow): a merge that
+// lost, doubled or misplaced a cell, or rounded differently, shows here.
 TEST(SolverRowTest, AdditionsAgreeWithTheRulesOnAnOrderedMap) {
     for (uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
         SCOPED_TRACE(seed);
@@ -151,6 +180,7 @@ TEST(SolverRowTest, AdditionsAgreeWithTheRulesOnAnOrderedMap) {
         const double values[] = {1, -1, 0.5, -2, 3, 1e-9, -1e-9, 1 + 1e-15, -(1 + 1e-15), 1e6, -1e6};
         SolverRow row;
         Reference reference;
+        plat::layout::SolverCells spare;
         for (int step = 0; step < 400; ++step) {
             if (row.size > 1e12) {
                 // Substitutions multiply: start again before the values leave the doubles' range.
@@ -167,7 +197,7 @@ TEST(SolverRowTest, AdditionsAgreeWithTheRulesOnAnOrderedMap) {
                 addedReference.add(symbol, value, nullptr);
             }
             const double factor = values[next(std::size(values))];
-            std::vector<SolverSymbol> made, madeReference;
+            std::vector<SolverSymbol> made, madeReference, gone, goneReference;
             if (next(4) == 0 && !row.cells.empty()) {
                 // A substitution: a symbol of the row replaced by the added row (which lacks it).
                 const SolverSymbol symbol = std::next(row.cells.begin(), next(row.cells.size()))->symbol;
@@ -175,9 +205,10 @@ TEST(SolverRowTest, AdditionsAgreeWithTheRulesOnAnOrderedMap) {
                 addedReference.cells.erase(symbol);
                 const double coefficient = reference.cells.at(symbol).value;
                 reference.cells.erase(symbol);
-                ASSERT_TRUE(row.substitute(symbol, added, &made));
+                // Through a spare's storage on odd seeds, as the tableau does, and without on even.
+                ASSERT_TRUE(row.substitute(symbol, added, &made, &gone, seed % 2 ? &spare : nullptr));
                 for (const auto& [s, cell] : addedReference.cells)
-                    reference.add(s, cell.value * coefficient, &madeReference);
+                    reference.add(s, cell.value * coefficient, &madeReference, &goneReference);
             } else {
                 row.add(added, factor, &made);
                 for (const auto& [s, cell] : addedReference.cells)
@@ -186,6 +217,9 @@ TEST(SolverRowTest, AdditionsAgreeWithTheRulesOnAnOrderedMap) {
             std::sort(made.begin(), made.end());
             std::sort(madeReference.begin(), madeReference.end());
             ASSERT_EQ(made, madeReference) << "step " << step;
+            std::sort(gone.begin(), gone.end());
+            std::sort(goneReference.begin(), goneReference.end());
+            ASSERT_EQ(gone, goneReference) << "step " << step;
             const Cells cells = cellsOf(row);
             ASSERT_EQ(cells.size(), reference.cells.size()) << "step " << step;
             for (const auto& [symbol, expected] : reference.cells) {
