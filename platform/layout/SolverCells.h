@@ -30,6 +30,7 @@ public:
     iterator end() { return cells_.end(); }
     size_t size() const { return cells_.size(); }
     bool empty() const { return cells_.empty(); }
+    const Cell* data() const { return cells_.data(); }
     void clear() { cells_.clear(); }
 
     const Cell* find(SolverSymbol symbol) const {

@@ -32,14 +32,14 @@ void SolverRow::add(SolverSymbol symbol, double coefficient) {
     if (!accumulate(*cell, coefficient)) cells.erase(cell);
 }
 
-void SolverRow::add(const SolverRow& other, double factor, std::vector<SolverSymbol>* made,
-                    std::vector<SolverSymbol>* gone) {
+void SolverRow::add(const SolverRow& other, double factor, std::vector<const Cell*>* made,
+                    std::vector<const Cell*>* gone) {
     constant += other.constant * factor;
     merge(other, factor, 0, made, gone, nullptr);
 }
 
-void SolverRow::merge(const SolverRow& other, double factor, SolverSymbol dropped, std::vector<SolverSymbol>* made,
-                      std::vector<SolverSymbol>* gone, SolverCells* spare) {
+void SolverRow::merge(const SolverRow& other, double factor, SolverSymbol dropped, std::vector<const Cell*>* made,
+                      std::vector<const Cell*>* gone, SolverCells* spare) {
     double largestAdded = size;
     cells.merge(
         other.cells,
@@ -48,7 +48,7 @@ void SolverRow::merge(const SolverRow& other, double factor, SolverSymbol droppe
             if (value == 0) return false;
             into = Cell{from.symbol, value, std::fabs(value)};
             largestAdded = std::max(largestAdded, into.size);
-            if (made) made->push_back(from.symbol);
+            if (made) made->push_back(&from);
             return true;
         },
         [&](Cell& mine, const Cell& from) {
@@ -56,7 +56,7 @@ void SolverRow::merge(const SolverRow& other, double factor, SolverSymbol droppe
             if (value == 0) return true;
             largestAdded = std::max(largestAdded, std::fabs(value));
             if (accumulate(mine, value)) return true;
-            if (gone) gone->push_back(mine.symbol);
+            if (gone) gone->push_back(&from);
             return false;
         },
         dropped, spare);
@@ -100,8 +100,8 @@ void SolverRow::solveFor(SolverSymbol lhs, SolverSymbol rhs) {
     scale(factor);
 }
 
-bool SolverRow::substitute(SolverSymbol symbol, const SolverRow& definition, std::vector<SolverSymbol>* made,
-                           std::vector<SolverSymbol>* gone, SolverCells* spare) {
+bool SolverRow::substitute(SolverSymbol symbol, const SolverRow& definition, std::vector<const Cell*>* made,
+                           std::vector<const Cell*>* gone, SolverCells* spare) {
     const Cell* cell = cells.find(symbol);
     if (!cell) return false;
     const double coefficient = cell->value;

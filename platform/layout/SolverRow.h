@@ -45,10 +45,10 @@ struct SolverRow {
         return cell ? cell->value : 0.0;
     }
     void add(SolverSymbol symbol, double coefficient);
-    // Adds factor × other; the symbols of the cells this made are added to `made`, and those of the
-    // cells that cancelled to rounding and went to `gone`, when given.
-    void add(const SolverRow& other, double factor, std::vector<SolverSymbol>* made = nullptr,
-             std::vector<SolverSymbol>* gone = nullptr);
+    // Adds factor × other. When given, `made` gets the cells of `other` that made a cell here, and
+    // `gone` those whose addition left a cell here rounding, so that it went.
+    void add(const SolverRow& other, double factor, std::vector<const Cell*>* made = nullptr,
+             std::vector<const Cell*>* gone = nullptr);
     void scale(double factor);
     // "0 = … + a·symbol + …" becomes "symbol = …".
     void solveFor(SolverSymbol symbol);
@@ -56,13 +56,13 @@ struct SolverRow {
     void solveFor(SolverSymbol lhs, SolverSymbol rhs);
     // Replaces `symbol` by `definition` (which does not hold it); true when it stood here. `made` and
     // `gone` as for `add` (`symbol` is not in `gone`); `spare` as for SolverCells::merge.
-    bool substitute(SolverSymbol symbol, const SolverRow& definition, std::vector<SolverSymbol>* made = nullptr,
-                    std::vector<SolverSymbol>* gone = nullptr, SolverCells* spare = nullptr);
+    bool substitute(SolverSymbol symbol, const SolverRow& definition, std::vector<const Cell*>* made = nullptr,
+                    std::vector<const Cell*>* gone = nullptr, SolverCells* spare = nullptr);
 
 private:
     // Adds factor × other's cells, dropping `dropped`'s own cell (0: none) in the same pass.
-    void merge(const SolverRow& other, double factor, SolverSymbol dropped, std::vector<SolverSymbol>* made,
-               std::vector<SolverSymbol>* gone, SolverCells* spare);
+    void merge(const SolverRow& other, double factor, SolverSymbol dropped, std::vector<const Cell*>* made,
+               std::vector<const Cell*>* gone, SolverCells* spare);
 };
 
 }  // namespace plat::layout

@@ -173,6 +173,14 @@ void SolverTableau::substitute(Symbol symbol, const Row& row) {
     if (auto column = columns_.find(symbol); column != columns_.end()) {
         const Column holders = std::move(column->second);
         columns_.erase(column);
+        // Each cell of `row` names the column its made or cancelled copies change: looked up once.
+        const Row::Cell* const definition = row.cells.data();
+        reached_.assign(row.cells.size(), nullptr);
+        auto columnOf = [&](const Row::Cell* cell) -> Column& {
+            Column*& reached = reached_[size_t(cell - definition)];
+            if (!reached) reached = &columns_[cell->symbol];
+            return *reached;
+        };
         holders.forEach([&](Place place) {
             Row* r = &slots_[place].row;
             // The row being made basic for `symbol` (a pivot's, in its place) holds it no more.
@@ -180,13 +188,16 @@ void SolverTableau::substitute(Symbol symbol, const Row& row) {
             created_.clear();
             gone_.clear();
             r->substitute(symbol, row, &created_, &gone_, &spare_);
-            for (Symbol made : created_) note(made, place);
-            for (Symbol went : gone_) forget(went, place);
+            for (const Row::Cell* made : created_) columnOf(made).insert(place, slots_.size());
+            for (const Row::Cell* went : gone_) columnOf(went).erase(place);
             const Symbol holder = slots_[place].basic;
             if (restricted(holder) && r->constant < -kFeasibleEpsilon) infeasible_.push_back(holder);
             // Large cells multiply the rounding of what is substituted into their row.
             if (r->size > kSuspectSize) suspect_ = true;
         });
+        // Columns go once empty (not while `reached_` points at them).
+        for (size_t i = 0; i < reached_.size(); ++i)
+            if (reached_[i] && reached_[i]->empty()) columns_.erase(definition[i].symbol);
     }
     objective_.substitute(symbol, row);
     if (artificial_) artificial_->substitute(symbol, row);

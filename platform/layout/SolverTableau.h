@@ -130,7 +130,10 @@ private:
     SolverObjective* artificial_ = nullptr;
     Symbol artificialRow_ = 0;  // the artificial variable, while it is basic
     std::vector<Symbol> infeasible_;
-    std::vector<Symbol> created_, gone_;  // cells a substitution made and took, for their columns
+    // The cells of a substituted row that made and took cells in another, for their columns, and
+    // the column of each cell of that row once looked up.
+    std::vector<const Row::Cell*> created_, gone_;
+    std::vector<Column*> reached_;
     SolverCells spare_;  // storage for the rows' merges
     std::vector<Candidate> candidates_;  // leavingFor's, kept for their storage
     const Terms* artificialTerms_ = nullptr;  // the constraint entering artificially

@@ -34,6 +34,14 @@ std::vector<SolverSymbol> symbolsOf(const SolverRow& row) {
     return symbols;
 }
 
+// The symbols of cells named by pointer, lowest first.
+std::vector<SolverSymbol> symbolsOf(const std::vector<const SolverRow::Cell*>& cells) {
+    std::vector<SolverSymbol> symbols;
+    for (const SolverRow::Cell* cell : cells) symbols.push_back(cell->symbol);
+    std::sort(symbols.begin(), symbols.end());
+    return symbols;
+}
+
 SolverRow rowOf(std::initializer_list<std::pair<SolverSymbol, double>> cells, double constant = 0) {
     SolverRow row;
     row.constant = constant;
@@ -124,9 +132,9 @@ TEST(SolverRowTest, AddingARowFollowsTheRoundingRules) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SolverRow row = c.into;
-        std::vector<SolverSymbol> made;
-        row.add(c.added, c.factor, &made);
-        std::sort(made.begin(), made.end());
+        std::vector<const SolverRow::Cell*> cellsMade;
+        row.add(c.added, c.factor, &cellsMade);
+        std::vector<SolverSymbol> made = symbolsOf(cellsMade);
         const Cells cells = cellsOf(row);
         ASSERT_EQ(cells.size(), c.cells.size());
         for (const auto& [symbol, expected] : c.cells) {
@@ -197,7 +205,8 @@ TEST(SolverRowTest, AdditionsAgreeWithTheRulesOnAnOrderedMap) {
                 addedReference.add(symbol, value, nullptr);
             }
             const double factor = values[next(std::size(values))];
-            std::vector<SolverSymbol> made, madeReference, gone, goneReference;
+            std::vector<SolverSymbol> madeReference, goneReference;
+            std::vector<const SolverRow::Cell*> cellsMade, cellsGone;
             if (next(4) == 0 && !row.cells.empty()) {
                 // A substitution: a symbol of the row replaced by the added row (which lacks it).
                 const SolverSymbol symbol = std::next(row.cells.begin(), next(row.cells.size()))->symbol;
@@ -206,18 +215,18 @@ TEST(SolverRowTest, AdditionsAgreeWithTheRulesOnAnOrderedMap) {
                 const double coefficient = reference.cells.at(symbol).value;
                 reference.cells.erase(symbol);
                 // Through a spare's storage on odd seeds, as the tableau does, and without on even.
-                ASSERT_TRUE(row.substitute(symbol, added, &made, &gone, seed % 2 ? &spare : nullptr));
+                ASSERT_TRUE(row.substitute(symbol, added, &cellsMade, &cellsGone, seed % 2 ? &spare : nullptr));
                 for (const auto& [s, cell] : addedReference.cells)
                     reference.add(s, cell.value * coefficient, &madeReference, &goneReference);
             } else {
-                row.add(added, factor, &made);
+                row.add(added, factor, &cellsMade, &cellsGone);
                 for (const auto& [s, cell] : addedReference.cells)
-                    reference.add(s, cell.value * factor, &madeReference);
+                    reference.add(s, cell.value * factor, &madeReference, &goneReference);
             }
-            std::sort(made.begin(), made.end());
+            // Named by the added row's cells, which are still there.
+            const std::vector<SolverSymbol> made = symbolsOf(cellsMade), gone = symbolsOf(cellsGone);
             std::sort(madeReference.begin(), madeReference.end());
             ASSERT_EQ(made, madeReference) << "step " << step;
-            std::sort(gone.begin(), gone.end());
             std::sort(goneReference.begin(), goneReference.end());
             ASSERT_EQ(gone, goneReference) << "step " << step;
             const Cells cells = cellsOf(row);
