@@ -10,14 +10,15 @@
 //    (what moving one row of a long list costs). Argument: N (1,000 and 10,000).
 //    RequiredInChainedList: the same with each top 0.5 below the bottom of the one above (N 1,000).
 //   build-rel/bench/bench_layout_solver --benchmark_repetitions=5
-// Figures (-O2 -g -DNDEBUG, CPU time, medians of 9: 3 rounds of 3 repetitions pinned to one core,
-// the solver of b76f537 built the same way and run in turn with this one; 8 cores shared with
-// other builds, load about 30; 17 Dec 2026), this (b76f537):
-//  - RequiredInLongList: 1.05 (19.1) us at 1,000; 3.27 (253) us at 10,000;
-//  - RequiredInChainedList: 50.6 (33.6) ms at 1,000;
-//  - LayoutSlowestCall at 25 views, each seed's list replayed alone: the slowest call 244-1,482
-//    ms in seven seeds (a frame is 16 ms); the eighth (seed 4) did not end in 60 s, nor did seeds
-//    1 and 2 in b76f537. Whole runs of 8 seeds did not end in ten minutes in either solver.
+// Figures (-O2 -g -DNDEBUG, CPU time, the median of 3 rounds' medians of 5 repetitions pinned to
+// one core, the solver of 06b7195 built the same way and run in turn with this one; 8 cores shared
+// with other builds and soaks, load 6-8; 17 Dec 2026), this (06b7195):
+//  - RequiredInLongList: 0.62 (0.73) us at 1,000; 1.62 (2.36) us at 10,000;
+//  - RequiredInChainedList: 2.6 (44.7) ms at 1,000;
+//  - LayoutSlowestCall at 25 views, 8 seeds: 2.40 (4.22) s for the whole run, the slowest call
+//    18-22 (25-79) ms. At 50 and 100 views not measured here.
+// Rows keep their cells sorted by symbol (a substitution is one merge) and a symbol's column is
+// exactly the rows it stands in; most of what is left is that merge itself.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -91,13 +91,13 @@ SimplexSolver::Row SimplexSolver::makeRow(Info& info, SolverTableau::Terms& term
 SimplexSolver::Symbol SimplexSolver::chooseSubject(const Row& row, const Info& info) const {
     const double all = row.largest();
     double largest = 0;
-    for (const auto& [symbol, cell] : row.cells)
-        if (kindOf(symbol) == kExternal) largest = std::max(largest, std::fabs(cell.value));
+    for (const Row::Cell& cell : row.cells)
+        if (kindOf(cell.symbol) == kExternal) largest = std::max(largest, std::fabs(cell.value));
     Symbol subject = 0;
-    for (const auto& [symbol, cell] : row.cells)
-        if (kindOf(symbol) == kExternal && std::fabs(cell.value) >= kSubjectShare * largest &&
-            Row::pivotable(cell.value, all) && (subject == 0 || symbol < subject))
-            subject = symbol;
+    for (const Row::Cell& cell : row.cells)
+        if (kindOf(cell.symbol) == kExternal && std::fabs(cell.value) >= kSubjectShare * largest &&
+            Row::pivotable(cell.value, all) && (subject == 0 || cell.symbol < subject))
+            subject = cell.symbol;
     if (subject) return subject;
     for (Symbol candidate : {info.marker, info.other})
         if (candidate && restricted(candidate) && row.coefficientOf(candidate) < 0 &&
@@ -112,8 +112,8 @@ bool SimplexSolver::install(Info& info) {
     SolverTableau::Terms terms;
     Row row = makeRow(info, terms);
     Symbol subject = chooseSubject(row, info);
-    const bool allDummies =
-        std::all_of(row.cells.begin(), row.cells.end(), [](const auto& cell) { return kindOf(cell.first) == kDummy; });
+    const bool allDummies = std::all_of(row.cells.begin(), row.cells.end(),
+                                        [](const Row::Cell& cell) { return kindOf(cell.symbol) == kDummy; });
     if (!subject && allDummies) {
         if (std::fabs(row.constant) > kConflict * tableau_.size(terms)) return false;
         // Kept as its marker's row, so that it holds once what made it redundant goes.

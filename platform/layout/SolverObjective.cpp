@@ -75,10 +75,10 @@ double SolverObjective::value() const {
 std::pair<double, double> SolverObjective::cost(SolverSymbol symbol) const {
     double sum = 0, magnitude = 0;
     for (const Level& l : levels_) {
-        const auto it = l.row.cells.find(symbol);
-        if (it == l.row.cells.end() || std::fabs(it->second.value) <= floor(l)) continue;
-        sum += l.strength * it->second.value;
-        magnitude += l.strength * std::fabs(it->second.value);
+        const SolverRow::Cell* cell = l.row.cells.find(symbol);
+        if (!cell || std::fabs(cell->value) <= floor(l)) continue;
+        sum += l.strength * cell->value;
+        magnitude += l.strength * std::fabs(cell->value);
     }
     return {sum, magnitude};
 }
@@ -97,7 +97,8 @@ SolverSymbol SolverObjective::entering(const std::vector<SolverSymbol>& skipped,
     double bestCost = 0;
     for (const Level& l : levels_) {
         const double least = -floor(l);
-        for (const auto& [symbol, cell] : l.row.cells) {
+        for (const SolverRow::Cell& cell : l.row.cells) {
+            const SolverSymbol symbol = cell.symbol;
             // Only a negative term can make the sum negative.
             if (cell.value >= least || (bland && best && symbol >= best) || !restricted(symbol)) continue;
             if (!skipped.empty() && std::find(skipped.begin(), skipped.end(), symbol) != skipped.end()) continue;

@@ -4,18 +4,17 @@
 // magnitude that was added into it, in the row's current units (a division by a pivot divides it
 // too). Rounding is relative to what was added up, not to what is left: a cell that cancels to
 // kRounding of its size goes as it cancels (no pivot on it, nothing carried from it), so a small
-// cell that never met large ones stays real beside cells that did. Pure code; one thread at a time.
+// cell that never met large ones stays real beside cells that did. The cells are kept by symbol
+// (SolverCells): a walk over them meets the lowest symbol first. Pure code; one thread at a time.
 
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
+#include "platform/layout/SolverCells.h"
 #include "platform/layout/SolverTolerances.h"
 
 namespace plat::layout {
-
-using SolverSymbol = uint64_t;  // kind in the low two bits
 
 // Symbol kinds: a variable (unrestricted), a slack or an error (restricted to ≥ 0), a dummy
 // (stays 0: marks a required equality).
@@ -29,15 +28,12 @@ struct SolverRow {
     // A pivot must be larger than this next to the row's largest cell now.
     static constexpr double kPivot = tolerance::kPivot;
 
-    struct Cell {
-        double value = 0;
-        double size = 0;  // the largest magnitude added into it, in the row's units
-    };
+    using Cell = SolverCells::Cell;
 
     double constant = 0;
     // The largest size of its cells (what the rounding of a substitution into it is next to).
     double size = 0;
-    std::unordered_map<SolverSymbol, Cell> cells;
+    SolverCells cells;
 
     // Whether `coefficient` is large enough next to the row's largest cell to pivot on.
     static bool pivotable(double coefficient, double largest) { return std::fabs(coefficient) > kPivot * largest; }
@@ -45,19 +41,28 @@ struct SolverRow {
     // The largest cell's magnitude now.
     double largest() const;
     double coefficientOf(SolverSymbol symbol) const {
-        auto it = cells.find(symbol);
-        return it == cells.end() ? 0.0 : it->second.value;
+        const Cell* cell = cells.find(symbol);
+        return cell ? cell->value : 0.0;
     }
     void add(SolverSymbol symbol, double coefficient);
-    // Adds factor × other; the symbols of the cells this made are added to `made` when given.
-    void add(const SolverRow& other, double factor, std::vector<SolverSymbol>* made = nullptr);
+    // Adds factor × other. When given, `made` gets the cells of `other` that made a cell here, and
+    // `gone` those whose addition left a cell here rounding, so that it went.
+    void add(const SolverRow& other, double factor, std::vector<const Cell*>* made = nullptr,
+             std::vector<const Cell*>* gone = nullptr);
     void scale(double factor);
     // "0 = … + a·symbol + …" becomes "symbol = …".
     void solveFor(SolverSymbol symbol);
     // "lhs = … + a·rhs + …" becomes "rhs = …".
     void solveFor(SolverSymbol lhs, SolverSymbol rhs);
-    // Replaces `symbol` by `definition`; true when it stood here.
-    bool substitute(SolverSymbol symbol, const SolverRow& definition, std::vector<SolverSymbol>* made = nullptr);
+    // Replaces `symbol` by `definition` (which does not hold it); true when it stood here. `made` and
+    // `gone` as for `add` (`symbol` is not in `gone`); `spare` as for SolverCells::merge.
+    bool substitute(SolverSymbol symbol, const SolverRow& definition, std::vector<const Cell*>* made = nullptr,
+                    std::vector<const Cell*>* gone = nullptr, SolverCells* spare = nullptr);
+
+private:
+    // Adds factor × other's cells, dropping `dropped`'s own cell (0: none) in the same pass.
+    void merge(const SolverRow& other, double factor, SolverSymbol dropped, std::vector<const Cell*>* made,
+               std::vector<const Cell*>* gone, SolverCells* spare);
 };
 
 }  // namespace plat::layout

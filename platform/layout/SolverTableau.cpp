@@ -21,8 +21,6 @@ using tolerance::kSafePivot;
 // Rounds of the dual simplex one optimization may run for rows its steps passed over.
 constexpr size_t kRepairs = 8;
 
-const std::vector<uint32_t> kNone;
-
 }  // namespace
 
 const SolverTableau::Row* SolverTableau::row(Symbol basic) const {
@@ -33,11 +31,6 @@ const SolverTableau::Row* SolverTableau::row(Symbol basic) const {
 SolverTableau::Row* SolverTableau::find(Symbol basic) {
     auto it = places_.find(basic);
     return it == places_.end() ? nullptr : &slots_[it->second].row;
-}
-
-SolverTableau::Row* SolverTableau::holding(Place place, Symbol symbol) {
-    Slot& slot = slots_[place];
-    return slot.basic && slot.row.cells.count(symbol) ? &slot.row : nullptr;
 }
 
 double SolverTableau::value(Symbol symbol) const {
@@ -52,21 +45,13 @@ void SolverTableau::addTerm(Row& row, Symbol symbol, double coefficient) const {
         row.add(symbol, coefficient);
 }
 
-void SolverTableau::note(Symbol symbol, Place place) {
-    Column& column = columns_[symbol];
-    std::vector<Place>& holders = column.holders;
-    holders.push_back(place);
-    // Once a column is twice as long as when it was last sorted out, the entries whose row no
-    // longer holds the symbol go, and repeats: a column stays about as long as the rows it is in.
-    if (holders.size() < std::max<size_t>(16, 2 * column.kept)) return;
-    seen_.resize(slots_.size());
-    std::erase_if(holders, [&](Place holder) {
-        if (seen_[holder] || !holding(holder, symbol)) return true;
-        seen_[holder] = true;
-        return false;
-    });
-    for (Place holder : holders) seen_[holder] = false;
-    column.kept = holders.size();
+void SolverTableau::note(Symbol symbol, Place place) { columns_[symbol].insert(place, slots_.size()); }
+
+void SolverTableau::forget(Symbol symbol, Place place) {
+    auto column = columns_.find(symbol);
+    if (column == columns_.end()) return;
+    column->second.erase(place);
+    if (column->second.empty()) columns_.erase(column);
 }
 
 void SolverTableau::insert(Symbol basic, Row row) {
@@ -80,12 +65,13 @@ void SolverTableau::insert(Symbol basic, Row row) {
         slots_[place] = {basic, std::move(row)};
     }
     places_[basic] = place;
-    for (const auto& cell : slots_[place].row.cells) note(cell.first, place);
+    for (const Row::Cell& cell : slots_[place].row.cells) note(cell.symbol, place);
 }
 
 SolverTableau::Row SolverTableau::extract(Symbol basic) {
     auto it = places_.find(basic);
     Slot& slot = slots_[it->second];
+    for (const Row::Cell& cell : slot.row.cells) forget(cell.symbol, it->second);
     Row row = std::move(slot.row);
     slot = {};
     free_.push_back(it->second);
@@ -103,8 +89,7 @@ void SolverTableau::enter(Row row, Symbol subject) {
 void SolverTableau::dropColumn(Symbol symbol) {
     if (basic(symbol)) extract(symbol);
     if (auto column = columns_.find(symbol); column != columns_.end()) {
-        for (Place place : column->second.holders)
-            if (Row* r = holding(place, symbol)) r->cells.erase(symbol);
+        column->second.forEach([&](Place place) { slots_[place].row.cells.erase(symbol); });
         columns_.erase(column);
     }
     objective_.erase(symbol);
@@ -157,7 +142,8 @@ bool SolverTableau::enterArtificially(const Row& row, Symbol marker, Symbol art,
         const double scale = left.largest();
         Symbol entering = 0, dummy = 0;
         double largest = 0;
-        for (const auto& [symbol, cell] : left.cells) {
+        for (const Row::Cell& cell : left.cells) {
+            const SolverSymbol symbol = cell.symbol;
             const double magnitude = std::fabs(cell.value);
             if (!Row::pivotable(cell.value, scale)) continue;
             if (restricted(symbol) && (magnitude > largest || (magnitude == largest && symbol < entering))) {
@@ -181,24 +167,37 @@ bool SolverTableau::enterArtificially(const Row& row, Symbol marker, Symbol art,
     return true;
 }
 
-// Only the rows the symbol's column names are visited; afterwards no row holds the symbol (it is
-// about to be basic, or its row is dropped), so its column goes.
+// Only the rows the symbol's column names are visited, in the order of their places; afterwards no
+// row holds the symbol (it is about to be basic, or its row is dropped), so its column goes.
 void SolverTableau::substitute(Symbol symbol, const Row& row) {
     if (auto column = columns_.find(symbol); column != columns_.end()) {
-        const std::vector<Place> holders = std::move(column->second.holders);
+        const Column holders = std::move(column->second);
         columns_.erase(column);
-        for (Place place : holders) {
-            Row* r = holding(place, symbol);
+        // Each cell of `row` names the column its made or cancelled copies change: looked up once.
+        const Row::Cell* const definition = row.cells.data();
+        reached_.assign(row.cells.size(), nullptr);
+        auto columnOf = [&](const Row::Cell* cell) -> Column& {
+            Column*& reached = reached_[size_t(cell - definition)];
+            if (!reached) reached = &columns_[cell->symbol];
+            return *reached;
+        };
+        holders.forEach([&](Place place) {
+            Row* r = &slots_[place].row;
             // The row being made basic for `symbol` (a pivot's, in its place) holds it no more.
-            if (!r || r == &row) continue;
+            if (r == &row) return;
             created_.clear();
-            r->substitute(symbol, row, &created_);
-            for (Symbol made : created_) note(made, place);
+            gone_.clear();
+            r->substitute(symbol, row, &created_, &gone_, &spare_);
+            for (const Row::Cell* made : created_) columnOf(made).insert(place, slots_.size());
+            for (const Row::Cell* went : gone_) columnOf(went).erase(place);
             const Symbol holder = slots_[place].basic;
             if (restricted(holder) && r->constant < -kFeasibleEpsilon) infeasible_.push_back(holder);
             // Large cells multiply the rounding of what is substituted into their row.
             if (r->size > kSuspectSize) suspect_ = true;
-        }
+        });
+        // Columns go once empty (not while `reached_` points at them).
+        for (size_t i = 0; i < reached_.size(); ++i)
+            if (reached_[i] && reached_[i]->empty()) columns_.erase(definition[i].symbol);
     }
     objective_.substitute(symbol, row);
     if (artificial_) artificial_->substitute(symbol, row);
@@ -234,16 +233,14 @@ void SolverTableau::watch(const Row& row, double pivot) {
 SolverTableau::Symbol SolverTableau::leavingFor(Symbol entering, bool bland, bool& blocked) {
     blocked = false;
     candidates_.clear();
-    auto column = columns_.find(entering);
-    for (Place place : column == columns_.end() ? kNone : column->second.holders) {
-        const Slot& slot = slots_[place];
-        if (!slot.basic || kindOf(slot.basic) == kExternal) continue;
-        const double coefficient = slot.row.coefficientOf(entering);
-        if (coefficient >= 0) continue;
-        if (std::any_of(candidates_.begin(), candidates_.end(), [&](const Candidate& c) { return c.row == &slot.row; }))
-            continue;
-        candidates_.push_back({slot.basic, &slot.row, -coefficient, std::max(0.0, slot.row.constant)});
-    }
+    if (auto column = columns_.find(entering); column != columns_.end())
+        column->second.forEach([&](Place place) {
+            const Slot& slot = slots_[place];
+            if (kindOf(slot.basic) == kExternal) return;
+            const double coefficient = slot.row.coefficientOf(entering);
+            if (coefficient >= 0) return;
+            candidates_.push_back({slot.basic, &slot.row, -coefficient, std::max(0.0, slot.row.constant)});
+        });
     size_t passed = 0;  // candidates_[0, passed) were passed over
     for (;;) {
         double longest = std::numeric_limits<double>::infinity();
@@ -392,7 +389,8 @@ void SolverTableau::dualOptimize() {
         const double largest = row.largest();
         Symbol entering = 0;
         double best = std::numeric_limits<double>::infinity();
-        for (const auto& [symbol, cell] : row.cells) {
+        for (const Row::Cell& cell : row.cells) {
+            const Symbol symbol = cell.symbol;
             if (cell.value <= 0 || kindOf(symbol) == kDummy || !Row::pivotable(cell.value, largest)) continue;
             const double ratio = std::max(0.0, objective_.reducedCost(symbol)) / cell.value;
             if (ratio < best || (ratio == best && symbol < entering)) {
@@ -416,17 +414,12 @@ bool SolverTableau::shift(Symbol marker, double delta) {
         basic->constant -= delta;
         if (basic->constant < -kFeasibleEpsilon) infeasible_.push_back(marker);
     } else if (auto column = columns_.find(marker); column != columns_.end()) {
-        // Each row once.
-        std::vector<Place>& holders = column->second.holders;
-        std::sort(holders.begin(), holders.end());
-        holders.erase(std::unique(holders.begin(), holders.end()), holders.end());
-        for (Place place : holders) {
-            Row* r = holding(place, marker);
-            if (!r) continue;
+        column->second.forEach([&](Place place) {
+            Row* r = &slots_[place].row;
             r->constant += r->coefficientOf(marker) * delta;
             const Symbol holder = slots_[place].basic;
             if (restricted(holder) && r->constant < -kFeasibleEpsilon) infeasible_.push_back(holder);
-        }
+        });
     }
     dualOptimize();
     // The dual simplex passes over pivots too small to take, so it may leave a better vertex
@@ -439,25 +432,22 @@ bool SolverTableau::shift(Symbol marker, double delta) {
 // the one going (it reads "dummy = … + marker", constant 0), and pivoting on it leaves its dummy
 // non-basic, 0, so the remaining copy holds exactly; any other row would leave the dummy free to
 // move. Then a restricted row where the marker's cell is negative (the ratio test of leavingFor over
-// those rows), then one where it is positive (the same over those), then a variable's. No pivot is
+// those rows), then one where it is positive (the same over those), then the lowest variable's. No pivot is
 // taken on a cell too small to pivot on: when every way out needs one, nothing is changed.
 bool SolverTableau::removeFromBasis(Symbol marker) {
     if (basic(marker)) {
         extract(marker);
         return true;
     }
-    auto column = columns_.find(marker);
     candidates_.clear();
-    for (Place place : column == columns_.end() ? kNone : column->second.holders) {
-        const Slot& slot = slots_[place];
-        if (!slot.basic) continue;
-        const double coefficient = slot.row.coefficientOf(marker);
-        if (coefficient == 0) continue;
-        if (std::any_of(candidates_.begin(), candidates_.end(), [&](const Candidate& c) { return c.row == &slot.row; }))
-            continue;
-        // A negative cell as a negative magnitude: the two kinds of restricted rows apart.
-        candidates_.push_back({slot.basic, &slot.row, coefficient, slot.row.constant});
-    }
+    if (auto column = columns_.find(marker); column != columns_.end())
+        column->second.forEach([&](Place place) {
+            const Slot& slot = slots_[place];
+            const double coefficient = slot.row.coefficientOf(marker);
+            if (coefficient == 0) return;
+            // A negative cell as a negative magnitude: the two kinds of restricted rows apart.
+            candidates_.push_back({slot.basic, &slot.row, coefficient, slot.row.constant});
+        });
     if (candidates_.empty()) {
         // It stands nowhere (a redundant row that left nothing): nothing holds it.
         dropColumn(marker);
@@ -490,9 +480,13 @@ bool SolverTableau::removeFromBasis(Symbol marker) {
                 pick = i;
         }
     }
-    for (size_t i = 0; i < candidates_.size() && pick == none; ++i) {
+    const bool picked = pick != none;
+    // Else the row of the lowest variable that can be pivoted on.
+    for (size_t i = 0; i < candidates_.size() && !picked; ++i) {
         const Candidate& c = candidates_[i];
-        if (kindOf(c.basic) == kExternal && c.row->pivotable(c.magnitude)) pick = i;
+        if (kindOf(c.basic) == kExternal && c.row->pivotable(c.magnitude) &&
+            (pick == none || c.basic < candidates_[pick].basic))
+            pick = i;
     }
     if (pick == none) return false;
     const Candidate c = candidates_[pick];

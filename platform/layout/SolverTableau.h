@@ -3,9 +3,9 @@
 // and the pivots on them: a new row made basic, directly or through an artificial variable, the
 // primal simplex on the objective, the dual one after a constant moved, a marker taken out of the
 // basis. A row keeps its place (a slot) while its basic symbol changes with pivots, and each
-// symbol's column lists the places of the rows it was put in, so that a pivot visits only the rows
-// a symbol stands in; an entry whose row no longer holds the symbol is passed over, and such
-// entries go once a column has grown to twice its length. Pure code; one thread at a time.
+// symbol's column is the sorted list of the places of the rows it stands in (kept as cells come and
+// go), so that a pivot visits only those rows. Every choice among rows or cells that tie is made
+// by the lowest symbol, never by the order they are stored in. Pure code; one thread at a time.
 //
 // Pivots (tolerances in SolverTolerances.h): none on a cell at or below kPivot of its row's largest;
 // the primal simplex takes the candidate of the most negative reduced cost (Dantzig) and, among the
@@ -21,6 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/layout/SolverColumn.h"
 #include "platform/layout/SolverObjective.h"
 #include "platform/layout/SolverRow.h"
 #include "platform/layout/SolverTolerances.h"
@@ -95,7 +96,7 @@ public:
     }
 
 private:
-    using Place = uint32_t;
+    using Place = SolverColumn::Place;
     struct Slot {
         Symbol basic = 0;  // 0: free
         Row row;
@@ -105,18 +106,15 @@ private:
         const Row* row;
         double magnitude, constant;  // of its cell (negative), and its constant (at least 0)
     };
-    struct Column {
-        std::vector<Place> holders;  // may name rows that no longer hold the symbol, or one twice
-        size_t kept = 0;  // how many were left when they were last sorted out
-    };
+    // The places of the rows a symbol stands in, lowest first: each such row once, no other.
+    using Column = SolverColumn;
 
     Row* find(Symbol basic);
-    // The row at `place` when it holds `symbol`.
-    Row* holding(Place place, Symbol symbol);
     void insert(Symbol basic, Row row);
     Row extract(Symbol basic);
-    // Notes that `symbol` was put in the row at `place`.
+    // Notes that `symbol` was put in the row at `place`, or that its cell there went.
     void note(Symbol symbol, Place place);
+    void forget(Symbol symbol, Place place);
     void substitute(Symbol symbol, const Row& row);
     void pivot(Symbol leaving, Symbol entering);
     void watch(const Row& row, double pivot);
@@ -132,8 +130,11 @@ private:
     SolverObjective* artificial_ = nullptr;
     Symbol artificialRow_ = 0;  // the artificial variable, while it is basic
     std::vector<Symbol> infeasible_;
-    std::vector<Symbol> created_;  // cells a substitution made, for their columns
-    std::vector<bool> seen_;  // places met while a column is sorted out (all false between)
+    // The cells of a substituted row that made and took cells in another, for their columns, and
+    // the column of each cell of that row once looked up.
+    std::vector<const Row::Cell*> created_, gone_;
+    std::vector<Column*> reached_;
+    SolverCells spare_;  // storage for the rows' merges
     std::vector<Candidate> candidates_;  // leavingFor's, kept for their storage
     const Terms* artificialTerms_ = nullptr;  // the constraint entering artificially
     double artificialStart_ = 0;  // its terms' size at the values it started from
