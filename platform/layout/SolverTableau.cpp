@@ -438,8 +438,15 @@ bool SolverTableau::shift(Symbol marker, double delta) {
 // A basic dummy naming the marker comes first: that row is a required equality made redundant by
 // the one going (it reads "dummy = … + marker", constant 0), and pivoting on it leaves its dummy
 // non-basic, 0, so the remaining copy holds exactly; any other row would leave the dummy free to
-// move. Then a restricted row where the marker's cell is negative (the ratio test of leavingFor over
-// those rows), then one where it is positive (the same over those), then a variable's. No pivot is
+// move. Else the marker, going, is free: a pivot moves it until the row's basic symbol is 0, a step
+// that may leave no restricted row below 0 (the longest each way, as leavingFor's ratio test takes
+// it). Among the rows whose step is within that: a pivot of at least kSafePivot of its row first,
+// then a restricted row before a variable's, the side of negative cells first, the largest cell
+// (among pivots below kSafePivot, the largest share of its row); a variable's row whose step goes
+// beyond it last (the dual simplex of the optimization that follows takes the rows it leaves below
+// 0). A marker whose restricted cells are all real but tiny (products of a chain of fractions,
+// 2e-9) would move 1e11 through one and multiply the tableau's rounding by as much, leaving
+// constraints off by hundreds, where a variable's row moves it by the size of a view. No pivot is
 // taken on a cell too small to pivot on: when every way out needs one, nothing is changed.
 bool SolverTableau::removeFromBasis(Symbol marker) {
     if (basic(marker)) {
@@ -472,27 +479,33 @@ bool SolverTableau::removeFromBasis(Symbol marker) {
             (pick == none || c.basic < candidates_[pick].basic))
             pick = i;
     }
-    // A restricted row on either side: the step bounded by every row of that side, the largest
-    // pivotable cell among those that bound it.
-    for (int side = 0; side < 2 && pick == none; ++side) {
-        auto onSide = [&](const Candidate& c) { return restricted(c.basic) && (c.magnitude < 0) == (side == 0); };
-        double longest = std::numeric_limits<double>::infinity();
-        for (const Candidate& c : candidates_)
-            if (onSide(c))
-                longest = std::min(longest, (std::max(0.0, c.constant) + kHarrisSlack) / std::fabs(c.magnitude));
-        for (size_t i = 0; i < candidates_.size(); ++i) {
-            const Candidate& c = candidates_[i];
-            if (!onSide(c) || std::max(0.0, c.constant) / std::fabs(c.magnitude) > longest ||
-                !c.row->pivotable(c.magnitude))
-                continue;
-            if (pick == none || std::fabs(c.magnitude) > std::fabs(candidates_[pick].magnitude) ||
-                (std::fabs(c.magnitude) == std::fabs(candidates_[pick].magnitude) && c.basic < candidates_[pick].basic))
-                pick = i;
+    double longest[2] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+    for (const Candidate& c : candidates_)
+        if (restricted(c.basic)) {
+            double& bound = longest[c.magnitude < 0 ? 0 : 1];
+            bound = std::min(bound, (std::max(0.0, c.constant) + kHarrisSlack) / std::fabs(c.magnitude));
         }
-    }
-    for (size_t i = 0; i < candidates_.size() && pick == none; ++i) {
+    int bestRank = 7;
+    double bestSize = 0;
+    const bool dummy = pick != none;
+    for (size_t i = 0; i < candidates_.size() && !dummy; ++i) {
         const Candidate& c = candidates_[i];
-        if (kindOf(c.basic) == kExternal && c.row->pivotable(c.magnitude)) pick = i;
+        const bool external = kindOf(c.basic) == kExternal;
+        if ((!external && !restricted(c.basic)) || !c.row->pivotable(c.magnitude)) continue;
+        // "basic = constant + magnitude × marker + …": 0 at this step of the marker.
+        const double step = -(external ? c.constant : std::max(0.0, c.constant)) / c.magnitude;
+        const bool within = step >= 0 ? step <= longest[0] : -step <= longest[1];
+        if (!within && !external) continue;
+        const double share = std::fabs(c.magnitude) / c.row->largest();
+        const bool safe = share >= kSafePivot;
+        const int rank = !within ? 6 : (safe ? 0 : 3) + (external ? 2 : c.magnitude < 0 ? 0 : 1);
+        const double size = safe ? std::fabs(c.magnitude) : share;
+        if (rank < bestRank ||
+            (rank == bestRank && (size > bestSize || (size == bestSize && c.basic < candidates_[pick].basic)))) {
+            pick = i;
+            bestRank = rank;
+            bestSize = size;
+        }
     }
     if (pick == none) return false;
     const Candidate c = candidates_[pick];

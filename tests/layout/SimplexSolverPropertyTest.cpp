@@ -537,14 +537,17 @@ TEST(SimplexSolverPropertyTest, TheLpCheckSeesAWishOffBesidePinnedFrames) {
 // operation on them makes the tableau again from scratch (a single call of hundreds of pivots)
 // or cuts an optimization short. Each row failed once: "unpriced" rounding of 1e-12 next to a
 // level's cells of 3 taken for prices gone wrong; "unbounded" a candidate whose reduced cost is
-// rounding held back by cells of 1e-16 (rounding too) as if it were a real one.
+// rounding held back by cells of 1e-16 (rounding too) as if it were a real one; "removal" a
+// view's margin taken out through a slack whose restricted cells were all real but tiny (1e-10,
+// products of the widths' fractions): a step of 1e12 left constraints off by 150.
 TEST(SimplexSolverPropertyTest, LayoutsAreNeverMadeAgain) {
     struct Case {
         const char* fault;
         uint64_t seed;
         size_t views, steps;
     };
-    const Case cases[] = {{"unbounded", 14, 8, 150}, {"unpriced", 1, 12, 150}, {"unpriced", 7, 12, 150}};
+    const Case cases[] = {
+        {"unbounded", 14, 8, 150}, {"unpriced", 1, 12, 150}, {"unpriced", 7, 12, 150}, {"removal", 24, 30, 60}};
     for (const Case& c : cases) {
         Replay replay;
         size_t step = 0;
