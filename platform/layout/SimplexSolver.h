@@ -104,6 +104,8 @@ public:
     // Times the tableau was made again from the constraints (an optimization cut short, a marker
     // that could not be taken out, or a constraint off after suspect pivots).
     size_t rebuilt() const { return rebuilt_; }
+    // Pivots taken since the solver was made (a remade tableau's included).
+    size_t pivots() const { return tableau_.pivots(); }
     // Operations after which a constraint was still off once the tableau was made again and refined.
     size_t unsound() const { return unsound_; }
     // Whether `constraint` is off now (beyond 1e-8 of its terms): only after an operation that

@@ -127,58 +127,68 @@ double SolverTableau::size(const Terms& terms) const {
 
 bool SolverTableau::enterArtificially(const Row& row, Symbol marker, Symbol art, const Terms& terms) {
     insert(art, row);
-    SolverObjective artificial;
-    artificial.add(1.0, row, 1.0);
-    // A row that holds already needs no optimization: what its cells hold beyond the constraint's
-    // own marker may be rounding left by the eliminations (a constraint implied by others), and the
-    // artificial objective would pivot on it.
-    artificialStart_ = size(terms);
-    if (std::fabs(row.constant) > kConflict * artificialStart_) {
-        artificial_ = &artificial;
-        artificialRow_ = art;
-        artificialTerms_ = &terms;
-        optimize(artificial);
-        artificial_ = nullptr;
-        artificialRow_ = 0;
-        artificialTerms_ = nullptr;
+    // A row that holds already needs no pivot: what its cells hold beyond the constraint's own
+    // marker may be rounding left by the eliminations (a constraint implied by others).
+    const double start = size(terms);
+    infeasible_.clear();
+    stuck_.clear();
+    // Driven out by the dual simplex from the basis as it is: the objective's prices stay as they
+    // are (the artificial variable costs nothing), so the rows it leaves below 0 are repaired
+    // where the optimum moved, in a few pivots. Where it had to enter again, once the others are
+    // repaired it may leave again.
+    artificial_ = art;
+    for (size_t round = 0;
+         round < kRepairs && std::fabs(value(art)) > kConflict * std::max(start, size(terms)) && stuck_.empty();
+         ++round) {
+        infeasible_.push_back(art);
+        dualOptimize();
     }
-    if (std::fabs(artificial.value()) > kConflict * std::max(artificialStart_, size(terms))) {
+    artificial_ = 0;
+    if (std::fabs(value(art)) > kConflict * std::max(start, size(terms)) || !stuck_.empty()) {
         // Takes the attempt out again: the tableau holds what it held before (the artificial
-        // variable is basic or stands in a pivotable cell of the row it left).
+        // variable is basic or stands in a pivotable cell of the row it left). Another row the
+        // dual simplex could not repair (cells too small to pivot on) left below 0: cut short.
         removeFromBasis(art);
         dropColumn(art);
+        for (Symbol symbol : stuck_)
+            if (symbol != art && value(symbol) < -kFeasibleEpsilon) cutShort_ = true;
+        stuck_.clear();
         return false;
     }
     if (basic(art)) {
         // What is left is within kConflict of the terms: the constraint holds, and its leftover
         // stays its own (moved into a restricted symbol it would leave that one negative).
-        Row left = extract(art);
-        left.constant = 0;
-        const double scale = left.largest();
-        Symbol entering = 0, dummy = 0;
-        double largest = 0;
-        for (const auto& [symbol, cell] : left.cells) {
-            const double magnitude = std::fabs(cell.value);
-            if (!Row::pivotable(cell.value, scale)) continue;
-            if (restricted(symbol) && (magnitude > largest || (magnitude == largest && symbol < entering))) {
-                entering = symbol;
-                largest = magnitude;
-            } else if (kindOf(symbol) == kDummy &&
-                       (!dummy || symbol == marker || (dummy != marker && symbol < dummy))) {
-                dummy = symbol;
-            }
-        }
-        // A row of rounding alone holds: nothing to add.
-        if (!entering) entering = dummy;
-        if (entering) {
-            watch(left, left.coefficientOf(entering));
-            left.solveFor(art, entering);
-            substitute(entering, left);
-            insert(entering, std::move(left));
-        }
+        leaveAtZero(art, marker);
     }
     dropColumn(art);
     return true;
+}
+
+// "basic = leftover + …" holds with the leftover taken as 0: the row enters on its largest restricted
+// cell that can be pivoted on, else on a dummy (`marker` first, then the lowest), so that `basic`
+// is no longer basic; a row of rounding alone is dropped.
+void SolverTableau::leaveAtZero(Symbol basic, Symbol marker) {
+    Row left = extract(basic);
+    left.constant = 0;
+    const double scale = left.largest();
+    Symbol entering = 0, dummy = 0;
+    double largest = 0;
+    for (const auto& [symbol, cell] : left.cells) {
+        const double magnitude = std::fabs(cell.value);
+        if (!Row::pivotable(cell.value, scale)) continue;
+        if (restricted(symbol) && (magnitude > largest || (magnitude == largest && symbol < entering))) {
+            entering = symbol;
+            largest = magnitude;
+        } else if (kindOf(symbol) == kDummy && (!dummy || symbol == marker || (dummy != marker && symbol < dummy))) {
+            dummy = symbol;
+        }
+    }
+    if (!entering) entering = dummy;
+    if (!entering) return;
+    watch(left, left.coefficientOf(entering));
+    left.solveFor(basic, entering);
+    substitute(entering, left);
+    insert(entering, std::move(left));
 }
 
 // Only the rows the symbol's column names are visited; afterwards no row holds the symbol (it is
@@ -201,7 +211,6 @@ void SolverTableau::substitute(Symbol symbol, const Row& row) {
         }
     }
     objective_.substitute(symbol, row);
-    if (artificial_) artificial_->substitute(symbol, row);
 }
 
 // The row stays in its place under its new basic symbol: only the cell the leaving symbol gets in
@@ -221,6 +230,7 @@ void SolverTableau::pivot(Symbol leaving, Symbol entering) {
 }
 
 void SolverTableau::watch(const Row& row, double pivot) {
+    ++pivots_;
     if (std::fabs(pivot) < kSuspectPivot * row.size || row.size > kSuspectSize) suspect_ = true;
 }
 
@@ -295,17 +305,6 @@ bool SolverTableau::optimize(SolverObjective& objective) {
     for (size_t pivots = 0;;) {
         const bool bland = degenerate >= kDegenerateBeforeBland;
         Symbol entering = objective.entering(passed, bland);
-        if (&objective == artificial_) {
-            // The artificial objective is its row: done once the row holds, and no pivot on a cell
-            // too small to pivot on in it (what an implied constraint's row holds beyond rounding).
-            if (std::fabs(objective.value()) <= kConflict * std::max(artificialStart_, size(*artificialTerms_)))
-                return true;
-            const Row* art = row(artificialRow_);
-            if (entering && art && !art->pivotable(art->coefficientOf(entering))) {
-                passed.push_back(entering);
-                continue;
-            }
-        }
         Symbol leaving = 0;
         if (!entering && deferred) {
             // Every candidate left needs a pivot small next to its row: the largest of them.
@@ -372,7 +371,9 @@ bool SolverTableau::optimize(SolverObjective& objective) {
 }
 
 // Dual simplex with Bland's rule: the lowest infeasible row leaves, the lowest among the
-// candidates of the least ratio enters, so it cannot cycle; the budget is a last guard.
+// candidates of the least ratio enters, so it cannot cycle; the budget is a last guard. The
+// artificial variable of a row entering (while it is driven out) is off either side of 0, and
+// enters again only where nothing else can: what it keeps is how far the row stays from holding.
 void SolverTableau::dualOptimize() {
     const size_t budget = 10000 + 50 * places_.size();
     size_t pivots = 0;
@@ -382,7 +383,9 @@ void SolverTableau::dualOptimize() {
         *lowest = infeasible_.back();
         infeasible_.pop_back();
         const Row* found = find(leaving);
-        if (!found || found->constant >= -kFeasibleEpsilon) continue;
+        const bool art = leaving == artificial_;
+        if (!found || (art ? found->constant == 0 : found->constant >= -kFeasibleEpsilon)) continue;
+        const double sign = art && found->constant > 0 ? -1.0 : 1.0;
         if (++pivots > budget) {
             cutShort_ = true;
             infeasible_.clear();
@@ -390,16 +393,21 @@ void SolverTableau::dualOptimize() {
         }
         const Row& row = *found;
         const double largest = row.largest();
-        Symbol entering = 0;
+        Symbol entering = 0, last = 0;
         double best = std::numeric_limits<double>::infinity();
         for (const auto& [symbol, cell] : row.cells) {
-            if (cell.value <= 0 || kindOf(symbol) == kDummy || !Row::pivotable(cell.value, largest)) continue;
-            const double ratio = std::max(0.0, objective_.reducedCost(symbol)) / cell.value;
+            if (sign * cell.value <= 0 || kindOf(symbol) == kDummy || !Row::pivotable(cell.value, largest)) continue;
+            if (symbol == artificial_) {
+                last = symbol;
+                continue;
+            }
+            const double ratio = std::max(0.0, objective_.reducedCost(symbol)) / (sign * cell.value);
             if (ratio < best || (ratio == best && symbol < entering)) {
                 best = ratio;
                 entering = symbol;
             }
         }
+        if (!entering) entering = last;
         if (!entering) {
             // Only a required conflict leaves a row like this; none is changed here.
             stuck_.push_back(leaving);

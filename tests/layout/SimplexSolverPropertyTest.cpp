@@ -565,6 +565,21 @@ TEST(SimplexSolverPropertyTest, LayoutsAreNeverMadeAgain) {
     }
 }
 
+// A required row with nothing to solve for (a view tied to its neighbour, each variable already
+// basic) enters an optimal tableau by the dual simplex: only the rows it leaves below 0 are
+// repaired, where the optimum moves. Driven out by the primal simplex on an objective of its own,
+// the artificial variable moved the values wherever that objective went, and the optimization
+// that followed brought them back: 9,336 pivots over these lists (a window of 12 views), 6,440 now.
+TEST(SimplexSolverPropertyTest, LayoutsTakeFewPivots) {
+    size_t pivots = 0;
+    for (uint64_t seed = 1; seed <= 8; ++seed) {
+        Replay replay;
+        for (const Op& op : layoutOps(seed, {12, 12, 150, 150})) replay.apply(op);
+        pivots += replay.solver().pivots();
+    }
+    EXPECT_LE(pivots, 7000u);
+}
+
 // A window of views each a fraction of the last (a third among them): the set present after step
 // 369 of the window profile's seed 22, solved afresh, holds cells of 3e-10 that are real (a product
 // of the fractions). A pivot on one made rows of 1e17 and the fresh solve ran its optimization
