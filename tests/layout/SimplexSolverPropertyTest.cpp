@@ -565,11 +565,13 @@ TEST(SimplexSolverPropertyTest, LayoutsAreNeverMadeAgain) {
     }
 }
 
-// A required row with nothing to solve for (a view tied to its neighbour, each variable already
-// basic) enters an optimal tableau by the dual simplex: only the rows it leaves below 0 are
-// repaired, where the optimum moves. Driven out by the primal simplex on an objective of its own,
-// the artificial variable moved the values wherever that objective went, and the optimization
-// that followed brought them back: 9,336 pivots over these lists (a window of 12 views), 6,440 now.
+// A row with no variable to solve for (a view tied to its neighbour, each variable already basic)
+// enters an optimal tableau by the dual simplex: only the rows it leaves below 0 are repaired,
+// where the optimum moves. Over these lists (a window of 12 views): 9,336 pivots when a required
+// one entered through the primal simplex on an objective of its own (the values moved wherever
+// that went, and the optimization after brought them back); 6,440 when a non-required one still
+// entered on its own error (its cost put in the objective: a primal optimization of degenerate
+// pivots); 4,980 now.
 TEST(SimplexSolverPropertyTest, LayoutsTakeFewPivots) {
     size_t pivots = 0;
     for (uint64_t seed = 1; seed <= 8; ++seed) {
@@ -577,7 +579,7 @@ TEST(SimplexSolverPropertyTest, LayoutsTakeFewPivots) {
         for (const Op& op : layoutOps(seed, {12, 12, 150, 150})) replay.apply(op);
         pivots += replay.solver().pivots();
     }
-    EXPECT_LE(pivots, 7000u);
+    EXPECT_LE(pivots, 5500u);
 }
 
 // A window of views each a fraction of the last (a third among them): the set present after step
