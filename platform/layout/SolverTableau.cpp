@@ -370,17 +370,32 @@ bool SolverTableau::optimize(SolverObjective& objective) {
     }
 }
 
-// Dual simplex with Bland's rule: the lowest infeasible row leaves, the lowest among the
-// candidates of the least ratio enters, so it cannot cycle; the budget is a last guard. The
-// artificial variable of a row entering (while it is driven out) is off either side of 0, and
-// enters again only where nothing else can: what it keeps is how far the row stays from holding.
+// Dual simplex: the row furthest below 0 leaves (fewer pivots than the lowest when a resize
+// leaves many rows below 0) and the lowest among the candidates of the least ratio enters; once
+// kDegenerateBeforeBland pivots moved no price (a ratio of 0), the lowest row leaves (Bland's
+// rule), so it cannot cycle; the budget is a last guard. The artificial variable of a row
+// entering (while it is driven out) is off either side of 0, and enters again only where nothing
+// else can: what it keeps is how far the row stays from holding.
 void SolverTableau::dualOptimize() {
     const size_t budget = 10000 + 50 * places_.size();
     size_t pivots = 0;
+    size_t degenerate = 0;
     while (!infeasible_.empty()) {
-        auto lowest = std::min_element(infeasible_.begin(), infeasible_.end());
-        const Symbol leaving = *lowest;
-        *lowest = infeasible_.back();
+        // The artificial variable's row by how far it is off either side.
+        auto chosen = std::min_element(infeasible_.begin(), infeasible_.end());
+        if (degenerate < kDegenerateBeforeBland) {
+            double furthest = 0;
+            for (auto it = infeasible_.begin(); it != infeasible_.end(); ++it) {
+                const Row* r = find(*it);
+                const double off = !r ? 0.0 : *it == artificial_ ? -std::fabs(r->constant) : r->constant;
+                if (off < furthest) {
+                    furthest = off;
+                    chosen = it;
+                }
+            }
+        }
+        const Symbol leaving = *chosen;
+        *chosen = infeasible_.back();
         infeasible_.pop_back();
         const Row* found = find(leaving);
         const bool art = leaving == artificial_;
@@ -408,6 +423,7 @@ void SolverTableau::dualOptimize() {
             }
         }
         if (!entering) entering = last;
+        if (entering && best <= 0) ++degenerate;
         if (!entering) {
             // Only a required conflict leaves a row like this; none is changed here.
             stuck_.push_back(leaving);

@@ -571,7 +571,7 @@ TEST(SimplexSolverPropertyTest, LayoutsAreNeverMadeAgain) {
 // one entered through the primal simplex on an objective of its own (the values moved wherever
 // that went, and the optimization after brought them back); 6,440 when a non-required one still
 // entered on its own error (its cost put in the objective: a primal optimization of degenerate
-// pivots); 4,980 now.
+// pivots); 4,980 before the dual simplex took the row furthest below 0 first; 4,850 now.
 TEST(SimplexSolverPropertyTest, LayoutsTakeFewPivots) {
     size_t pivots = 0;
     for (uint64_t seed = 1; seed <= 8; ++seed) {
@@ -579,7 +579,18 @@ TEST(SimplexSolverPropertyTest, LayoutsTakeFewPivots) {
         for (const Op& op : layoutOps(seed, {12, 12, 150, 150})) replay.apply(op);
         pivots += replay.solver().pivots();
     }
-    EXPECT_LE(pivots, 5500u);
+    EXPECT_LE(pivots, 4900u);
+    // A window resized moves every view: the dual simplex repairs the rows it leaves below 0 taking
+    // the one furthest below first, not the lowest symbol (Bland's rule, kept for when pivots stop
+    // moving the prices): 25 pivots for one call on this list of 30 views, 7 now.
+    Replay replay;
+    size_t most = 0;
+    for (const Op& op : layoutOps(2, {30, 30, 150, 150})) {
+        const size_t before = replay.solver().pivots();
+        replay.apply(op);
+        most = std::max(most, replay.solver().pivots() - before);
+    }
+    EXPECT_LE(most, 12u);
 }
 
 // A window of views each a fraction of the last (a third among them): the set present after step
