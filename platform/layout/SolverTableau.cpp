@@ -515,12 +515,14 @@ bool SolverTableau::removeFromBasis(Symbol marker) {
     for (size_t i = 0; i < candidates_.size() && !dummy; ++i) {
         const Candidate& c = candidates_[i];
         const bool external = kindOf(c.basic) == kExternal;
-        if ((!external && !restricted(c.basic)) || !c.row->pivotable(c.magnitude)) continue;
+        if (!external && !restricted(c.basic)) continue;
         // "basic = constant + magnitude × marker + …": 0 at this step of the marker.
         const double step = -(external ? c.constant : std::max(0.0, c.constant)) / c.magnitude;
         const bool within = step >= 0 ? step <= longest[0] : -step <= longest[1];
         if (!within && !external) continue;
-        const double share = std::fabs(c.magnitude) / c.row->largest();
+        const double largest = c.row->largest();
+        if (!Row::pivotable(c.magnitude, largest)) continue;
+        const double share = std::fabs(c.magnitude) / largest;
         const bool safe = share >= kSafePivot;
         const int rank = !within ? 6 : (safe ? 0 : 3) + (external ? 2 : c.magnitude < 0 ? 0 : 1);
         const double size = safe ? std::fabs(c.magnitude) : share;
