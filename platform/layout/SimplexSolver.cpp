@@ -86,8 +86,11 @@ SimplexSolver::Row SimplexSolver::makeRow(Info& info, SolverTableau::Terms& term
 
 // A variable first: the lowest whose cell is at least kSubjectShare of the largest variable's (a
 // pivot on 0.005 beside 200 would make coefficients of 4e4 and leave rounding of that size in the
-// values when they cancel again), then the constraint's own slack or error where its cell is
-// negative; either only where the cell can be pivoted on next to every cell of the row.
+// values when they cancel again), then the constraint's own slack where its cell is negative;
+// either only where the cell can be pivoted on next to every cell of the row. Neither is in the
+// objective, so it stays optimal. Not an error: made basic, its cost would move into the other
+// symbols' reduced costs and take a primal optimization (mostly degenerate pivots); through the
+// artificial variable the dual simplex weighs it against the other ways to make the row hold.
 SimplexSolver::Symbol SimplexSolver::chooseSubject(const Row& row, const Info& info) const {
     const double all = row.largest();
     double largest = 0;
@@ -100,14 +103,15 @@ SimplexSolver::Symbol SimplexSolver::chooseSubject(const Row& row, const Info& i
             subject = cell.symbol;
     if (subject) return subject;
     for (Symbol candidate : {info.marker, info.other})
-        if (candidate && restricted(candidate) && row.coefficientOf(candidate) < 0 &&
+        if (candidate && kindOf(candidate) == kSlack && row.coefficientOf(candidate) < 0 &&
             Row::pivotable(row.coefficientOf(candidate), all))
             return candidate;
     return 0;
 }
 
-// A row with nothing to solve for enters through an artificial variable; one of dummies alone (or
-// nothing) is redundant when its constant is 0 next to its terms (kConflict), else a conflict.
+// A row with nothing to solve for enters through an artificial variable (a non-required one too,
+// where its errors are what the dual simplex may take); one of dummies alone (or nothing) is
+// redundant when its constant is 0 next to its terms (kConflict), else a conflict.
 bool SimplexSolver::install(Info& info) {
     SolverTableau::Terms terms;
     Row row = makeRow(info, terms);
@@ -203,7 +207,7 @@ SimplexSolver::Constraint SimplexSolver::add(const std::vector<Term>& terms, dou
     if (!admit(info)) {
         info.strength = kDemotedStrength;
         info.demoted = true;
-        if (!install(info)) return 0;  // a non-required row always has a subject
+        if (!install(info)) return 0;  // a non-required row always holds (its errors take the rest)
     }
     const Constraint id = ++tick_;
     for (const Term& term : info.terms) variables_[term.variable].insert(id);

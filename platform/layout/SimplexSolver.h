@@ -35,11 +35,13 @@
 //    short, a required constraint that holds demoted, or a weighted error above the least (no
 //    required constraint off was seen in 145,000; the property test's soak finds them); and a
 //    single call on a layout is not always within a frame (16 ms): bench/layout_solver.cpp's
-//    slowest is 19 ms at 25 views, 0.5 s at 50 and more at 100, and the window profile's soak meets
-//    0.5 s (a view joining a column that overflows its window: a hundred pivots and more on rows of
-//    hundreds of cells). A required constraint that conflicts by less than 1e-9 of large terms is
-//    kept as holding, and stays off once the values shrink (x held at 1e6, x = y and x = y + 0.001
-//    required, then x moved to 0: off by 0.001 of terms of about 1), with `unsound` still 0.
+//    slowest is 8 ms at 25 views, 93 ms at 50 and 1.4-2 s at 100 on a loaded machine (no longer
+//    many pivots: 20-80 at 100 views, a window resized or a view tied into a chain, but each on
+//    rows of hundreds of cells; and at 100 views a few tableaus still made again when the prices
+//    check finds rounding of 2e-8 of a level, 600 pivots). A required constraint that conflicts by
+//    less than 1e-9 of large terms is kept as holding, and stays off once the values shrink (x
+//    held at 1e6, x = y and x = y + 0.001 required, then x moved to 0: off by 0.001 of terms of
+//    about 1), with `unsound` still 0.
 
 #include <cstddef>
 #include <cstdint>
@@ -104,6 +106,8 @@ public:
     // Times the tableau was made again from the constraints (an optimization cut short, a marker
     // that could not be taken out, or a constraint off after suspect pivots).
     size_t rebuilt() const { return rebuilt_; }
+    // Pivots taken since the solver was made (a remade tableau's included).
+    size_t pivots() const { return tableau_.pivots(); }
     // Operations after which a constraint was still off once the tableau was made again and refined.
     size_t unsound() const { return unsound_; }
     // Whether `constraint` is off now (beyond 1e-8 of its terms): only after an operation that

@@ -112,59 +112,69 @@ double SolverTableau::size(const Terms& terms) const {
 
 bool SolverTableau::enterArtificially(const Row& row, Symbol marker, Symbol art, const Terms& terms) {
     insert(art, row);
-    SolverObjective artificial;
-    artificial.add(1.0, row, 1.0);
-    // A row that holds already needs no optimization: what its cells hold beyond the constraint's
-    // own marker may be rounding left by the eliminations (a constraint implied by others), and the
-    // artificial objective would pivot on it.
-    artificialStart_ = size(terms);
-    if (std::fabs(row.constant) > kConflict * artificialStart_) {
-        artificial_ = &artificial;
-        artificialRow_ = art;
-        artificialTerms_ = &terms;
-        optimize(artificial);
-        artificial_ = nullptr;
-        artificialRow_ = 0;
-        artificialTerms_ = nullptr;
+    // A row that holds already needs no pivot: what its cells hold beyond the constraint's own
+    // marker may be rounding left by the eliminations (a constraint implied by others).
+    const double start = size(terms);
+    infeasible_.clear();
+    stuck_.clear();
+    // Driven out by the dual simplex from the basis as it is: the objective's prices stay as they
+    // are (the artificial variable costs nothing), so the rows it leaves below 0 are repaired
+    // where the optimum moved, in a few pivots. Where it had to enter again, once the others are
+    // repaired it may leave again.
+    artificial_ = art;
+    for (size_t round = 0;
+         round < kRepairs && std::fabs(value(art)) > kConflict * std::max(start, size(terms)) && stuck_.empty();
+         ++round) {
+        infeasible_.push_back(art);
+        dualOptimize();
     }
-    if (std::fabs(artificial.value()) > kConflict * std::max(artificialStart_, size(terms))) {
+    artificial_ = 0;
+    if (std::fabs(value(art)) > kConflict * std::max(start, size(terms)) || !stuck_.empty()) {
         // Takes the attempt out again: the tableau holds what it held before (the artificial
-        // variable is basic or stands in a pivotable cell of the row it left).
+        // variable is basic or stands in a pivotable cell of the row it left). Another row the
+        // dual simplex could not repair (cells too small to pivot on) left below 0: cut short.
         removeFromBasis(art);
         dropColumn(art);
+        for (Symbol symbol : stuck_)
+            if (symbol != art && value(symbol) < -kFeasibleEpsilon) cutShort_ = true;
+        stuck_.clear();
         return false;
     }
     if (basic(art)) {
         // What is left is within kConflict of the terms: the constraint holds, and its leftover
         // stays its own (moved into a restricted symbol it would leave that one negative).
-        Row left = extract(art);
-        left.constant = 0;
-        const double scale = left.largest();
-        Symbol entering = 0, dummy = 0;
-        double largest = 0;
-        for (const Row::Cell& cell : left.cells) {
-            const SolverSymbol symbol = cell.symbol;
-            const double magnitude = std::fabs(cell.value);
-            if (!Row::pivotable(cell.value, scale)) continue;
-            if (restricted(symbol) && (magnitude > largest || (magnitude == largest && symbol < entering))) {
-                entering = symbol;
-                largest = magnitude;
-            } else if (kindOf(symbol) == kDummy &&
-                       (!dummy || symbol == marker || (dummy != marker && symbol < dummy))) {
-                dummy = symbol;
-            }
-        }
-        // A row of rounding alone holds: nothing to add.
-        if (!entering) entering = dummy;
-        if (entering) {
-            watch(left, left.coefficientOf(entering));
-            left.solveFor(art, entering);
-            substitute(entering, left);
-            insert(entering, std::move(left));
-        }
+        leaveAtZero(art, marker);
     }
     dropColumn(art);
     return true;
+}
+
+// "basic = leftover + …" holds with the leftover taken as 0: the row enters on its largest restricted
+// cell that can be pivoted on, else on a dummy (`marker` first, then the lowest), so that `basic`
+// is no longer basic; a row of rounding alone is dropped.
+void SolverTableau::leaveAtZero(Symbol basic, Symbol marker) {
+    Row left = extract(basic);
+    left.constant = 0;
+    const double scale = left.largest();
+    Symbol entering = 0, dummy = 0;
+    double largest = 0;
+    for (const Row::Cell& cell : left.cells) {
+        const SolverSymbol symbol = cell.symbol;
+        const double magnitude = std::fabs(cell.value);
+        if (!Row::pivotable(cell.value, scale)) continue;
+        if (restricted(symbol) && (magnitude > largest || (magnitude == largest && symbol < entering))) {
+            entering = symbol;
+            largest = magnitude;
+        } else if (kindOf(symbol) == kDummy && (!dummy || symbol == marker || (dummy != marker && symbol < dummy))) {
+            dummy = symbol;
+        }
+    }
+    if (!entering) entering = dummy;
+    if (!entering) return;
+    watch(left, left.coefficientOf(entering));
+    left.solveFor(basic, entering);
+    substitute(entering, left);
+    insert(entering, std::move(left));
 }
 
 // Only the rows the symbol's column names are visited, in the order of their places; afterwards no
@@ -200,7 +210,6 @@ void SolverTableau::substitute(Symbol symbol, const Row& row) {
             if (reached_[i] && reached_[i]->empty()) columns_.erase(definition[i].symbol);
     }
     objective_.substitute(symbol, row);
-    if (artificial_) artificial_->substitute(symbol, row);
 }
 
 // The row stays in its place under its new basic symbol: only the cell the leaving symbol gets in
@@ -220,6 +229,7 @@ void SolverTableau::pivot(Symbol leaving, Symbol entering) {
 }
 
 void SolverTableau::watch(const Row& row, double pivot) {
+    ++pivots_;
     if (std::fabs(pivot) < kSuspectPivot * row.size || row.size > kSuspectSize) suspect_ = true;
 }
 
@@ -292,17 +302,6 @@ bool SolverTableau::optimize(SolverObjective& objective) {
     for (size_t pivots = 0;;) {
         const bool bland = degenerate >= kDegenerateBeforeBland;
         Symbol entering = objective.entering(passed, bland);
-        if (&objective == artificial_) {
-            // The artificial objective is its row: done once the row holds, and no pivot on a cell
-            // too small to pivot on in it (what an implied constraint's row holds beyond rounding).
-            if (std::fabs(objective.value()) <= kConflict * std::max(artificialStart_, size(*artificialTerms_)))
-                return true;
-            const Row* art = row(artificialRow_);
-            if (entering && art && !art->pivotable(art->coefficientOf(entering))) {
-                passed.push_back(entering);
-                continue;
-            }
-        }
         Symbol leaving = 0;
         if (!entering && deferred) {
             // Every candidate left needs a pivot small next to its row: the largest of them.
@@ -368,18 +367,37 @@ bool SolverTableau::optimize(SolverObjective& objective) {
     }
 }
 
-// Dual simplex with Bland's rule: the lowest infeasible row leaves, the lowest among the
-// candidates of the least ratio enters, so it cannot cycle; the budget is a last guard.
+// Dual simplex: the row furthest below 0 leaves (fewer pivots than the lowest when a resize
+// leaves many rows below 0) and the lowest among the candidates of the least ratio enters; once
+// kDegenerateBeforeBland pivots moved no price (a ratio of 0), the lowest row leaves (Bland's
+// rule), so it cannot cycle; the budget is a last guard. The artificial variable of a row
+// entering (while it is driven out) is off either side of 0, and enters again only where nothing
+// else can: what it keeps is how far the row stays from holding.
 void SolverTableau::dualOptimize() {
     const size_t budget = 10000 + 50 * places_.size();
     size_t pivots = 0;
+    size_t degenerate = 0;
     while (!infeasible_.empty()) {
-        auto lowest = std::min_element(infeasible_.begin(), infeasible_.end());
-        const Symbol leaving = *lowest;
-        *lowest = infeasible_.back();
+        // The artificial variable's row by how far it is off either side.
+        auto chosen = std::min_element(infeasible_.begin(), infeasible_.end());
+        if (degenerate < kDegenerateBeforeBland) {
+            double furthest = 0;
+            for (auto it = infeasible_.begin(); it != infeasible_.end(); ++it) {
+                const Row* r = find(*it);
+                const double off = !r ? 0.0 : *it == artificial_ ? -std::fabs(r->constant) : r->constant;
+                if (off < furthest) {
+                    furthest = off;
+                    chosen = it;
+                }
+            }
+        }
+        const Symbol leaving = *chosen;
+        *chosen = infeasible_.back();
         infeasible_.pop_back();
         const Row* found = find(leaving);
-        if (!found || found->constant >= -kFeasibleEpsilon) continue;
+        const bool art = leaving == artificial_;
+        if (!found || (art ? found->constant == 0 : found->constant >= -kFeasibleEpsilon)) continue;
+        const double sign = art && found->constant > 0 ? -1.0 : 1.0;
         if (++pivots > budget) {
             cutShort_ = true;
             infeasible_.clear();
@@ -387,17 +405,23 @@ void SolverTableau::dualOptimize() {
         }
         const Row& row = *found;
         const double largest = row.largest();
-        Symbol entering = 0;
+        Symbol entering = 0, last = 0;
         double best = std::numeric_limits<double>::infinity();
         for (const Row::Cell& cell : row.cells) {
             const Symbol symbol = cell.symbol;
-            if (cell.value <= 0 || kindOf(symbol) == kDummy || !Row::pivotable(cell.value, largest)) continue;
-            const double ratio = std::max(0.0, objective_.reducedCost(symbol)) / cell.value;
+            if (sign * cell.value <= 0 || kindOf(symbol) == kDummy || !Row::pivotable(cell.value, largest)) continue;
+            if (symbol == artificial_) {
+                last = symbol;
+                continue;
+            }
+            const double ratio = std::max(0.0, objective_.reducedCost(symbol)) / (sign * cell.value);
             if (ratio < best || (ratio == best && symbol < entering)) {
                 best = ratio;
                 entering = symbol;
             }
         }
+        if (!entering) entering = last;
+        if (entering && best <= 0) ++degenerate;
         if (!entering) {
             // Only a required conflict leaves a row like this; none is changed here.
             stuck_.push_back(leaving);
@@ -431,8 +455,15 @@ bool SolverTableau::shift(Symbol marker, double delta) {
 // A basic dummy naming the marker comes first: that row is a required equality made redundant by
 // the one going (it reads "dummy = … + marker", constant 0), and pivoting on it leaves its dummy
 // non-basic, 0, so the remaining copy holds exactly; any other row would leave the dummy free to
-// move. Then a restricted row where the marker's cell is negative (the ratio test of leavingFor over
-// those rows), then one where it is positive (the same over those), then the lowest variable's. No pivot is
+// move. Else the marker, going, is free: a pivot moves it until the row's basic symbol is 0, a step
+// that may leave no restricted row below 0 (the longest each way, as leavingFor's ratio test takes
+// it). Among the rows whose step is within that: a pivot of at least kSafePivot of its row first,
+// then a restricted row before a variable's, the side of negative cells first, the largest cell
+// (among pivots below kSafePivot, the largest share of its row); a variable's row whose step goes
+// beyond it last (the dual simplex of the optimization that follows takes the rows it leaves below
+// 0). A marker whose restricted cells are all real but tiny (products of a chain of fractions,
+// 2e-9) would move 1e11 through one and multiply the tableau's rounding by as much, leaving
+// constraints off by hundreds, where a variable's row moves it by the size of a view. No pivot is
 // taken on a cell too small to pivot on: when every way out needs one, nothing is changed.
 bool SolverTableau::removeFromBasis(Symbol marker) {
     if (basic(marker)) {
@@ -462,31 +493,35 @@ bool SolverTableau::removeFromBasis(Symbol marker) {
             (pick == none || c.basic < candidates_[pick].basic))
             pick = i;
     }
-    // A restricted row on either side: the step bounded by every row of that side, the largest
-    // pivotable cell among those that bound it.
-    for (int side = 0; side < 2 && pick == none; ++side) {
-        auto onSide = [&](const Candidate& c) { return restricted(c.basic) && (c.magnitude < 0) == (side == 0); };
-        double longest = std::numeric_limits<double>::infinity();
-        for (const Candidate& c : candidates_)
-            if (onSide(c))
-                longest = std::min(longest, (std::max(0.0, c.constant) + kHarrisSlack) / std::fabs(c.magnitude));
-        for (size_t i = 0; i < candidates_.size(); ++i) {
-            const Candidate& c = candidates_[i];
-            if (!onSide(c) || std::max(0.0, c.constant) / std::fabs(c.magnitude) > longest ||
-                !c.row->pivotable(c.magnitude))
-                continue;
-            if (pick == none || std::fabs(c.magnitude) > std::fabs(candidates_[pick].magnitude) ||
-                (std::fabs(c.magnitude) == std::fabs(candidates_[pick].magnitude) && c.basic < candidates_[pick].basic))
-                pick = i;
+    double longest[2] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+    for (const Candidate& c : candidates_)
+        if (restricted(c.basic)) {
+            double& bound = longest[c.magnitude < 0 ? 0 : 1];
+            bound = std::min(bound, (std::max(0.0, c.constant) + kHarrisSlack) / std::fabs(c.magnitude));
         }
-    }
-    const bool picked = pick != none;
-    // Else the row of the lowest variable that can be pivoted on.
-    for (size_t i = 0; i < candidates_.size() && !picked; ++i) {
+    int bestRank = 7;
+    double bestSize = 0;
+    const bool dummy = pick != none;
+    for (size_t i = 0; i < candidates_.size() && !dummy; ++i) {
         const Candidate& c = candidates_[i];
-        if (kindOf(c.basic) == kExternal && c.row->pivotable(c.magnitude) &&
-            (pick == none || c.basic < candidates_[pick].basic))
+        const bool external = kindOf(c.basic) == kExternal;
+        if (!external && !restricted(c.basic)) continue;
+        // "basic = constant + magnitude × marker + …": 0 at this step of the marker.
+        const double step = -(external ? c.constant : std::max(0.0, c.constant)) / c.magnitude;
+        const bool within = step >= 0 ? step <= longest[0] : -step <= longest[1];
+        if (!within && !external) continue;
+        const double largest = c.row->largest();
+        if (!Row::pivotable(c.magnitude, largest)) continue;
+        const double share = std::fabs(c.magnitude) / largest;
+        const bool safe = share >= kSafePivot;
+        const int rank = !within ? 6 : (safe ? 0 : 3) + (external ? 2 : c.magnitude < 0 ? 0 : 1);
+        const double size = safe ? std::fabs(c.magnitude) : share;
+        if (rank < bestRank ||
+            (rank == bestRank && (size > bestSize || (size == bestSize && c.basic < candidates_[pick].basic)))) {
             pick = i;
+            bestRank = rank;
+            bestSize = size;
+        }
     }
     if (pick == none) return false;
     const Candidate c = candidates_[pick];

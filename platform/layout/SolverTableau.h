@@ -12,7 +12,8 @@
 // rows that bound its step within kHarrisSlack, the largest pivot, deferring a candidate whose pivot
 // is below kSafePivot of its row while another has one; once steps stop moving anything it takes
 // Bland's rule for both (the lowest candidate, the lowest leaving row), so it cannot cycle; the dual
-// simplex takes Bland's rule throughout. A budget is the last guard (`cutShort`). A pivot
+// simplex takes the row furthest below 0 out until as many of its pivots moved no price, then
+// Bland's rule too. A budget is the last guard (`cutShort`). A pivot
 // small next to its row's size or a row whose cells grew large may have multiplied rounding:
 // `suspect` says so, for the solver to check the tableau against its constraints.
 
@@ -57,7 +58,9 @@ public:
 
     // Adds `row` (no variable in it to solve for) through the artificial variable `art`, made 0 (to
     // kConflict of the size of `terms`, the larger at the values it starts from and at those it
-    // reaches: the steps move the values, and leave rounding of the larger) by optimizing; false,
+    // reaches: the steps move the values, and leave rounding of the larger) by the dual simplex
+    // from the basis as it is (it costs nothing, so the prices stay optimal and only the rows it
+    // leaves below 0 are repaired; it enters again only where nothing else can); false,
     // with the tableau as it was, when it cannot be. When the artificial variable stays basic at 0
     // (to that), its row enters on its largest restricted cell that can be pivoted on, without what
     // is left of its constant; else it is a required equality redundant with others (its dummies
@@ -88,6 +91,9 @@ public:
         cutShort_ = false;
         return was;
     }
+    // Pivots taken since the tableau was made, through clears (each row made basic, each exchange
+    // of a basic symbol).
+    size_t pivots() const { return pivots_; }
     // Whether a pivot since the last call may have multiplied rounding; forgets it.
     bool suspect() {
         const bool was = suspect_;
@@ -118,6 +124,7 @@ private:
     void substitute(Symbol symbol, const Row& row);
     void pivot(Symbol leaving, Symbol entering);
     void watch(const Row& row, double pivot);
+    void leaveAtZero(Symbol basic, Symbol marker);
     Symbol leavingFor(Symbol entering, bool bland, bool& blocked);
     bool optimize(SolverObjective& objective);
     void dualOptimize();
@@ -127,8 +134,7 @@ private:
     std::unordered_map<Symbol, Place> places_;  // each basic symbol's row
     std::unordered_map<Symbol, Column> columns_;
     SolverObjective objective_;
-    SolverObjective* artificial_ = nullptr;
-    Symbol artificialRow_ = 0;  // the artificial variable, while it is basic
+    Symbol artificial_ = 0;  // the artificial variable, while the dual simplex drives it out
     std::vector<Symbol> infeasible_;
     // The cells of a substituted row that made and took cells in another, for their columns, and
     // the column of each cell of that row once looked up.
@@ -136,11 +142,10 @@ private:
     std::vector<Column*> reached_;
     SolverCells spare_;  // storage for the rows' merges
     std::vector<Candidate> candidates_;  // leavingFor's, kept for their storage
-    const Terms* artificialTerms_ = nullptr;  // the constraint entering artificially
-    double artificialStart_ = 0;  // its terms' size at the values it started from
     bool cutShort_ = false;
     std::vector<Symbol> stuck_;  // rows the last shift's dual simplex left infeasible
     bool suspect_ = false;
+    size_t pivots_ = 0;
 };
 
 }  // namespace plat::layout

@@ -537,14 +537,17 @@ TEST(SimplexSolverPropertyTest, TheLpCheckSeesAWishOffBesidePinnedFrames) {
 // operation on them makes the tableau again from scratch (a single call of hundreds of pivots)
 // or cuts an optimization short. Each row failed once: "unpriced" rounding of 1e-12 next to a
 // level's cells of 3 taken for prices gone wrong; "unbounded" a candidate whose reduced cost is
-// rounding held back by cells of 1e-16 (rounding too) as if it were a real one.
+// rounding held back by cells of 1e-16 (rounding too) as if it were a real one; "removal" a
+// view's margin taken out through a slack whose restricted cells were all real but tiny (1e-10,
+// products of the widths' fractions): a step of 1e12 left constraints off by 150.
 TEST(SimplexSolverPropertyTest, LayoutsAreNeverMadeAgain) {
     struct Case {
         const char* fault;
         uint64_t seed;
         size_t views, steps;
     };
-    const Case cases[] = {{"unbounded", 14, 8, 150}, {"unpriced", 1, 12, 150}, {"unpriced", 7, 12, 150}};
+    const Case cases[] = {
+        {"unbounded", 14, 8, 150}, {"unpriced", 1, 12, 150}, {"unpriced", 7, 12, 150}, {"removal", 24, 30, 60}};
     for (const Case& c : cases) {
         Replay replay;
         size_t step = 0;
@@ -560,6 +563,34 @@ TEST(SimplexSolverPropertyTest, LayoutsAreNeverMadeAgain) {
             ++step;
         }
     }
+}
+
+// A row with no variable to solve for (a view tied to its neighbour, each variable already basic)
+// enters an optimal tableau by the dual simplex: only the rows it leaves below 0 are repaired,
+// where the optimum moves. Over these lists (a window of 12 views): 9,336 pivots when a required
+// one entered through the primal simplex on an objective of its own (the values moved wherever
+// that went, and the optimization after brought them back); 6,440 when a non-required one still
+// entered on its own error (its cost put in the objective: a primal optimization of degenerate
+// pivots); 4,980 before the dual simplex took the row furthest below 0 first; 4,850 now.
+TEST(SimplexSolverPropertyTest, LayoutsTakeFewPivots) {
+    size_t pivots = 0;
+    for (uint64_t seed = 1; seed <= 8; ++seed) {
+        Replay replay;
+        for (const Op& op : layoutOps(seed, {12, 12, 150, 150})) replay.apply(op);
+        pivots += replay.solver().pivots();
+    }
+    EXPECT_LE(pivots, 4900u);
+    // A window resized moves every view: the dual simplex repairs the rows it leaves below 0 taking
+    // the one furthest below first, not the lowest symbol (Bland's rule, kept for when pivots stop
+    // moving the prices): 25 pivots for one call on this list of 30 views, 7 now.
+    Replay replay;
+    size_t most = 0;
+    for (const Op& op : layoutOps(2, {30, 30, 150, 150})) {
+        const size_t before = replay.solver().pivots();
+        replay.apply(op);
+        most = std::max(most, replay.solver().pivots() - before);
+    }
+    EXPECT_LE(most, 12u);
 }
 
 // A window of views each a fraction of the last (a third among them): the set present after step
