@@ -10,15 +10,18 @@
 //    grew costs) or the required ones (argument 1: taken out and added again).
 // The set is the benchmark's argument's file (its index in kSets, in the name's label).
 //   build-rel/bench/bench_display_solver_sets --benchmark_repetitions=5
-// Figures (RelWithDebInfo, CPU time, medians of 9: 3 rounds of 3 repetitions on one pinned core,
-// the solver of b76f537 built in a second tree and run in turn with this one; 8 cores shared with a
-// full build and test run, load 5-10; 17 Dec 2026), per set in the order of kSets (486, 744, 744,
-// 893, 851, 851 constraints), after (before):
-//  - build: 2.0 (3.3), 5.2 (8.4), 6.8 (10.7), 6.7 (12.8), 5.6 (11.0), 6.5 (11.7) ms;
-//  - take down: 1.6 (3.5), 4.2 (9.6), 4.5 (9.4), 6.2 (14.8), 5.8 (12.3), 5.1 (11.2) ms;
-//  - change a constant, non-required: 0.6 (2.9), 1.1 (5.5), 1.1 (5.4), 1.4 (7.6), 1.1 (6.2), 1.2
-//    (6.1) us; required (out and in again): 86 (89), 172 (171), 148 (182), 132 (177), 121 (162),
-//    147 (188) us.
+// Figures (RelWithDebInfo, CPU time, the median of 3 rounds' medians of 3 repetitions on a core
+// kept for the benchmark, the solvers of 06b7195, 8e82b6c^ and b76f537 built in trees of their own
+// with this source and run in turn with this one; the other 7 cores busy with a full check and
+// soaks; 17 Dec 2026), per set in the order of kSets (486, 744, 744, 893, 851, 851 constraints),
+// this (06b7195; 8e82b6c^):
+//  - build: 2.3 (1.8; 2.9), 4.3 (4.3; 7.4), 4.8 (7.4; 9.1), 6.4 (6.3; 10.9), 6.1 (5.1; 9.3), 6.0
+//    (6.5; 10.4) ms;
+//  - take down: 2.0 (1.4; 3.1), 4.8 (3.8; 8.4), 4.5 (3.9; 7.9), 6.5 (5.4; 12.5), 6.2 (5.0; 10.7),
+//    6.0 (4.2; 10.0) ms;
+//  - change a constant, non-required: 0.4 (0.5; 2.4), 0.5 (1.0; 4.6), 0.7 (0.9; 4.5), 0.9 (1.4;
+//    5.5), 0.8 (1.2; 5.3), 0.9 (1.2; 5.4) us; required (out and in again): 15 (72; 70), 25 (119;
+//    133), 27 (183; 139), 30 (141; 131), 27 (129; 136), 28 (190; 152) us.
 // A pivot visits only the rows that hold its entering symbol (the tableau's columns); that pays
 // for the rounding checks, the per-strength objective and the primal pass after a dual one.
 #include <benchmark/benchmark.h>

@@ -10,15 +10,19 @@
 //    (what moving one row of a long list costs). Argument: N (1,000 and 10,000).
 //    RequiredInChainedList: the same with each top 0.5 below the bottom of the one above (N 1,000).
 //   build-rel/bench/bench_layout_solver --benchmark_repetitions=5
-// Figures (-O2 -g -DNDEBUG, CPU time, the median of 3 rounds' medians of 5 repetitions pinned to
-// one core, the solver of 06b7195 built the same way and run in turn with this one; 8 cores shared
-// with other builds and soaks, load 6-8; 17 Dec 2026), this (06b7195):
-//  - RequiredInLongList: 0.62 (0.73) us at 1,000; 1.62 (2.36) us at 10,000;
-//  - RequiredInChainedList: 2.6 (44.7) ms at 1,000;
-//  - LayoutSlowestCall at 25 views, 8 seeds: 2.40 (4.22) s for the whole run, the slowest call
-//    18-22 (25-79) ms. At 50 and 100 views not measured here.
+// Figures (-O2 -g -DNDEBUG, CPU time, the median of 3 rounds' medians of 3 repetitions on a core
+// kept for the benchmark, the solvers of b76f537, 8e82b6c^ and 06b7195 built the same way with this
+// source and run in turn with this one; the other 7 cores busy with a full check and soaks;
+// 17 Dec 2026), this (06b7195; 8e82b6c^; b76f537):
+//  - RequiredInLongList: 0.65 (0.57; 15.2; 15.3) us at 1,000; 1.26 (1.65; 259; 259) us at 10,000;
+//  - RequiredInChainedList: 2.8 (34.4; 19.1; 14.4) ms at 1,000;
+//  - LayoutSlowestCall, the slowest call: 7.1 (22.0) ms at 25 views, 23 ms at 50 and 162 ms at 100
+//    (06b7195: one call of 271 s at 50 views, seed 5; the older solvers do not end the 25 views'
+//    run in ten minutes).
 // Rows keep their cells sorted by symbol (a substitution is one merge) and a symbol's column is
-// exactly the rows it stands in; most of what is left is that merge itself.
+// exactly the rows it stands in; a row with nothing to solve for enters by the dual simplex from
+// the basis as it is. What is left at 100 views is the cost of each pivot on rows of hundreds of
+// cells.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

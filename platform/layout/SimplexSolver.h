@@ -18,8 +18,8 @@
 //  - Removal: a removed constraint (or variable, with every constraint naming it) leaves nothing in
 //    the tableau; the tableau's size follows what is present.
 //  - Every operation ends: no pivot is taken on a cell at or below 1e-10 of its row's largest; the
-//    simplex cannot cycle (Bland's rule where steps stop moving; the dual simplex by Bland's rule);
-//    a pivot budget (10,000 + 50 × rows) is the last guard.
+//    simplex cannot cycle (Bland's rule, primal and dual, once steps stop moving anything); a pivot
+//    budget (10,000 + 50 × rows) is the last guard.
 //  - After an operation that pivoted on cells small next to their row, the values take a step of
 //    iterative refinement (each constraint's residual moved out). After one that cut an
 //    optimization short, could not take a removed constraint's marker out, or so pivoted with a
@@ -35,10 +35,10 @@
 //    short, a required constraint that holds demoted, or a weighted error above the least (no
 //    required constraint off was seen in 145,000; the property test's soak finds them); and a
 //    single call on a layout is not always within a frame (16 ms): bench/layout_solver.cpp's
-//    slowest is 8 ms at 25 views, 93 ms at 50 and 1.4-2 s at 100 on a loaded machine (no longer
-//    many pivots: 20-80 at 100 views, a window resized or a view tied into a chain, but each on
-//    rows of hundreds of cells; and at 100 views a few tableaus still made again when the prices
-//    check finds rounding of 2e-8 of a level, 600 pivots). A required constraint that conflicts by
+//    slowest is 7 ms at 25 views, 23 ms at 50 and 162 ms at 100 (no longer many pivots: 20-80 at
+//    100 views, a window resized or a view tied into a chain, but each on rows of hundreds of
+//    cells; and at 100 views a few tableaus still made again when the prices check finds rounding
+//    of 2e-8 of a level, 600 pivots). A required constraint that conflicts by
 //    less than 1e-9 of large terms is kept as holding, and stays off once the values shrink (x
 //    held at 1e6, x = y and x = y + 0.001 required, then x moved to 0: off by 0.001 of terms of
 //    about 1), with `unsound` still 0.
