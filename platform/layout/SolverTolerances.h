@@ -14,9 +14,12 @@
 //                       a pivot multiplies its row's rounding by at most 1e10, still below 1e-3 of it.
 //   kSafePivot (1e-6)   the primal simplex defers a candidate whose pivot is below this share of its
 //                       row's largest cell while another candidate has a larger one, and takes the
-//                       largest of the deferred only when none is left: a chain of views each a
-//                       third of the last makes real cells of 3e-10, and a pivot on one multiplies
-//                       the tableau by 1e10 (rows of 1e17 seen, then a fresh solve cut short).
+//                       largest of the deferred only when none is left and its cost is more than
+//                       rounding (kRemnant); a marker taken out prefers a pivot of at least this
+//                       share. A chain of views each a third of the last makes real cells of 3e-10,
+//                       and a pivot on one multiplies the tableau by 1e10 (rows of 1e17 seen, then a
+//                       fresh solve cut short); one taken for a cost of rounding was undone by the
+//                       next steps (cycling).
 //   kConflict (1e-9)    a required row that keeps nothing to solve for holds (is redundant) when its
 //                       constant is at most this share of its terms (1 + |constant| + Σ |cell ×
 //                       value|, the larger at the values it started from and at those it reaches:
