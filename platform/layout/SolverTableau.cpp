@@ -18,7 +18,8 @@ using tolerance::kSuspectSize;
 constexpr size_t kDegenerateBeforeBland = 32;
 using tolerance::kPassedSlack;
 using tolerance::kSafePivot;
-// Rounds of the dual simplex one optimization may run for rows its steps passed over.
+// Rounds of the dual simplex one optimization may run for rows its steps passed over, and one row
+// entering through an artificial variable for driving it out.
 constexpr size_t kRepairs = 8;
 
 }  // namespace
@@ -283,13 +284,14 @@ SolverTableau::Symbol SolverTableau::leavingFor(Symbol entering, bool bland, boo
     }
 }
 
-// Primal simplex on `objective`: the candidate of the most negative reduced cost enters and
+// Primal simplex on the objective: the candidate of the most negative reduced cost enters and
 // leavingFor chooses the row it replaces by pivot size, until kDegenerateBeforeBland pivots moved
 // nothing; from then on both by Bland's rule (the lowest candidate, the lowest row), so the
 // optimization cannot cycle; the budget is a last guard. A candidate whose step only cells too
 // small to pivot on bound is passed over until the next pivot; one whose pivot is below kSafePivot
 // of its row waits while another candidate has a safe one.
-bool SolverTableau::optimize(SolverObjective& objective) {
+bool SolverTableau::optimize() {
+    SolverObjective& objective = objective_;
     if (!objective.changed()) return true;
     const size_t budget = 10000 + 50 * places_.size();
     std::vector<Symbol> passed;
@@ -310,7 +312,7 @@ bool SolverTableau::optimize(SolverObjective& objective) {
         } else if (!entering) {
             // A row passed over that a step left infeasible (its cell too small to pivot on) is
             // taken by the dual simplex, on a cell of its own that can be pivoted on.
-            if (&objective == &objective_ && !infeasible_.empty() && repairs++ < kRepairs) {
+            if (!infeasible_.empty() && repairs++ < kRepairs) {
                 dualOptimize();
                 passed.clear();
                 blockedAny = false;

@@ -1,10 +1,10 @@
 #pragma once
 // The simplex solver's tableau (internal to SimplexSolver): its rows by basic symbol, the objective,
-// and the pivots on them: a new row made basic, directly or through an artificial variable, the
-// primal simplex on the objective, the dual one after a constant moved, a marker taken out of the
-// basis. A row keeps its place (a slot) while its basic symbol changes with pivots, and each
-// symbol's column is the sorted list of the places of the rows it stands in (kept as cells come and
-// go), so that a pivot visits only those rows. Every choice among rows or cells that tie is made
+// and the pivots on them: a new row made basic, directly or through an artificial variable the dual
+// simplex drives out, the primal simplex on the objective, the dual one after a constant moved, a
+// marker taken out of the basis. A row keeps its place (a slot) while its basic symbol changes with pivots, and each
+// symbol's column is the set of the places of the rows it stands in (kept as cells come and go), so
+// that a pivot visits only those rows. Every choice among rows or cells that tie is made
 // by the lowest symbol, never by the order they are stored in. Pure code; one thread at a time.
 //
 // Pivots (tolerances in SolverTolerances.h): none on a cell at or below kPivot of its row's largest;
@@ -80,7 +80,7 @@ public:
     bool shift(Symbol marker, double delta);
     const std::vector<Symbol>& stuck() const { return stuck_; }
     // Optimizes the objective; false when cut short.
-    bool optimize() { return optimize(objective_); }
+    bool optimize();
     // Everything out.
     void clear();
 
@@ -126,7 +126,6 @@ private:
     void watch(const Row& row, double pivot);
     void leaveAtZero(Symbol basic, Symbol marker);
     Symbol leavingFor(Symbol entering, bool bland, bool& blocked);
-    bool optimize(SolverObjective& objective);
     void dualOptimize();
 
     std::vector<Slot> slots_;
