@@ -235,6 +235,10 @@ bool layoutProfileNamed(const std::string& name, LayoutProfile* profile) {
         *profile = LayoutProfile{3, 25, 40, 100, 10000};
         return true;
     }
+    if (name == "long") {
+        *profile = LayoutProfile{40, 60, 100, 400, 0};
+        return true;
+    }
     return false;
 }
 

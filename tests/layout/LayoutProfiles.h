@@ -29,7 +29,7 @@ struct LayoutProfile {
 };
 
 // Sets `profile` to the one named `name` ("window": the defaults; "replaced": 10,000 views replaced
-// after 40-100 steps); false when no profile has that name.
+// after 40-100 steps; "long": 40-60 views, 100-400 steps); false when no profile has that name.
 bool layoutProfileNamed(const std::string& name, LayoutProfile* profile);
 
 std::vector<Op> layoutOps(uint64_t seed, const LayoutProfile& profile);
