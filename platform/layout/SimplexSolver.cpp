@@ -11,6 +11,8 @@ namespace {
 constexpr int kExternal = kExternalSymbol, kSlack = kSlackSymbol, kError = kErrorSymbol, kDummy = kDummySymbol;
 
 using tolerance::kConflict;
+using tolerance::kFeasible;
+using tolerance::kPriced;
 using tolerance::kRounding;
 using tolerance::kSound;
 using tolerance::kSubjectShare;
@@ -310,16 +312,17 @@ double SimplexSolver::residual(const Info& info, double* size) const {
     return sum * info.scale + info.markerSign * (marker - other);
 }
 
-// The constraint's row as made holds, its slack or error is not negative and its dummy is 0, each
-// to kSound of the row's terms.
+// The constraint's row as made holds and its dummy is 0, each to kSound of the row's terms, and its
+// slack or error is not negative, to that or to what the tableau takes as feasible (kFeasible), the
+// larger: a row the tableau keeps as it is is no fault of it.
 bool SimplexSolver::holds(const Info& info) const {
     double size = 0;
     const double off = residual(info, &size);
-    const double tolerance = kSound * size;
+    const double tolerance = kSound * size, below = std::max(tolerance, kFeasible);
     const double marker = tableau_.value(info.marker), other = info.other ? tableau_.value(info.other) : 0.0;
     if (std::fabs(off) > tolerance) return false;
-    if (kindOf(info.marker) == kDummy ? std::fabs(marker) > tolerance : marker < -tolerance) return false;
-    return other >= -tolerance;
+    if (kindOf(info.marker) == kDummy ? std::fabs(marker) > tolerance : marker < -below) return false;
+    return other >= -below;
 }
 
 // Every constraint holds: what rounding may have made of the tableau, measured on the constraints
@@ -337,7 +340,7 @@ bool SimplexSolver::off(Constraint constraint) const {
 // Each level of the objective agrees with the constraints as given: the price its cells put on
 // each constraint (read from the constraint's marker or error that is not basic, per unit of the
 // row as made) makes every variable's reduced cost what the level's row holds (0 for a basic
-// one), to kSound of the level's size (the largest of its cells and costs: what a price and a
+// one), to kPriced of the level's size (the largest of its cells and costs: what a price and a
 // reduced cost are differences of, and so what their rounding is next to). Rounding multiplied in
 // the objective's cells would show here, not in the values.
 bool SimplexSolver::priced() const {
@@ -349,7 +352,7 @@ bool SimplexSolver::priced() const {
         double size = row.size;
         for (const auto& entry : constraints_)
             if (entry.second.other && entry.second.level == strength) size = std::max(size, entry.second.weight);
-        const double floor = kSound * size;
+        const double floor = kPriced * size;
         sums.clear();
         for (const auto& [id, info] : constraints_) {
             const double cost = info.other && info.level == strength ? info.weight : 0.0;
@@ -378,7 +381,7 @@ bool SimplexSolver::priced() const {
         }
         for (const auto& [variable, sum] : sums) {
             const double reduced = tableau_.basic(variable) ? 0.0 : row.coefficientOf(variable);
-            if (std::fabs(sum.first + reduced) > kSound * (sum.second + std::fabs(reduced)) + floor) return false;
+            if (std::fabs(sum.first + reduced) > kPriced * (sum.second + std::fabs(reduced)) + floor) return false;
         }
     }
     return true;

@@ -27,15 +27,21 @@
 //                       conflicts, and so does one whose leftover, moved out of the values, leaves
 //                       another required one off by more than kSound of its terms. Two orders below
 //                       kSound: what is taken as holding passes every check.
-//   kSound (1e-8)       a constraint is off when its residual is beyond this share of its terms;
-//                       an operation that leaves one off (or a level's prices off its reduced costs
-//                       by as much) makes the tableau again. The contract (1e-7) is ten times this.
+//   kSound (1e-8)       a constraint is off when its residual is beyond this share of its terms (its
+//                       slack or error below 0 by that and by kFeasible); an operation that leaves one
+//                       off makes the tableau again. The contract (1e-7) is ten times this.
+//   kPriced (1e-6)      a level's prices off its reduced costs by this share of the level's size make
+//                       the tableau again. Pivots on the small cells of a chain of fractions leave
+//                       1e-8 to 1e-7 of it in the prices of 40 views and more, which moves an optimum by
+//                       no more than that share, far below the contract's 1e-5; rounding gone wrong
+//                       (a real reduced cost taken for rounding, an optimum 844 off) is far beyond it.
 //   kHarrisSlack (1e-9) how far below 0 a primal step may leave a restricted row, so that among the
 //                       rows that bound a step alike a pivot is chosen by its size, not by rounding.
 //   kPassedSlack (1e-8) how far below 0 a primal step may leave a row whose cell is too small to pivot
 //                       on; a step that would leave it further is not taken (the candidate waits).
 //   kFeasible (1e-7)    a restricted row's constant this far below 0 is infeasible (the dual simplex
-//                       takes it); an artificial row's value is compared with kConflict instead.
+//                       takes it; above it, a constraint's slack or error holds); an artificial row's
+//                       value is compared with kConflict instead.
 //   kSuspectPivot, kSuspectSize   a pivot below 1e-3 of its row's size, or a row whose cells went
 //                       beyond 1e3, may have multiplied rounding: the tableau is checked (kSound).
 //   kSubjectShare (0.1) a new row is solved for a variable whose cell is at least this share of the
@@ -49,6 +55,7 @@ constexpr double kPivot = 1e-10;
 constexpr double kSafePivot = 1e-6;
 constexpr double kConflict = 1e-9;
 constexpr double kSound = 1e-8;
+constexpr double kPriced = 1e-6;
 constexpr double kHarrisSlack = 1e-9;
 constexpr double kPassedSlack = 1e-8;
 constexpr double kFeasible = 1e-7;
@@ -62,5 +69,6 @@ constexpr double kRemnant = 1e-9;
 static_assert(kRounding < kCostCancelled && kCostCancelled < kPivot && kPivot <= kConflict && kConflict < kSound);
 static_assert(kPivot < kSafePivot && kSafePivot < kSuspectPivot);
 static_assert(kHarrisSlack < kPassedSlack && kPassedSlack < kFeasible);
+static_assert(kSound < kPriced);
 
 }  // namespace plat::layout::tolerance

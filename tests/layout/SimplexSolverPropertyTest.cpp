@@ -539,7 +539,9 @@ TEST(SimplexSolverPropertyTest, TheLpCheckSeesAWishOffBesidePinnedFrames) {
 // level's cells of 3 taken for prices gone wrong; "unbounded" a candidate whose reduced cost is
 // rounding held back by cells of 1e-16 (rounding too) as if it were a real one; "removal" a
 // view's margin taken out through a slack whose restricted cells were all real but tiny (1e-10,
-// products of the widths' fractions): a step of 1e12 left constraints off by 150.
+// products of the widths' fractions): a step of 1e12 left constraints off by 150; "unpriced" at 40
+// views prices off by 1e-8 of their level after pivots on such cells, taken for rounding gone wrong;
+// "below 0" an error of -7e-8 that the tableau keeps as feasible taken as a constraint off.
 TEST(SimplexSolverPropertyTest, LayoutsAreNeverMadeAgain) {
     struct Case {
         const char* fault;
@@ -547,7 +549,8 @@ TEST(SimplexSolverPropertyTest, LayoutsAreNeverMadeAgain) {
         size_t views, steps;
     };
     const Case cases[] = {
-        {"unbounded", 14, 8, 150}, {"unpriced", 1, 12, 150}, {"unpriced", 7, 12, 150}, {"removal", 24, 30, 60}};
+        {"unbounded", 14, 8, 150}, {"unpriced", 1, 12, 150}, {"unpriced", 7, 12, 150}, {"removal", 24, 30, 60},
+        {"unpriced", 20, 40, 400},  {"below 0", 42, 40, 400}};
     for (const Case& c : cases) {
         Replay replay;
         size_t step = 0;
@@ -857,8 +860,8 @@ TEST(SimplexSolverPropertyTest, LayoutProfilesReachTheLpOptimum) {
 // VEMO_SOLVER_FIRST_SEED on (else from a random one; the range is printed); VEMO_SOLVER_SEED=S
 // replays the seed a failure printed; VEMO_SOLVER_SHRINK=0 prints failures without shrinking them.
 // VEMO_SOLVER_PROFILE picks what a seed makes: "random" (the random layouts above, the default),
-// "window" (a window of 3-25 views and 40-1,500 steps) or "replaced" (then 10,000 whole views
-// replaced in a row; VEMO_SOLVER_REPLACEMENTS=N changes how many). VEMO_SOLVER_REFERENCE=0 leaves the
+// "window" (a window of 3-25 views and 40-1,500 steps), "long" (40-60 views, 100-400 steps) or
+// "replaced" (then 10,000 whole views replaced in a row; VEMO_SOLVER_REPLACEMENTS=N changes how many). VEMO_SOLVER_REFERENCE=0 leaves the
 // LP reference out (a fresh solve only: many times as many operations a minute).
 TEST(SimplexSolverPropertyTest, Soak) {
     const char* seeds = std::getenv("VEMO_SOLVER_SEEDS");
