@@ -593,6 +593,28 @@ TEST(SimplexSolverPropertyTest, LayoutsTakeFewPivots) {
     EXPECT_LE(most, 12u);
 }
 
+// A view dragged in a long row, or tied into it, leaves many rows below 0 at once, each a step
+// further along the chain. The dual simplex took the row furthest below 0 first; it takes the one
+// furthest per unit of its length now (dual steepest edge on the tableau's rows). The most pivots
+// of one call on the lists of seeds 1-8 (50 views, 100 steps) that hold such a call: 52 and 28
+// taking the furthest row, 39 and 17 now (the other seeds' calls take at most 9 either way).
+TEST(SimplexSolverPropertyTest, LongRowsTakeFewPivotsPerCall) {
+    struct Case {
+        uint64_t seed;
+        size_t most;
+    };
+    for (const Case& c : {Case{3, 40}, Case{6, 18}}) {
+        Replay replay;
+        size_t most = 0;
+        for (const Op& op : layoutOps(c.seed, {50, 50, 100, 100})) {
+            const size_t before = replay.solver().pivots();
+            replay.apply(op);
+            most = std::max(most, replay.solver().pivots() - before);
+        }
+        EXPECT_LE(most, c.most) << "seed " << c.seed;
+    }
+}
+
 // A window of views each a fraction of the last (a third among them): the set present after step
 // 369 of the window profile's seed 22, solved afresh, holds cells of 3e-10 that are real (a product
 // of the fractions). A pivot on one made rows of 1e17 and the fresh solve ran its optimization
