@@ -571,7 +571,8 @@ TEST(SimplexSolverPropertyTest, LayoutsAreNeverMadeAgain) {
 // one entered through the primal simplex on an objective of its own (the values moved wherever
 // that went, and the optimization after brought them back); 6,440 when a non-required one still
 // entered on its own error (its cost put in the objective: a primal optimization of degenerate
-// pivots); 4,980 before the dual simplex took the row furthest below 0 first; 4,850 now.
+// pivots); 4,980 before the dual simplex took the row furthest below 0 first; 4,850 then; 4,871
+// now that it takes the row furthest per unit of its length (fewer on long rows, a few more here).
 TEST(SimplexSolverPropertyTest, LayoutsTakeFewPivots) {
     size_t pivots = 0;
     for (uint64_t seed = 1; seed <= 8; ++seed) {
@@ -582,7 +583,8 @@ TEST(SimplexSolverPropertyTest, LayoutsTakeFewPivots) {
     EXPECT_LE(pivots, 4900u);
     // A window resized moves every view: the dual simplex repairs the rows it leaves below 0 taking
     // the one furthest below first, not the lowest symbol (Bland's rule, kept for when pivots stop
-    // moving the prices): 25 pivots for one call on this list of 30 views, 7 now.
+    // moving the prices): 25 pivots for one call on this list of 30 views, 7 by the furthest row,
+    // 10 by the furthest per unit of its length.
     Replay replay;
     size_t most = 0;
     for (const Op& op : layoutOps(2, {30, 30, 150, 150})) {
