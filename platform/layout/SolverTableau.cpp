@@ -369,26 +369,35 @@ bool SolverTableau::optimize() {
     }
 }
 
-// Dual simplex: the row furthest below 0 leaves (fewer pivots than the lowest when a resize
-// leaves many rows below 0) and the lowest among the candidates of the least ratio enters; once
-// kDegenerateBeforeBland pivots moved no price (a ratio of 0), the lowest row leaves (Bland's
-// rule), so it cannot cycle; the budget is a last guard. The artificial variable of a row
-// entering (while it is driven out) is off either side of 0, and enters again only where nothing
-// else can: what it keeps is how far the row stays from holding.
+// Dual simplex: the row furthest below 0 per unit of its length leaves (dual steepest edge on the
+// tableau's rows: the largest off² / (1 + Σ cell²), fewer pivots than the furthest below 0 or the
+// lowest when an edit or a resize leaves many rows below 0), and among the candidates of the least
+// ratio the largest cell enters, then the lowest; once kDegenerateBeforeBland pivots moved no price
+// (a ratio of 0), the lowest row leaves and the lowest candidate of the least ratio enters (Bland's
+// rule), so it cannot cycle; the budget is a last guard. The artificial variable of a row entering
+// (while it is driven out) is off either side of 0, and enters again only where nothing else can:
+// what it keeps is how far the row stays from holding.
 void SolverTableau::dualOptimize() {
     const size_t budget = 10000 + 50 * places_.size();
     size_t pivots = 0;
     size_t degenerate = 0;
     while (!infeasible_.empty()) {
-        // The artificial variable's row by how far it is off either side.
-        auto chosen = std::min_element(infeasible_.begin(), infeasible_.end());
-        if (degenerate < kDegenerateBeforeBland) {
+        // Each row once (substitutions name a row each time they leave it below 0), lowest first.
+        std::sort(infeasible_.begin(), infeasible_.end());
+        infeasible_.erase(std::unique(infeasible_.begin(), infeasible_.end()), infeasible_.end());
+        auto chosen = infeasible_.begin();
+        const bool bland = degenerate >= kDegenerateBeforeBland;
+        if (!bland) {
+            // The artificial variable's row by how far it is off either side.
             double furthest = 0;
             for (auto it = infeasible_.begin(); it != infeasible_.end(); ++it) {
                 const Row* r = find(*it);
-                const double off = !r ? 0.0 : *it == artificial_ ? -std::fabs(r->constant) : r->constant;
-                if (off < furthest) {
-                    furthest = off;
+                const double off = !r ? 0.0 : *it == artificial_ ? std::fabs(r->constant) : -r->constant;
+                if (off <= 0) continue;
+                double length = 1;
+                for (const Row::Cell& cell : r->cells) length += cell.value * cell.value;
+                if (const double score = off * off / length; score > furthest) {
+                    furthest = score;
                     chosen = it;
                 }
             }
@@ -408,7 +417,7 @@ void SolverTableau::dualOptimize() {
         const Row& row = *found;
         const double largest = row.largest();
         Symbol entering = 0, last = 0;
-        double best = std::numeric_limits<double>::infinity();
+        double best = std::numeric_limits<double>::infinity(), bestCell = 0;
         for (const Row::Cell& cell : row.cells) {
             const Symbol symbol = cell.symbol;
             if (sign * cell.value <= 0 || kindOf(symbol) == kDummy || !Row::pivotable(cell.value, largest)) continue;
@@ -416,9 +425,12 @@ void SolverTableau::dualOptimize() {
                 last = symbol;
                 continue;
             }
-            const double ratio = std::max(0.0, objective_.reducedCost(symbol)) / (sign * cell.value);
-            if (ratio < best || (ratio == best && symbol < entering)) {
+            const double magnitude = std::fabs(cell.value);
+            const double ratio = std::max(0.0, objective_.reducedCost(symbol)) / magnitude;
+            // Cells walk lowest first: a later one of the same ratio takes over only when larger.
+            if (ratio < best || (ratio == best && !bland && magnitude > bestCell)) {
                 best = ratio;
+                bestCell = magnitude;
                 entering = symbol;
             }
         }

@@ -574,7 +574,8 @@ TEST(SimplexSolverPropertyTest, LayoutsAreNeverMadeAgain) {
 // one entered through the primal simplex on an objective of its own (the values moved wherever
 // that went, and the optimization after brought them back); 6,440 when a non-required one still
 // entered on its own error (its cost put in the objective: a primal optimization of degenerate
-// pivots); 4,980 before the dual simplex took the row furthest below 0 first; 4,850 now.
+// pivots); 4,980 before the dual simplex took the row furthest below 0 first; 4,850 then; 4,871
+// now that it takes the row furthest per unit of its length (fewer on long rows, a few more here).
 TEST(SimplexSolverPropertyTest, LayoutsTakeFewPivots) {
     size_t pivots = 0;
     for (uint64_t seed = 1; seed <= 8; ++seed) {
@@ -585,7 +586,8 @@ TEST(SimplexSolverPropertyTest, LayoutsTakeFewPivots) {
     EXPECT_LE(pivots, 4900u);
     // A window resized moves every view: the dual simplex repairs the rows it leaves below 0 taking
     // the one furthest below first, not the lowest symbol (Bland's rule, kept for when pivots stop
-    // moving the prices): 25 pivots for one call on this list of 30 views, 7 now.
+    // moving the prices): 25 pivots for one call on this list of 30 views, 7 by the furthest row,
+    // 10 by the furthest per unit of its length.
     Replay replay;
     size_t most = 0;
     for (const Op& op : layoutOps(2, {30, 30, 150, 150})) {
@@ -594,6 +596,28 @@ TEST(SimplexSolverPropertyTest, LayoutsTakeFewPivots) {
         most = std::max(most, replay.solver().pivots() - before);
     }
     EXPECT_LE(most, 12u);
+}
+
+// A view dragged in a long row, or tied into it, leaves many rows below 0 at once, each a step
+// further along the chain. The dual simplex took the row furthest below 0 first; it takes the one
+// furthest per unit of its length now (dual steepest edge on the tableau's rows). The most pivots
+// of one call on the lists of seeds 1-8 (50 views, 100 steps) that hold such a call: 52 and 28
+// taking the furthest row, 39 and 17 now (the other seeds' calls take at most 9 either way).
+TEST(SimplexSolverPropertyTest, LongRowsTakeFewPivotsPerCall) {
+    struct Case {
+        uint64_t seed;
+        size_t most;
+    };
+    for (const Case& c : {Case{3, 40}, Case{6, 18}}) {
+        Replay replay;
+        size_t most = 0;
+        for (const Op& op : layoutOps(c.seed, {50, 50, 100, 100})) {
+            const size_t before = replay.solver().pivots();
+            replay.apply(op);
+            most = std::max(most, replay.solver().pivots() - before);
+        }
+        EXPECT_LE(most, c.most) << "seed " << c.seed;
+    }
 }
 
 // A window of views each a fraction of the last (a third among them): the set present after step
