@@ -12,10 +12,11 @@
 // rows that bound its step within kHarrisSlack, the largest pivot, deferring a candidate whose pivot
 // is below kSafePivot of its row while another has one; once steps stop moving anything it takes
 // Bland's rule for both (the lowest candidate, the lowest leaving row), so it cannot cycle; the dual
-// simplex takes the row furthest below 0 out until as many of its pivots moved no price, then
-// Bland's rule too. A budget is the last guard (`cutShort`). A pivot
-// small next to its row's size or a row whose cells grew large may have multiplied rounding:
-// `suspect` says so, for the solver to check the tableau against its constraints.
+// simplex takes the row furthest below 0 per unit of its length out (dual steepest edge) until as
+// many of its pivots moved no price, then Bland's rule too. A budget is the last guard
+// (`cutShort`). A pivot small next to its row's size or a row whose cells grew large may have
+// multiplied rounding: `suspect` says so, for the solver to check the tableau against its
+// constraints.
 
 #include <cstddef>
 #include <cstdint>
