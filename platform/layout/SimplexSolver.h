@@ -23,7 +23,8 @@
 //  - After an operation that pivoted on cells small next to their row, the values take a step of
 //    iterative refinement (each constraint's residual moved out). After one that cut an
 //    optimization short, could not take a removed constraint's marker out, or so pivoted with a
-//    constraint still off by more than 1e-8 of its terms, the tableau is made again from the
+//    constraint still off by more than 1e-8 of its terms (its slack or error below 0 by more than
+//    that and 1e-7) or a level's prices off by 1e-6 of it, the tableau is made again from the
 //    constraints in the order they came (`rebuilt`) and refined. `exhausted` counts the operations
 //    still cut short after that, `unsound` those after which a constraint is still off (`off` names
 //    it): both stay 0 in range.
@@ -104,7 +105,7 @@ public:
     // bounds that is more than rounding) even after the tableau was made again.
     size_t exhausted() const { return exhausted_; }
     // Times the tableau was made again from the constraints (an optimization cut short, a marker
-    // that could not be taken out, or a constraint off after suspect pivots).
+    // that could not be taken out, or a constraint or prices off after suspect pivots).
     size_t rebuilt() const { return rebuilt_; }
     // Pivots taken since the solver was made (a remade tableau's included).
     size_t pivots() const { return tableau_.pivots(); }
