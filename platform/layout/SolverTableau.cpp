@@ -187,20 +187,18 @@ void SolverTableau::substitute(Symbol symbol, const Row& row) {
         // Each cell of `row` names the column its made or cancelled copies change: looked up once.
         const Row::Cell* const definition = row.cells.data();
         reached_.assign(row.cells.size(), nullptr);
-        auto columnOf = [&](const Row::Cell* cell) -> Column& {
-            Column*& reached = reached_[size_t(cell - definition)];
-            if (!reached) reached = &columns_[cell->symbol];
+        auto columnOf = [&](uint32_t cell) -> Column& {
+            Column*& reached = reached_[cell];
+            if (!reached) reached = &columns_[definition[cell].symbol];
             return *reached;
         };
         holders.forEach([&](Place place) {
             Row* r = &slots_[place].row;
             // The row being made basic for `symbol` (a pivot's, in its place) holds it no more.
             if (r == &row) return;
-            created_.clear();
-            gone_.clear();
-            r->substitute(symbol, row, &created_, &gone_, &spare_);
-            for (const Row::Cell* made : created_) columnOf(made).insert(place, slots_.size());
-            for (const Row::Cell* went : gone_) columnOf(went).erase(place);
+            r->substitute(symbol, row, changes_, spare_);
+            for (uint32_t made : changes_.made) columnOf(made).insert(place, slots_.size());
+            for (uint32_t went : changes_.gone) columnOf(went).erase(place);
             const Symbol holder = slots_[place].basic;
             if (restricted(holder) && r->constant < -kFeasibleEpsilon) infeasible_.push_back(holder);
             // Large cells multiply the rounding of what is substituted into their row.
