@@ -95,6 +95,12 @@ public:
     // Storage for `count` cells that the caller writes next, lowest symbol first (what was here is
     // lost); `truncate` then keeps the first of them. No merge allocates once it has grown.
     Cell* overwrite(size_t count) {
+        if (count > cells_.capacity()) {
+            // What is here is written over: not carried into the new storage. Room for a quarter
+            // more, as rows grow by the cells that substitutions make.
+            cells_ = Cells();
+            cells_.reserve(count + count / 4);
+        }
         cells_.resize(count);
         return cells_.data();
     }
