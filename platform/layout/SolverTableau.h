@@ -138,6 +138,7 @@ private:
     // The cells of a substituted row that made and took cells in another, for their columns, and
     // the column of each cell of that row once looked up.
     Row::Changes changes_;
+    std::vector<Place> visiting_;  // the places a substitution visits
     std::vector<Column*> reached_;
     SolverCells spare_;  // storage for the rows' merges
     std::vector<Candidate> candidates_;  // leavingFor's, kept for their storage
