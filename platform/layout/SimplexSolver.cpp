@@ -371,6 +371,10 @@ bool SimplexSolver::priced() const {
     std::vector<char> summed(variables.size());
     for (size_t level = 0; level < objective.levels(); ++level) {
         const Row& row = objective.row(level);
+        auto coefficientOf = [&row](Symbol symbol) {
+            const Row::Cell* cell = row.cells.lookup(symbol);
+            return cell ? cell->value : 0.0;
+        };
         const double strength = objective.strength(level);
         double size = row.size;
         for (const Named& n : named)
@@ -386,14 +390,14 @@ bool SimplexSolver::priced() const {
             const double sign = info.markerSign;
             double price = 0;
             if (!n.markerBasic) {
-                price = sign * (markerCost - row.coefficientOf(info.marker));
+                price = sign * (markerCost - coefficientOf(info.marker));
                 if (info.other && !n.otherBasic) {
-                    const double fromOther = sign * (row.coefficientOf(info.other) - cost);
+                    const double fromOther = sign * (coefficientOf(info.other) - cost);
                     if (std::fabs(price - fromOther) > floor) return false;
                 }
             } else if (info.other) {
                 if (n.otherBasic) return false;
-                price = sign * (row.coefficientOf(info.other) - cost);
+                price = sign * (coefficientOf(info.other) - cost);
             }
             if (price == 0) {
                 place += info.terms.size();
@@ -409,7 +413,7 @@ bool SimplexSolver::priced() const {
         }
         for (size_t v = 0; v < variables.size(); ++v) {
             if (!summed[v]) continue;
-            const double reduced = basic[v] ? 0.0 : row.coefficientOf(variables[v]);
+            const double reduced = basic[v] ? 0.0 : coefficientOf(variables[v]);
             if (std::fabs(sums[v].first + reduced) > kSound * (sums[v].second + std::fabs(reduced)) + floor)
                 return false;
         }

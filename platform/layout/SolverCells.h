@@ -46,6 +46,21 @@ public:
         auto it = lowerBound(symbol);
         return it != cells_.end() && it->symbol == symbol ? &*it : nullptr;
     }
+    // As find, for cells likely in the cache (an objective's row, looked up symbol after symbol):
+    // its halvings pick a half by a select, not a branch, as which half is taken follows no
+    // pattern; in cells that are not cached, find's branches fetch ahead and are faster.
+    const Cell* lookup(SolverSymbol symbol) const {
+        size_t count = cells_.size();
+        if (count == 0) return nullptr;
+        const Cell* base = cells_.data();
+        while (count > 1) {
+            const size_t half = count / 2;
+            base = base[half].symbol < symbol ? base + half : base;
+            count -= half;
+        }
+        base += base->symbol < symbol;
+        return base != cells_.data() + cells_.size() && base->symbol == symbol ? base : nullptr;
+    }
     bool contains(SolverSymbol symbol) const { return find(symbol) != nullptr; }
     // The cell of `symbol`, made with `made` when there is none; true when it was made.
     bool place(SolverSymbol symbol, const Cell& made, Cell*& cell) {
