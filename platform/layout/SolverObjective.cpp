@@ -75,7 +75,7 @@ double SolverObjective::value() const {
 std::pair<double, double> SolverObjective::cost(SolverSymbol symbol) const {
     double sum = 0, magnitude = 0;
     for (const Level& l : levels_) {
-        const SolverRow::Cell* cell = l.row.cells.lookup(symbol);
+        const SolverRow::Cell* cell = l.row.cells.find(symbol);
         if (!cell || std::fabs(cell->value) <= floor(l)) continue;
         sum += l.strength * cell->value;
         magnitude += l.strength * std::fabs(cell->value);
@@ -85,8 +85,7 @@ std::pair<double, double> SolverObjective::cost(SolverSymbol symbol) const {
 
 double SolverObjective::reducedCost(SolverSymbol symbol) const {
     if (levels_.size() == 1) {
-        const SolverRow::Cell* found = levels_.front().row.cells.lookup(symbol);
-        const double cell = found ? found->value : 0.0;
+        const double cell = levels_.front().row.coefficientOf(symbol);
         return std::fabs(cell) <= floor(levels_.front()) ? 0.0 : levels_.front().strength * cell;
     }
     const auto [sum, magnitude] = cost(symbol);
