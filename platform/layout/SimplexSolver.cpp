@@ -343,45 +343,82 @@ bool SimplexSolver::off(Constraint constraint) const {
 // one), to kPriced of the level's size (the largest of its cells and costs: what a price and a
 // reduced cost are differences of, and so what their rounding is next to). Rounding multiplied in
 // the objective's cells would show here, not in the values.
+//
+// What does not change from level to level is looked up once: whether each constraint's marker
+// and error are basic, each term's variable as a place among the variables named (its sums
+// added up in the same order as the constraints are walked), and whether that variable is basic.
 bool SimplexSolver::priced() const {
-    std::unordered_map<Variable, std::pair<double, double>> sums;  // Σ price × coefficient, Σ |…|
     const SolverObjective& objective = tableau_.objective();
+    if (objective.levels() == 0) return true;
+    struct Named {
+        const Info* info;
+        bool markerBasic, otherBasic;
+    };
+    std::vector<Named> named;
+    named.reserve(constraints_.size());
+    std::unordered_map<Variable, uint32_t> placeOf;
+    std::vector<Variable> variables;
+    std::vector<uint32_t> places;  // each term's variable's, constraint by constraint
+    for (const auto& entry : constraints_) {
+        const Info& info = entry.second;
+        named.push_back({&info, tableau_.basic(info.marker), info.other && tableau_.basic(info.other)});
+        for (const Term& term : info.terms) {
+            const auto [it, added] = placeOf.try_emplace(term.variable, uint32_t(variables.size()));
+            if (added) variables.push_back(term.variable);
+            places.push_back(it->second);
+        }
+    }
+    std::vector<char> basic(variables.size());
+    for (size_t v = 0; v < variables.size(); ++v) basic[v] = tableau_.basic(variables[v]);
+    std::vector<std::pair<double, double>> sums(variables.size());  // Σ price × coefficient, Σ |…|
+    std::vector<char> summed(variables.size());
     for (size_t level = 0; level < objective.levels(); ++level) {
         const Row& row = objective.row(level);
+        auto coefficientOf = [&row](Symbol symbol) {
+            const Row::Cell* cell = row.cells.lookup(symbol);
+            return cell ? cell->value : 0.0;
+        };
         const double strength = objective.strength(level);
         double size = row.size;
-        for (const auto& entry : constraints_)
-            if (entry.second.other && entry.second.level == strength) size = std::max(size, entry.second.weight);
+        for (const Named& n : named)
+            if (n.info->other && n.info->level == strength) size = std::max(size, n.info->weight);
         const double floor = kPriced * size;
-        sums.clear();
-        for (const auto& [id, info] : constraints_) {
+        std::fill(sums.begin(), sums.end(), std::pair<double, double>{0.0, 0.0});
+        std::fill(summed.begin(), summed.end(), 0);
+        const uint32_t* place = places.data();
+        for (const Named& n : named) {
+            const Info& info = *n.info;
             const double cost = info.other && info.level == strength ? info.weight : 0.0;
             const double markerCost = kindOf(info.marker) == kError ? cost : 0.0;
             const double sign = info.markerSign;
-            const bool markerBasic = tableau_.basic(info.marker);
-            const bool otherBasic = info.other && tableau_.basic(info.other);
             double price = 0;
-            if (!markerBasic) {
-                price = sign * (markerCost - row.coefficientOf(info.marker));
-                if (info.other && !otherBasic) {
-                    const double fromOther = sign * (row.coefficientOf(info.other) - cost);
+            if (!n.markerBasic) {
+                price = sign * (markerCost - coefficientOf(info.marker));
+                if (info.other && !n.otherBasic) {
+                    const double fromOther = sign * (coefficientOf(info.other) - cost);
                     if (std::fabs(price - fromOther) > floor) return false;
                 }
             } else if (info.other) {
-                if (otherBasic) return false;
-                price = sign * (row.coefficientOf(info.other) - cost);
+                if (n.otherBasic) return false;
+                price = sign * (coefficientOf(info.other) - cost);
             }
-            if (price == 0) continue;
+            if (price == 0) {
+                place += info.terms.size();
+                continue;
+            }
             for (const Term& term : info.terms) {
                 const double product = price * term.coefficient * info.scale;
-                auto& sum = sums[term.variable];
-                sum.first += product;
-                sum.second += std::fabs(product);
+                const uint32_t v = *place++;
+                sums[v].first += product;
+                sums[v].second += std::fabs(product);
+                summed[v] = 1;
             }
         }
-        for (const auto& [variable, sum] : sums) {
-            const double reduced = tableau_.basic(variable) ? 0.0 : row.coefficientOf(variable);
-            if (std::fabs(sum.first + reduced) > kPriced * (sum.second + std::fabs(reduced)) + floor) return false;
+        for (size_t v = 0; v < variables.size(); ++v) {
+            if (!summed[v]) continue;
+            const double reduced = basic[v] ? 0.0 : coefficientOf(variables[v]);
+            if (std::fabs(sums[v].first + reduced) > kPriced * (sums[v].second + std::fabs(reduced)) + floor)
+                return false;
         }
     }
     return true;

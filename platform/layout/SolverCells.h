@@ -1,7 +1,7 @@
 #pragma once
 // The cells of one row of the simplex solver's tableau (internal to SimplexSolver): a vector sorted
 // by symbol, so that a lookup is a binary search, a row added into another is one merge of the two
-// and every walk over a row meets its symbols lowest first, whatever order they came in. What a
+// (written by the row into storage from here) and every walk over a row meets its symbols lowest first, whatever order they came in. What a
 // cell holds and when one goes is the row's to say (SolverRow); this keeps them in order. Pure
 // code; one thread at a time.
 
@@ -10,19 +10,23 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/layout/SolverStorage.h"
+
 namespace plat::layout {
 
 using SolverSymbol = uint64_t;  // kind in the low two bits
 
 class SolverCells {
 public:
+    // Left as memory holds it when default-initialised (a merge's buffer is written over).
     struct Cell {
-        SolverSymbol symbol = 0;
-        double value = 0;
-        double size = 0;  // the largest magnitude added into it, in the row's units
+        SolverSymbol symbol;
+        double value;
+        double size;  // the largest magnitude added into it, in the row's units
     };
-    using const_iterator = std::vector<Cell>::const_iterator;
-    using iterator = std::vector<Cell>::iterator;
+    using Cells = std::vector<Cell, SolverStorage<Cell>>;
+    using const_iterator = Cells::const_iterator;
+    using iterator = Cells::iterator;
 
     const_iterator begin() const { return cells_.begin(); }
     const_iterator end() const { return cells_.end(); }
@@ -31,6 +35,7 @@ public:
     size_t size() const { return cells_.size(); }
     bool empty() const { return cells_.empty(); }
     const Cell* data() const { return cells_.data(); }
+    Cell* data() { return cells_.data(); }
     void clear() { cells_.clear(); }
 
     const Cell* find(SolverSymbol symbol) const {
@@ -40,6 +45,21 @@ public:
     Cell* find(SolverSymbol symbol) {
         auto it = lowerBound(symbol);
         return it != cells_.end() && it->symbol == symbol ? &*it : nullptr;
+    }
+    // As find, for cells likely in the cache (an objective's row, looked up symbol after symbol):
+    // its halvings pick a half by a select, not a branch, as which half is taken follows no
+    // pattern; in cells that are not cached, find's branches fetch ahead and are faster.
+    const Cell* lookup(SolverSymbol symbol) const {
+        size_t count = cells_.size();
+        if (count == 0) return nullptr;
+        const Cell* base = cells_.data();
+        while (count > 1) {
+            const size_t half = count / 2;
+            base = base[half].symbol < symbol ? base + half : base;
+            count -= half;
+        }
+        base += base->symbol < symbol;
+        return base != cells_.data() + cells_.size() && base->symbol == symbol ? base : nullptr;
     }
     bool contains(SolverSymbol symbol) const { return find(symbol) != nullptr; }
     // The cell of `symbol`, made with `made` when there is none; true when it was made.
@@ -87,58 +107,32 @@ public:
         data[at] = made;
     }
 
-    // Merges `other`'s cells into these, in one pass from the front into `spare`'s storage (a local
-    // one when null), which then holds what these held: kept by the caller, no merge allocates
-    // once the spare has grown. A symbol only `other` has: `fresh(from, into)` writes the new cell
-    // into `into` and says whether it stays. A symbol both have: `meet(mine, from)` updates `mine`
-    // and says whether it stays. A symbol only these have stays as it is, but for `dropped` (0:
-    // none), which goes in the same pass (a substitution's own symbol; `other` must not have it).
-    template <class Fresh, class Meet> void merge(const SolverCells& other, Fresh fresh, Meet meet,
-                                                  SolverSymbol dropped = 0, SolverCells* spare = nullptr) {
-        SolverCells local;
-        std::vector<Cell>& out = (spare ? spare : &local)->cells_;
-        if (&out == &cells_ || &out == &other.cells_) {
-            merge(other, fresh, meet, dropped, nullptr);
-            return;
+    // Storage for `count` cells that the caller writes next, lowest symbol first (what was here is
+    // lost); `truncate` then keeps the first of them. No merge allocates once it has grown.
+    Cell* overwrite(size_t count) {
+        if (count > cells_.capacity()) {
+            // What is here is written over: not carried into the new storage. Room for a quarter
+            // more, as rows grow by the cells that substitutions make.
+            cells_ = Cells();
+            cells_.reserve(count + count / 4);
         }
-        const size_t mine = cells_.size(), theirs = other.cells_.size();
-        out.clear();
-        out.reserve(mine + theirs);
-        const Cell* const data = cells_.data();
-        const Cell* const from = other.cells_.data();
-        size_t i = 0, j = 0;
-        while (i < mine && j < theirs) {
-            if (data[i].symbol < from[j].symbol) {
-                if (data[i].symbol != dropped) out.push_back(data[i]);
-                ++i;
-            } else if (data[i].symbol == from[j].symbol) {
-                Cell cell = data[i++];
-                if (meet(cell, from[j++])) out.push_back(cell);
-            } else {
-                Cell cell;
-                if (fresh(from[j++], cell)) out.push_back(cell);
-            }
-        }
-        for (; i < mine; ++i)
-            if (data[i].symbol != dropped) out.push_back(data[i]);
-        for (; j < theirs; ++j) {
-            Cell cell;
-            if (fresh(from[j], cell)) out.push_back(cell);
-        }
-        cells_.swap(out);
+        cells_.resize(count);
+        return cells_.data();
     }
+    void truncate(size_t count) { cells_.resize(count); }
+    void swap(SolverCells& other) noexcept { cells_.swap(other.cells_); }
 
 private:
-    std::vector<Cell>::const_iterator lowerBound(SolverSymbol symbol) const {
+    Cells::const_iterator lowerBound(SolverSymbol symbol) const {
         return std::lower_bound(cells_.begin(), cells_.end(), symbol,
                                 [](const Cell& cell, SolverSymbol s) { return cell.symbol < s; });
     }
-    std::vector<Cell>::iterator lowerBound(SolverSymbol symbol) {
+    Cells::iterator lowerBound(SolverSymbol symbol) {
         return std::lower_bound(cells_.begin(), cells_.end(), symbol,
                                 [](const Cell& cell, SolverSymbol s) { return cell.symbol < s; });
     }
 
-    std::vector<Cell> cells_;  // by symbol, lowest first; no symbol twice
+    Cells cells_;  // by symbol, lowest first; no symbol twice
 };
 
 }  // namespace plat::layout

@@ -15,6 +15,57 @@ inline bool accumulate(SolverRow::Cell& cell, double value) {
     return std::fabs(cell.value) > SolverRow::kRounding * cell.size;
 }
 
+// One pass over both rows, lowest symbol first, into storage presized for both: each step makes
+// the cell of the lowest symbol left as a meeting of the two (a symbol only one row has meets 0
+// in the other), writes it and moves past it only when it stays; a symbol only these have keeps
+// its cell as it is, and so does one whose added product is 0. `made` and `gone` (when noted)
+// are written the same way, into room for every cell of the added row. Returns the cells written.
+template <bool kNote> size_t mergeCells(const SolverRow::Cell* mine, size_t mineCount, const SolverRow::Cell* theirs,
+                                        size_t theirsCount, double factor, SolverSymbol dropped, SolverRow::Cell* out,
+                                        uint32_t* made, size_t& madeCount, uint32_t* gone, size_t& goneCount,
+                                        double& largest) {
+    size_t i = 0, j = 0, k = 0, m = 0, g = 0;
+    while (i < mineCount && j < theirsCount) {
+        const SolverRow::Cell x = mine[i], y = theirs[j];
+        const bool takeMine = x.symbol <= y.symbol, takeTheirs = y.symbol <= x.symbol;
+        const double added = takeTheirs ? y.value * factor : 0.0;
+        const double magnitude = std::fabs(added);
+        largest = std::max(largest, magnitude);
+        const double base = takeMine ? x.value : 0.0;
+        SolverRow::Cell cell;
+        cell.symbol = takeMine ? x.symbol : y.symbol;
+        cell.value = added != 0 ? base + added : base;
+        cell.size = std::max(takeMine ? x.size : 0.0, magnitude);
+        const bool real = std::fabs(cell.value) > SolverRow::kRounding * cell.size;
+        const bool keep = takeTheirs ? (added == 0 ? takeMine : real || !takeMine) : x.symbol != dropped;
+        out[k] = cell;
+        k += keep;
+        if constexpr (kNote) {
+            made[m] = uint32_t(j);
+            m += !takeMine & (added != 0);
+            gone[g] = uint32_t(j);
+            g += takeMine & takeTheirs & (added != 0) & !real;
+        }
+        i += takeMine;
+        j += takeTheirs;
+    }
+    for (; i < mineCount; ++i) {
+        out[k] = mine[i];
+        k += mine[i].symbol != dropped;
+    }
+    for (; j < theirsCount; ++j) {
+        const double added = theirs[j].value * factor;
+        if (added == 0) continue;
+        const double magnitude = std::fabs(added);
+        largest = std::max(largest, magnitude);
+        out[k++] = SolverRow::Cell{theirs[j].symbol, added, magnitude};
+        if constexpr (kNote) made[m++] = uint32_t(j);
+    }
+    madeCount = m;
+    goneCount = g;
+    return k;
+}
+
 }  // namespace
 
 double SolverRow::largest() const {
@@ -38,29 +89,43 @@ void SolverRow::add(const SolverRow& other, double factor, std::vector<const Cel
     merge(other, factor, 0, made, gone, nullptr);
 }
 
+void SolverRow::merge(const SolverRow& other, double factor, SolverSymbol dropped, Changes* changes,
+                      SolverCells* spare) {
+    SolverCells local;
+    SolverCells& out = spare && spare != &cells && spare != &other.cells ? *spare : local;
+    const size_t mine = cells.size(), theirs = other.cells.size();
+    Cell* const into = out.overwrite(mine + theirs);
+    double largest = size;
+    size_t made = 0, gone = 0, written = 0;
+    if (changes) {
+        changes->made.resize(theirs);
+        changes->gone.resize(theirs);
+        written = mergeCells<true>(cells.data(), mine, other.cells.data(), theirs, factor, dropped, into,
+                                   changes->made.data(), made, changes->gone.data(), gone, largest);
+        changes->made.resize(made);
+        changes->gone.resize(gone);
+    } else {
+        written = mergeCells<false>(cells.data(), mine, other.cells.data(), theirs, factor, dropped, into, nullptr,
+                                    made, nullptr, gone, largest);
+    }
+    out.truncate(written);
+    cells.swap(out);
+    size = largest;
+}
+
 void SolverRow::merge(const SolverRow& other, double factor, SolverSymbol dropped, std::vector<const Cell*>* made,
                       std::vector<const Cell*>* gone, SolverCells* spare) {
-    double largestAdded = size;
-    cells.merge(
-        other.cells,
-        [&](const Cell& from, Cell& into) {
-            const double value = from.value * factor;
-            if (value == 0) return false;
-            into = Cell{from.symbol, value, std::fabs(value)};
-            largestAdded = std::max(largestAdded, into.size);
-            if (made) made->push_back(&from);
-            return true;
-        },
-        [&](Cell& mine, const Cell& from) {
-            const double value = from.value * factor;
-            if (value == 0) return true;
-            largestAdded = std::max(largestAdded, std::fabs(value));
-            if (accumulate(mine, value)) return true;
-            if (gone) gone->push_back(&from);
-            return false;
-        },
-        dropped, spare);
-    size = largestAdded;
+    if (!made && !gone) {
+        merge(other, factor, dropped, static_cast<Changes*>(nullptr), spare);
+        return;
+    }
+    Changes changes;
+    merge(other, factor, dropped, &changes, spare);
+    const Cell* const from = other.cells.data();
+    if (made)
+        for (uint32_t j : changes.made) made->push_back(from + j);
+    if (gone)
+        for (uint32_t j : changes.gone) gone->push_back(from + j);
 }
 
 void SolverRow::scale(double factor) {
@@ -98,6 +163,15 @@ void SolverRow::solveFor(SolverSymbol lhs, SolverSymbol rhs) {
     size = std::max(size, 1.0);
     cells.replace(cell, Cell{lhs, -1.0, 1.0});
     scale(factor);
+}
+
+bool SolverRow::substitute(SolverSymbol symbol, const SolverRow& definition, Changes& changes, SolverCells& spare) {
+    const Cell* cell = cells.find(symbol);
+    if (!cell) return false;
+    const double coefficient = cell->value;
+    constant += definition.constant * coefficient;
+    merge(definition, coefficient, symbol, &changes, &spare);
+    return true;
 }
 
 bool SolverRow::substitute(SolverSymbol symbol, const SolverRow& definition, std::vector<const Cell*>* made,

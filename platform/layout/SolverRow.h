@@ -29,6 +29,12 @@ struct SolverRow {
     static constexpr double kPivot = tolerance::kPivot;
 
     using Cell = SolverCells::Cell;
+    // What adding a row into this one changed, by the added row's cells (their places in it,
+    // lowest first): those that made a cell here, and those whose addition left a cell here
+    // rounding, so that it went.
+    struct Changes {
+        std::vector<uint32_t, SolverStorage<uint32_t>> made, gone;
+    };
 
     double constant = 0;
     // The largest size of its cells (what the rounding of a substitution into it is next to).
@@ -58,9 +64,14 @@ struct SolverRow {
     // `gone` as for `add` (`symbol` is not in `gone`); `spare` as for SolverCells::merge.
     bool substitute(SolverSymbol symbol, const SolverRow& definition, std::vector<const Cell*>* made = nullptr,
                     std::vector<const Cell*>* gone = nullptr, SolverCells* spare = nullptr);
+    // The same, with what it changed in `changes` (emptied first) and `spare` the merge's storage.
+    bool substitute(SolverSymbol symbol, const SolverRow& definition, Changes& changes, SolverCells& spare);
 
 private:
-    // Adds factor × other's cells, dropping `dropped`'s own cell (0: none) in the same pass.
+    // Adds factor × other's cells, dropping `dropped`'s own cell (0: none) in the same pass, into
+    // `spare`'s storage (a local one when null) that then holds what these held.
+    void merge(const SolverRow& other, double factor, SolverSymbol dropped, Changes* changes, SolverCells* spare);
+    // As merge, naming what it changed by pointer.
     void merge(const SolverRow& other, double factor, SolverSymbol dropped, std::vector<const Cell*>* made,
                std::vector<const Cell*>* gone, SolverCells* spare);
 };

@@ -22,6 +22,13 @@ using tolerance::kSafePivot;
 // entering through an artificial variable for driving it out.
 constexpr size_t kRepairs = 8;
 
+// Asks for every cache line of `cells` ahead of their use.
+void prefetch(const SolverCells& cells) {
+    const char* const begin = reinterpret_cast<const char*>(cells.data());
+    const char* const end = reinterpret_cast<const char*>(cells.data() + cells.size());
+    for (const char* line = begin; line < end; line += 64) __builtin_prefetch(line);
+}
+
 }  // namespace
 
 const SolverTableau::Row* SolverTableau::row(Symbol basic) const {
@@ -187,25 +194,29 @@ void SolverTableau::substitute(Symbol symbol, const Row& row) {
         // Each cell of `row` names the column its made or cancelled copies change: looked up once.
         const Row::Cell* const definition = row.cells.data();
         reached_.assign(row.cells.size(), nullptr);
-        auto columnOf = [&](const Row::Cell* cell) -> Column& {
-            Column*& reached = reached_[size_t(cell - definition)];
-            if (!reached) reached = &columns_[cell->symbol];
+        auto columnOf = [&](uint32_t cell) -> Column& {
+            Column*& reached = reached_[cell];
+            if (!reached) reached = &columns_[definition[cell].symbol];
             return *reached;
         };
-        holders.forEach([&](Place place) {
+        visiting_.clear();
+        holders.forEach([&](Place place) { visiting_.push_back(place); });
+        for (size_t at = 0; at < visiting_.size(); ++at) {
+            const Place place = visiting_[at];
+            // The next row's cells are fetched while this one is merged (the search for the
+            // symbol's cell in it would wait on memory each step).
+            if (at + 1 < visiting_.size()) prefetch(slots_[visiting_[at + 1]].row.cells);
             Row* r = &slots_[place].row;
             // The row being made basic for `symbol` (a pivot's, in its place) holds it no more.
-            if (r == &row) return;
-            created_.clear();
-            gone_.clear();
-            r->substitute(symbol, row, &created_, &gone_, &spare_);
-            for (const Row::Cell* made : created_) columnOf(made).insert(place, slots_.size());
-            for (const Row::Cell* went : gone_) columnOf(went).erase(place);
+            if (r == &row) continue;
+            r->substitute(symbol, row, changes_, spare_);
+            for (uint32_t made : changes_.made) columnOf(made).insert(place, slots_.size());
+            for (uint32_t went : changes_.gone) columnOf(went).erase(place);
             const Symbol holder = slots_[place].basic;
             if (restricted(holder) && r->constant < -kFeasibleEpsilon) infeasible_.push_back(holder);
             // Large cells multiply the rounding of what is substituted into their row.
             if (r->size > kSuspectSize) suspect_ = true;
-        });
+        }
         // Columns go once empty (not while `reached_` points at them).
         for (size_t i = 0; i < reached_.size(); ++i)
             if (reached_[i] && reached_[i]->empty()) columns_.erase(definition[i].symbol);

@@ -138,7 +138,8 @@ private:
     std::vector<Symbol> infeasible_;
     // The cells of a substituted row that made and took cells in another, for their columns, and
     // the column of each cell of that row once looked up.
-    std::vector<const Row::Cell*> created_, gone_;
+    Row::Changes changes_;
+    std::vector<Place> visiting_;  // the places a substitution visits
     std::vector<Column*> reached_;
     SolverCells spare_;  // storage for the rows' merges
     std::vector<Candidate> candidates_;  // leavingFor's, kept for their storage

@@ -548,9 +548,8 @@ TEST(SimplexSolverPropertyTest, LayoutsAreNeverMadeAgain) {
         uint64_t seed;
         size_t views, steps;
     };
-    const Case cases[] = {
-        {"unbounded", 14, 8, 150}, {"unpriced", 1, 12, 150}, {"unpriced", 7, 12, 150}, {"removal", 24, 30, 60},
-        {"unpriced", 20, 40, 400},  {"below 0", 42, 40, 400}};
+    const Case cases[] = {{"unbounded", 14, 8, 150}, {"unpriced", 1, 12, 150},  {"unpriced", 7, 12, 150},
+                          {"removal", 24, 30, 60},   {"unpriced", 20, 40, 400}, {"below 0", 42, 40, 400}};
     for (const Case& c : cases) {
         Replay replay;
         size_t step = 0;

@@ -78,6 +78,22 @@ TEST(SolverRowTest, AWalkMeetsTheLowestSymbolFirst) {
     EXPECT_EQ(symbolsOf(row), (std::vector<SolverSymbol>{2, 5, 8, 13, 21, 36, 40}));
 }
 
+// A cell looked up by a search without branches is the one a walk meets (or none), whatever the
+// number of cells and wherever the symbol stands: before the first, between two, on the last,
+// past the end.
+TEST(SolverRowTest, ALookupFindsWhatAWalkMeets) {
+    for (size_t count : {0u, 1u, 2u, 3u, 4u, 5u, 7u, 8u, 9u, 16u, 31u}) {
+        SolverRow row;
+        for (size_t i = 0; i < count; ++i) row.add(SolverSymbol(4 + 4 * i), double(i + 1));
+        for (SolverSymbol symbol = 0; symbol <= 8 + 4 * count; ++symbol) {
+            const SolverRow::Cell* walked = nullptr;
+            for (const SolverRow::Cell& cell : row.cells)
+                if (cell.symbol == symbol) walked = &cell;
+            EXPECT_EQ(row.cells.lookup(symbol), walked) << count << " cells, symbol " << symbol;
+        }
+    }
+}
+
 // Adding factor × another row, case by case: each result as the rules give it, the cells it made,
 // and the row's size.
 TEST(SolverRowTest, AddingARowFollowsTheRoundingRules) {
