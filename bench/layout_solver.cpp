@@ -11,18 +11,22 @@
 //    RequiredInChainedList: the same with each top 0.5 below the bottom of the one above (N 1,000).
 //   build-rel/bench/bench_layout_solver --benchmark_repetitions=5
 // Figures (-O2 -g -DNDEBUG, CPU time, the median of 3 rounds' medians of 3 repetitions on a core
-// kept for the benchmark, the solvers of b76f537, 8e82b6c^ and 06b7195 built the same way with this
-// source and run in turn with this one; the other 7 cores busy with a full check and soaks;
-// 17 Dec 2026), this (06b7195; 8e82b6c^; b76f537):
-//  - RequiredInLongList: 0.65 (0.57; 15.2; 15.3) us at 1,000; 1.26 (1.65; 259; 259) us at 10,000;
-//  - RequiredInChainedList: 2.8 (34.4; 19.1; 14.4) ms at 1,000;
-//  - LayoutSlowestCall, the slowest call: 7.1 (22.0) ms at 25 views, 23 ms at 50 and 162 ms at 100
-//    (06b7195: one call of 271 s at 50 views, seed 5; the older solvers do not end the 25 views'
-//    run in ten minutes).
-// Rows keep their cells sorted by symbol (a substitution is one merge) and a symbol's column is
-// exactly the rows it stands in; a row with nothing to solve for enters by the dual simplex from
-// the basis as it is. What is left at 100 views is the cost of each pivot on rows of hundreds of
-// cells.
+// kept for the benchmark, the solvers of b76f537, 8e82b6c^ and 2b99976 built the same way with this
+// source and run in turn with this one; 17 Dec 2026; the machine's timings move by up to 1.8x from
+// one round to the next), this (2b99976; 8e82b6c^; b76f537):
+//  - RequiredInLongList: 0.43 (0.38; 12.9; 13.0) us at 1,000; 1.7 (0.80; 224; 204) us at 10,000
+//    (alone on a quiet machine, alternated with 2b99976: 0.355 and 0.59 us, as 2b99976's);
+//  - RequiredInChainedList: 2.4 (2.0; 15.6; 10.2) ms at 1,000 (alone, alternated: 2.15 against
+//    2.0, the substitution's presized storage costs rows this short a little);
+//  - LayoutSlowestCall, the slowest call: 2.8 (2.4) ms at 25 views, 12.5 (13.3) ms at 50 and 88
+//    (131) ms at 100; before 06b7195 one call at 50 views took 271 s, and the solvers before it do
+//    not end the 25 views' run in ten minutes.
+// Rows keep their cells sorted by symbol (a substitution is one merge into presized storage) and a
+// symbol's column is exactly the rows it stands in; a row with nothing to solve for enters by the
+// dual simplex from the basis as it is, the row furthest below 0 per unit of its length leaving
+// first. What is left at 100 views is the cost of each pivot on rows of hundreds of cells (20-90 of
+// them in the slowest calls) and, now and then, a tableau made again after a chain of fractions
+// grew its cells to 1e10.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -36,10 +36,10 @@
 //    short, a required constraint that holds demoted, or a weighted error above the least (no
 //    required constraint off was seen in 145,000; the property test's soak finds them); and a
 //    single call on a layout is not always within a frame (16 ms): bench/layout_solver.cpp's
-//    slowest is 7 ms at 25 views, 23 ms at 50 and 162 ms at 100 (no longer many pivots: 20-80 at
-//    100 views, a window resized or a view tied into a chain, but each on rows of hundreds of
-//    cells; and at 100 views a few tableaus still made again when the prices check finds rounding
-//    of 2e-8 of a level, 600 pivots). A required constraint that conflicts by
+//    slowest is 3 ms at 25 views, 12.5 ms at 50 and 88 ms at 100 (calls of 20-90 pivots, an edit on
+//    a dragged view, a tie entering, a view removed, each pivot on rows of hundreds of cells; and
+//    from about 60 views a few tableaus made again, 500-1,400 pivots, where a chain of fractions
+//    grew cells to 1e10 and left constraints off). A required constraint that conflicts by
 //    less than 1e-9 of large terms is kept as holding, and stays off once the values shrink (x
 //    held at 1e6, x = y and x = y + 0.001 required, then x moved to 0: off by 0.001 of terms of
 //    about 1), with `unsound` still 0.
