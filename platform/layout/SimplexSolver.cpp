@@ -142,7 +142,20 @@ bool SimplexSolver::install(Info& info) {
     // beyond kSound of its terms, more than rounding (values near 1e6 beside a row of 0.005). Then
     // it goes out again.
     if (info.strength >= kRequired && !followed(info) && uninstall(info)) return false;
+    // A row taken as holding to kConflict of its terms (through its artificial variable, or as
+    // redundant) left the rest out: within kConflict it holds at any values (a constraint's terms
+    // are at least 1); beyond it, not once the terms shrink.
+    info.leftover = leftover(info, nullptr) > kConflict;
     return true;
+}
+
+// What a constraint taken as holding left out: its residual, and what its marker keeps (a
+// redundant equality kept as its dummy's row keeps there what its constant was off; an
+// inequality's slack below 0, what it is off).
+double SimplexSolver::leftover(const Info& info, double* size) const {
+    const double marker = tableau_.value(info.marker);
+    return std::fabs(residual(info, size)) +
+           (kindOf(info.marker) == kDummy ? std::fabs(marker) : std::max(0.0, -marker));
 }
 
 // A required row judged in conflict is judged again once the values are refined: rounding of large
@@ -213,7 +226,7 @@ SimplexSolver::Constraint SimplexSolver::add(const std::vector<Term>& terms, dou
     }
     const Constraint id = ++tick_;
     for (const Term& term : info.terms) variables_[term.variable].insert(id);
-    constraints_.emplace(id, std::move(info));
+    track(id, constraints_.emplace(id, std::move(info)).first->second);
     settle();
     return id;
 }
@@ -225,6 +238,7 @@ void SimplexSolver::remove(Constraint constraint) {
     for (const Term& term : it->second.terms)
         if (auto named = variables_.find(term.variable); named != variables_.end()) named->second.erase(constraint);
     constraints_.erase(it);
+    leftovers_.erase(constraint);
     settle(!out);
 }
 
@@ -254,6 +268,7 @@ bool SimplexSolver::setConstant(Constraint constraint, double constant) {
             info.demoted = true;
             install(info);
         }
+        track(constraint, info);
         settle();
         return true;
     }
@@ -424,11 +439,42 @@ bool SimplexSolver::priced() const {
     return true;
 }
 
+void SimplexSolver::track(Constraint constraint, const Info& info) {
+    if (info.leftover)
+        leftovers_.insert(constraint);
+    else
+        leftovers_.erase(constraint);
+}
+
+// A constraint taken as holding to kConflict of large terms (x = y + 0.001 beside x = y, both near
+// 1e6) does not once they shrink (x moved to 0): each such one whose leftover is beyond kConflict
+// of its terms now goes out and comes in again at the values now, as if it came now: a required
+// one is demoted where it conflicts, a non-required one's errors take what it is off. False when
+// its marker could not be taken out: the tableau must be made again.
+bool SimplexSolver::rejudge() {
+    if (leftovers_.empty()) return true;
+    const std::vector<Constraint> kept(leftovers_.begin(), leftovers_.end());
+    for (Constraint id : kept) {
+        Info& info = constraints_.at(id);
+        double size = 0;
+        if (leftover(info, &size) <= kConflict * size) continue;
+        if (!uninstall(info)) return false;
+        if (!admit(info)) {
+            info.strength = kDemotedStrength;
+            info.demoted = true;
+            install(info);
+        }
+        track(id, info);
+    }
+    return true;
+}
+
 // The tableau made again from the constraints in the order they came, each as it stands (a demoted
 // one demoted), when an operation cut an optimization short, could not take a marker out, or left
 // the tableau unsound: rounding multiplied by small pivots is gone. What that does not mend is
 // counted (exhausted, unsound).
 void SimplexSolver::settle(bool remake) {
+    if (!remake && !rejudge()) remake = true;
     bool cut = tableau_.cutShort();
     if (!remake && !cut) {
         if (!tableau_.suspect()) return;
@@ -445,13 +491,19 @@ void SimplexSolver::settle(bool remake) {
     for (const auto& entry : constraints_) order.push_back(entry.first);
     std::sort(order.begin(), order.end());
     tableau_.clear();
+    leftovers_.clear();
     for (Constraint id : order) {
         Info& info = constraints_.at(id);
-        if (admit(info) || info.demoted) continue;
-        info.strength = kDemotedStrength;
-        info.demoted = true;
-        install(info);
+        if (!admit(info) && !info.demoted) {
+            info.strength = kDemotedStrength;
+            info.demoted = true;
+            install(info);
+        }
+        track(id, info);
     }
+    // The values moved as the constraints came: one kept to kConflict of the terms it met may be off
+    // at those it ends with.
+    rejudge();
     // The rebuilt tableau may still hold rounding of large values in small ones (values of 1e6
     // through cells of 4e4): refine them.
     for (int pass = 0; pass < 2 && !sound(); ++pass) refine();

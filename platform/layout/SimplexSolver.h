@@ -15,6 +15,9 @@
 //    beyond 1e-9 of its terms once they are solved, or within that but making it 0 leaves another
 //    required one off by more than 1e-8 of its own terms) is kept at kDemotedStrength, above every
 //    non-required one, and `demoted` says so; one that holds with them to that is never demoted.
+//    A constraint taken as holding to 1e-9 of large terms (x = y + 0.001 beside x = y, both near
+//    1e6) comes in again once they shrink so that it is off by more than 1e-9 of them: a required
+//    one is demoted if it conflicts, a non-required one's error counts what it is off.
 //  - Removal: a removed constraint (or variable, with every constraint naming it) leaves nothing in
 //    the tableau; the tableau's size follows what is present.
 //  - Every operation ends: no pivot is taken on a cell at or below 1e-10 of its row's largest; the
@@ -39,13 +42,11 @@
 //    slowest is 3 ms at 25 views, 12.5 ms at 50 and 88 ms at 100 (calls of 20-90 pivots, an edit on
 //    a dragged view, a tie entering, a view removed, each pivot on rows of hundreds of cells; and
 //    from about 60 views a few tableaus made again, 500-1,400 pivots, where a chain of fractions
-//    grew cells to 1e10 and left constraints off). A required constraint that conflicts by
-//    less than 1e-9 of large terms is kept as holding, and stays off once the values shrink (x
-//    held at 1e6, x = y and x = y + 0.001 required, then x moved to 0: off by 0.001 of terms of
-//    about 1), with `unsound` still 0.
+//    grew cells to 1e10 and left constraints off).
 
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -130,6 +131,9 @@ private:
         double scale = 1;  // the row as made is the constraint times this
         double level = 0;  // the objective's level its errors stand in (its strength, or demoted)
         double weight = 0;  // an error's coefficient there per unit of the row's error
+        // Taken as holding to kConflict of its terms, with a leftover beyond kConflict: off once
+        // its terms shrink (see `rejudge`).
+        bool leftover = false;
     };
 
     Symbol newSymbol(int kind);
@@ -141,6 +145,9 @@ private:
     static double largestCoefficient(const std::vector<Term>& terms);
     void removeMarkerEffects(Symbol marker, const Info& info);
     bool uninstall(Info& info);
+    double leftover(const Info& info, double* size) const;
+    void track(Constraint constraint, const Info& info);
+    bool rejudge();
     double residual(const Info& info, double* size) const;
     bool holds(const Info& info) const;
     bool sound() const;
@@ -153,6 +160,7 @@ private:
     std::unordered_map<Constraint, Info> constraints_;
     std::unordered_map<Variable, std::unordered_set<Constraint>> variables_;  // the constraints naming each
     std::unordered_map<Variable, Constraint> edits_;
+    std::set<Constraint> leftovers_;  // the constraints whose `leftover` is set, judged again in this order
     size_t rebuilt_ = 0;
     size_t exhausted_ = 0;
     size_t unsound_ = 0;

@@ -493,6 +493,22 @@ const std::vector<Regression> kRegressions = {
       add(90, {{17, -400}, {48, 0.01}, {50, 0.005}}, -200, eq, kReq), remove(77)},
      {{2, 0}, {17, 0}, {48, 10000}, {50, 20000}},
      {69, 75, 90}},
+    {"a required equality that held to 1e-9 of values near 1e6 is demoted once they shrink",
+     {variable(0), variable(1), edit(0, kPin, 1000000), add(2, {{0, 1}, {1, -1}}, 0, eq, kReq),
+      add(3, {{0, 1}, {1, -1}}, -0.001, eq, kReq), suggest(0, 0)},
+     {{0, 0}, {1, 0}},
+     {2}},
+    {"a required inequality that held to 1e-9 of values near 1e6 is demoted once they shrink",
+     {variable(0), variable(1), add(2, {{0, 1}}, -1000000, eq, kReq), add(3, {{0, 1}, {1, -1}}, 0, eq, kReq),
+      add(4, {{0, 1}, {1, -1}}, 0.001, le, kReq), setConstant(2, 0)},
+     {{0, 0}, {1, 0}},
+     {2, 3}},
+    {"a pinned tie that held to 1e-9 of values near 1e6 holds once they shrink, the weaker wish broken",
+     {variable(0), variable(1), variable(2), edit(0, kPin, 999999.75),
+      add(2, {{2, 1}, {1, -1}}, 3.0000000000000001e-05, eq, 1000), add(3, {{2, 1}, {0, -1}}, 0, ge, kReq),
+      add(4, {{2, 1}, {1, -1}}, -0.0001, eq, kPin), suggest(0, 0.001)},
+     {{0, 0.001}, {1, 0.0009}, {2, 0.001}},
+     {3}},
 };
 
 TEST(SimplexSolverPropertyTest, Regressions) {

@@ -286,6 +286,9 @@ std::string lpVerdict(const std::map<int, Replay::Present>& present, const std::
         for (const Judged& j : judged) {
             LpReference::Row row = lpRow(*j.c, index, j.weight <= level ? j.weight : 0);
             if (j.weight > level) row.cap = (j.off + j.rounding) / largestOf(*j.c);
+            // A required one holds as the solver holds it, to the 1e-9 of its terms (a hundredth of
+            // its slack) that the solver takes as holding: a conflict that small is no conflict.
+            if (!j.weight) row.cap = (std::min(j.off, j.slack * 1e-2) + j.rounding) / largestOf(*j.c);
             out.push_back(std::move(row));
         }
         return out;
