@@ -1,9 +1,9 @@
 #pragma once
 // The cells of one row of the simplex solver's tableau (internal to SimplexSolver): a vector sorted
 // by symbol, so that a lookup is a binary search, a row added into another is one merge of the two
-// (written by the row into storage from here) and every walk over a row meets its symbols lowest first, whatever order they came in. What a
-// cell holds and when one goes is the row's to say (SolverRow); this keeps them in order. Pure
-// code; one thread at a time.
+// (written by the row into storage from here) and every walk over a row meets its symbols lowest
+// first, whatever order they came in. What a cell holds and when one goes is the row's to say
+// (SolverRow); this keeps them in order. Pure code; one thread at a time.
 
 #include <algorithm>
 #include <cstddef>

@@ -83,10 +83,14 @@ void SolverRow::add(SolverSymbol symbol, double coefficient) {
     if (!accumulate(*cell, coefficient)) cells.erase(cell);
 }
 
-void SolverRow::add(const SolverRow& other, double factor, std::vector<const Cell*>* made,
-                    std::vector<const Cell*>* gone) {
+void SolverRow::add(const SolverRow& other, double factor) {
     constant += other.constant * factor;
-    merge(other, factor, 0, made, gone, nullptr);
+    merge(other, factor, 0, nullptr, nullptr);
+}
+
+void SolverRow::add(const SolverRow& other, double factor, Changes& changes) {
+    constant += other.constant * factor;
+    merge(other, factor, 0, &changes, nullptr);
 }
 
 void SolverRow::merge(const SolverRow& other, double factor, SolverSymbol dropped, Changes* changes,
@@ -111,21 +115,6 @@ void SolverRow::merge(const SolverRow& other, double factor, SolverSymbol droppe
     out.truncate(written);
     cells.swap(out);
     size = largest;
-}
-
-void SolverRow::merge(const SolverRow& other, double factor, SolverSymbol dropped, std::vector<const Cell*>* made,
-                      std::vector<const Cell*>* gone, SolverCells* spare) {
-    if (!made && !gone) {
-        merge(other, factor, dropped, static_cast<Changes*>(nullptr), spare);
-        return;
-    }
-    Changes changes;
-    merge(other, factor, dropped, &changes, spare);
-    const Cell* const from = other.cells.data();
-    if (made)
-        for (uint32_t j : changes.made) made->push_back(from + j);
-    if (gone)
-        for (uint32_t j : changes.gone) gone->push_back(from + j);
 }
 
 void SolverRow::scale(double factor) {
@@ -165,23 +154,23 @@ void SolverRow::solveFor(SolverSymbol lhs, SolverSymbol rhs) {
     scale(factor);
 }
 
-bool SolverRow::substitute(SolverSymbol symbol, const SolverRow& definition, Changes& changes, SolverCells& spare) {
-    const Cell* cell = cells.find(symbol);
-    if (!cell) return false;
-    const double coefficient = cell->value;
-    constant += definition.constant * coefficient;
-    merge(definition, coefficient, symbol, &changes, &spare);
-    return true;
-}
-
-bool SolverRow::substitute(SolverSymbol symbol, const SolverRow& definition, std::vector<const Cell*>* made,
-                           std::vector<const Cell*>* gone, SolverCells* spare) {
+bool SolverRow::substitute(SolverSymbol symbol, const SolverRow& definition) {
     const Cell* cell = cells.find(symbol);
     if (!cell) return false;
     const double coefficient = cell->value;
     constant += definition.constant * coefficient;
     // The symbol's cell goes in the merge's own pass.
-    merge(definition, coefficient, symbol, made, gone, spare);
+    merge(definition, coefficient, symbol, nullptr, nullptr);
+    return true;
+}
+
+bool SolverRow::substitute(SolverSymbol symbol, const SolverRow& definition, Changes& changes, SolverCells& spare) {
+    const Cell* cell = cells.find(symbol);
+    if (!cell) return false;
+    const double coefficient = cell->value;
+    constant += definition.constant * coefficient;
+    // The symbol's cell goes in the merge's own pass.
+    merge(definition, coefficient, symbol, &changes, &spare);
     return true;
 }
 

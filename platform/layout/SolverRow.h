@@ -51,29 +51,29 @@ struct SolverRow {
         return cell ? cell->value : 0.0;
     }
     void add(SolverSymbol symbol, double coefficient);
-    // Adds factor × other. When given, `made` gets the cells of `other` that made a cell here, and
-    // `gone` those whose addition left a cell here rounding, so that it went.
-    void add(const SolverRow& other, double factor, std::vector<const Cell*>* made = nullptr,
-             std::vector<const Cell*>* gone = nullptr);
+    // Adds factor × other.
+    void add(const SolverRow& other, double factor);
+    // The same, with what it changed in `changes` (written over).
+    void add(const SolverRow& other, double factor, Changes& changes);
     void scale(double factor);
     // "0 = … + a·symbol + …" becomes "symbol = …".
     void solveFor(SolverSymbol symbol);
     // "lhs = … + a·rhs + …" becomes "rhs = …".
     void solveFor(SolverSymbol lhs, SolverSymbol rhs);
-    // Replaces `symbol` by `definition` (which does not hold it); true when it stood here. `made` and
-    // `gone` as for `add` (`symbol` is not in `gone`); `spare` as for SolverCells::merge.
-    bool substitute(SolverSymbol symbol, const SolverRow& definition, std::vector<const Cell*>* made = nullptr,
-                    std::vector<const Cell*>* gone = nullptr, SolverCells* spare = nullptr);
-    // The same, with what it changed in `changes` (emptied first) and `spare` the merge's storage.
+    // Replaces `symbol` by `definition` (which does not hold it); true when it stood here (when not,
+    // nothing changes).
+    bool substitute(SolverSymbol symbol, const SolverRow& definition);
+    // The same, when it stood here with what it changed in `changes` (written over; `symbol`'s own
+    // cell is not in `gone`) and the cells merged into `spare`'s storage, which then holds what the
+    // row's cells held: substituting into row after row through one spare allocates no more once
+    // it has grown.
     bool substitute(SolverSymbol symbol, const SolverRow& definition, Changes& changes, SolverCells& spare);
 
 private:
-    // Adds factor × other's cells, dropping `dropped`'s own cell (0: none) in the same pass, into
-    // `spare`'s storage (a local one when null) that then holds what these held.
+    // Adds factor × other's cells, dropping `dropped`'s own cell (0: none) in the same pass, noting
+    // what it changed in `changes` when given, into `spare`'s storage (a local one when null, or when
+    // it is these cells or other's) that then holds what these held.
     void merge(const SolverRow& other, double factor, SolverSymbol dropped, Changes* changes, SolverCells* spare);
-    // As merge, naming what it changed by pointer.
-    void merge(const SolverRow& other, double factor, SolverSymbol dropped, std::vector<const Cell*>* made,
-               std::vector<const Cell*>* gone, SolverCells* spare);
 };
 
 }  // namespace plat::layout

@@ -34,11 +34,12 @@ std::vector<SolverSymbol> symbolsOf(const SolverRow& row) {
     return symbols;
 }
 
-// The symbols of cells named by pointer, lowest first.
-std::vector<SolverSymbol> symbolsOf(const std::vector<const SolverRow::Cell*>& cells) {
+// The symbols of the added row's cells that a change names by their places in it, in its order
+// (a place past its cells, as one left from another row would be, names no symbol: ~0).
+std::vector<SolverSymbol> symbolsOf(const SolverRow& added, const decltype(SolverRow::Changes::made)& places) {
     std::vector<SolverSymbol> symbols;
-    for (const SolverRow::Cell* cell : cells) symbols.push_back(cell->symbol);
-    std::sort(symbols.begin(), symbols.end());
+    for (uint32_t place : places)
+        symbols.push_back(place < added.cells.size() ? added.cells.data()[place].symbol : ~SolverSymbol(0));
     return symbols;
 }
 
@@ -148,9 +149,9 @@ TEST(SolverRowTest, AddingARowFollowsTheRoundingRules) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SolverRow row = c.into;
-        std::vector<const SolverRow::Cell*> cellsMade;
-        row.add(c.added, c.factor, &cellsMade);
-        std::vector<SolverSymbol> made = symbolsOf(cellsMade);
+        SolverRow::Changes changes;
+        row.add(c.added, c.factor, changes);
+        const std::vector<SolverSymbol> made = symbolsOf(c.added, changes.made);
         const Cells cells = cellsOf(row);
         ASSERT_EQ(cells.size(), c.cells.size());
         for (const auto& [symbol, expected] : c.cells) {
@@ -205,6 +206,9 @@ TEST(SolverRowTest, AdditionsAgreeWithTheRulesOnAnOrderedMap) {
         SolverRow row;
         Reference reference;
         plat::layout::SolverCells spare;
+        // One for every step, as the tableau keeps one: what a step left in it must not show in
+        // the next.
+        SolverRow::Changes changes;
         for (int step = 0; step < 400; ++step) {
             if (row.size > 1e12) {
                 // Substitutions multiply: start again before the values leave the doubles' range.
@@ -222,7 +226,7 @@ TEST(SolverRowTest, AdditionsAgreeWithTheRulesOnAnOrderedMap) {
             }
             const double factor = values[next(std::size(values))];
             std::vector<SolverSymbol> madeReference, goneReference;
-            std::vector<const SolverRow::Cell*> cellsMade, cellsGone;
+            bool noted = true;
             if (next(4) == 0 && !row.cells.empty()) {
                 // A substitution: a symbol of the row replaced by the added row (which lacks it).
                 const SolverSymbol symbol = std::next(row.cells.begin(), next(row.cells.size()))->symbol;
@@ -230,21 +234,28 @@ TEST(SolverRowTest, AdditionsAgreeWithTheRulesOnAnOrderedMap) {
                 addedReference.cells.erase(symbol);
                 const double coefficient = reference.cells.at(symbol).value;
                 reference.cells.erase(symbol);
-                // Through a spare's storage on odd seeds, as the tableau does, and without on even.
-                ASSERT_TRUE(row.substitute(symbol, added, &cellsMade, &cellsGone, seed % 2 ? &spare : nullptr));
+                // Through a spare's storage and noting what it changed on odd seeds, as the tableau
+                // does; on even ones into storage of its own, noting nothing, as the objective does.
+                if (seed % 2) {
+                    ASSERT_TRUE(row.substitute(symbol, added, changes, spare));
+                } else {
+                    ASSERT_TRUE(row.substitute(symbol, added));
+                    noted = false;
+                }
                 for (const auto& [s, cell] : addedReference.cells)
                     reference.add(s, cell.value * coefficient, &madeReference, &goneReference);
             } else {
-                row.add(added, factor, &cellsMade, &cellsGone);
+                row.add(added, factor, changes);
                 for (const auto& [s, cell] : addedReference.cells)
                     reference.add(s, cell.value * factor, &madeReference, &goneReference);
             }
-            // Named by the added row's cells, which are still there.
-            const std::vector<SolverSymbol> made = symbolsOf(cellsMade), gone = symbolsOf(cellsGone);
-            std::sort(madeReference.begin(), madeReference.end());
-            ASSERT_EQ(made, madeReference) << "step " << step;
-            std::sort(goneReference.begin(), goneReference.end());
-            ASSERT_EQ(gone, goneReference) << "step " << step;
+            if (noted) {
+                // Named by their places in the added row, lowest first.
+                std::sort(madeReference.begin(), madeReference.end());
+                ASSERT_EQ(symbolsOf(added, changes.made), madeReference) << "step " << step;
+                std::sort(goneReference.begin(), goneReference.end());
+                ASSERT_EQ(symbolsOf(added, changes.gone), goneReference) << "step " << step;
+            }
             const Cells cells = cellsOf(row);
             ASSERT_EQ(cells.size(), reference.cells.size()) << "step " << step;
             for (const auto& [symbol, expected] : reference.cells) {
