@@ -117,6 +117,23 @@ SolverSymbol SolverObjective::entering(const std::vector<SolverSymbol>& skipped,
     return best;
 }
 
+SolverSymbol SolverObjective::enteringVariable(const std::vector<SolverSymbol>& skipped) const {
+    SolverSymbol best = 0;
+    double bestCost = 0;
+    for (const Level& l : levels_)
+        for (const SolverRow::Cell& cell : l.row.cells) {
+            const SolverSymbol symbol = cell.symbol;
+            if (kindOf(symbol) != kExternalSymbol || std::fabs(cell.value) <= floor(l)) continue;
+            if (std::find(skipped.begin(), skipped.end(), symbol) != skipped.end()) continue;
+            const double cost = std::fabs(reducedCost(symbol));
+            if (cost > bestCost || (cost > 0 && cost == bestCost && symbol < best)) {
+                best = symbol;
+                bestCost = cost;
+            }
+        }
+    return best;
+}
+
 bool SolverObjective::remnant(double cost) const {
     double size = 0;
     for (const Level& l : levels_) size = std::max(size, l.strength * l.row.size);

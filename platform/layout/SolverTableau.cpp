@@ -10,6 +10,7 @@ namespace {
 
 constexpr int kExternal = kExternalSymbol, kDummy = kDummySymbol;
 using tolerance::kConflict;
+using tolerance::kCoveredValue;
 using tolerance::kHarrisSlack;
 using tolerance::kSuspectPivot;
 using tolerance::kSuspectSize;
@@ -252,14 +253,14 @@ void SolverTableau::watch(const Row& row, double pivot) {
 // to pivot on is passed over while the step the others allow leaves it feasible within
 // kPassedSlack; when it would not, nothing is chosen and `blocked` says so (no pivot on it). 0 too
 // when no row bounds the step.
-SolverTableau::Symbol SolverTableau::leavingFor(Symbol entering, bool bland, bool& blocked) {
+SolverTableau::Symbol SolverTableau::leavingFor(Symbol entering, double direction, bool bland, bool& blocked) {
     blocked = false;
     candidates_.clear();
     if (auto column = columns_.find(entering); column != columns_.end())
         column->second.forEach([&](Place place) {
             const Slot& slot = slots_[place];
             if (kindOf(slot.basic) == kExternal) return;
-            const double coefficient = slot.row.coefficientOf(entering);
+            const double coefficient = slot.row.coefficientOf(entering) * direction;
             if (coefficient >= 0) return;
             candidates_.push_back({slot.basic, &slot.row, -coefficient, std::max(0.0, slot.row.constant)});
         });
@@ -315,6 +316,10 @@ bool SolverTableau::optimize() {
     for (size_t pivots = 0;;) {
         const bool bland = degenerate >= kDegenerateBeforeBland;
         Symbol entering = objective.entering(passed, bland);
+        if (!entering) entering = objective.enteringVariable(passed);
+        // A variable moves the way its cost falls (once basic it stays so: it bounds no step).
+        const double direction =
+            entering && kindOf(entering) == kExternal && objective.reducedCost(entering) > 0 ? -1.0 : 1.0;
         Symbol leaving = 0;
         if (!entering && deferred) {
             // Every candidate left needs a pivot small next to its row: the largest of them.
@@ -342,7 +347,7 @@ bool SolverTableau::optimize() {
         }
         if (!leaving) {
             bool blocked = false;
-            leaving = leavingFor(entering, bland, blocked);
+            leaving = leavingFor(entering, direction, bland, blocked);
             if (!leaving) {
                 // Nothing bounds it: its reduced cost is rounding, 0 (anything larger is a fault).
                 // It stays in the objective (it may be a real error's, which a later pivot bounds).
@@ -360,8 +365,15 @@ bool SolverTableau::optimize() {
             const double share = std::fabs(bounding.coefficientOf(entering)) / bounding.largest();
             if (share < kSafePivot) {
                 // Only a candidate whose reduced cost is more than rounding is worth such a pivot:
-                // taken for rounding, it moves nothing and the next steps may undo it (cycling).
-                if (share > deferredShare && !objective.remnant(objective.reducedCost(entering))) {
+                // taken for rounding, it moves nothing and the next steps may undo it (cycling). A
+                // variable cannot cycle (once basic it bounds no step): one whose step stays among
+                // the values covered is worth it for any cost beyond rounding in its own cells,
+                // however small next to the levels' sizes (0.0025 a unit beside cells of 8e6, over
+                // a step of 72,000: a weighted error of 180); a step beyond them is rounding's.
+                const bool rounding = objective.remnant(objective.reducedCost(entering));
+                const double step = std::max(0.0, bounding.constant) / std::fabs(bounding.coefficientOf(entering));
+                const bool worth = !rounding || (kindOf(entering) == kExternal && step <= kCoveredValue);
+                if (share > deferredShare && worth) {
                     deferred = entering;
                     deferredLeaving = leaving;
                     deferredShare = share;

@@ -11,7 +11,9 @@
 // the primal simplex takes the candidate of the most negative reduced cost (Dantzig) and, among the
 // rows that bound its step within kHarrisSlack, the largest pivot, deferring a candidate whose pivot
 // is below kSafePivot of its row while another has one; once steps stop moving anything it takes
-// Bland's rule for both (the lowest candidate, the lowest leaving row), so it cannot cycle; the dual
+// Bland's rule for both (the lowest candidate, the lowest leaving row), so it cannot cycle; a
+// variable out of the basis (a constraint that held it went) whose reduced cost is not 0 enters
+// when no restricted candidate is left, moving the way its cost falls, and stays basic; the dual
 // simplex takes the row furthest below 0 per unit of its length out (dual steepest edge) until as
 // many of its pivots moved no price, then Bland's rule too. A budget is the last guard
 // (`cutShort`). A pivot small next to its row's size or a row whose cells grew large may have
@@ -126,7 +128,7 @@ private:
     void pivot(Symbol leaving, Symbol entering);
     void watch(const Row& row, double pivot);
     void leaveAtZero(Symbol basic, Symbol marker);
-    Symbol leavingFor(Symbol entering, bool bland, bool& blocked);
+    Symbol leavingFor(Symbol entering, double direction, bool bland, bool& blocked);
     void dualOptimize();
 
     std::vector<Slot> slots_;

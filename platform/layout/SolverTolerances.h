@@ -46,6 +46,9 @@
 //                       beyond 1e3, may have multiplied rounding: the tableau is checked (kSound).
 //   kSubjectShare (0.1) a new row is solved for a variable whose cell is at least this share of the
 //                       largest variable's (and pivotable: kPivot against every cell of the row).
+//   kCoveredValue (1e6) the values covered: a variable (out of the basis once a constraint that held
+//                       it went) whose reduced cost is rounding next to the objective's levels is
+//                       still taken through a pivot below kSafePivot when its step stays within this.
 
 namespace plat::layout::tolerance {
 
@@ -62,6 +65,7 @@ constexpr double kFeasible = 1e-7;
 constexpr double kSuspectPivot = 1e-3;
 constexpr double kSuspectSize = 1e3;
 constexpr double kSubjectShare = 0.1;
+constexpr double kCoveredValue = 1e6;
 // A candidate no row bounds is rounding when its reduced cost is this small next to the
 // objective's levels' sizes (it is bounded below by 0, so a real one always has a bounding row).
 constexpr double kRemnant = 1e-9;

@@ -509,6 +509,13 @@ const std::vector<Regression> kRegressions = {
       add(4, {{2, 1}, {1, -1}}, -0.0001, eq, kPin), suggest(0, 0.001)},
      {{0, 0.001}, {1, 0.0009}, {2, 0.001}},
      {3}},
+    {"a variable an edit held moves where its cost falls once the edit goes, through a cell of 1e-5 beside 4e4",
+     {variable(35), variable(37), add(47, {{37, 1}}, 0, ge, kReq), variable(59), variable(61), edit(59, 1000, 50),
+      add(75, {{35, 0.0050000000000000001}, {37, -200}}, 0, eq, k250),
+      add(99, {{35, -200}, {59, 0.0050000000000000001}, {61, 0.0050000000000000001}}, -180, ge, 1),
+      add(116, {{59, -199.995}, {61, -99.995000000000005}}, -44, eq, 1000), removeEdit(59)},
+     {{35, 0}, {37, 0}, {59, -35998.64}, {61, 71998.64}},
+     {47}},
 };
 
 TEST(SimplexSolverPropertyTest, Regressions) {
