@@ -120,6 +120,9 @@ bool SimplexSolver::install(Info& info) {
     Symbol subject = chooseSubject(row, info);
     const bool allDummies = std::all_of(row.cells.begin(), row.cells.end(),
                                         [](const Row::Cell& cell) { return kindOf(cell.symbol) == kDummy; });
+    // Whether it is taken as holding to kConflict of its terms (through its artificial variable, or
+    // as redundant), else it holds as it enters, solved for its subject.
+    const bool tolerated = !subject;
     if (!subject && allDummies) {
         if (std::fabs(row.constant) > kConflict * tableau_.size(terms)) return false;
         // Kept as its marker's row, so that it holds once what made it redundant goes.
@@ -141,11 +144,12 @@ bool SimplexSolver::install(Info& info) {
     // moved out of the values (as `refine` moves one) may leave another required constraint off
     // beyond kSound of its terms, more than rounding (values near 1e6 beside a row of 0.005). Then
     // it goes out again.
-    if (info.strength >= kRequired && !followed(info) && uninstall(info)) return false;
-    // A row taken as holding to kConflict of its terms (through its artificial variable, or as
-    // redundant) left the rest out: within kConflict it holds at any values (a constraint's terms
-    // are at least 1); beyond it, not once the terms shrink.
-    info.leftover = leftover(info, nullptr) > kConflict;
+    double left = 0;  // what followed() leaves of its residual
+    if (info.strength >= kRequired && !followed(info, &left) && uninstall(info)) return false;
+    // A row taken as holding to kConflict of its terms left the rest out: within kConflict it holds
+    // at any values (a constraint's terms are at least 1); beyond it, not once the terms shrink.
+    if (tolerated) left = leftover(info, nullptr);
+    info.leftover = left > kConflict;
     return true;
 }
 
@@ -171,11 +175,17 @@ bool SimplexSolver::admit(Info& info) {
 // Whether the constraint's residual (beyond kRounding of its terms) moved out of the values leaves
 // every constraint whose row that made infeasible within kSound of its terms (the rounding of the
 // way the values came, as `sound` takes it); the move is taken back where it left a row infeasible.
-bool SimplexSolver::followed(const Info& info) {
+// `left` gets the residual it leaves (0 once moved out).
+bool SimplexSolver::followed(const Info& info, double* left) {
     double size = 0;
     const double off = residual(info, &size);
     const double delta = off / info.markerSign;
-    if (std::fabs(off) <= kRounding * size || tableau_.shift(info.marker, delta)) return true;
+    *left = std::fabs(off);
+    if (std::fabs(off) <= kRounding * size) return true;
+    if (tableau_.shift(info.marker, delta)) {
+        *left = 0;
+        return true;
+    }
     bool within = true;
     for (Symbol symbol : tableau_.stuck()) {
         const Info* owner = symbol == info.marker || symbol == info.other ? &info : nullptr;
@@ -238,7 +248,7 @@ void SimplexSolver::remove(Constraint constraint) {
     for (const Term& term : it->second.terms)
         if (auto named = variables_.find(term.variable); named != variables_.end()) named->second.erase(constraint);
     constraints_.erase(it);
-    leftovers_.erase(constraint);
+    if (!leftovers_.empty()) leftovers_.erase(constraint);
     settle(!out);
 }
 
@@ -442,7 +452,7 @@ bool SimplexSolver::priced() const {
 void SimplexSolver::track(Constraint constraint, const Info& info) {
     if (info.leftover)
         leftovers_.insert(constraint);
-    else
+    else if (!leftovers_.empty())
         leftovers_.erase(constraint);
 }
 

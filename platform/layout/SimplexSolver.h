@@ -140,7 +140,7 @@ private:
     Row makeRow(Info& info, SolverTableau::Terms& terms);
     bool install(Info& info);
     bool admit(Info& info);
-    bool followed(const Info& info);
+    bool followed(const Info& info, double* left);
     Symbol chooseSubject(const Row& row, const Info& info) const;
     static double largestCoefficient(const std::vector<Term>& terms);
     void removeMarkerEffects(Symbol marker, const Info& info);
