@@ -35,10 +35,12 @@
 //    required constraint that is not demoted holds to 1e-7 of its terms, and each strength's
 //    weighted error, with those below it, is the least the heavier ones allow to 1e-5 of it.
 //    Beyond that range answers may be off by more, and `unsound` and `off` say so.
-//  - Not yet kept: about one random system in range in 9,000 still ends with an optimization cut
-//    short, a required constraint that holds demoted, or a weighted error above the least (no
-//    required constraint off was seen in 145,000; the property test's soak finds them); and a
-//    single call on a layout is not always within a frame (16 ms): bench/layout_solver.cpp's
+//  - Not yet kept: about one random system in range in 1,500 still ends with a required constraint
+//    kept that a fresh solver demotes (which of two that conflict by about 1e-9 of their terms goes
+//    depends on the values each was judged at), a weighted error above the least (0.7 % seen,
+//    coefficients 0.005 beside 200 and 1e6), or a tableau still off after it was made again
+//    (`unsound` counts it); the property test's soak finds them. And a single call on a layout is
+//    not always within a frame (16 ms): bench/layout_solver.cpp's
 //    slowest is 3 ms at 25 views, 12.5 ms at 50 and 88 ms at 100 (calls of 20-90 pivots, an edit on
 //    a dragged view, a tie entering, a view removed, each pivot on rows of hundreds of cells; and
 //    from about 60 views a few tableaus made again, 500-1,400 pivots, where a chain of fractions

@@ -92,16 +92,29 @@ double SolverObjective::reducedCost(SolverSymbol symbol) const {
     return std::fabs(sum) <= kCostCancelled * magnitude ? 0.0 : sum;
 }
 
-SolverSymbol SolverObjective::entering(const std::vector<SolverSymbol>& skipped, bool bland) const {
+SolverSymbol SolverObjective::entering(const std::vector<SolverSymbol>& skipped, bool bland,
+                                       SolverSymbol* variable) const {
+    const auto skip = [&skipped](SolverSymbol symbol) {
+        return !skipped.empty() && std::find(skipped.begin(), skipped.end(), symbol) != skipped.end();
+    };
     SolverSymbol best = 0;
-    double bestCost = 0;
+    double bestCost = 0, variableCost = 0;
     for (const Level& l : levels_) {
         const double least = -floor(l);
         for (const SolverRow::Cell& cell : l.row.cells) {
             const SolverSymbol symbol = cell.symbol;
+            if (!restricted(symbol)) {
+                if (!variable || kindOf(symbol) != kExternalSymbol || std::fabs(cell.value) <= -least || skip(symbol))
+                    continue;
+                const double cost = std::fabs(reducedCost(symbol));
+                if (cost > variableCost || (cost > 0 && cost == variableCost && symbol < *variable)) {
+                    *variable = symbol;
+                    variableCost = cost;
+                }
+                continue;
+            }
             // Only a negative term can make the sum negative.
-            if (cell.value >= least || (bland && best && symbol >= best) || !restricted(symbol)) continue;
-            if (!skipped.empty() && std::find(skipped.begin(), skipped.end(), symbol) != skipped.end()) continue;
+            if (cell.value >= least || (bland && best && symbol >= best) || skip(symbol)) continue;
             double sum = l.strength * cell.value;
             if (levels_.size() > 1) {
                 const auto [total, magnitude] = cost(symbol);
@@ -114,23 +127,6 @@ SolverSymbol SolverObjective::entering(const std::vector<SolverSymbol>& skipped,
             }
         }
     }
-    return best;
-}
-
-SolverSymbol SolverObjective::enteringVariable(const std::vector<SolverSymbol>& skipped) const {
-    SolverSymbol best = 0;
-    double bestCost = 0;
-    for (const Level& l : levels_)
-        for (const SolverRow::Cell& cell : l.row.cells) {
-            const SolverSymbol symbol = cell.symbol;
-            if (kindOf(symbol) != kExternalSymbol || std::fabs(cell.value) <= floor(l)) continue;
-            if (std::find(skipped.begin(), skipped.end(), symbol) != skipped.end()) continue;
-            const double cost = std::fabs(reducedCost(symbol));
-            if (cost > bestCost || (cost > 0 && cost == bestCost && symbol < best)) {
-                best = symbol;
-                bestCost = cost;
-            }
-        }
     return best;
 }
 

@@ -37,13 +37,11 @@ public:
     double reducedCost(SolverSymbol symbol) const;
     // Among the restricted symbols but those of `skipped` whose reduced cost is negative beyond
     // rounding, the one whose cost is the most negative, or by Bland's rule the lowest; 0 when
-    // there is none.
-    SolverSymbol entering(const std::vector<SolverSymbol>& skipped, bool bland) const;
-    // Among the variables (unrestricted: they move either way) but those of `skipped` whose reduced
-    // cost is beyond rounding, the one of the largest cost either side of 0, the lowest of equal
-    // ones; 0 when there is none. A variable stands here only once a constraint that held it went,
-    // taking the variable's row out of the basis.
-    SolverSymbol enteringVariable(const std::vector<SolverSymbol>& skipped) const;
+    // there is none. `variable`, when given (0 on the way in), gets in the same walk the variable
+    // (unrestricted: it moves either way) but those of `skipped` of the largest reduced cost beyond
+    // rounding either side of 0, the lowest of equal ones. A variable stands here only once a
+    // constraint that held it went, taking the variable's row out of the basis.
+    SolverSymbol entering(const std::vector<SolverSymbol>& skipped, bool bland, SolverSymbol* variable = nullptr) const;
     // Whether a reduced cost of `cost` is rounding next to the levels' sizes (what a cancelled
     // weight may leave).
     bool remnant(double cost) const;

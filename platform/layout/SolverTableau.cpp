@@ -315,8 +315,9 @@ bool SolverTableau::optimize() {
     double deferredShare = 0;
     for (size_t pivots = 0;;) {
         const bool bland = degenerate >= kDegenerateBeforeBland;
-        Symbol entering = objective.entering(passed, bland);
-        if (!entering) entering = objective.enteringVariable(passed);
+        Symbol variable = 0;
+        Symbol entering = objective.entering(passed, bland, &variable);
+        if (!entering) entering = variable;
         // A variable moves the way its cost falls (once basic it stays so: it bounds no step).
         const double direction =
             entering && kindOf(entering) == kExternal && objective.reducedCost(entering) > 0 ? -1.0 : 1.0;
