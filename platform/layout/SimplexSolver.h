@@ -35,7 +35,7 @@
 //    required constraint that is not demoted holds to 1e-7 of its terms, and each strength's
 //    weighted error, with those below it, is the least the heavier ones allow to 1e-5 of it.
 //    Beyond that range answers may be off by more, and `unsound` and `off` say so.
-//  - Not yet kept: about one random system in range in 1,500 still ends with a required constraint
+//  - Not yet kept: about one random system in range in 3,000 still ends with a required constraint
 //    kept that a fresh solver demotes (which of two that conflict by about 1e-9 of their terms goes
 //    depends on the values each was judged at), a weighted error above the least (0.7 % seen,
 //    coefficients 0.005 beside 200 and 1e6), or a tableau still off after it was made again
