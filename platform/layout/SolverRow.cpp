@@ -155,22 +155,20 @@ void SolverRow::solveFor(SolverSymbol lhs, SolverSymbol rhs) {
 }
 
 bool SolverRow::substitute(SolverSymbol symbol, const SolverRow& definition) {
-    const Cell* cell = cells.find(symbol);
-    if (!cell) return false;
-    const double coefficient = cell->value;
-    constant += definition.constant * coefficient;
-    // The symbol's cell goes in the merge's own pass.
-    merge(definition, coefficient, symbol, nullptr, nullptr);
-    return true;
+    return substitute(symbol, definition, nullptr, nullptr);
 }
 
 bool SolverRow::substitute(SolverSymbol symbol, const SolverRow& definition, Changes& changes, SolverCells& spare) {
+    return substitute(symbol, definition, &changes, &spare);
+}
+
+bool SolverRow::substitute(SolverSymbol symbol, const SolverRow& definition, Changes* changes, SolverCells* spare) {
     const Cell* cell = cells.find(symbol);
     if (!cell) return false;
     const double coefficient = cell->value;
     constant += definition.constant * coefficient;
     // The symbol's cell goes in the merge's own pass.
-    merge(definition, coefficient, symbol, &changes, &spare);
+    merge(definition, coefficient, symbol, changes, spare);
     return true;
 }
 

@@ -70,6 +70,7 @@ struct SolverRow {
     bool substitute(SolverSymbol symbol, const SolverRow& definition, Changes& changes, SolverCells& spare);
 
 private:
+    bool substitute(SolverSymbol symbol, const SolverRow& definition, Changes* changes, SolverCells* spare);
     // Adds factor × other's cells, dropping `dropped`'s own cell (0: none) in the same pass, noting
     // what it changed in `changes` when given, into `spare`'s storage (a local one when null, or when
     // it is these cells or other's) that then holds what these held.

@@ -363,7 +363,8 @@ bool SolverTableau::optimize() {
                 continue;
             }
             const Row& bounding = *row(leaving);
-            const double share = std::fabs(bounding.coefficientOf(entering)) / bounding.largest();
+            const double pivot = std::fabs(bounding.coefficientOf(entering));
+            const double share = pivot / bounding.largest();
             if (share < kSafePivot) {
                 // Only a candidate whose reduced cost is more than rounding is worth such a pivot:
                 // taken for rounding, it moves nothing and the next steps may undo it (cycling). A
@@ -372,7 +373,7 @@ bool SolverTableau::optimize() {
                 // however small next to the levels' sizes (0.0025 a unit beside cells of 8e6, over
                 // a step of 72,000: a weighted error of 180); a step beyond them is rounding's.
                 const bool rounding = objective.remnant(objective.reducedCost(entering));
-                const double step = std::max(0.0, bounding.constant) / std::fabs(bounding.coefficientOf(entering));
+                const double step = std::max(0.0, bounding.constant) / pivot;
                 const bool worth = !rounding || (kindOf(entering) == kExternal && step <= kCoveredValue);
                 if (share > deferredShare && worth) {
                     deferred = entering;
