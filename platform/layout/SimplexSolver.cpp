@@ -88,8 +88,11 @@ SimplexSolver::Row SimplexSolver::makeRow(Info& info, SolverTableau::Terms& term
 
 // A variable first: the lowest whose cell is at least kSubjectShare of the largest variable's (a
 // pivot on 0.005 beside 200 would make coefficients of 4e4 and leave rounding of that size in the
-// values when they cancel again), then the constraint's own slack where its cell is negative;
-// either only where the cell can be pivoted on next to every cell of the row. Neither is in the
+// values when they cancel again), only where its cell can be pivoted on next to every cell of the
+// row; then the constraint's own slack where its cell (−1) is negative: new, it stands in no other
+// row, so solving for it multiplies nothing into the tableau, however large the cells the row
+// took from the variables' rows (a pair of constraints 1e-5 from parallel makes cells of 1e10; the
+// row made to hold through the artificial variable instead broke what held). Neither is in the
 // objective, so it stays optimal. Not an error: made basic, its cost would move into the other
 // symbols' reduced costs and take a primal optimization (mostly degenerate pivots); through the
 // artificial variable the dual simplex weighs it against the other ways to make the row hold.
@@ -105,9 +108,7 @@ SimplexSolver::Symbol SimplexSolver::chooseSubject(const Row& row, const Info& i
             subject = cell.symbol;
     if (subject) return subject;
     for (Symbol candidate : {info.marker, info.other})
-        if (candidate && kindOf(candidate) == kSlack && row.coefficientOf(candidate) < 0 &&
-            Row::pivotable(row.coefficientOf(candidate), all))
-            return candidate;
+        if (candidate && kindOf(candidate) == kSlack && row.coefficientOf(candidate) < 0) return candidate;
     return 0;
 }
 
@@ -117,6 +118,8 @@ SimplexSolver::Symbol SimplexSolver::chooseSubject(const Row& row, const Info& i
 bool SimplexSolver::install(Info& info) {
     SolverTableau::Terms terms;
     Row row = makeRow(info, terms);
+    // The terms at the values it comes in at: what rounding on the way from them is next to.
+    const double start = tableau_.size(terms);
     Symbol subject = chooseSubject(row, info);
     const bool allDummies = std::all_of(row.cells.begin(), row.cells.end(),
                                         [](const Row::Cell& cell) { return kindOf(cell.symbol) == kDummy; });
@@ -145,7 +148,7 @@ bool SimplexSolver::install(Info& info) {
     // beyond kSound of its terms, more than rounding (values near 1e6 beside a row of 0.005). Then
     // it goes out again.
     double left = 0;  // what followed() leaves of its residual
-    if (info.strength >= kRequired && !followed(info, &left) && uninstall(info)) return false;
+    if (info.strength >= kRequired && !followed(info, start, &left) && uninstall(info)) return false;
     // A row taken as holding to kConflict of its terms left the rest out: within kConflict it holds
     // at any values (a constraint's terms are at least 1); beyond it, not once the terms shrink.
     if (tolerated) left = leftover(info, nullptr);
@@ -172,16 +175,18 @@ bool SimplexSolver::admit(Info& info) {
     return install(info);
 }
 
-// Whether the constraint's residual (beyond kRounding of its terms) moved out of the values leaves
-// every constraint whose row that made infeasible within kSound of its terms (the rounding of the
-// way the values came, as `sound` takes it); the move is taken back where it left a row infeasible.
+// Whether the constraint's residual (beyond kRounding of its terms at the values now and at those it
+// came in at, `start`: the steps between them leave rounding of the larger) moved out of the values
+// leaves every constraint whose row that made infeasible within kSound of its terms (the rounding
+// of the way the values came, as `sound` takes it); the move is taken back where it left a row
+// infeasible.
 // `left` gets the residual it leaves (0 once moved out).
-bool SimplexSolver::followed(const Info& info, double* left) {
+bool SimplexSolver::followed(const Info& info, double start, double* left) {
     double size = 0;
     const double off = residual(info, &size);
     const double delta = off / info.markerSign;
     *left = std::fabs(off);
-    if (std::fabs(off) <= kRounding * size) return true;
+    if (std::fabs(off) <= kRounding * std::max(size, start)) return true;
     if (tableau_.shift(info.marker, delta)) {
         *left = 0;
         return true;

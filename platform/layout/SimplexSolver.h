@@ -12,7 +12,8 @@
 //  - Input: non-finite numbers, unknown variables and strengths that are not positive are refused
 //    (add returns 0).
 //  - Conflicts: a required constraint that cannot hold with the required ones present (its residual
-//    beyond 1e-9 of its terms once they are solved, or within that but making it 0 leaves another
+//    beyond 1e-9 of its terms once they are solved, or within that but beyond rounding of them (1e-13
+//    of its terms at the values it came in at or at those it ends at) and making it 0 leaves another
 //    required one off by more than 1e-8 of its own terms) is kept at kDemotedStrength, above every
 //    non-required one, and `demoted` says so; one that holds with them to that is never demoted.
 //    A constraint taken as holding to 1e-9 of large terms (x = y + 0.001 beside x = y, both near
@@ -20,7 +21,8 @@
 //    one is demoted if it conflicts, a non-required one's error counts what it is off.
 //  - Removal: a removed constraint (or variable, with every constraint naming it) leaves nothing in
 //    the tableau; the tableau's size follows what is present.
-//  - Every operation ends: no pivot is taken on a cell at or below 1e-10 of its row's largest; the
+//  - Every operation ends: no pivot is taken on a cell at or below 1e-10 of its row's largest (but
+//    a new inequality's row is solved for its own slack, which stands in no other row); the
 //    simplex cannot cycle (Bland's rule, primal and dual, once steps stop moving anything); a pivot
 //    budget (10,000 + 50 × rows) is the last guard.
 //  - After an operation that pivoted on cells small next to their row, the values take a step of
@@ -35,16 +37,16 @@
 //    required constraint that is not demoted holds to 1e-7 of its terms, and each strength's
 //    weighted error, with those below it, is the least the heavier ones allow to 1e-5 of it.
 //    Beyond that range answers may be off by more, and `unsound` and `off` say so.
-//  - Not yet kept: about one random system in range in 3,000 still ends with a required constraint
-//    kept that a fresh solver demotes (which of two that conflict by about 1e-9 of their terms goes
-//    depends on the values each was judged at), a weighted error above the least (0.7 % seen,
-//    coefficients 0.005 beside 200 and 1e6), or a tableau still off after it was made again
-//    (`unsound` counts it); the property test's soak finds them. And a single call on a layout is
-//    not always within a frame (16 ms): bench/layout_solver.cpp's
-//    slowest is 3 ms at 25 views, 12.5 ms at 50 and 88 ms at 100 (calls of 20-90 pivots, an edit on
-//    a dragged view, a tie entering, a view removed, each pivot on rows of hundreds of cells; and
-//    from about 60 views a few tableaus made again, 500-1,400 pivots, where a chain of fractions
-//    grew cells to 1e10 and left constraints off).
+//  - Not yet kept: a random system in range may still end (rarely: none in 10,000 soaked) with a
+//    weighted error above the least (1.5 % seen, coefficients 0.005 beside 200 and 1e6), a
+//    required constraint kept that a fresh solver demotes (which of two that conflict by about 1e-9
+//    of their terms goes depends on the values each was judged at), or a tableau still off after it
+//    was made again (`unsound` counts it); the property test's soak finds them. And a single call
+//    on a layout is not always within a frame (16 ms): bench/layout_solver.cpp's slowest is 3 ms at
+//    25 views, 12.5 ms at 50 and 88 ms at 100 (calls of 20-90 pivots, an edit on a dragged view, a
+//    tie entering, a view removed, each pivot on rows of hundreds of cells; and from about 60 views
+//    a few tableaus made again, 500-1,400 pivots, where a chain of fractions grew cells to 1e10 and
+//    left constraints off).
 
 #include <cstddef>
 #include <cstdint>
@@ -142,7 +144,7 @@ private:
     Row makeRow(Info& info, SolverTableau::Terms& terms);
     bool install(Info& info);
     bool admit(Info& info);
-    bool followed(const Info& info, double* left);
+    bool followed(const Info& info, double start, double* left);
     Symbol chooseSubject(const Row& row, const Info& info) const;
     static double largestCoefficient(const std::vector<Term>& terms);
     void removeMarkerEffects(Symbol marker, const Info& info);

@@ -9,9 +9,11 @@
 //   kCostCancelled      a reduced cost summed over the objective's levels is 0 when this small next
 //     (1e-12)           to the sum of its terms' magnitudes.
 //   kPivot (1e-10)      no pivot is taken on a cell at or below this share of its row's largest cell,
-//                       wherever a pivot is chosen: a new row's subject, the primal and dual ratio
-//                       tests, a marker taken out, an artificial row's last step. 1e3 × kRounding:
-//                       a pivot multiplies its row's rounding by at most 1e10, still below 1e-3 of it.
+//                       wherever a pivot is chosen: a new row's variable subject, the primal and
+//                       dual ratio tests, a marker taken out, an artificial row's last step (a new
+//                       row's own slack, in no other row, is solved for whatever its row's cells).
+//                       1e3 × kRounding: a pivot multiplies its row's rounding by at most 1e10, still
+//                       below 1e-3 of it.
 //   kSafePivot (1e-6)   the primal simplex defers a candidate whose pivot is below this share of its
 //                       row's largest cell while another candidate has a larger one, and takes the
 //                       largest of the deferred only when none is left and its cost is more than

@@ -516,6 +516,22 @@ const std::vector<Regression> kRegressions = {
       add(116, {{59, -199.995}, {61, -99.995000000000005}}, -44, eq, 1000), removeEdit(59)},
      {{35, 0}, {37, 0}, {59, -35998.64}, {61, 71998.64}},
      {47}},
+    {"a required equality 1e-5 from parallel to another holds in a fresh solve whose values came down from 1e6",
+     {variable(0), variable(2), add(4, {{0, 1}}, -1000000, le, kReq), add(8, {{2, 1}}, -1000000, le, kReq),
+      add(12, {{2, 1}}, 0, ge, kReq), add(14, {{0, 0.0050000000000000001}, {2, -199.99833333333333}}, -44, ge, 1000),
+      add(17, {{0, -199.995}, {2, -66.666666666666657}}, 8, eq, kReq), remove(14), setConstant(17, 19999.5),
+      add(40, {{0, 1}, {2, 0.33333333333333331}}, -100, eq, kReq)},
+     {{0, 100}, {2, 0}},
+     {17, 40}},
+    {"an inequality that holds enters on its own slack beside cells of 1e10 and moves nothing",
+     {variable(0), variable(1), variable(2), variable(3), add(4, {{0, 1}}, -1000000, le, kReq),
+      add(12, {{2, 1}}, 0, ge, kReq), add(20, {{1, -199.995}, {3, -133.32833333333332}}, -100, ge, kPin),
+      add(22, {{1, 1}, {2, -0.5}}, -44, eq, 1),
+      add(24, {{1, 0.0050000000000000001}, {2, -200}, {3, 0.0033333333333333331}}, 0, eq, kReq),
+      add(25, {{0, -0.33333333333333331}, {2, -0.16666666666666666}, {3, 1}}, -100, eq, 1000),
+      add(26, {{0, 1}}, -100, ge, 1000000)},
+     {{2, 0}},
+     {4, 12, 24}},
 };
 
 TEST(SimplexSolverPropertyTest, Regressions) {
