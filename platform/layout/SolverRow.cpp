@@ -15,39 +15,54 @@ inline bool accumulate(SolverRow::Cell& cell, double value) {
     return std::fabs(cell.value) > SolverRow::kRounding * cell.size;
 }
 
-// One pass over both rows, lowest symbol first, into storage presized for both: each step makes
-// the cell of the lowest symbol left as a meeting of the two (a symbol only one row has meets 0
-// in the other), writes it and moves past it only when it stays; a symbol only these have keeps
-// its cell as it is, and so does one whose added product is 0. `made` and `gone` (when noted)
-// are written the same way, into room for every cell of the added row. Returns the cells written.
+// One pass over both rows, lowest symbol first, into storage presized for both, a branch for each
+// of the three ways a step goes: a symbol only these have keeps its cell as it is (`dropped`'s
+// goes), one only the added row has makes a cell of its product (when not 0), one both have adds
+// the product in and keeps the cell only while it is more than rounding. The rows of a tableau
+// share most of their symbols, so which way a step goes is mostly the way the last one went and
+// the branches are foreseen; a pass with no branch waits at each step on the loads the last one's
+// comparison chose (slower on rows of hundreds of cells). `made` and `gone` (when noted) are
+// written into room for every cell of the added row. Returns the cells written.
 template <bool kNote> size_t mergeCells(const SolverRow::Cell* mine, size_t mineCount, const SolverRow::Cell* theirs,
                                         size_t theirsCount, double factor, SolverSymbol dropped, SolverRow::Cell* out,
                                         uint32_t* made, size_t& madeCount, uint32_t* gone, size_t& goneCount,
                                         double& largest) {
     size_t i = 0, j = 0, k = 0, m = 0, g = 0;
     while (i < mineCount && j < theirsCount) {
-        const SolverRow::Cell x = mine[i], y = theirs[j];
-        const bool takeMine = x.symbol <= y.symbol, takeTheirs = y.symbol <= x.symbol;
-        const double added = takeTheirs ? y.value * factor : 0.0;
-        const double magnitude = std::fabs(added);
-        largest = std::max(largest, magnitude);
-        const double base = takeMine ? x.value : 0.0;
-        SolverRow::Cell cell;
-        cell.symbol = takeMine ? x.symbol : y.symbol;
-        cell.value = added != 0 ? base + added : base;
-        cell.size = std::max(takeMine ? x.size : 0.0, magnitude);
-        const bool real = std::fabs(cell.value) > SolverRow::kRounding * cell.size;
-        const bool keep = takeTheirs ? (added == 0 ? takeMine : real || !takeMine) : x.symbol != dropped;
-        out[k] = cell;
-        k += keep;
-        if constexpr (kNote) {
-            made[m] = uint32_t(j);
-            m += !takeMine & (added != 0);
-            gone[g] = uint32_t(j);
-            g += takeMine & takeTheirs & (added != 0) & !real;
+        const SolverSymbol a = mine[i].symbol, b = theirs[j].symbol;
+        if (a < b) {
+            out[k] = mine[i];
+            k += a != dropped;
+            ++i;
+            continue;
         }
-        i += takeMine;
-        j += takeTheirs;
+        const double added = theirs[j].value * factor;
+        if (b < a) {
+            if (added != 0) {
+                const double magnitude = std::fabs(added);
+                largest = std::max(largest, magnitude);
+                out[k++] = SolverRow::Cell{b, added, magnitude};
+                if constexpr (kNote) made[m++] = uint32_t(j);
+            }
+            ++j;
+            continue;
+        }
+        if (added == 0) {
+            out[k++] = mine[i];
+        } else {
+            const double magnitude = std::fabs(added);
+            largest = std::max(largest, magnitude);
+            const double value = mine[i].value + added, size = std::max(mine[i].size, magnitude);
+            const bool real = std::fabs(value) > SolverRow::kRounding * size;
+            out[k] = SolverRow::Cell{a, value, size};
+            k += real;
+            if constexpr (kNote) {
+                gone[g] = uint32_t(j);
+                g += !real;
+            }
+        }
+        ++i;
+        ++j;
     }
     for (; i < mineCount; ++i) {
         out[k] = mine[i];
