@@ -11,16 +11,17 @@
 //    RequiredInChainedList: the same with each top 0.5 below the bottom of the one above (N 1,000).
 //   build-rel/bench/bench_layout_solver --benchmark_repetitions=5
 // Figures (-O2 -g -DNDEBUG, CPU time, the median of 3 rounds' medians of 3 repetitions on a core
-// kept for the benchmark, the solvers of b76f537, 8e82b6c^ and 2b99976 built the same way with this
-// source and run in turn with this one; 17 Dec 2026; the machine's timings move by up to 1.8x from
-// one round to the next), this (2b99976; 8e82b6c^; b76f537):
-//  - RequiredInLongList: 0.43 (0.38; 12.9; 13.0) us at 1,000; 1.7 (0.80; 224; 204) us at 10,000
-//    (alone on a quiet machine, alternated with 2b99976: 0.355 and 0.59 us, as 2b99976's);
-//  - RequiredInChainedList: 2.4 (2.0; 15.6; 10.2) ms at 1,000 (alone, alternated: 2.15 against
-//    2.0, the substitution's presized storage costs rows this short a little);
-//  - LayoutSlowestCall, the slowest call: 2.8 (2.4) ms at 25 views, 12.5 (13.3) ms at 50 and 88
-//    (131) ms at 100; before 06b7195 one call at 50 views took 271 s, and the solvers before it do
-//    not end the 25 views' run in ten minutes.
+// kept for the benchmark, the solver of 081c723 built the same way with this source and run in
+// turn with this one; 17 Dec 2026; the machine's timings move by up to 2x from one round to the
+// next), this (081c723); b76f537, measured the same way earlier that day, in brackets:
+//  - RequiredInLongList: 0.44 (0.39) [13.0] us at 1,000; 1.3 (0.74) [204] us at 10,000 (alternated
+//    five times on a quiet machine the two spread alike: 0.46-0.69 and 1.1-2.4 us against
+//    0.39-0.71 and 1.1-2.4 us);
+//  - RequiredInChainedList: 1.7 (2.2) [10.2] ms at 1,000;
+//  - LayoutSlowestCall, the slowest call: 2.5 (2.7) ms at 25 views, 8.1 (9.3) ms at 50 and 58
+//    (65) ms at 100, a run of the 8 lists 0.44 (0.54), 1.6 (2.1) and 9.9 (12.0) s; before 06b7195
+//    one call at 50 views took 271 s, and the solvers before it do not end the 25 views' run in
+//    ten minutes.
 // Rows keep their cells sorted by symbol (a substitution is one merge into presized storage) and a
 // symbol's column is exactly the rows it stands in; a row with nothing to solve for enters by the
 // dual simplex from the basis as it is, the row furthest below 0 per unit of its length leaving

@@ -42,11 +42,11 @@
 //    required constraint kept that a fresh solver demotes (which of two that conflict by about 1e-9
 //    of their terms goes depends on the values each was judged at), or a tableau still off after it
 //    was made again (`unsound` counts it); the property test's soak finds them. And a single call
-//    on a layout is not always within a frame (16 ms): bench/layout_solver.cpp's slowest is 3 ms at
-//    25 views, 12.5 ms at 50 and 88 ms at 100 (calls of 20-90 pivots, an edit on a dragged view, a
+//    on a layout is not always within a frame (16 ms): bench/layout_solver.cpp's slowest is 2.5 ms
+//    at 25 views, 8 ms at 50 and 58 ms at 100 (calls of 30-90 pivots, an edit on a dragged view, a
 //    tie entering, a view removed, each pivot on rows of hundreds of cells; and from about 60 views
-//    a few tableaus made again, 500-1,400 pivots, where a chain of fractions grew cells to 1e10 and
-//    left constraints off).
+//    now and then a tableau made again, 500-1,400 pivots, where a chain of fractions grew cells to
+//    1e10 and left constraints off).
 
 #include <cstddef>
 #include <cstdint>
