@@ -175,12 +175,11 @@ bool SimplexSolver::admit(Info& info) {
     return install(info);
 }
 
-// Whether the constraint's residual (beyond kRounding of its terms at the values now and at those it
-// came in at, `start`: the steps between them leave rounding of the larger) moved out of the values
-// leaves every constraint whose row that made infeasible within kSound of its terms (the rounding
-// of the way the values came, as `sound` takes it); the move is taken back where it left a row
-// infeasible.
-// `left` gets the residual it leaves (0 once moved out).
+// Whether the constraint's residual (beyond kRounding of the larger of its terms at the values now
+// and at those it came in at, `start`: the steps between them leave rounding of that) moved out of
+// the values leaves every constraint whose row that made infeasible within kSound of its terms (the
+// rounding of the way the values came, as `sound` takes it); the move is taken back where it left a
+// row infeasible. `left` gets the residual it leaves (0 once moved out).
 bool SimplexSolver::followed(const Info& info, double start, double* left) {
     double size = 0;
     const double off = residual(info, &size);

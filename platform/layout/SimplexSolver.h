@@ -12,10 +12,11 @@
 //  - Input: non-finite numbers, unknown variables and strengths that are not positive are refused
 //    (add returns 0).
 //  - Conflicts: a required constraint that cannot hold with the required ones present (its residual
-//    beyond 1e-9 of its terms once they are solved, or within that but beyond rounding of them (1e-13
-//    of its terms at the values it came in at or at those it ends at) and making it 0 leaves another
-//    required one off by more than 1e-8 of its own terms) is kept at kDemotedStrength, above every
-//    non-required one, and `demoted` says so; one that holds with them to that is never demoted.
+//    beyond 1e-9 of its terms once they are solved, or within that but beyond their rounding, 1e-13
+//    of the larger of its terms at the values it came in at and at those it ends at, and making it
+//    0 leaves another required one off by more than 1e-8 of its own terms) is kept at
+//    kDemotedStrength, above every non-required one, and `demoted` says so; one that holds with
+//    them to that is never demoted.
 //    A constraint taken as holding to 1e-9 of large terms (x = y + 0.001 beside x = y, both near
 //    1e6) comes in again once they shrink so that it is off by more than 1e-9 of them: a required
 //    one is demoted if it conflicts, a non-required one's error counts what it is off.
