@@ -107,9 +107,7 @@ SimplexSolver::Symbol SimplexSolver::chooseSubject(const Row& row, const Info& i
             Row::pivotable(cell.value, all) && (subject == 0 || cell.symbol < subject))
             subject = cell.symbol;
     if (subject) return subject;
-    for (Symbol candidate : {info.marker, info.other})
-        if (candidate && kindOf(candidate) == kSlack && row.coefficientOf(candidate) < 0) return candidate;
-    return 0;
+    return kindOf(info.marker) == kSlack && row.coefficientOf(info.marker) < 0 ? info.marker : 0;
 }
 
 // A row with nothing to solve for enters through an artificial variable (a non-required one too,
@@ -127,7 +125,7 @@ bool SimplexSolver::install(Info& info) {
     // as redundant), else it holds as it enters, solved for its subject.
     const bool tolerated = !subject;
     if (!subject && allDummies) {
-        if (std::fabs(row.constant) > kConflict * tableau_.size(terms)) return false;
+        if (std::fabs(row.constant) > kConflict * start) return false;
         // Kept as its marker's row, so that it holds once what made it redundant goes.
         if (row.pivotable(row.coefficientOf(info.marker))) subject = info.marker;
     }
