@@ -38,7 +38,7 @@
 //    required constraint that is not demoted holds to 1e-7 of its terms, and each strength's
 //    weighted error, with those below it, is the least the heavier ones allow to 1e-5 of it.
 //    Beyond that range answers may be off by more, and `unsound` and `off` say so.
-//  - Not yet kept: a random system in range may still end (rarely: none in 10,000 soaked) with a
+//  - Not yet kept: a random system in range may still end (rarely: 1 in 10,329 soaked) with a
 //    weighted error above the least (1.5 % seen, coefficients 0.005 beside 200 and 1e6), a
 //    required constraint kept that a fresh solver demotes (which of two that conflict by about 1e-9
 //    of their terms goes depends on the values each was judged at), or a tableau still off after it
