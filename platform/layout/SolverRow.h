@@ -41,6 +41,9 @@ struct SolverRow {
     double size = 0;
     SolverCells cells;
 
+    // Whether `cell` cancelled to kConflict of what was added into it: the rounding of the rows
+    // substituted into its row, however large next to the row's other cells.
+    static bool cancelled(const Cell& cell) { return std::fabs(cell.value) <= tolerance::kConflict * cell.size; }
     // Whether `coefficient` is large enough next to the row's largest cell to pivot on.
     static bool pivotable(double coefficient, double largest) { return std::fabs(coefficient) > kPivot * largest; }
     bool pivotable(double coefficient) const { return pivotable(coefficient, largest()); }

@@ -159,8 +159,11 @@ bool SolverTableau::enterArtificially(const Row& row, Symbol marker, Symbol art,
 }
 
 // "basic = leftover + …" holds with the leftover taken as 0: the row enters on its largest restricted
-// cell that can be pivoted on, else on a dummy (`marker` first, then the lowest), so that `basic`
-// is no longer basic; a row of rounding alone is dropped.
+// cell that can be pivoted on and did not cancel to kConflict of its size, else on a dummy (`marker`
+// first, then the lowest), so that `basic` is no longer basic; a row of rounding alone is dropped.
+// A twin of a required equality keeps what is left of the other's row: slack cells of 1.5e-10
+// beside its dummies of 1, cancelled from 1.5; a pivot on one multiplied the tableau by 7e9 and
+// moved the optimum (values to 3e6, a pinned wish 0.4 further off).
 void SolverTableau::leaveAtZero(Symbol basic, Symbol marker) {
     Row left = extract(basic);
     left.constant = 0;
@@ -171,7 +174,8 @@ void SolverTableau::leaveAtZero(Symbol basic, Symbol marker) {
         const SolverSymbol symbol = cell.symbol;
         const double magnitude = std::fabs(cell.value);
         if (!Row::pivotable(cell.value, scale)) continue;
-        if (restricted(symbol) && (magnitude > largest || (magnitude == largest && symbol < entering))) {
+        if (restricted(symbol) && !Row::cancelled(cell) &&
+            (magnitude > largest || (magnitude == largest && symbol < entering))) {
             entering = symbol;
             largest = magnitude;
         } else if (kindOf(symbol) == kDummy && (!dummy || symbol == marker || (dummy != marker && symbol < dummy))) {

@@ -65,10 +65,10 @@ public:
     // from the basis as it is (it costs nothing, so the prices stay optimal and only the rows it
     // leaves below 0 are repaired; it enters again only where nothing else can); false,
     // with the tableau as it was, when it cannot be. When the artificial variable stays basic at 0
-    // (to that), its row enters on its largest restricted cell that can be pivoted on, without what
-    // is left of its constant; else it is a required equality redundant with others (its dummies
-    // and rounding): it is kept as the row of a dummy in it (`marker`, the constraint's own, when
-    // there), so that it holds once the others go.
+    // (to that), its row enters on its largest restricted cell that can be pivoted on and is not
+    // rounding (Row::cancelled), without what is left of its constant; else it is a required
+    // equality redundant with others (its dummies and rounding): it is kept as the row of a dummy in
+    // it (`marker`, the constraint's own, when there), so that it holds once the others go.
     bool enterArtificially(const Row& row, Symbol marker, Symbol art, const Terms& terms);
     // Takes `symbol` out of every row and the objective, with its own row when it is basic.
     void dropColumn(Symbol symbol);

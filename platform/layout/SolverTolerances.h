@@ -28,7 +28,9 @@
 //                       the rounding of the way is of that size); beyond it the constraint
 //                       conflicts, and so does one whose leftover, moved out of the values, leaves
 //                       another required one off by more than kSound of its terms. Two orders below
-//                       kSound: what is taken as holding passes every check.
+//                       kSound: what is taken as holding passes every check. A cell of a row
+//                       that enters holding (through its artificial variable) cancelled to this
+//                       share of what was added into it is rounding too: the row is not solved for it.
 //   kSound (1e-8)       a constraint is off when its residual is beyond this share of its terms (its
 //                       slack or error below 0 by that and by kFeasible); an operation that leaves one
 //                       off makes the tableau again. The contract (1e-7) is ten times this.
