@@ -4,7 +4,8 @@
 //    widths, margins changed, views removed and added, drags; every list replayed on a new solver.
 //    The counter `slowest_ms` is the longest single solver call of the run (a frame is 16 ms),
 //    `calls` the calls replayed; an iteration replays the lists of 8 seeds. Argument: N (25, 50,
-//    100).
+//    100). LayoutSlowestCallInRows: the same with the N views dealt to four rows (or columns),
+//    each in a box, the boxes stacked the other way (N 100: rows of 25, as screens stack them).
 //  - RequiredInLongList: a column of N/2 views (N required constraints: each view's top at its
 //    place, each height 44), one of the tops' taken out and added again, a different one each time
 //    (what moving one row of a long list costs). Argument: N (1,000 and 10,000).
@@ -104,10 +105,11 @@ double replay(const std::vector<script::Op>& ops, size_t* calls) {
     return slowest;
 }
 
-void LayoutSlowestCall(benchmark::State& state) {
+void slowestCall(benchmark::State& state, size_t groups) {
     const size_t views = size_t(state.range(0));
     std::vector<std::vector<script::Op>> lists;
-    for (uint64_t seed = 1; seed <= 8; ++seed) lists.push_back(script::layoutOps(seed, {views, views, 400, 400}));
+    for (uint64_t seed = 1; seed <= 8; ++seed)
+        lists.push_back(script::layoutOps(seed, {views, views, 400, 400, 0, groups}));
     double slowest = 0;
     size_t calls = 0;
     for (auto _ : state)
@@ -115,7 +117,10 @@ void LayoutSlowestCall(benchmark::State& state) {
     state.counters["slowest_ms"] = slowest * 1e3;
     state.counters["calls"] = double(calls);
 }
+void LayoutSlowestCall(benchmark::State& state) { slowestCall(state, 1); }
+void LayoutSlowestCallInRows(benchmark::State& state) { slowestCall(state, 4); }
 BENCHMARK(LayoutSlowestCall)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(LayoutSlowestCallInRows)->Arg(100)->Unit(benchmark::kMillisecond);
 
 // N required constraints for N/2 views in a column, each 44 high (required); each top either at its
 // place (N/2 lone rows) or, chained, 0.5 below the bottom of the one above. One of the tops' is taken

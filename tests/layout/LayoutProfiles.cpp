@@ -23,14 +23,21 @@ public:
 
     std::vector<Op> make() {
         open();
-        const size_t views = between(profile_.fewestViews, profile_.mostViews);
-        while (views_.size() < views) addView(views_.size());
+        const size_t views = std::max(between(profile_.fewestViews, profile_.mostViews), groups_.size());
+        for (size_t i = 0; i < views; ++i) {
+            group_ = i % groups_.size();
+            addView(line().size());
+        }
         const size_t steps = between(profile_.fewestSteps, profile_.mostSteps);
-        for (size_t i = 0; i < steps; ++i) step();
+        for (size_t i = 0; i < steps; ++i) {
+            pickGroup();
+            step();
+        }
         for (size_t i = 0; i < profile_.replacements; ++i) {
+            pickGroup();
             if (below(8) == 0) resize();
             removeView(0);
-            addView(views_.size());
+            addView(line().size());
         }
         return std::move(ops_);
     }
@@ -39,6 +46,12 @@ private:
     using Terms = std::vector<std::pair<int, double>>;
     struct View {
         int left, top, width, height;
+    };
+    // What a row (or column) of views lies in: the window (no variable for its left and top: -1) or
+    // a box of its own in the window.
+    struct Group {
+        View frame;
+        std::vector<View> views;
     };
     // A constraint that goes with the views it names: a margin's constant is `sign` × the margin,
     // a wish's (a preferred size) −its value.
@@ -76,28 +89,74 @@ private:
         const bool pinnedWidth = below(2);
         ops_.push_back(edit(width_, pinnedWidth ? kPin : k1e6, wide_));
         ops_.push_back(edit(height_, pinnedWidth ? k1e6 : kPin, tall_));
+        if (profile_.groups <= 1) {
+            groups_.push_back({View{-1, -1, width_, height_}, {}});
+            return;
+        }
+        for (size_t g = 0; g < profile_.groups; ++g) addBox();
+    }
+
+    // A box for a row (or column) of views, stacked the other way after the last one in the window:
+    // it fills the window across the stack (a wish) and is as small along it as its views let it be.
+    void addBox() {
+        const View box{next(), next(), next(), next()};
+        for (int v : {box.left, box.top, box.width, box.height}) ops_.push_back(variable(v));
+        place({{box.width, 1}}, 0, ge, kReq);
+        place({{box.height, 1}}, 0, ge, kReq);
+        place({{box.left, 1}}, -margin_, ge, kReq, Placed::margin, -1);
+        place({{box.top, 1}}, -margin_, ge, kReq, Placed::margin, -1);
+        // The stack runs across the views' row: down the window for rows, along it for columns.
+        const auto [start, extent] = row_ ? std::pair{&View::top, &View::height} : std::pair{&View::left, &View::width};
+        const auto [side, span] = row_ ? std::pair{&View::left, &View::width} : std::pair{&View::top, &View::height};
+        const int window = row_ ? height_ : width_, across = row_ ? width_ : height_;
+        place({{box.*start, 1}, {box.*extent, 1}, {window, -1}}, margin_, le, k750, Placed::margin, 1);
+        place({{box.*side, 1}, {box.*span, 1}, {across, -1}}, margin_, le, kReq, Placed::margin, 1);
+        place({{box.*side, 1}, {box.*span, 1}, {across, -1}}, margin_, eq, pick({kPin, k750}), Placed::margin, 1);
+        place({{box.*extent, 1}}, 0, eq, 1.0);
+        if (!groups_.empty()) {
+            const View& last = groups_.back().frame;
+            place({{box.*start, 1}, {last.*start, -1}, {last.*extent, -1}}, -margin_, eq, kReq, Placed::margin, -1);
+            place({{box.*side, 1}, {last.*side, -1}}, 0, eq, kReq);
+        }
+        groups_.push_back({box, {}});
+    }
+
+    // The row (or column) the next step is made in.
+    void pickGroup() {
+        if (groups_.size() > 1) group_ = below(groups_.size());
+    }
+    // The views of that row (or column).
+    std::vector<View>& line() { return groups_[group_].views; }
+    // `terms` with the frame's `edge` taken off (none for the window's own left and top).
+    static Terms within(Terms terms, int edge) {
+        if (edge >= 0) terms.emplace_back(edge, -1);
+        return terms;
     }
 
     // A view at `at` in the row (or column), tied to the views on either side.
     void addView(size_t at) {
         const View view{next(), next(), next(), next()};
         for (int v : {view.left, view.top, view.width, view.height}) ops_.push_back(variable(v));
-        if (at > 0 && at < views_.size()) untie(views_[at - 1], views_[at]);
-        views_.insert(views_.begin() + long(at), view);
+        std::vector<View>& views = line();
+        const View& frame = groups_[group_].frame;
+        if (at > 0 && at < views.size()) untie(views[at - 1], views[at]);
+        views.insert(views.begin() + long(at), view);
         place({{view.width, 1}}, 0, ge, kReq);
         place({{view.height, 1}}, 0, ge, kReq);
-        place({{view.left, 1}}, -margin_, ge, kReq, Placed::margin, -1);
-        place({{view.top, 1}}, -margin_, ge, kReq, Placed::margin, -1);
+        place(within({{view.left, 1}}, frame.left), -margin_, ge, kReq, Placed::margin, -1);
+        place(within({{view.top, 1}}, frame.top), -margin_, ge, kReq, Placed::margin, -1);
         place({{view.height, 1}, {view.width, -pick(kAspects)}}, 0, eq, pick({kReq, kReq, k750}));
-        // Within the window: across the row required, along it as the window's height allows.
+        // Within the frame: across the row required, along it as the frame's height allows.
         const double across = row_ ? pick({kReq, kReq, kPin}) : pick({kPin, k750});
         const double along = row_ ? pick({kPin, k750}) : pick({kReq, kReq, kPin});
-        place({{view.left, 1}, {view.width, 1}, {width_, -1}}, margin_, le, row_ ? across : along, Placed::margin, 1);
-        place({{view.top, 1}, {view.height, 1}, {height_, -1}}, margin_, le, row_ ? along : across, Placed::margin, 1);
+        place(within({{view.left, 1}, {view.width, 1}, {frame.width, -1}}, frame.left), margin_, le,
+              row_ ? across : along, Placed::margin, 1);
+        place(within({{view.top, 1}, {view.height, 1}, {frame.height, -1}}, frame.top), margin_, le,
+              row_ ? along : across, Placed::margin, 1);
         // A preferred width, weak.
         place({{view.width, 1}}, -pick({120, 150, 229, 261, 285, 317}), eq, pick({k1000, 1.0}), Placed::wish, -1);
-        if (at > 0) tie(views_[at - 1], view);
-        if (at + 1 < views_.size()) tie(view, views_[at + 1]);
+        if (at > 0) tie(views[at - 1], view);
+        if (at + 1 < views.size()) tie(view, views[at + 1]);
         if (at == 0) centre(view);
     }
 
@@ -126,16 +185,18 @@ private:
         });
     }
 
-    // The first view centred across the window, a wish.
+    // The first view centred across its frame, a wish.
     void centre(const View& view) {
+        const View& frame = groups_[group_].frame;
         if (row_)
-            place({{view.top, 1}, {view.height, 0.5}, {height_, -0.5}}, 0, eq, k250);
+            place(within({{view.top, 1}, {view.height, 0.5}, {frame.height, -0.5}}, frame.top), 0, eq, k250);
         else
-            place({{view.left, 1}, {view.width, 0.5}, {width_, -0.5}}, 0, eq, k250);
+            place(within({{view.left, 1}, {view.width, 0.5}, {frame.width, -0.5}}, frame.left), 0, eq, k250);
     }
 
     void removeView(size_t at) {
-        const View view = views_[at];
+        std::vector<View>& views = line();
+        const View view = views[at];
         for (int v : {view.left, view.top, view.width, view.height}) {
             ops_.push_back(solver_script::removeVariable(v));
             std::erase_if(placed_, [&](const Placed& p) {
@@ -143,9 +204,9 @@ private:
             });
             if (dragged_ == v) dragged_ = -1;
         }
-        views_.erase(views_.begin() + long(at));
-        if (at > 0 && at < views_.size()) tie(views_[at - 1], views_[at]);
-        if (at == 0 && !views_.empty()) centre(views_[0]);
+        views.erase(views.begin() + long(at));
+        if (at > 0 && at < views.size()) tie(views[at - 1], views[at]);
+        if (at == 0 && !views.empty()) centre(views[0]);
     }
 
     void resize() {
@@ -170,8 +231,8 @@ private:
             return ops_.push_back(suggest(width_, wide_));
         }
         if (roll < 50) return changeMargin();
-        if (roll < 57 && views_.size() > 1) return removeView(below(views_.size()));
-        if (roll < 64) return addView(below(views_.size() + 1));
+        if (roll < 57 && line().size() > 1) return removeView(below(line().size()));
+        if (roll < 64) return addView(below(line().size() + 1));
         if (roll < 85) return drag();
         changeWish();
     }
@@ -201,7 +262,7 @@ private:
             return;
         }
         if (dragged_ < 0) {
-            const View& view = views_[below(views_.size())];
+            const View& view = line()[below(line().size())];
             dragged_ = below(2) ? view.left : view.top;
             at_ = pick({0.5, 16, 100, 200.5});
             ops_.push_back(edit(dragged_, pick({kPin, k750, k1e6}), at_));
@@ -218,7 +279,8 @@ private:
     bool row_ = true;
     int width_ = 0, height_ = 0;
     double wide_ = 375, tall_ = 667, margin_ = 0.5;
-    std::vector<View> views_;
+    std::vector<Group> groups_;
+    size_t group_ = 0;
     std::vector<Placed> placed_;
     int dragged_ = -1;
     double at_ = 0;
@@ -237,6 +299,10 @@ bool layoutProfileNamed(const std::string& name, LayoutProfile* profile) {
     }
     if (name == "long") {
         *profile = LayoutProfile{40, 60, 100, 400, 0};
+        return true;
+    }
+    if (name == "rows") {
+        *profile = LayoutProfile{8, 100, 100, 400, 0, 4};
         return true;
     }
     return false;

@@ -26,10 +26,14 @@ struct LayoutProfile {
     size_t fewestViews = 3, mostViews = 25;  // views in the window before the steps
     size_t fewestSteps = 40, mostSteps = 1500;
     size_t replacements = 0;  // whole views replaced after the steps
+    // Rows (or columns) of views, each in a box of its own, the boxes stacked the other way in the
+    // window; the views are dealt to them in turn and each step is made in one of them.
+    size_t groups = 1;
 };
 
 // Sets `profile` to the one named `name` ("window": the defaults; "replaced": 10,000 views replaced
-// after 40-100 steps; "long": 40-60 views, 100-400 steps); false when no profile has that name.
+// after 40-100 steps; "long": 40-60 views, 100-400 steps; "rows": 8-100 views in 4 rows, 100-400
+// steps); false when no profile has that name.
 bool layoutProfileNamed(const std::string& name, LayoutProfile* profile);
 
 std::vector<Op> layoutOps(uint64_t seed, const LayoutProfile& profile);

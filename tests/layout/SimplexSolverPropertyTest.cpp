@@ -917,13 +917,16 @@ TEST(SimplexSolverPropertyTest, RandomLayoutsReachTheLpOptimum) {
 }
 
 // Layout profiles, small enough for the fixed seeds (the soak runs the whole range): 3-4 views and
-// 40-60 steps against a fresh solve, 3 views and 40 steps against the LP reference too (it takes
-// tens of milliseconds a check there). The seeds are those the solver passes.
+// 40-60 steps against a fresh solve, in one row and in two stacked, 3 views and 40 steps against
+// the LP reference too (it takes tens of milliseconds a check there). The seeds are those the
+// solver passes.
 TEST(SimplexSolverPropertyTest, LayoutProfilesMatchAFreshSolve) {
     RunCounts counts;
     std::map<std::string, size_t> failed;
-    for (uint64_t seed : kLayoutSeeds)
+    for (uint64_t seed : kLayoutSeeds) {
         runSeed(seed, nullptr, counts, failed, [](uint64_t s) { return layoutOps(s, {3, 4, 40, 60}); });
+        runSeed(seed, nullptr, counts, failed, [](uint64_t s) { return layoutOps(s, {6, 8, 40, 60, 0, 2}); });
+    }
 }
 
 TEST(SimplexSolverPropertyTest, LayoutProfilesReachTheLpOptimum) {
@@ -940,8 +943,9 @@ TEST(SimplexSolverPropertyTest, LayoutProfilesReachTheLpOptimum) {
 // VEMO_SOLVER_FIRST_SEED on (else from a random one; the range is printed); VEMO_SOLVER_SEED=S
 // replays the seed a failure printed; VEMO_SOLVER_SHRINK=0 prints failures without shrinking them.
 // VEMO_SOLVER_PROFILE picks what a seed makes: "random" (the random layouts above, the default),
-// "window" (a window of 3-25 views and 40-1,500 steps), "long" (40-60 views, 100-400 steps) or
-// "replaced" (then 10,000 whole views replaced in a row; VEMO_SOLVER_REPLACEMENTS=N changes how many). VEMO_SOLVER_REFERENCE=0 leaves the
+// "window" (a window of 3-25 views and 40-1,500 steps), "long" (40-60 views, 100-400 steps), "rows"
+// (8-100 views in four rows stacked, 100-400 steps) or "replaced" (then 10,000 whole views replaced
+// in a row; VEMO_SOLVER_REPLACEMENTS=N changes how many). VEMO_SOLVER_REFERENCE=0 leaves the
 // LP reference out (a fresh solve only: many times as many operations a minute).
 TEST(SimplexSolverPropertyTest, Soak) {
     const char* seeds = std::getenv("VEMO_SOLVER_SEEDS");
