@@ -590,6 +590,58 @@ TEST(SimplexSolverPropertyTest, TheLpCheckSeesAWishOffBesidePinnedFrames) {
     EXPECT_EQ(lpVerdict(present, value, index, lp), "");
 }
 
+// Lists the LP check once blamed the solver for while the solver's solution was the exact optimum,
+// level by level (worked by hand; the wish's error is what it is there): GLPK's exact simplex
+// answered a heavy error 1.8e-10 of its cap above it, worth 2.4 to a strength-1 wish through
+// coefficients of 0.005 beside 200 and 2e5, and the rounding the caps allow a heavy error (4e-7 of
+// 7891.2) was worth 6e-4 to one through a coefficient of 0.005. Neither is the solver's fault.
+TEST(SimplexSolverPropertyTest, TheLpCheckBlamesNoExactOptimum) {
+    if (!LpReference::available()) GTEST_SKIP() << "built without GLPK (libglpk-dev), the LP reference";
+    struct Case {
+        const char* name;
+        std::vector<Op> ops;
+        int wish;  // the weakest wish, and its error at the optimum
+        double error;
+    };
+    const std::vector<Case> cases = {
+        {"an exact answer above its own cap",
+         {variable(0), variable(1), variable(2), variable(3), variable(19), variable(20), variable(21),
+          add(33, {{0, -2}, {1, 2}, {3, 2}}, -32, eq, kReq), add(35, {{19, 1}, {20, -0.5625}}, -100, ge, k750),
+          add(36, {{20, 2}}, 0, ge, kReq), add(40, {{1, 1}, {3, 0.66666666666666663}}, 16, eq, 1),
+          add(41, {{0, 1000000}, {2, 1000000}}, -8000000, eq, kReq),
+          add(42, {{1, 1}, {2, -0.25}, {3, 0.5}}, -8, ge, 1000), add(44, {{2, -0.5}, {21, 1}}, 16, le, kReq),
+          add(45, {{0, 5}, {19, -200000}, {21, -200000}}, 52000, eq, 997002.99899999995),
+          add(64, {{0, -200}, {2, -200}, {21, 0.0050000000000000001}}, -16, eq, k250)},
+         40,
+         57.245204406},
+        {"the rounding of a heavy error's cap",
+         {variable(1), variable(3), variable(14), variable(16), variable(17), add(18, {{14, 1}}, -1000000, le, kReq),
+          add(33, {{14, -0.002}, {16, -0.002}, {17, 0.002}}, 0.10400000000000001, eq, kReq), variable(35),
+          variable(36), variable(37), add(41, {{35, 1}}, 1000000, ge, kReq), add(46, {{36, 1}}, 0, ge, kReq),
+          add(47, {{37, 1}}, 0, ge, kReq), add(64, {{1, 1}, {3, 1}}, -100, eq, kPin),
+          add(65, {{1, 0.5}, {3, 0.25}, {35, -0.125}, {37, -0.125}}, -10, eq, kReq),
+          add(67, {{17, 0.5}}, 0, ge, kReq),
+          add(75, {{3, 0.0050000000000000001}, {14, -200}, {16, -200}}, 8, eq, 1000000),
+          add(81, {{36, 1}, {37, -2}}, 16, eq, 1)},
+         81,
+         16},
+    };
+    const LpReference lp;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunCounts counts;
+        EXPECT_EQ(run(c.ops, &lp, nullptr, &counts), "");
+        EXPECT_EQ(counts.referenceFailures, 0u);
+        Replay replay;
+        for (const Op& op : c.ops) replay.apply(op);
+        const auto present = replay.effective();
+        const auto wish = present.find(c.wish);
+        ASSERT_NE(wish, present.end());
+        const auto value = [&](int variable) { return replay.value(variable); };
+        EXPECT_NEAR(Replay::errorOf(wish->second, Replay::residual(wish->second, value)), c.error, 1e-6);
+    }
+}
+
 // Layouts are far inside the covered range (values below 1,400, coefficients at most 3 apart): no
 // operation on them makes the tableau again from scratch (a single call of hundreds of pivots)
 // or cuts an optimization short. Each row failed once: "unpriced" rounding of 1e-12 next to a

@@ -4,6 +4,7 @@
 #include <glpk.h>
 #endif
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -96,13 +97,33 @@ bool holds(glp_prob* lp, const std::vector<LpReference::Row>& rows) {
     return true;
 }
 
+// Σ over the capped error columns of `rows` (as `build` makes them) of what the solution `lp`'s
+// objective falls by per unit of the column's cap (its dual value) times the room the answer had
+// that the solver did not: the row's give, and what the answer is above the cap. GLPK's exact
+// simplex answers errors above their caps by up to 2e-10 of them, which through coefficients of
+// 0.005 beside 200 and 2e5 has been worth 2.4 (1.5 %) to a strength-1 wish.
+double boughtBy(glp_prob* lp, int variables, const std::vector<LpReference::Row>& rows) {
+    double bought = 0;
+    int column = variables + 2;
+    for (const LpReference::Row& row : rows) {
+        if (row.weight <= 0 && !std::isfinite(row.cap)) continue;
+        for (int sign = 0; sign < (row.relation == plat::ui::Relation::equal ? 2 : 1); ++sign, ++column) {
+            if (!std::isfinite(row.cap)) continue;
+            const double beyond = std::max(0.0, glp_get_col_prim(lp, column) - row.cap);
+            bought += std::max(0.0, -glp_get_col_dual(lp, column)) * (row.give + beyond);
+        }
+    }
+    return bought;
+}
+
 }  // namespace
 
 // GLPK's exact simplex can call a consistent set infeasible (a set with a coefficient of 4.28125),
 // and its floating-point one can miss a feasible point by its tolerance: each one's solution is
 // checked here, and an optimum is taken only from a solution that holds (the exact one first).
 // Both infeasible: infeasible; else the reference failed.
-std::optional<double> LpReference::optimum(int variables, const std::vector<Row>& rows) const {
+std::optional<double> LpReference::optimum(int variables, const std::vector<Row>& rows, double* bought) const {
+    if (bought) *bought = 0;
     if (rows.empty()) return 0.0;
     glp_term_out(GLP_OFF);
     glp_smcp parameters;
@@ -131,8 +152,14 @@ std::optional<double> LpReference::optimum(int variables, const std::vector<Row>
     if (exactStatus == GLP_NOFEAS && floatingStatus == GLP_NOFEAS) return std::nullopt;
     // The exact one when its solution holds; the floating-point one only where the exact one
     // failed (its tolerance lets it break a cap a little, which a lighter weight gains from).
-    if (exactHolds) return exactValue;
-    if (floatingHolds) return floatingValue;
+    if (exactHolds) {
+        if (bought) *bought = boughtBy(exact.get(), variables, rows);
+        return exactValue;
+    }
+    if (floatingHolds) {
+        if (bought) *bought = boughtBy(floating.get(), variables, rows);
+        return floatingValue;
+    }
     throw Failure("GLPK's floating-point answer (status " + std::to_string(floatingStatus) + ", " +
                   number(floatingValue) + ") and exact one (status " + std::to_string(exactStatus) + ", " +
                   number(exactValue) + ") disagree");
@@ -141,7 +168,7 @@ std::optional<double> LpReference::optimum(int variables, const std::vector<Row>
 #else
 
 bool LpReference::available() { return false; }
-std::optional<double> LpReference::optimum(int, const std::vector<Row>&) const {
+std::optional<double> LpReference::optimum(int, const std::vector<Row>&, double*) const {
     throw std::logic_error("built without GLPK");
 }
 

@@ -22,6 +22,7 @@ public:
         plat::ui::Relation relation = plat::ui::Relation::equal;
         double weight = 0;  // 0: not weighed (required, or capped)
         double cap = std::numeric_limits<double>::infinity();  // the error allowed when not weighed
+        double give = 0;  // of the cap, what is rounding (see `optimum`)
     };
     // The reference could not answer: its two simplex methods disagree, or one of them failed.
     struct Failure : std::runtime_error {
@@ -29,8 +30,12 @@ public:
     };
     static bool available();
     // Σ weight × error made smallest with every row that is not weighed holding (within its cap);
-    // nullopt when those cannot all hold. Throws Failure.
-    std::optional<double> optimum(int variables, const std::vector<Row>& rows) const;
+    // nullopt when those cannot all hold. `bought`, when given, gets what the optimum gained from
+    // the rows' `give` and from the reference's own rounding: for each error at its cap, what the
+    // optimum falls by per unit of the cap (its dual value) times the give and what the answer
+    // has beyond the cap, summed (to first order: a rounding is far too small to reach another
+    // vertex). Throws Failure.
+    std::optional<double> optimum(int variables, const std::vector<Row>& rows, double* bought = nullptr) const;
 };
 
 }  // namespace vemo::test::solver_script

@@ -289,6 +289,7 @@ std::string lpVerdict(const std::map<int, Replay::Present>& present, const std::
             // A required one holds as the solver holds it, to the 1e-9 of its terms (a hundredth of
             // its slack) that the solver takes as holding: a conflict that small is no conflict.
             if (!j.weight) row.cap = (std::min(j.off, j.slack * 1e-2) + j.rounding) / largestOf(*j.c);
+            if (j.weight > level || !j.weight) row.give = j.rounding / largestOf(*j.c);
             out.push_back(std::move(row));
         }
         return out;
@@ -310,9 +311,12 @@ std::string lpVerdict(const std::map<int, Replay::Present>& present, const std::
         // in one constraint (0.005 beside 200) a solution is exact to about 1e-6 of them.
         lighterTolerance += 1e-5 * lighter;
         if (lighter <= lighterTolerance) continue;
-        const std::optional<double> least = lp.optimum(int(index.size()), rows(level));
+        // What the reference gains from the rounding its caps allow is no fault of the solver's:
+        // through a coefficient of 0.005, 4e-7 of a heavy error's 7891.2 moved a wish by 1.7e-4.
+        double bought = 0;
+        const std::optional<double> least = lp.optimum(int(index.size()), rows(level), &bought);
         if (!least) throw LpReference::Failure("no solution with the errors of this one at weight " + number(level));
-        if (lighter > *least + lighterTolerance)
+        if (lighter > *least + bought + lighterTolerance)
             return "lp: at weights up to " + number(level) + " weighted error " + number(lighter) +
                    ", the least with every heavier one broken no more " + number(*least);
     }

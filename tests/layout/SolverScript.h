@@ -108,7 +108,9 @@ private:
 // What the LP reference finds wrong with a solution (`value` of each variable name, `index` its
 // column), or empty. The weighted error must be the optimum's; then level by level, at each weight
 // but the heaviest where the constraints weighing at most that are broken, their weighted error
-// must be the least they can have while every heavier one is broken no more than here. So a
+// must be the least they can have while every heavier one is broken no more than here (beyond the
+// rounding of its residual: what that rounding is worth to them, by the reference's dual values,
+// is allowed too). So a
 // strength-1000 wish 60 points off is seen beside pinned frames, whose weights of 1e9 give the
 // whole sum a slack larger than that. Throws LpReference::Failure when the reference fails.
 std::string lpVerdict(const std::map<int, Replay::Present>& present, const std::function<double(int)>& value,
