@@ -130,6 +130,14 @@ SolverSymbol SolverObjective::entering(const std::vector<SolverSymbol>& skipped,
     return best;
 }
 
+bool SolverObjective::remnant(SolverSymbol symbol) const {
+    for (const Level& l : levels_) {
+        const SolverRow::Cell* cell = l.row.cells.find(symbol);
+        if (cell && std::fabs(cell->value) > kRemnantRelative * l.row.size) return false;
+    }
+    return true;
+}
+
 bool SolverObjective::remnant(double cost) const {
     double size = 0;
     for (const Level& l : levels_) size = std::max(size, l.strength * l.row.size);

@@ -45,6 +45,9 @@ public:
     // Whether a reduced cost of `cost` is rounding next to the levels' sizes (what a cancelled
     // weight may leave).
     bool remnant(double cost) const;
+    // Whether the symbol's cells are rounding next to their own levels' sizes, each level judged
+    // apart (kRemnant): a light level's real cost is not rounding next to a heavy level's size.
+    bool remnant(SolverSymbol symbol) const;
     // Whether a cell changed since `settle` (when the objective was found optimal): an objective
     // that did not change is optimal still, whatever happened to the other rows.
     bool changed() const { return changed_; }

@@ -17,11 +17,13 @@
 //   kSafePivot (1e-6)   the primal simplex defers a candidate whose pivot is below this share of its
 //                       row's largest cell while another candidate has a larger one, and takes the
 //                       largest of the deferred only when none is left and its cost is more than
-//                       rounding (kRemnant); a marker taken out prefers a pivot of at least this
-//                       share. A chain of views each a third of the last makes real cells of 3e-10,
-//                       and a pivot on one multiplies the tableau by 1e10 (rows of 1e17 seen, then a
-//                       fresh solve cut short); one taken for a cost of rounding was undone by the
-//                       next steps (cycling).
+//                       rounding (kRemnant, each level's cell next to its own level: a cost of 5.9
+//                       from a level of 15625 is no rounding beside one of 1e9 whose cells are 200,
+//                       and leaving it left an error 67 times the least); a marker taken out
+//                       prefers a pivot of at least this share. A chain of views each a third of
+//                       the last makes real cells of 3e-10, and a pivot on one multiplies the
+//                       tableau by 1e10 (rows of 1e17 seen, then a fresh solve cut short); one
+//                       taken for a cost of rounding was undone by the next steps (cycling).
 //   kConflict (1e-9)    a required row that keeps nothing to solve for holds (is redundant) when its
 //                       constant is at most this share of its terms (1 + |constant| + Σ |cell ×
 //                       value|, the larger at the values it started from and at those it reaches:
@@ -71,7 +73,8 @@ constexpr double kSuspectSize = 1e3;
 constexpr double kSubjectShare = 0.1;
 constexpr double kCoveredValue = 1e6;
 // A candidate no row bounds is rounding when its reduced cost is this small next to the
-// objective's levels' sizes (it is bounded below by 0, so a real one always has a bounding row).
+// objective's levels' sizes (it is bounded below by 0, so a real one always has a bounding row);
+// one whose pivot is below kSafePivot, when each of its cells is this small next to its level's.
 constexpr double kRemnant = 1e-9;
 
 static_assert(kRounding < kCostCancelled && kCostCancelled < kPivot && kPivot <= kConflict && kConflict < kSound);

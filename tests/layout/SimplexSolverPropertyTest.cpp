@@ -569,6 +569,15 @@ const std::vector<Regression> kRegressions = {
       add(87, {{0, -2}, {2, -2}, {63, 1}, {65, 1}}, -16, eq, kReq)},
      {{62, 20}, {64, 0}, {65, 106.66666666666667}},
      {81, 87}},
+    {"a light level's real cost is worth a small pivot beside a heavy level's large cells",
+     {variable(0), variable(1), variable(2), variable(3), add(13, {{3, 1}}, 0, ge, kReq),
+      add(14, {{0, 1}, {2, 0.33333333333333331}}, 8, eq, k250), variable(18), variable(19), variable(21),
+      add(22, {{18, 1}}, -1000000, le, kReq), edit(19, k250, 50),
+      add(33, {{1, 1}, {21, -0.66666666666666663}}, 52, ge, k750), add(36, {{2, 5}, {3, -200000}}, 0, eq, 15625),
+      add(38, {{0, 0.5}, {1, -1}, {3, -0.66666666666666663}}, -179.5, ge, kReq),
+      add(39, {{3, 1}, {19, -2}, {21, -1}}, 8, eq, 1000000),
+      add(42, {{0, -200}, {18, 0.0050000000000000001}}, -44, le, kPin), remove(33)},
+     {{2, 0}}},
 };
 
 TEST(SimplexSolverPropertyTest, Regressions) {
