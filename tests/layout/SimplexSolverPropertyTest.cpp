@@ -621,8 +621,11 @@ TEST(SimplexSolverPropertyTest, TheLpCheckSeesAWishOffBesidePinnedFrames) {
 // Lists the LP check once blamed the solver for while the solver's solution was the exact optimum,
 // level by level (worked by hand; the wish's error is what it is there): GLPK's exact simplex
 // answered a heavy error 1.8e-10 of its cap above it, worth 2.4 to a strength-1 wish through
-// coefficients of 0.005 beside 200 and 2e5, and the rounding the caps allow a heavy error (4e-7 of
-// 7891.2) was worth 6e-4 to one through a coefficient of 0.005. Neither is the solver's fault.
+// coefficients of 0.005 beside 200 and 2e5; the rounding the caps allow a heavy error (4e-7 of
+// 7891.2) was worth 6e-4 to one through a coefficient of 0.005; and where the exact answer missed
+// a required row by 4e-11 of its terms, the floating-point one, taken instead, had missed a
+// direction worth 4e-6 a unit over a step of 1e6 (16 against 11.83). None is the solver's fault;
+// the last the reference cannot answer.
 TEST(SimplexSolverPropertyTest, TheLpCheckBlamesNoExactOptimum) {
     if (!LpReference::available()) GTEST_SKIP() << "built without GLPK (libglpk-dev), the LP reference";
     struct Case {
@@ -630,6 +633,7 @@ TEST(SimplexSolverPropertyTest, TheLpCheckBlamesNoExactOptimum) {
         std::vector<Op> ops;
         int wish;  // the weakest wish, and its error at the optimum
         double error;
+        size_t unanswered = 0;  // checks the reference cannot answer
     };
     const std::vector<Case> cases = {
         {"an exact answer above its own cap",
@@ -652,13 +656,20 @@ TEST(SimplexSolverPropertyTest, TheLpCheckBlamesNoExactOptimum) {
           add(81, {{36, 1}, {37, -2}}, 16, eq, 1)},
          81,
          16},
+        {"a floating-point optimum the exact one disagrees with",
+         {variable(0), variable(2), variable(15), variable(17), add(24, {{17, 1}}, -1000000, le, kReq),
+          add(29, {{2, 1}}, 0, ge, kReq), add(30, {{0, 1}, {15, -1}, {17, -0.66666666666666663}}, 0, ge, 1000),
+          add(31, {{0, 1}, {2, 1}}, 16, le, k750), add(32, {{15, -199.995}, {17, -133.33083333333332}}, 0, eq, kReq)},
+         30,
+         11.833229164,
+         1},
     };
     const LpReference lp;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RunCounts counts;
         EXPECT_EQ(run(c.ops, &lp, nullptr, &counts), "");
-        EXPECT_EQ(counts.referenceFailures, 0u);
+        EXPECT_EQ(counts.referenceFailures, c.unanswered);
         Replay replay;
         for (const Op& op : c.ops) replay.apply(op);
         const auto present = replay.effective();

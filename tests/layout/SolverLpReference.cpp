@@ -156,7 +156,11 @@ std::optional<double> LpReference::optimum(int variables, const std::vector<Row>
         if (bought) *bought = boughtBy(exact.get(), variables, rows);
         return exactValue;
     }
-    if (floatingHolds) {
+    // Where the exact one answered an optimum that misses a row a little, the floating-point one
+    // stands only where it agrees: it has missed a direction worth 4e-6 a unit over a step of 1e6
+    // (an optimum of 16,000 against the exact one's 11,833).
+    if (floatingHolds &&
+        (exactStatus != GLP_OPT || std::fabs(floatingValue - exactValue) <= 1e-9 * (1 + std::fabs(exactValue)))) {
         if (bought) *bought = boughtBy(floating.get(), variables, rows);
         return floatingValue;
     }
