@@ -11,24 +11,23 @@
 //    (what moving one row of a long list costs). Argument: N (1,000 and 10,000).
 //    RequiredInChainedList: the same with each top 0.5 below the bottom of the one above (N 1,000).
 //   build-rel/bench/bench_layout_solver --benchmark_repetitions=5
-// Figures (-O2 -g -DNDEBUG, CPU time, the median of 3 rounds' medians of 3 repetitions on a core
-// kept for the benchmark, the solver of 081c723 built the same way with this source and run in
-// turn with this one; 17 Dec 2026; the machine's timings move by up to 2x from one round to the
-// next), this (081c723); b76f537, measured the same way earlier that day, in brackets:
-//  - RequiredInLongList: 0.44 (0.39) [13.0] us at 1,000; 1.3 (0.74) [204] us at 10,000 (alternated
-//    five times on a quiet machine the two spread alike: 0.46-0.69 and 1.1-2.4 us against
-//    0.39-0.71 and 1.1-2.4 us);
-//  - RequiredInChainedList: 1.7 (2.2) [10.2] ms at 1,000;
-//  - LayoutSlowestCall, the slowest call: 2.5 (2.7) ms at 25 views, 8.1 (9.3) ms at 50 and 58
-//    (65) ms at 100, a run of the 8 lists 0.44 (0.54), 1.6 (2.1) and 9.9 (12.0) s; before 06b7195
+// Figures (-O2 -g -DNDEBUG, CPU time, the median of 2 rounds' medians of 3 repetitions on a core
+// kept for the benchmark, the solver of b74a1db built the same way and run in turn with this one;
+// 18 Dec 2026; the machine's timings move by up to 2x from one round to the next), this (b74a1db);
+// b76f537, measured the same way on 17 Dec, in brackets:
+//  - RequiredInLongList: 0.51 (0.57) [13.0] us at 1,000; 1.4 (1.9) [204] us at 10,000;
+//  - RequiredInChainedList: 1.8 (2.0) [10.2] ms at 1,000;
+//  - LayoutSlowestCall, the slowest call: 3.0 (2.8) ms at 25 views, 9.3 (9.5) ms at 50 and 68 (67)
+//    ms at 100, a run of the 8 lists 0.49 (0.50), 1.9 (1.9) and 11.5 (11.1) s; before 06b7195
 //    one call at 50 views took 271 s, and the solvers before it do not end the 25 views' run in
-//    ten minutes.
+//    ten minutes. LayoutSlowestCallInRows at 100 views: 16 ms (13.5 and 18.3 in the two rounds).
 // Rows keep their cells sorted by symbol (a substitution is one merge into presized storage) and a
 // symbol's column is exactly the rows it stands in; a row with nothing to solve for enters by the
 // dual simplex from the basis as it is, the row furthest below 0 per unit of its length leaving
 // first. What is left at 100 views is the cost of each pivot on rows of hundreds of cells (20-90 of
-// them in the slowest calls) and, now and then, a tableau made again after a chain of fractions
-// grew its cells to 1e10.
+// them in the slowest calls): in one row the tableau holds 1,100-1,200 rows and some 780,000
+// cells, and a pivot merges into nearly all of them (one alone 20 ms); now and then, too, a tableau
+// made again after a chain of fractions grew its cells to 1e10.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -38,16 +38,16 @@
 //    required constraint that is not demoted holds to 1e-7 of its terms, and each strength's
 //    weighted error, with those below it, is the least the heavier ones allow to 1e-5 of it.
 //    Beyond that range answers may be off by more, and `unsound` and `off` say so.
-//  - Not yet kept: a random system in range may still end (rarely: 1 in 10,329 soaked) with a
-//    weighted error above the least (1.5 % seen, coefficients 0.005 beside 200 and 1e6), a
-//    required constraint kept that a fresh solver demotes (which of two that conflict by about 1e-9
-//    of their terms goes depends on the values each was judged at), or a tableau still off after it
-//    was made again (`unsound` counts it); the property test's soak finds them. And a single call
-//    on a layout is not always within a frame (16 ms): bench/layout_solver.cpp's slowest is 2.5 ms
-//    at 25 views, 8 ms at 50 and 58 ms at 100 (calls of 30-90 pivots, an edit on a dragged view, a
-//    tie entering, a view removed, each pivot on rows of hundreds of cells; and from about 60 views
-//    now and then a tableau made again, 500-1,400 pivots, where a chain of fractions grew cells to
-//    1e10 and left constraints off).
+//  - Not yet kept: a system in range may still end (rarely: 1 of 8,739 random lists soaked, 1 of
+//    31 lists of up to 100 views in rows) with a required constraint kept that a fresh solver
+//    demotes (which of two that conflict by about 1e-9 of their terms goes depends on the values
+//    each was judged at), a fresh solve above the least (a stack of rows of 100 views, 4e9 against
+//    the incremental solver's 1e7), or a tableau still off after it was made again (`unsound`
+//    counts it); the property test's soak finds them. And a single call on a layout is not always
+//    within a frame (16 ms): bench/layout_solver.cpp's slowest is 3 ms at 25 views in a row, 9 ms
+//    at 50 and 68 ms at 100, and 14-18 ms at 100 views as four rows of 25 (calls of 30-90 pivots,
+//    each on a tableau of 1,100 rows and some 780,000 cells at 100 views in a row, one pivot alone
+//    20 ms; and from about 60 views now and then a tableau made again, 500-1,400 pivots).
 
 #include <cstddef>
 #include <cstdint>
