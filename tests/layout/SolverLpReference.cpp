@@ -20,9 +20,16 @@ namespace {
 
 using Problem = std::unique_ptr<glp_prob, decltype(&glp_delete_prob)>;
 
+// An error column with a cap, and its row.
+struct Capped {
+    int column;
+    const LpReference::Row* row;
+};
+
 // Columns: the variables (free), then for each weighted or capped row its errors (≥ 0, at most the
-// cap): an equality's two, an inequality's one. Rows: "Σ terms (− over + under) (relation) −constant".
-Problem build(int variables, const std::vector<LpReference::Row>& rows) {
+// cap): an equality's two, an inequality's one; `capped` (when given) gets those with a cap. Rows:
+// "Σ terms (− over + under) (relation) −constant".
+Problem build(int variables, const std::vector<LpReference::Row>& rows, std::vector<Capped>* capped = nullptr) {
     Problem lp(glp_create_prob(), &glp_delete_prob);
     glp_set_obj_dir(lp.get(), GLP_MIN);
     // One more column, fixed at 0: GLPK wants one even when the rows name no variable.
@@ -52,9 +59,10 @@ Problem build(int variables, const std::vector<LpReference::Row>& rows) {
             if (row.relation != plat::ui::Relation::greaterThanOrEqual) signs.push_back(-1);
             for (double sign : signs) {
                 const int column = glp_add_cols(lp.get(), 1);
-                if (std::isfinite(row.cap))
+                if (std::isfinite(row.cap)) {
                     glp_set_col_bnds(lp.get(), column, row.cap > 0 ? GLP_DB : GLP_FX, 0, row.cap);
-                else
+                    if (capped) capped->push_back({column, &row});
+                } else
                     glp_set_col_bnds(lp.get(), column, GLP_LO, 0, 0);
                 glp_set_obj_coef(lp.get(), column, row.weight);
                 at.push_back(column);
@@ -97,21 +105,16 @@ bool holds(glp_prob* lp, const std::vector<LpReference::Row>& rows) {
     return true;
 }
 
-// Σ over the capped error columns of `rows` (as `build` makes them) of what the solution `lp`'s
-// objective falls by per unit of the column's cap (its dual value) times the room the answer had
-// that the solver did not: the row's give, and what the answer is above the cap. GLPK's exact
-// simplex answers errors above their caps by up to 2e-10 of them, which through coefficients of
-// 0.005 beside 200 and 2e5 has been worth 2.4 (1.5 %) to a strength-1 wish.
-double boughtBy(glp_prob* lp, int variables, const std::vector<LpReference::Row>& rows) {
+// Σ over the capped error columns of what the solution `lp`'s objective falls by per unit of the
+// column's cap (its dual value) times the room the answer had that the solver did not: the row's
+// give, and what the answer is above the cap. GLPK's exact simplex answers errors above their caps
+// by up to 2e-10 of them, which through coefficients of 0.005 beside 200 and 2e5 has been worth 2.4
+// (1.5 %) to a strength-1 wish.
+double boughtBy(glp_prob* lp, const std::vector<Capped>& capped) {
     double bought = 0;
-    int column = variables + 2;
-    for (const LpReference::Row& row : rows) {
-        if (row.weight <= 0 && !std::isfinite(row.cap)) continue;
-        for (int sign = 0; sign < (row.relation == plat::ui::Relation::equal ? 2 : 1); ++sign, ++column) {
-            if (!std::isfinite(row.cap)) continue;
-            const double beyond = std::max(0.0, glp_get_col_prim(lp, column) - row.cap);
-            bought += std::max(0.0, -glp_get_col_dual(lp, column)) * (row.give + beyond);
-        }
+    for (const auto& [column, row] : capped) {
+        const double beyond = std::max(0.0, glp_get_col_prim(lp, column) - row->cap);
+        bought += std::max(0.0, -glp_get_col_dual(lp, column)) * (row->give + beyond);
     }
     return bought;
 }
@@ -144,7 +147,8 @@ std::optional<double> LpReference::optimum(int variables, const std::vector<Row>
     const double floatingValue = glp_get_obj_val(floating.get());
     const bool floatingHolds = floatingStatus == GLP_OPT && holds(floating.get(), rows);
     // The exact one from scratch (not from the floating-point basis, which may be the wrong one).
-    Problem exact = build(variables, rows);
+    std::vector<Capped> capped;  // the same columns in both problems
+    Problem exact = build(variables, rows, &capped);
     const int exactFailed = glp_exact(exact.get(), &parameters);
     const int exactStatus = exactFailed ? GLP_UNDEF : glp_get_status(exact.get());
     const double exactValue = glp_get_obj_val(exact.get());
@@ -153,7 +157,7 @@ std::optional<double> LpReference::optimum(int variables, const std::vector<Row>
     // The exact one when its solution holds; the floating-point one only where the exact one
     // failed (its tolerance lets it break a cap a little, which a lighter weight gains from).
     if (exactHolds) {
-        if (bought) *bought = boughtBy(exact.get(), variables, rows);
+        if (bought) *bought = boughtBy(exact.get(), capped);
         return exactValue;
     }
     // Where the exact one answered an optimum that misses a row a little, the floating-point one
@@ -161,7 +165,7 @@ std::optional<double> LpReference::optimum(int variables, const std::vector<Row>
     // (an optimum of 16,000 against the exact one's 11,833).
     if (floatingHolds &&
         (exactStatus != GLP_OPT || std::fabs(floatingValue - exactValue) <= 1e-9 * (1 + std::fabs(exactValue)))) {
-        if (bought) *bought = boughtBy(floating.get(), variables, rows);
+        if (bought) *bought = boughtBy(floating.get(), capped);
         return floatingValue;
     }
     throw Failure("GLPK's floating-point answer (status " + std::to_string(floatingStatus) + ", " +
