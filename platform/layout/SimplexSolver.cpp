@@ -481,10 +481,13 @@ bool SimplexSolver::rejudge() {
     return true;
 }
 
-// The tableau made again from the constraints in the order they came, each as it stands (a demoted
-// one demoted), when an operation cut an optimization short, could not take a marker out, or left
-// the tableau unsound: rounding multiplied by small pivots is gone. What that does not mend is
-// counted (exhausted, unsound).
+// The tableau made again from the constraints, each as it stands (a demoted one demoted), when an
+// operation cut an optimization short, could not take a marker out, or left the tableau unsound:
+// rounding multiplied by small pivots is gone. Heaviest first (required, demoted, then each
+// strength), in the order they came within each: the required rows fix the variables before any
+// error enters. In the order they came, a long list walks the same degenerate pivots at every add,
+// dividing a row by the same small cell again until real cells are dropped as rounding, and a
+// remake repeats that walk exactly. What a remake does not mend is counted (exhausted, unsound).
 void SimplexSolver::settle(bool remake) {
     if (!remake && !rejudge()) remake = true;
     bool cut = tableau_.cutShort();
@@ -498,13 +501,13 @@ void SimplexSolver::settle(bool remake) {
         if (!cut && sound() && priced()) return;
     }
     ++rebuilt_;
-    std::vector<Constraint> order;
+    std::vector<std::pair<double, Constraint>> order;  // the level negated: heaviest first
     order.reserve(constraints_.size());
-    for (const auto& entry : constraints_) order.push_back(entry.first);
+    for (const auto& [id, info] : constraints_) order.emplace_back(-info.level, id);
     std::sort(order.begin(), order.end());
     tableau_.clear();
     leftovers_.clear();
-    for (Constraint id : order) {
+    for (const auto& [level, id] : order) {
         Info& info = constraints_.at(id);
         if (!admit(info) && !info.demoted) {
             info.strength = kDemotedStrength;

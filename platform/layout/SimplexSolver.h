@@ -31,7 +31,8 @@
 //    optimization short, could not take a removed constraint's marker out, or so pivoted with a
 //    constraint still off by more than 1e-8 of its terms (its slack or error below 0 by more than
 //    that and 1e-7) or a level's prices off by 1e-6 of it, the tableau is made again from the
-//    constraints in the order they came (`rebuilt`) and refined. `exhausted` counts the operations
+//    constraints, heaviest first and in the order they came within a strength (`rebuilt`), and
+//    refined. `exhausted` counts the operations
 //    still cut short after that, `unsound` those after which a constraint is still off (`off` names
 //    it): both stay 0 in range.
 //  - In range (values up to 1e6, coefficients within one constraint up to 4e4 apart): every

@@ -777,6 +777,21 @@ TEST(SimplexSolverPropertyTest, AFreshSolveOfAChainOfFractionsEnds) {
     EXPECT_EQ(replay.check(nullptr), "");
 }
 
+// 100 views in four rows, the set present after step 1577 of the rows profile's seed 99400019:
+// solved afresh (its 1,046 constraints added in turn), the same degenerate pivots at each add divided
+// one row by 0.08 again and again until cells its objective kept were dropped from the rows as
+// rounding; each time the tableau was made again, in the order the constraints came, it happened
+// again, and the fresh solve ended with a weighted error of 4.1e9 against the incremental
+// solver's 1.06e7 ("fresh: ...").
+TEST(SimplexSolverPropertyTest, AFreshSolveOfRowsOfViewsReachesTheLeast) {
+    LayoutProfile rows;
+    ASSERT_TRUE(layoutProfileNamed("rows", &rows));
+    const std::vector<Op> ops = layoutOps(99400019, rows);
+    Replay replay;
+    for (size_t step = 0; step <= 1577; ++step) replay.apply(ops[step]);
+    EXPECT_EQ(replay.check(nullptr), "");
+}
+
 // Random layout-like operation lists.
 class Layouts {
 public:
