@@ -219,7 +219,7 @@ SimplexSolver::Constraint ViewSolver::add(const ConstraintKey& key, const Linear
 // The constraints the solver found off after it made its tableau again and refined it (rounding
 // beyond what it covers): frames that break them are never used silently. Each is named, in the
 // order of their names (the same words whatever the order they are kept in), with the count of
-// operations that left one off so far.
+// operations that left the tableau unsound so far (one whose prices alone stayed off is said too).
 void ViewSolver::tellUnsound() {
     if (solver_.unsound() <= unsoundTold_) return;
     unsoundTold_ = solver_.unsound();
@@ -231,7 +231,8 @@ void ViewSolver::tellUnsound() {
     for (const std::string& one : off) what += (what.empty() ? "" : "; ") + one;
     const std::string times = std::to_string(unsoundTold_) + (unsoundTold_ == 1 ? " time" : " times") + " so far";
     if (off.empty()) {
-        logCritical("the layout solver could not make a constraint hold, " + times + " (none is off now)");
+        logCritical("the layout solver could not make its answer sound, " + times +
+                    " (no constraint is off now; frames may not be the best the constraints allow)");
         return;
     }
     logCritical("the layout solver could not make " +

@@ -16,6 +16,8 @@ using tolerance::kPriced;
 using tolerance::kRounding;
 using tolerance::kSound;
 using tolerance::kSubjectShare;
+// Steps of iterative refinement after the tableau is made again, while a constraint is off.
+constexpr int kRefinements = 4;
 
 }  // namespace
 
@@ -520,11 +522,13 @@ void SimplexSolver::settle(bool remake) {
     // at those it ends with.
     rejudge();
     // The rebuilt tableau may still hold rounding of large values in small ones (values of 1e6
-    // through cells of 4e4): refine them.
-    for (int pass = 0; pass < 2 && !sound(); ++pass) refine();
+    // through cells of 4e4): refine them. A step takes off two orders or more (1e-6 of a wish's
+    // terms after two steps in a row of views each a third of the last, 2e-9 after the third).
+    for (int pass = 0; pass < kRefinements && !sound(); ++pass) refine();
     tableau_.suspect();
     if (tableau_.cutShort()) ++exhausted_;
-    if (!sound()) ++unsound_;
+    // Prices still off: every constraint may hold while the answer is above the least.
+    if (!sound() || !priced()) ++unsound_;
 }
 
 // One step of iterative refinement: each constraint's residual as given (what rounding through large

@@ -116,7 +116,8 @@ public:
     size_t rebuilt() const { return rebuilt_; }
     // Pivots taken since the solver was made (a remade tableau's included).
     size_t pivots() const { return tableau_.pivots(); }
-    // Operations after which a constraint was still off once the tableau was made again and refined.
+    // Operations after which a constraint was still off, or a level's prices, once the tableau was
+    // made again and refined.
     size_t unsound() const { return unsound_; }
     // Whether `constraint` is off now (beyond 1e-8 of its terms): only after an operation that
     // counted in unsound() can a required one that is not demoted be.

@@ -196,7 +196,7 @@ double Replay::errorOf(const Present& c, double residual) {
 
 std::string Replay::check(const LpReference* lp, size_t* referenceFailures) const {
     if (solver_.exhausted()) return "exhausted: an optimization was cut short";
-    if (solver_.unsound()) return "unsound: a constraint stayed off after the tableau was made again";
+    if (solver_.unsound()) return "unsound: a constraint or prices stayed off after the tableau was made again";
     const auto present = effective();
     const std::function<double(int)> mine = [this](int variable) { return value(variable); };
     // The same set from scratch, each constraint at the strength it is weighed at.
@@ -215,6 +215,7 @@ std::string Replay::check(const LpReference* lp, size_t* referenceFailures) cons
             return "fresh: a fresh solver cannot keep constraint " + std::to_string(name) + " that holds here";
     }
     if (fresh.exhausted()) return "exhausted: a fresh solver's optimization was cut short";
+    if (fresh.unsound()) return "unsound: a fresh solver's tableau stayed unsound after it was made again";
     const std::function<double(int)> theirs = [&](int variable) { return fresh.value(variables.at(variable)); };
     // The solver's contract holds for values up to 1e6: a set whose solution needs more (0.005
     // beside 200 twice over multiplies by 1.6e9) is beyond it, when both solvers went there (a
