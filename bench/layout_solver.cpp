@@ -11,16 +11,18 @@
 //    (what moving one row of a long list costs). Argument: N (1,000 and 10,000).
 //    RequiredInChainedList: the same with each top 0.5 below the bottom of the one above (N 1,000).
 //   build-rel/bench/bench_layout_solver --benchmark_repetitions=5
-// Figures (-O2 -g -DNDEBUG, CPU time, the median of 2 rounds' medians of 3 repetitions on a core
-// kept for the benchmark, the solver of b74a1db built the same way and run in turn with this one;
-// 18 Dec 2026; the machine's timings move by up to 2x from one round to the next), this (b74a1db);
-// b76f537, measured the same way on 17 Dec, in brackets:
-//  - RequiredInLongList: 0.51 (0.57) [13.0] us at 1,000; 1.4 (1.9) [204] us at 10,000;
-//  - RequiredInChainedList: 1.8 (2.0) [10.2] ms at 1,000;
-//  - LayoutSlowestCall, the slowest call: 3.0 (2.8) ms at 25 views, 9.3 (9.5) ms at 50 and 68 (67)
-//    ms at 100, a run of the 8 lists 0.49 (0.50), 1.9 (1.9) and 11.5 (11.1) s; before 06b7195
-//    one call at 50 views took 271 s, and the solvers before it do not end the 25 views' run in
-//    ten minutes. LayoutSlowestCallInRows at 100 views: 16 ms (13.5 and 18.3 in the two rounds).
+// Figures (-O2 -g -DNDEBUG, CPU time, 2 rounds' medians of 3 repetitions on a core kept for the
+// benchmark while a soak ran on the others, the solver of 5ff1747 built the same way and run in
+// turn with this one; 18 Dec 2026; the machine's timings move by up to 2x from one round to the
+// next), this (5ff1747); b76f537, measured on 17 Dec, in brackets:
+//  - RequiredInLongList: 0.41 (0.45) [13.0] us at 1,000; 1.35 (1.35) [204] us at 10,000;
+//  - RequiredInChainedList: 1.7 (1.7) [10.2] ms at 1,000;
+//  - LayoutSlowestCall, the slowest call: 4-6 (3-4) ms at 25 views (2.5 either way replayed alone),
+//    9 (9-10) ms at 50 and 58-60 (69-71) ms at 100, a run of the 8 lists 0.48 (0.52), 1.75 (1.94)
+//    and 10.6 (12.2) s; before 06b7195 one call at 50 views took 271 s, and the solvers before it
+//    do not end the 25 views' run in ten minutes. LayoutSlowestCallInRows at 100 views: 17.5-17.9
+//    (14.2-14.9) ms on the same work (23,217 pivots, no tableau made again: the machine's noise);
+//    the lists of seeds 9-16 hold a call of 38-45 ms (an edit removed: 6 pivots over 1,145 rows).
 // Rows keep their cells sorted by symbol (a substitution is one merge into presized storage) and a
 // symbol's column is exactly the rows it stands in; a row with nothing to solve for enters by the
 // dual simplex from the basis as it is, the row furthest below 0 per unit of its length leaving

@@ -32,23 +32,22 @@
 //    constraint still off by more than 1e-8 of its terms (its slack or error below 0 by more than
 //    that and 1e-7) or a level's prices off by 1e-6 of it, the tableau is made again from the
 //    constraints, heaviest first and in the order they came within a strength (`rebuilt`), and
-//    refined. `exhausted` counts the operations
-//    still cut short after that, `unsound` those after which a constraint is still off (`off` names
-//    it): both stay 0 in range.
+//    refined while a constraint is off (four steps at most). `exhausted` counts the operations
+//    still cut short after that, `unsound` those after which a constraint (`off` names it) or a
+//    level's prices are still off: both stay 0 in range.
 //  - In range (values up to 1e6, coefficients within one constraint up to 4e4 apart): every
 //    required constraint that is not demoted holds to 1e-7 of its terms, and each strength's
 //    weighted error, with those below it, is the least the heavier ones allow to 1e-5 of it.
 //    Beyond that range answers may be off by more, and `unsound` and `off` say so.
-//  - Not yet kept: a system in range may still end (rarely: 1 of 8,739 random lists soaked, 1 of
-//    31 lists of up to 100 views in rows) with a required constraint kept that a fresh solver
+//  - Not yet kept: a system in range may still end (rarely: 1 of some 20,000 random lists soaked, 1
+//    of 104 lists of up to 100 views in rows) with a required constraint kept that a fresh solver
 //    demotes (which of two that conflict by about 1e-9 of their terms goes depends on the values
-//    each was judged at), a fresh solve above the least (a stack of rows of 100 views, 4e9 against
-//    the incremental solver's 1e7), or a tableau still off after it was made again (`unsound`
-//    counts it); the property test's soak finds them. And a single call on a layout is not always
-//    within a frame (16 ms): bench/layout_solver.cpp's slowest is 3 ms at 25 views in a row, 9 ms
-//    at 50 and 68 ms at 100, and 14-18 ms at 100 views as four rows of 25 (calls of 30-90 pivots,
-//    each on a tableau of 1,100 rows and some 780,000 cells at 100 views in a row, one pivot alone
-//    20 ms; and from about 60 views now and then a tableau made again, 500-1,400 pivots).
+//    each was judged at), or with a level's prices off after the tableau was made again (views
+//    each a third of the last; `unsound` counts it); the property test's soak finds them. And a
+//    single call on a layout is not always within a frame (16 ms): bench/layout_solver.cpp's
+//    slowest is 3 ms at 25 views in a row, 9 ms at 50 and 60 ms at 100, and 14-18 ms at 100 views
+//    as four rows of 25 (up to 45 ms in other such lists): a call takes 5-90 pivots, each
+//    substituting into most of a tableau of 1,100 rows and 150,000-780,000 cells, up to 20 ms.
 
 #include <cstddef>
 #include <cstdint>
