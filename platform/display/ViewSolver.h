@@ -22,9 +22,8 @@
 // by its path from the nearest view above it that has one), as is an optimization the solver cut
 // short (`exhausted`), as are the constraints the solver could not make hold (`unsound`: once for
 // each operation that left some off, each one named as a conflict is, with the count so far; one
-// that left only its prices off is said as such): all
-// as a critical of the display's log (DisplayLog), so no broken solution is used silently and a
-// display test that shows one fails.
+// that left only its prices off is said as such): all as a critical of the display's log
+// (DisplayLog), so no broken solution is used silently and a display test that shows one fails.
 // A window mirror keeps one for the window and one for the keyboard layer. Main thread only; the
 // container is a child of the host widget given at construction, which outlives the solver.
 

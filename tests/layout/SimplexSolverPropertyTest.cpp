@@ -781,8 +781,8 @@ TEST(SimplexSolverPropertyTest, AFreshSolveOfAChainOfFractionsEnds) {
 // solved afresh (its 1,046 constraints added in turn), the same degenerate pivots at each add divided
 // one row by 0.08 again and again until cells its objective kept were dropped from the rows as
 // rounding; each time the tableau was made again, in the order the constraints came, it happened
-// again, and the fresh solve ended with a weighted error of 4.1e9 against the incremental
-// solver's 1.06e7 ("fresh: ...").
+// again, and the fresh solve ended with its prices off and a weighted error of 4.1e9 against the
+// incremental solver's 1.06e7.
 TEST(SimplexSolverPropertyTest, AFreshSolveOfRowsOfViewsReachesTheLeast) {
     LayoutProfile rows;
     ASSERT_TRUE(layoutProfileNamed("rows", &rows));
