@@ -40,7 +40,7 @@
 //    weighted error, with those below it, is the least the heavier ones allow to 1e-5 of it.
 //    Beyond that range answers may be off by more, and `unsound` and `off` say so.
 //  - Not yet kept: a system in range may still end (rarely: 1 of some 20,000 random lists soaked, 1
-//    of 104 lists of up to 100 views in rows) with a required constraint kept that a fresh solver
+//    of 168 lists of up to 100 views in rows) with a required constraint kept that a fresh solver
 //    demotes (which of two that conflict by about 1e-9 of their terms goes depends on the values
 //    each was judged at), or with a level's prices off after the tableau was made again (views
 //    each a third of the last; `unsound` counts it); the property test's soak finds them. And a
