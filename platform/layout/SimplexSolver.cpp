@@ -121,13 +121,24 @@ bool SimplexSolver::install(Info& info) {
     // The terms at the values it comes in at: what rounding on the way from them is next to.
     const double start = tableau_.size(terms);
     Symbol subject = chooseSubject(row, info);
-    const bool allDummies = std::all_of(row.cells.begin(), row.cells.end(),
-                                        [](const Row::Cell& cell) { return kindOf(cell.symbol) == kDummy; });
+    // A required row may be off by the rounding it took from the required equalities it was
+    // written through (Terms::pinned); a non-required one has errors to hold it exactly.
+    const bool required = info.strength >= kRequired;
+    bool allDummies = true;
+    terms.pinned = 0;
+    for (const Row::Cell& cell : row.cells) {
+        if (kindOf(cell.symbol) != kDummy) {
+            allDummies = false;
+            continue;
+        }
+        if (required && cell.symbol != info.marker) terms.pinned += kRounding * std::fabs(cell.value);
+    }
+    info.pinned = terms.pinned;
     // Whether it is taken as holding to kConflict of its terms (through its artificial variable, or
     // as redundant), else it holds as it enters, solved for its subject.
     const bool tolerated = !subject;
     if (!subject && allDummies) {
-        if (std::fabs(row.constant) > kConflict * start) return false;
+        if (std::fabs(row.constant) > tableau_.holding(terms, start)) return false;
         // Kept as its marker's row, so that it holds once what made it redundant goes.
         if (row.pivotable(row.coefficientOf(info.marker))) subject = info.marker;
     }
@@ -152,7 +163,7 @@ bool SimplexSolver::install(Info& info) {
     // A row taken as holding to kConflict of its terms left the rest out: within kConflict it holds
     // at any values (a constraint's terms are at least 1); beyond it, not once the terms shrink.
     if (tolerated) left = leftover(info, nullptr);
-    info.leftover = left > kConflict;
+    info.leftover = left > std::max(kConflict, info.pinned);
     return true;
 }
 
@@ -471,7 +482,7 @@ bool SimplexSolver::rejudge() {
     for (Constraint id : kept) {
         Info& info = constraints_.at(id);
         double size = 0;
-        if (leftover(info, &size) <= kConflict * size) continue;
+        if (leftover(info, &size) <= std::max(kConflict * size, info.pinned)) continue;
         if (!uninstall(info)) return false;
         if (!admit(info)) {
             info.strength = kDemotedStrength;

@@ -12,9 +12,10 @@
 //  - Input: non-finite numbers, unknown variables and strengths that are not positive are refused
 //    (add returns 0).
 //  - Conflicts: a required constraint that cannot hold with the required ones present (its residual
-//    beyond 1e-9 of its terms once they are solved, or within that but beyond their rounding, 1e-13
-//    of the larger of its terms at the values it came in at and at those it ends at, and making it
-//    0 leaves another required one off by more than 1e-8 of its own terms) is kept at
+//    beyond 1e-9 of its terms once they are solved and beyond 1e-13 per unit of the required
+//    equalities its row is written through, or within that but beyond their rounding, 1e-13 of the
+//    larger of its terms at the values it came in at and at those it ends at, and making it 0
+//    leaves another required one off by more than 1e-8 of its own terms) is kept at
 //    kDemotedStrength, above every non-required one, and `demoted` says so; one that holds with
 //    them to that is never demoted.
 //    A constraint taken as holding to 1e-9 of large terms (x = y + 0.001 beside x = y, both near
@@ -140,6 +141,8 @@ private:
         // Taken as holding to kConflict of its terms, with a leftover beyond kConflict: off once
         // its terms shrink (see `rejudge`).
         bool leftover = false;
+        // What its row took from the required equalities it was written through (Terms::pinned).
+        double pinned = 0;
     };
 
     Symbol newSymbol(int kind);

@@ -119,6 +119,10 @@ double SolverTableau::size(const Terms& terms) const {
     return size;
 }
 
+double SolverTableau::holding(const Terms& terms, double start) const {
+    return std::max(kConflict * std::max(start, size(terms)), terms.pinned);
+}
+
 bool SolverTableau::enterArtificially(const Row& row, Symbol marker, Symbol art, const Terms& terms) {
     insert(art, row);
     // A row that holds already needs no pivot: what its cells hold beyond the constraint's own
@@ -131,14 +135,13 @@ bool SolverTableau::enterArtificially(const Row& row, Symbol marker, Symbol art,
     // where the optimum moved, in a few pivots. Where it had to enter again, once the others are
     // repaired it may leave again.
     artificial_ = art;
-    for (size_t round = 0;
-         round < kRepairs && std::fabs(value(art)) > kConflict * std::max(start, size(terms)) && stuck_.empty();
+    for (size_t round = 0; round < kRepairs && std::fabs(value(art)) > holding(terms, start) && stuck_.empty();
          ++round) {
         infeasible_.push_back(art);
         dualOptimize();
     }
     artificial_ = 0;
-    if (std::fabs(value(art)) > kConflict * std::max(start, size(terms)) || !stuck_.empty()) {
+    if (std::fabs(value(art)) > holding(terms, start) || !stuck_.empty()) {
         // Takes the attempt out again: the tableau holds what it held before (the artificial
         // variable is basic or stands in a pivotable cell of the row it left). Another row the
         // dual simplex could not repair (cells too small to pivot on) left below 0: cut short.

@@ -56,12 +56,21 @@ public:
     struct Terms {
         double constant = 0;
         std::vector<std::pair<Symbol, double>> cells;
+        // The rounding its row took from the required equalities it was written through: their
+        // dummies' cells there times kRounding (each such constraint's terms are at least 1, and
+        // its residual is rounding to kRounding of them). How far the values are pinned, however
+        // small the constraint's own terms.
+        double pinned = 0;
     };
     double size(const Terms& terms) const;
+    // How far from 0 a row of `terms` that started at `start` may be and hold: kConflict of its
+    // terms, or what it took from the required equalities it was written through (`pinned`).
+    double holding(const Terms& terms, double start) const;
 
     // Adds `row` (no variable in it to solve for) through the artificial variable `art`, made 0 (to
-    // kConflict of the size of `terms`, the larger at the values it starts from and at those it
-    // reaches: the steps move the values, and leave rounding of the larger) by the dual simplex
+    // `holding`: kConflict of the size of `terms`, the larger at the values it starts from and at
+    // those it reaches, as the steps move the values and leave rounding of the larger, or what it
+    // took from the required equalities it was written through) by the dual simplex
     // from the basis as it is (it costs nothing, so the prices stay optimal and only the rows it
     // leaves below 0 are repaired; it enters again only where nothing else can); false,
     // with the tableau as it was, when it cannot be. When the artificial variable stays basic at 0

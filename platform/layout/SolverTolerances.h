@@ -33,6 +33,9 @@
 //                       kSound: what is taken as holding passes every check. A cell of a row
 //                       that enters holding (through its artificial variable) cancelled to this
 //                       share of what was added into it is rounding too: the row is not solved for it.
+//                       A row written through required equalities (their dummies' cells in it) may
+//                       also be off by kRounding per unit of those cells: the rounding of theirs it
+//                       carries (a pair 1e-5 from parallel pins a variable only to 8e4 times theirs).
 //   kSound (1e-8)       a constraint is off when its residual is beyond this share of its terms (its
 //                       slack or error below 0 by that and by kFeasible); an operation that leaves one
 //                       off makes the tableau again. The contract (1e-7) is ten times this.

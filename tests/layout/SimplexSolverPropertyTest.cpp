@@ -578,6 +578,15 @@ const std::vector<Regression> kRegressions = {
       add(39, {{3, 1}, {19, -2}, {21, -1}}, 8, eq, 1000000),
       add(42, {{0, -200}, {18, 0.0050000000000000001}}, -44, le, kPin), remove(33)},
      {{2, 0}}},
+    {"a required equality that a pair 1e-5 from parallel implies holds in a fresh solve where the pair pins x2 only "
+     "to 1e-9",
+     {variable(0), variable(1), variable(2), variable(3), add(8, {{2, 1}}, -1000000, le, kReq),
+      add(11, {{3, 1}}, 1000000, ge, kReq), add(18, {{2, -333333.33333333331}, {3, 1000000}}, -16000000, eq, 15.625),
+      add(23, {{0, -399.99000000000001}, {2, -199.99000000000001}}, 0, eq, kReq),
+      add(24, {{1, -0.33333333333333331}, {3, 1}}, -16, ge, kReq), add(25, {{0, 1}, {2, 0.5}}, 0, eq, 1),
+      add(26, {{0, 1}, {2, 0.5}}, 0, eq, kReq), edit(1, 1000, 50), add(29, {{2, 0.66666666666666674}}, 0, eq, kReq)},
+     {{2, 0}},
+     {29}},
 };
 
 TEST(SimplexSolverPropertyTest, Regressions) {
