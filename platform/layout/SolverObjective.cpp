@@ -138,6 +138,16 @@ bool SolverObjective::remnant(SolverSymbol symbol) const {
     return true;
 }
 
+bool SolverObjective::falls(SolverSymbol symbol) const {
+    double sum = 0, magnitude = 0;
+    for (const Level& l : levels_)
+        if (const SolverRow::Cell* cell = l.row.cells.find(symbol)) {
+            sum += l.strength * cell->value;
+            magnitude += l.strength * std::fabs(cell->value);
+        }
+    return sum < -kCostCancelled * magnitude;
+}
+
 bool SolverObjective::remnant(double cost) const {
     double size = 0;
     for (const Level& l : levels_) size = std::max(size, l.strength * l.row.size);

@@ -42,6 +42,10 @@ public:
     // rounding either side of 0, the lowest of equal ones. A variable stands here only once a
     // constraint that held it went, taking the variable's row out of the basis.
     SolverSymbol entering(const std::vector<SolverSymbol>& skipped, bool bland, SolverSymbol* variable = nullptr) const;
+    // Whether moving `symbol` up lowers the objective by its cells, every cell counted: the reduced
+    // cost takes a level's cell as 0 where it is rounding next to the level's largest, and times a
+    // long step such a cell of a heavy level may outweigh a light level's cost.
+    bool falls(SolverSymbol symbol) const;
     // Whether a reduced cost of `cost` is rounding next to the levels' sizes (what a cancelled
     // weight may leave).
     bool remnant(double cost) const;

@@ -324,6 +324,12 @@ bool SolverTableau::optimize() {
         const bool bland = degenerate >= kDegenerateBeforeBland;
         Symbol variable = 0;
         Symbol entering = objective.entering(passed, bland, &variable);
+        if (entering && !objective.falls(entering)) {
+            // Its cost is negative only with a heavy level's small cells taken as 0: the pivot
+            // would raise the objective, and the next would take it back (a cycle of real steps).
+            passed.push_back(entering);
+            continue;
+        }
         if (!entering) entering = variable;
         // A variable moves the way its cost falls (once basic it stays so: it bounds no step).
         const double direction =

@@ -587,6 +587,13 @@ const std::vector<Regression> kRegressions = {
       add(26, {{0, 1}, {2, 0.5}}, 0, eq, kReq), edit(1, 1000, 50), add(29, {{2, 0.66666666666666674}}, 0, eq, kReq)},
      {{2, 0}},
      {29}},
+    {"a heavy level's cell small next to its largest stops a long step that would raise the objective",
+     {variable(0), variable(1), variable(2), add(20, {{0, 0.0050000000000000001}, {1, -200}}, -359, eq, 1000),
+      variable(39), add(58, {{39, 1}}, 0, ge, kReq), add(61, {{0, -0.5}, {2, -0.16666666666666666}, {39, 1}}, 0, eq, 1),
+      add(82, {{2, 1}}, 0, eq, 1000), variable(86), add(91, {{86, 1}}, -1000000, le, kReq),
+      add(104, {{0, -200}, {2, -66.666666666666657}, {86, 0.0050000000000000001}}, -359, eq, 1000000),
+      add(105, {{1, 0.0050000000000000001}, {39, -200}}, -8, eq, kReq)},
+     {{1, 1600}, {39, 0}}},
 };
 
 TEST(SimplexSolverPropertyTest, Regressions) {
