@@ -7,12 +7,12 @@
 // that a pivot visits only those rows. Every choice among rows or cells that tie is made
 // by the lowest symbol, never by the order they are stored in. Pure code; one thread at a time.
 //
-// Pivots (tolerances in SolverTolerances.h): none on a cell at or below kPivot of its row's largest;
-// the primal simplex takes the candidate of the most negative reduced cost (Dantzig; one whose cost
-// is negative only with a level's cells that are rounding next to that level's largest taken as 0
-// is passed over: the objective, every cell counted, would rise) and, among the
-// rows that bound its step within kHarrisSlack, the largest pivot, deferring a candidate whose pivot
-// is below kSafePivot of its row while another has one; once steps stop moving anything it takes
+// Pivots (tolerances in SolverTolerances.h): none on a cell at or below kPivot of its row's
+// largest; the primal simplex takes the candidate of the most negative reduced cost (Dantzig; one
+// whose cost is negative only with a level's cells that are rounding next to that level's largest
+// taken as 0 is passed over: the objective, every cell counted, would rise) and, among the rows
+// that bound its step within kHarrisSlack, the largest pivot, deferring a candidate whose pivot is
+// below kSafePivot of its row while another has one; once steps stop moving anything it takes
 // Bland's rule for both (the lowest candidate, the lowest leaving row), so it cannot cycle; a
 // variable out of the basis (a constraint that held it went) whose reduced cost is not 0 enters
 // when no restricted candidate is left, moving the way its cost falls, and stays basic; the dual
