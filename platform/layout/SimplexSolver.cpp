@@ -498,9 +498,7 @@ bool SimplexSolver::rejudge() {
 // operation cut an optimization short, could not take a marker out, or left the tableau unsound:
 // rounding multiplied by small pivots is gone. Heaviest first (required, demoted, then each
 // strength), in the order they came within each: the required rows fix the variables before any
-// error enters. In the order they came, a long list walks the same degenerate pivots at every add,
-// dividing a row by the same small cell again until real cells are dropped as rounding, and a
-// remake repeats that walk exactly. What a remake does not mend is counted (exhausted, unsound).
+// error enters. What a remake does not mend is counted (exhausted, unsound).
 void SimplexSolver::settle(bool remake) {
     if (!remake && !rejudge()) remake = true;
     bool cut = tableau_.cutShort();

@@ -40,14 +40,11 @@
 //    required constraint that is not demoted holds to 1e-7 of its terms, and each strength's
 //    weighted error, with those below it, is the least the heavier ones allow to 1e-5 of it.
 //    Beyond that range answers may be off by more, and `unsound` and `off` say so.
-//  - Not yet kept: a system in range may still end (rarely: 1 of 182 lists of up to 100 views in
-//    rows soaked) with a level's prices off after the tableau was made again (views each a third
-//    of the last, real cells of the remade rows dropped as rounding; `unsound` counts it); the
-//    property test's soak finds it. And a single call on a layout is not always within a frame
-//    (16 ms): bench/layout_solver.cpp's slowest is 3 ms at 25 views in a row, 9 ms at 50 and 60 ms
-//    at 100, and 14-18 ms at 100 views as four rows of 25 (up to 45 ms in other such lists): a call
-//    takes 5-90 pivots, each substituting into most of a tableau of 1,100 rows and 150,000-780,000
-//    cells, up to 20 ms.
+//  - Not yet kept: a single call on a layout is not always within a frame (16 ms):
+//    bench/layout_solver.cpp's slowest is 3 ms at 25 views in a row, 9 ms at 50 and 60 ms at 100,
+//    and 14-18 ms at 100 views as four rows of 25 (up to 45 ms in other such lists): a call takes
+//    5-90 pivots, each substituting into most of a tableau of 1,100 rows and 150,000-780,000 cells,
+//    up to 20 ms.
 
 #include <cstddef>
 #include <cstdint>

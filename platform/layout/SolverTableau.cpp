@@ -161,9 +161,15 @@ bool SolverTableau::enterArtificially(const Row& row, Symbol marker, Symbol art,
     return true;
 }
 
-// "basic = leftover + …" holds with the leftover taken as 0: the row enters on its largest restricted
-// cell that can be pivoted on and did not cancel to kConflict of its size, else on a dummy (`marker`
+// "basic = leftover + …" holds with the leftover taken as 0: the row enters on a restricted cell
+// that can be pivoted on and did not cancel to kConflict of its size, else on a dummy (`marker`
 // first, then the lowest), so that `basic` is no longer basic; a row of rounding alone is dropped.
+// The restricted cell is chosen as the dual simplex chooses: on either side of 0, the least ratio
+// of reduced cost to cell keeps every reduced cost on that side at least 0 after the pivot (the
+// objective stays optimal); the side of the lesser ratio, then the larger cell, then the lowest.
+// Chosen by size alone, it left the objective to a primal optimization that, at every such row of
+// a long list, took one row out of the basis and back through a pivot of 1e-3 of it, multiplying
+// that row's rounding by 1e3 each time until its real cells went as rounding.
 // A twin of a required equality keeps what is left of the other's row: slack cells of 1.5e-10
 // beside its dummies of 1, cancelled from 1.5; a pivot on one multiplied the tableau by 7e9 and
 // moved the optimum (values to 3e6, a pinned wish 0.4 further off).
@@ -171,20 +177,31 @@ void SolverTableau::leaveAtZero(Symbol basic, Symbol marker) {
     Row left = extract(basic);
     left.constant = 0;
     const double scale = left.largest();
-    Symbol entering = 0, dummy = 0;
-    double largest = 0;
+    struct Side {
+        Symbol symbol = 0;
+        double ratio = std::numeric_limits<double>::infinity(), magnitude = 0;
+    } sides[2];  // positive cells, negative cells
+    Symbol dummy = 0;
     for (const Row::Cell& cell : left.cells) {
         const SolverSymbol symbol = cell.symbol;
-        const double magnitude = std::fabs(cell.value);
         if (!Row::pivotable(cell.value, scale)) continue;
-        if (restricted(symbol) && !Row::cancelled(cell) &&
-            (magnitude > largest || (magnitude == largest && symbol < entering))) {
-            entering = symbol;
-            largest = magnitude;
+        if (restricted(symbol) && !Row::cancelled(cell)) {
+            const double magnitude = std::fabs(cell.value);
+            const double ratio = std::max(0.0, objective_.reducedCost(symbol)) / magnitude;
+            Side& side = sides[cell.value > 0 ? 0 : 1];
+            // Cells walk lowest first: a later one of the same ratio takes over only when larger.
+            if (ratio < side.ratio || (ratio == side.ratio && magnitude > side.magnitude))
+                side = {symbol, ratio, magnitude};
         } else if (kindOf(symbol) == kDummy && (!dummy || symbol == marker || (dummy != marker && symbol < dummy))) {
             dummy = symbol;
         }
     }
+    const Side& a = sides[0];
+    const Side& b = sides[1];  // a side without a cell has an infinite ratio
+    const bool aFirst =
+        a.ratio < b.ratio ||
+        (a.ratio == b.ratio && (a.magnitude > b.magnitude || (a.magnitude == b.magnitude && a.symbol < b.symbol)));
+    Symbol entering = aFirst ? a.symbol : b.symbol;
     if (!entering) entering = dummy;
     if (!entering) return;
     watch(left, left.coefficientOf(entering));

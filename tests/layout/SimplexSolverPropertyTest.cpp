@@ -808,6 +808,22 @@ TEST(SimplexSolverPropertyTest, AFreshSolveOfRowsOfViewsReachesTheLeast) {
     EXPECT_EQ(replay.check(nullptr), "");
 }
 
+// 100 views in four rows, the rows profile's seed 99400507 through step 1161, where the tableau is
+// made again: each soft equality whose row held already entered on its largest restricted cell,
+// and the optimization then took a required inequality's row out of the basis and back in through
+// a pivot of 1e-3 of it, multiplying that row's rounding by 1e3 at each such add. After four, its
+// real cells went as rounding, the constraint no longer followed from the rows and the remade
+// tableau's prices stayed off ("unsound: a constraint or prices stayed off after the tableau was
+// made again").
+TEST(SimplexSolverPropertyTest, ARemadeTableauOfRowsOfViewsKeepsItsPrices) {
+    LayoutProfile rows;
+    ASSERT_TRUE(layoutProfileNamed("rows", &rows));
+    const std::vector<Op> ops = layoutOps(99400507, rows);
+    Replay replay;
+    for (size_t step = 0; step <= 1161; ++step) replay.apply(ops[step]);
+    EXPECT_EQ(replay.check(nullptr), "");
+}
+
 // Random layout-like operation lists.
 class Layouts {
 public:

@@ -59,6 +59,28 @@ TEST(SolverTableauTest, ARoundingCostTakesNoSmallPivot) {
     EXPECT_EQ(tableau.value(s), 1);
 }
 
+// "art = 2·e + f" holds already (a constraint implied by those present), e costing 1 and f nothing:
+// it enters on f (cost 0 per unit of its cell), the objective optimal as it stands. On e, the
+// larger cell, f's reduced cost would fall to −0.5 and a second pivot take f back in; at every
+// such row of a long list such pivots, through small cells, multiplied a row's rounding until
+// its real cells went.
+TEST(SolverTableauTest, ARowThatHoldsEntersWhereTheObjectiveStaysOptimal) {
+    const SolverSymbol e = symbol(1, plat::layout::kErrorSymbol);
+    const SolverSymbol f = symbol(2, plat::layout::kErrorSymbol);
+    const SolverSymbol marker = symbol(3, plat::layout::kDummySymbol);
+    const SolverSymbol art = symbol(4, plat::layout::kSlackSymbol);
+    SolverTableau tableau;
+    tableau.objective().hold(1);
+    tableau.objective().add(1, e, 1);
+    SolverRow row;
+    row.add(e, 2);
+    row.add(f, 1);
+    ASSERT_TRUE(tableau.enterArtificially(row, marker, art, SolverTableau::Terms{}));
+    EXPECT_TRUE(tableau.optimize());
+    EXPECT_TRUE(tableau.basic(f));
+    EXPECT_EQ(tableau.pivots(), 1u);
+}
+
 // A marker that stands in no row (a redundant constraint left nothing) is out already.
 TEST(SolverTableauTest, AMarkerThatStandsNowhereIsOut) {
     SolverTableau tableau;
