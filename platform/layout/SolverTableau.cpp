@@ -273,10 +273,12 @@ void SolverTableau::watch(const Row& row, double pivot) {
 // The ratio test of a primal pivot (Harris): the longest step that leaves no restricted row below
 // -kHarrisSlack, then among the rows that bound the step within it the largest pivot (a row at 0 with
 // a cell of 1e-11 and one at 0 with a cell of 1 bound the step alike; a pivot on the first would
-// multiply the tableau by 1e11), or in Bland's mode the lowest symbol. A row whose cell is too small
-// to pivot on is passed over while the step the others allow leaves it feasible within
-// kPassedSlack; when it would not, nothing is chosen and `blocked` says so (no pivot on it). 0 too
-// when no row bounds the step.
+// multiply the tableau by 1e11), or in Bland's mode the lowest symbol, among the rows whose pivot
+// is at least kSafePivot of their row when there is one (the lowest of rows at 0 may hold a real
+// cell of 3e-8 beside its largest of 1: a pivot on it left rows of 1e12 and made the optimization
+// after it unsound). A row whose cell is too small to pivot on is passed over while the step the
+// others allow leaves it feasible within kPassedSlack; when it would not, nothing is chosen and
+// `blocked` says so (no pivot on it). 0 too when no row bounds the step.
 SolverTableau::Symbol SolverTableau::leavingFor(Symbol entering, double direction, bool bland, bool& blocked) {
     blocked = false;
     candidates_.clear();
@@ -293,10 +295,11 @@ SolverTableau::Symbol SolverTableau::leavingFor(Symbol entering, double directio
         double longest = std::numeric_limits<double>::infinity();
         for (size_t i = passed; i < candidates_.size(); ++i)
             longest = std::min(longest, (candidates_[i].constant + kHarrisSlack) / candidates_[i].magnitude);
+        const auto bounds = [&](const Candidate& c) { return c.constant / c.magnitude <= longest; };
         size_t chosen = candidates_.size();
         for (size_t i = passed; i < candidates_.size(); ++i) {
             const Candidate& c = candidates_[i];
-            if (c.constant / c.magnitude > longest) continue;
+            if (!bounds(c)) continue;
             if (chosen == candidates_.size()) {
                 chosen = i;
                 continue;
@@ -305,6 +308,17 @@ SolverTableau::Symbol SolverTableau::leavingFor(Symbol entering, double directio
             if (bland ? c.basic < best.basic
                       : c.magnitude > best.magnitude || (c.magnitude == best.magnitude && c.basic < best.basic))
                 chosen = i;
+        }
+        const auto safe = [](const Candidate& c) { return c.magnitude >= kSafePivot * c.row->largest(); };
+        if (bland && chosen < candidates_.size() && !safe(candidates_[chosen])) {
+            size_t lowestSafe = candidates_.size();
+            for (size_t i = passed; i < candidates_.size(); ++i) {
+                const Candidate& c = candidates_[i];
+                if (bounds(c) && (lowestSafe == candidates_.size() || c.basic < candidates_[lowestSafe].basic) &&
+                    safe(c))
+                    lowestSafe = i;
+            }
+            if (lowestSafe < candidates_.size()) chosen = lowestSafe;
         }
         const double step = chosen < candidates_.size() ? candidates_[chosen].constant / candidates_[chosen].magnitude
                                                         : std::numeric_limits<double>::infinity();

@@ -824,6 +824,18 @@ TEST(SimplexSolverPropertyTest, ARemadeTableauOfRowsOfViewsKeepsItsPrices) {
     EXPECT_EQ(replay.check(nullptr), "");
 }
 
+// 100 views in a row, the benchmark's list of seed 7 through step 1739: after 32 pivots that moved
+// nothing, Bland's rule took the lowest of the rows at 0 that bound the step, whose cell was 3e-8
+// of its row's largest; rows of 1e12 followed, a constraint was off after the optimization and the
+// tableau was made again (a call of 50 ms). A row whose pivot is safe now goes first.
+TEST(SimplexSolverPropertyTest, BlandsRuleTakesASafePivotInARowOfViews) {
+    const std::vector<Op> ops = layoutOps(7, LayoutProfile{100, 100, 400, 400});
+    Replay replay;
+    for (size_t step = 0; step <= 1739; ++step) replay.apply(ops[step]);
+    EXPECT_EQ(replay.check(nullptr), "");
+    EXPECT_EQ(replay.solver().rebuilt(), 0u);
+}
+
 // Random layout-like operation lists.
 class Layouts {
 public:
