@@ -162,8 +162,9 @@ bool SolverTableau::enterArtificially(const Row& row, Symbol marker, Symbol art,
 }
 
 // "basic = leftover + …" holds with the leftover taken as 0: the row enters on a restricted cell
-// that can be pivoted on and did not cancel to kConflict of its size, else on a dummy (`marker`
-// first, then the lowest), so that `basic` is no longer basic; a row of rounding alone is dropped.
+// of at least kSafePivot of the row's largest that did not cancel to kConflict of its size, else
+// on a dummy that can be pivoted on (`marker` first, then the lowest), so that `basic` is no
+// longer basic; a row of rounding alone is dropped.
 // The restricted cell is chosen as the dual simplex chooses: on either side of 0, the least ratio
 // of reduced cost to cell keeps every reduced cost on that side at least 0 after the pivot (the
 // objective stays optimal); the side of the lesser ratio, then the larger cell, then the lowest.
@@ -172,7 +173,10 @@ bool SolverTableau::enterArtificially(const Row& row, Symbol marker, Symbol art,
 // that row's rounding by 1e3 each time until its real cells went as rounding.
 // A twin of a required equality keeps what is left of the other's row: slack cells of 1.5e-10
 // beside its dummies of 1, cancelled from 1.5; a pivot on one multiplied the tableau by 7e9 and
-// moved the optimum (values to 3e6, a pinned wish 0.4 further off).
+// moved the optimum (values to 3e6, a pinned wish 0.4 further off). Such rounding need not have
+// cancelled in the row itself: a slack's cell of 2.9e-8 came from rows that a pivot of 6.25e-10
+// (two constraints of 0.005 beside 200) had made; entered on it, the twin's dummies took cells of
+// 7e7, the tableau lost the twins' dependence and with it a degree of freedom (an optimum 4 % off).
 void SolverTableau::leaveAtZero(Symbol basic, Symbol marker) {
     Row left = extract(basic);
     left.constant = 0;
@@ -185,7 +189,7 @@ void SolverTableau::leaveAtZero(Symbol basic, Symbol marker) {
     for (const Row::Cell& cell : left.cells) {
         const SolverSymbol symbol = cell.symbol;
         if (!Row::pivotable(cell.value, scale)) continue;
-        if (restricted(symbol) && !Row::cancelled(cell)) {
+        if (restricted(symbol) && !Row::cancelled(cell) && std::fabs(cell.value) >= kSafePivot * scale) {
             const double magnitude = std::fabs(cell.value);
             const double ratio = std::max(0.0, objective_.reducedCost(symbol)) / magnitude;
             Side& side = sides[cell.value > 0 ? 0 : 1];
