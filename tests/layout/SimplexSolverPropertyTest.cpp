@@ -810,58 +810,53 @@ TEST(SimplexSolverPropertyTest, LongRowsTakeFewPivotsPerCall) {
     }
 }
 
-// A window of views each a fraction of the last (a third among them): the set present after step
-// 369 of the window profile's seed 22, solved afresh, holds cells of 3e-10 that are real (a product
-// of the fractions). A pivot on one made rows of 1e17 and the fresh solve ran its optimization
-// out ("exhausted: a fresh solver's optimization was cut short").
-TEST(SimplexSolverPropertyTest, AFreshSolveOfAChainOfFractionsEnds) {
-    const std::vector<Op> ops = layoutOps(22, LayoutProfile{});
-    Replay replay;
-    for (size_t step = 0; step <= 369; ++step) replay.apply(ops[step]);
-    EXPECT_EQ(replay.check(nullptr), "");
-}
-
-// 100 views in four rows, the set present after step 1577 of the rows profile's seed 99400019:
-// solved afresh (its 1,046 constraints added in turn), the same degenerate pivots at each add divided
-// one row by 0.08 again and again until cells its objective kept were dropped from the rows as
-// rounding; each time the tableau was made again, in the order the constraints came, it happened
-// again, and the fresh solve ended with its prices off and a weighted error of 4.1e9 against the
-// incremental solver's 1.06e7.
-TEST(SimplexSolverPropertyTest, AFreshSolveOfRowsOfViewsReachesTheLeast) {
+// Lists of the layout profiles through the step where a fault showed; each now passes the check,
+// and where a call made the tableau again for nothing, none is made again.
+TEST(SimplexSolverPropertyTest, LayoutListsHoldThroughTheStepsWhereTheyFailed) {
     LayoutProfile rows;
     ASSERT_TRUE(layoutProfileNamed("rows", &rows));
-    const std::vector<Op> ops = layoutOps(99400019, rows);
-    Replay replay;
-    for (size_t step = 0; step <= 1577; ++step) replay.apply(ops[step]);
-    EXPECT_EQ(replay.check(nullptr), "");
-}
-
-// 100 views in four rows, the rows profile's seed 99400507 through step 1161, where the tableau is
-// made again: each soft equality whose row held already entered on its largest restricted cell,
-// and the optimization then took a required inequality's row out of the basis and back in through
-// a pivot of 1e-3 of it, multiplying that row's rounding by 1e3 at each such add. After four, its
-// real cells went as rounding, the constraint no longer followed from the rows and the remade
-// tableau's prices stayed off ("unsound: a constraint or prices stayed off after the tableau was
-// made again").
-TEST(SimplexSolverPropertyTest, ARemadeTableauOfRowsOfViewsKeepsItsPrices) {
-    LayoutProfile rows;
-    ASSERT_TRUE(layoutProfileNamed("rows", &rows));
-    const std::vector<Op> ops = layoutOps(99400507, rows);
-    Replay replay;
-    for (size_t step = 0; step <= 1161; ++step) replay.apply(ops[step]);
-    EXPECT_EQ(replay.check(nullptr), "");
-}
-
-// 100 views in a row, the benchmark's list of seed 7 through step 1739: after 32 pivots that moved
-// nothing, Bland's rule took the lowest of the rows at 0 that bound the step, whose cell was 3e-8
-// of its row's largest; rows of 1e12 followed, a constraint was off after the optimization and the
-// tableau was made again (a call of 50 ms). A row whose pivot is safe now goes first.
-TEST(SimplexSolverPropertyTest, BlandsRuleTakesASafePivotInARowOfViews) {
-    const std::vector<Op> ops = layoutOps(7, LayoutProfile{100, 100, 400, 400});
-    Replay replay;
-    for (size_t step = 0; step <= 1739; ++step) replay.apply(ops[step]);
-    EXPECT_EQ(replay.check(nullptr), "");
-    EXPECT_EQ(replay.solver().rebuilt(), 0u);
+    struct Case {
+        const char* what;
+        LayoutProfile profile;
+        uint64_t seed;
+        size_t last;  // the last step replayed
+        bool remade;  // whether the tableau may be made again on the way
+    };
+    const Case cases[] = {
+        // A window of views each a fraction of the last (a third among them), solved afresh, holds
+        // cells of 3e-10 that are real (a product of the fractions). A pivot on one made rows of 1e17
+        // and the fresh solve ran its optimization out ("exhausted: a fresh solver's optimization was
+        // cut short").
+        {"a fresh solve of a chain of fractions ends", LayoutProfile{}, 22, 369, true},
+        // 100 views in four rows solved afresh (1,046 constraints added in turn): the same degenerate
+        // pivots at each add divided one row by 0.08 again and again until cells its objective kept
+        // were dropped from the rows as rounding; each time the tableau was made again, in the order
+        // the constraints came, it happened again, and the fresh solve ended with its prices off and
+        // a weighted error of 4.1e9 against the incremental solver's 1.06e7.
+        {"a fresh solve of rows of views reaches the least", rows, 99400019, 1577, true},
+        // Where the tableau is made again: each soft equality whose row held already entered on its
+        // largest restricted cell, and the optimization then took a required inequality's row out of
+        // the basis and back in through a pivot of 1e-3 of it, multiplying that row's rounding by 1e3
+        // at each such add. After four, its real cells went as rounding, the constraint no longer
+        // followed from the rows and the remade tableau's prices stayed off ("unsound: a constraint
+        // or prices stayed off after the tableau was made again").
+        {"a remade tableau of rows of views keeps its prices", rows, 99400507, 1161, true},
+        // The benchmark's list of 100 views in a row: after 32 pivots that moved nothing, Bland's rule
+        // took the lowest of the rows at 0 that bound the step, whose cell was 3e-8 of its row's
+        // largest; rows of 1e12 followed, a constraint was off after the optimization and the tableau
+        // was made again (a call of 50 ms). A row whose pivot is safe now goes first.
+        {"Bland's rule takes a safe pivot in a row of views", LayoutProfile{100, 100, 400, 400}, 7, 1739, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<Op> ops = layoutOps(c.seed, c.profile);
+        Replay replay;
+        for (size_t step = 0; step <= c.last; ++step) replay.apply(ops[step]);
+        EXPECT_EQ(replay.check(nullptr), "");
+        if (!c.remade) {
+            EXPECT_EQ(replay.solver().rebuilt(), 0u);
+        }
+    }
 }
 
 // Random layout-like operation lists.
