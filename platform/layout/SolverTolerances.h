@@ -19,8 +19,10 @@
 //                       largest of the deferred only when none is left and its cost is more than
 //                       rounding (kRemnant, each level's cell next to its own level: a cost of 5.9
 //                       from a level of 15625 is no rounding beside one of 1e9 whose cells are 200,
-//                       and leaving it left an error 67 times the least); a marker taken out
-//                       prefers a pivot of at least this share. A chain of views each a third of
+//                       and leaving it left an error 67 times the least); a marker taken out and
+//                       Bland's rule among the rows that bound a step prefer a pivot of at least
+//                       this share, and a row entering at 0 is solved for a restricted symbol only
+//                       through one (else for a dummy). A chain of views each a third of
 //                       the last makes real cells of 3e-10, and a pivot on one multiplies the
 //                       tableau by 1e10 (rows of 1e17 seen, then a fresh solve cut short); one
 //                       taken for a cost of rounding was undone by the next steps (cycling).
