@@ -41,8 +41,8 @@
 //    weighted error, with those below it, is the least the heavier ones allow to 1e-5 of it.
 //    Beyond that range answers may be off by more, and `unsound` and `off` say so.
 //  - Not yet kept: a single call on a layout is not always within a frame (16 ms):
-//    bench/layout_solver.cpp's slowest is 3 ms at 25 views in a row, 9 ms at 50 and 60 ms at 100,
-//    and 14-18 ms at 100 views as four rows of 25 (up to 45 ms in other such lists): a call takes
+//    bench/layout_solver.cpp's slowest is 2.5 ms at 25 views in a row, 8 ms at 50 and 50-57 ms at
+//    100, and 11 ms at 100 views as four rows of 25 (28 ms in the lists of seeds 9-16): a call takes
 //    5-90 pivots, each substituting into most of a tableau of 1,100 rows and 150,000-780,000 cells,
 //    up to 20 ms.
 
