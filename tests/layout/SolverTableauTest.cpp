@@ -61,9 +61,9 @@ TEST(SolverTableauTest, ARoundingCostTakesNoSmallPivot) {
 
 // "art = 2·e + f" holds already (a constraint implied by those present), e costing 1 and f nothing:
 // it enters on f (cost 0 per unit of its cell), the objective optimal as it stands. On e, the
-// larger cell, f's reduced cost would fall to −0.5 and a second pivot take f back in; at every
-// such row of a long list such pivots, through small cells, multiplied a row's rounding until
-// its real cells went.
+// larger cell, f's reduced cost would fall to −0.5 and a second pivot bring f in and e out again;
+// at every such row of a long list such pivots, through small cells, multiplied a row's rounding
+// until its real cells went.
 TEST(SolverTableauTest, ARowThatHoldsEntersWhereTheObjectiveStaysOptimal) {
     const SolverSymbol e = symbol(1, plat::layout::kErrorSymbol);
     const SolverSymbol f = symbol(2, plat::layout::kErrorSymbol);
