@@ -416,15 +416,15 @@ bool SolverTableau::optimize() {
             if (share < kSafePivot) {
                 // Only a candidate whose reduced cost is more than rounding is worth such a pivot
                 // (at some level, next to that level's size: a light level's cost is real beside a
-                // heavy level's large cells); taken for rounding, it moves nothing and the next
-                // steps may undo it (cycling). A variable cannot cycle (once basic it bounds no
-                // step): one whose step stays among the values covered is worth it for any cost
-                // beyond rounding in its own cells, however small next to the levels' sizes (0.0025
-                // a unit beside cells of 8e6, over a step of 72,000: a weighted error of 180); a
-                // step beyond them is rounding's.
+                // heavy level's large cells), or one whose step stays among the values covered,
+                // for any cost beyond rounding in its own cells however small next to the levels'
+                // sizes: 0.0025 a unit beside cells of 8e6 over a step of 72,000 (a weighted error
+                // of 180) and 0.008 beside cells of 1.6e7 in its own level over 2e5 (a wish's whole
+                // error of 1548, left whole before) are real. A step beyond them is rounding's:
+                // taken, it moves nothing and the next steps may undo it (cycling).
                 const bool rounding = objective.remnant(entering);
                 const double step = std::max(0.0, bounding.constant) / pivot;
-                const bool worth = !rounding || (kindOf(entering) == kExternal && step <= kCoveredValue);
+                const bool worth = !rounding || step <= kCoveredValue;
                 if (share > deferredShare && worth) {
                     deferred = entering;
                     deferredLeaving = leaving;

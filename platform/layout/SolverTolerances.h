@@ -19,7 +19,8 @@
 //                       largest of the deferred only when none is left and its cost is more than
 //                       rounding (kRemnant, each level's cell next to its own level: a cost of 5.9
 //                       from a level of 15625 is no rounding beside one of 1e9 whose cells are 200,
-//                       and leaving it left an error 67 times the least); a marker taken out and
+//                       and leaving it left an error 67 times the least) or its step stays within
+//                       kCoveredValue; a marker taken out and
 //                       Bland's rule among the rows that bound a step prefer a pivot of at least
 //                       this share, and a row entering at 0 is solved for a restricted symbol only
 //                       through one (else for a dummy). A chain of views each a third of
@@ -57,9 +58,10 @@
 //                       beyond 1e3, may have multiplied rounding: the tableau is checked (kSound).
 //   kSubjectShare (0.1) a new row is solved for a variable whose cell is at least this share of the
 //                       largest variable's (and pivotable: kPivot against every cell of the row).
-//   kCoveredValue (1e6) the values covered: a variable (out of the basis once a constraint that held
-//                       it went) whose reduced cost is rounding next to the objective's levels is
-//                       still taken through a pivot below kSafePivot when its step stays within this.
+//   kCoveredValue (1e6) the values covered: a candidate whose reduced cost is rounding next to the
+//                       objective's levels (kRemnant) is still taken through a pivot below
+//                       kSafePivot when its step stays within this (a real cost may be that small
+//                       next to its own level's cells); a step beyond it is rounding's.
 
 namespace plat::layout::tolerance {
 

@@ -622,6 +622,16 @@ const std::vector<Regression> kRegressions = {
       setConstant(66, 100),
       add(150, {{32, -1}, {33, 1}, {34, -1}, {35, 1}}, -8, le, kReq)},
      {{16, 170.9345065}}},
+    {"a weak wish's cost of 0.008 a unit, real beside cells of 1.6e7 in its own level, is worth a small pivot over a "
+     "step within the values covered (its error of 1548 was left whole)",
+     {variable(0), variable(1), variable(2), variable(3),
+      add(15, {{1, 0.0050000000000000001}, {2, -200}, {3, 0.0050000000000000001}}, 52, eq, 1),
+      add(17, {{1, 1}, {3, 1}}, 52, le, 1000000), variable(19), variable(21), add(31, {{21, 1}}, 0, ge, kReq),
+      add(33, {{1, 1}, {19, -0.66666666666666663}, {21, -0.22222222222222221}}, -20, le, k250),
+      add(36, {{3, 1}}, 0, ge, 1000),
+      add(37, {{0, 0.0050000000000000001}, {2, 0.0025000000000000001}, {21, -200}}, 0, ge, k750),
+      add(39, {{3, -1}, {19, 1}, {21, 1}}, 8, eq, kPin), add(40, {{0, -2}}, -8, eq, kReq), remove(17)},
+     {}},
 };
 
 TEST(SimplexSolverPropertyTest, Regressions) {
