@@ -12,24 +12,26 @@
 //    RequiredInChainedList: the same with each top 0.5 below the bottom of the one above (N 1,000).
 //   build-rel/bench/bench_layout_solver --benchmark_repetitions=5
 // Figures (-O2 -g -DNDEBUG, CPU time, 2 rounds' medians of 3 repetitions on a core kept for the
-// benchmark while a soak ran on the others, the solver of 5ff1747 built the same way and run in
-// turn with this one; 18 Dec 2026; the machine's timings move by up to 2x from one round to the
-// next), this (5ff1747); b76f537, measured on 17 Dec, in brackets:
-//  - RequiredInLongList: 0.41 (0.45) [13.0] us at 1,000; 1.35 (1.35) [204] us at 10,000;
-//  - RequiredInChainedList: 1.7 (1.7) [10.2] ms at 1,000;
-//  - LayoutSlowestCall, the slowest call: 4-6 (3-4) ms at 25 views (2.5 either way replayed alone),
-//    9 (9-10) ms at 50 and 58-60 (69-71) ms at 100, a run of the 8 lists 0.48 (0.52), 1.75 (1.94)
-//    and 10.6 (12.2) s; before 06b7195 one call at 50 views took 271 s, and the solvers before it
-//    do not end the 25 views' run in ten minutes. LayoutSlowestCallInRows at 100 views: 17.5-17.9
-//    (14.2-14.9) ms on the same work (23,217 pivots, no tableau made again: the machine's noise);
-//    the lists of seeds 9-16 hold a call of 38-45 ms (an edit removed: 6 pivots over 1,145 rows).
+// benchmark while soaks ran on the other seven; 18 Dec 2026; the machine's timings move by up to 2x
+// from one round to the next): this (87f4910, alike with 24940f5's solver run in turn with it);
+// b76f537, run in turn with 24940f5's, in brackets:
+//  - RequiredInLongList: 0.62-0.69 [16] us at 1,000; 1.8-2.1 [218] us at 10,000;
+//  - RequiredInChainedList: 2.0-2.1 [28] ms at 1,000;
+//  - LayoutSlowestCall, the slowest call: 2-4 ms at 25 views, 8-11 at 50 and 61-67 at 100 (50-57
+//    with one soak beside it), a run of the 8 lists 0.5, 1.9 and 11-12 s; b76f537 does not end the
+//    25 views' run in ten minutes, and before 06b7195 one call at 50 views took 271 s.
+//    LayoutSlowestCallInRows at 100 views: 14-17 ms; the lists of seeds 9-16 hold a call of 28 ms
+//    (an edit removed: 6 pivots over 1,145 rows).
 // Rows keep their cells sorted by symbol (a substitution is one merge into presized storage) and a
 // symbol's column is exactly the rows it stands in; a row with nothing to solve for enters by the
 // dual simplex from the basis as it is, the row furthest below 0 per unit of its length leaving
 // first. What is left at 100 views is the cost of each pivot on rows of hundreds of cells (20-90 of
-// them in the slowest calls): in one row the tableau holds 1,100-1,200 rows and some 780,000
-// cells, and a pivot merges into nearly all of them (one alone 20 ms); now and then, too, a tableau
-// made again after a chain of fractions grew its cells to 1e10.
+// them in the slowest calls): in one row the tableau holds 1,100-1,200 rows and up to some 780,000
+// cells, and a pivot merges into nearly all of them (one alone 20 ms). The rows are that long
+// because each link of the row of views that holds (a required equality's dummy, a soft one's pair
+// of errors) is a column in every row after it: in the densest states 158 dummies and 282 errors
+// stand in all 1,097 rows, where the same lists at other steps take 35,000 cells in all. A frame
+// there needs the basis kept factored (a revised simplex), not a tableau's rows.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
