@@ -20,13 +20,13 @@
 //                       rounding (kRemnant, each level's cell next to its own level: a cost of 5.9
 //                       from a level of 15625 is no rounding beside one of 1e9 whose cells are 200,
 //                       and leaving it left an error 67 times the least) or its step stays within
-//                       kCoveredValue; a marker taken out and
-//                       Bland's rule among the rows that bound a step prefer a pivot of at least
-//                       this share, and a row entering at 0 is solved for a restricted symbol only
-//                       through one (else for a dummy). A chain of views each a third of
-//                       the last makes real cells of 3e-10, and a pivot on one multiplies the
-//                       tableau by 1e10 (rows of 1e17 seen, then a fresh solve cut short); one
-//                       taken for a cost of rounding was undone by the next steps (cycling).
+//                       kCoveredValue; a marker taken out and Bland's rule among the rows that
+//                       bound a step prefer a pivot of at least this share, and a row entering at
+//                       0 is solved for a restricted symbol only through one (else for a dummy). A
+//                       chain of views each a third of the last makes real cells of 3e-10, and a
+//                       pivot on one multiplies the tableau by 1e10 (rows of 1e17 seen, then a
+//                       fresh solve cut short); one taken for a cost of rounding was undone by the
+//                       next steps (cycling).
 //   kConflict (1e-9)    a required row that keeps nothing to solve for holds (is redundant) when its
 //                       constant is at most this share of its terms (1 + |constant| + Σ |cell ×
 //                       value|, the larger at the values it started from and at those it reaches:
