@@ -678,8 +678,10 @@ TEST(SimplexSolverPropertyTest, TheLpCheckSeesAWishOffBesidePinnedFrames) {
 // coefficients of 0.005 beside 200 and 2e5; the rounding the caps allow a heavy error (4e-7 of
 // 7891.2) was worth 6e-4 to one through a coefficient of 0.005; and where the exact answer missed
 // a required row by 4e-11 of its terms, the floating-point one, taken instead, had missed a
-// direction worth 4e-6 a unit over a step of 1e6 (16 against 11.83). None is the solver's fault;
-// the last the reference cannot answer.
+// direction worth 4e-6 a unit over a step of 1e6 (16 against 11.83); three required equalities
+// dependent but for the rounding of their decimals (1e-14), taken exactly, pinned one point where a
+// wish is 8 off, while the solver holds them to 1e-16 of their terms and the wish exactly. None is
+// the solver's fault; the last two the reference cannot answer.
 TEST(SimplexSolverPropertyTest, TheLpCheckBlamesNoExactOptimum) {
     if (!LpReference::available()) GTEST_SKIP() << "built without GLPK (libglpk-dev), the LP reference";
     struct Case {
@@ -716,6 +718,14 @@ TEST(SimplexSolverPropertyTest, TheLpCheckBlamesNoExactOptimum) {
           add(31, {{0, 1}, {2, 1}}, 16, le, k750), add(32, {{15, -199.995}, {17, -133.33083333333332}}, 0, eq, kReq)},
          30,
          11.833229164,
+         1},
+        {"an exact optimum above a solution that holds",
+         {variable(1), variable(2), variable(3), add(20, {{1, 1}, {2, -1}, {3, 0.5}}, 8, eq, 1),
+          add(22, {{1, -0.66666666666666663}, {2, 1}, {3, -0.66666666666666663}}, 0, eq, kReq),
+          add(23, {{1, -199.995}, {3, -99.997500000000002}}, -8, eq, kReq),
+          add(30, {{1, -200.66166666666666}, {2, 1}, {3, -100.66416666666667}}, -8, eq, kReq)},
+         20,
+         0,
          1},
     };
     const LpReference lp;

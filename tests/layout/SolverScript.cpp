@@ -297,8 +297,19 @@ std::string lpVerdict(const std::map<int, Replay::Present>& present, const std::
     };
     const std::optional<double> optimum = lp.optimum(int(index.size()), rows(HUGE_VAL));
     if (!optimum) return "lp: the required constraints kept here cannot all hold";
-    if (std::fabs(error - *optimum) > tolerance)
+    if (std::fabs(error - *optimum) > tolerance) {
+        // A solution that keeps every required row within the cap given it here is a point of the
+        // reference's own problem: an optimum above its error is the reference's failure. Taken
+        // exactly, three required rows dependent but for the rounding of their decimals (1e-14) pin
+        // one point far from where the solver holds them to 1e-16 of their terms.
+        const bool within = std::all_of(judged.begin(), judged.end(), [](const Judged& j) {
+            return j.weight > 0 || j.off <= j.slack * 1e-2 + j.rounding;
+        });
+        if (within && error < *optimum)
+            throw LpReference::Failure("an optimum of " + number(*optimum) + " above a solution that holds, of " +
+                                       number(error));
         return "lp: weighted error " + number(error) + ", the optimum " + number(*optimum);
+    }
     // Level by level, lightest first: a heavy weight's slack must not hide a lighter wish's error.
     for (size_t at = 0; at + 1 < weights.size(); ++at) {
         const double level = weights[at];
