@@ -280,6 +280,9 @@ std::string lpVerdict(const std::map<int, Replay::Present>& present, const std::
     }
     std::sort(weights.begin(), weights.end());
     weights.erase(std::unique(weights.begin(), weights.end()), weights.end());
+    // A required one holds as the solver holds it, to the 1e-9 of its terms (a hundredth of its
+    // slack) that the solver takes as holding: a conflict that small is no conflict. In its own units.
+    const auto requiredCap = [](const Judged& j) { return std::min(j.off, j.slack * 1e-2) + j.rounding; };
     // The rows for the optimum of the constraints weighing at most `level`, every heavier one
     // broken at most as much as here.
     const auto rows = [&](double level) {
@@ -287,9 +290,7 @@ std::string lpVerdict(const std::map<int, Replay::Present>& present, const std::
         for (const Judged& j : judged) {
             LpReference::Row row = lpRow(*j.c, index, j.weight <= level ? j.weight : 0);
             if (j.weight > level) row.cap = (j.off + j.rounding) / largestOf(*j.c);
-            // A required one holds as the solver holds it, to the 1e-9 of its terms (a hundredth of
-            // its slack) that the solver takes as holding: a conflict that small is no conflict.
-            if (!j.weight) row.cap = (std::min(j.off, j.slack * 1e-2) + j.rounding) / largestOf(*j.c);
+            if (!j.weight) row.cap = requiredCap(j) / largestOf(*j.c);
             if (j.weight > level || !j.weight) row.give = j.rounding / largestOf(*j.c);
             out.push_back(std::move(row));
         }
@@ -302,9 +303,8 @@ std::string lpVerdict(const std::map<int, Replay::Present>& present, const std::
         // reference's own problem: an optimum above its error is the reference's failure. Taken
         // exactly, three required rows dependent but for the rounding of their decimals (1e-14) pin
         // one point far from where the solver holds them to 1e-16 of their terms.
-        const bool within = std::all_of(judged.begin(), judged.end(), [](const Judged& j) {
-            return j.weight > 0 || j.off <= j.slack * 1e-2 + j.rounding;
-        });
+        const bool within = std::all_of(judged.begin(), judged.end(),
+                                        [&](const Judged& j) { return j.weight > 0 || j.off <= requiredCap(j); });
         if (within && error < *optimum)
             throw LpReference::Failure("an optimum of " + number(*optimum) + " above a solution that holds, of " +
                                        number(error));
